@@ -1,0 +1,152 @@
+#include <bit>
+#include <cstring>
+
+#include "runtime/Value.h"
+
+namespace quorin {
+namespace {
+
+/// Up to this many keys, comparing hashes in a row beats an index.
+constexpr size_t kLongestScan = 8;
+
+}  // namespace
+
+Record::~Record() = default;
+
+const Record::Slot* Record::find(Key key) const {
+    const auto matches = [key](const Slot& slot) {
+        if (slot.hash != key.hash()) return false;
+        const TextData* text = slot.key.get();
+        return text->size() == key.size() &&
+               (key.size() == 0 || std::memcmp(text->data(), key.data(), key.size()) == 0);
+    };
+
+    if (slots_.size() <= kLongestScan) {
+        for (const Slot& slot : slots_) {
+            if (matches(slot)) return &slot;
+        }
+        return nullptr;
+    }
+
+    if (index_.empty()) buildIndex();
+    const size_t mask = index_.size() - 1;
+    for (size_t probe = key.hash() & mask; index_[probe] != 0; probe = (probe + 1) & mask) {
+        if (const Slot& slot = slots_[index_[probe] - 1]; matches(slot)) return &slot;
+    }
+    return nullptr;
+}
+
+void Record::buildIndex() const {
+    index_.assign(std::bit_ceil(slots_.size() * 3), 0);
+    for (uint32_t position = 0; position < slots_.size(); ++position) {
+        if (slots_[position].key) addToIndex(position);
+    }
+}
+
+void Record::addToIndex(uint32_t position) const {
+    const size_t mask = index_.size() - 1;
+    size_t probe = slots_[position].hash & mask;
+    while (index_[probe] != 0) probe = (probe + 1) & mask;
+    index_[probe] = position + 1;
+}
+
+void Record::set(Key key, Value value) {
+    if (!overwrite(key, value)) append(Text::of(key).data(), std::move(value));
+}
+
+void Record::setShared(const Text& key, Value value) {
+    if (!key.data()) return set("", std::move(value));
+    if (!overwrite(key, value)) append(key.data(), std::move(value));
+}
+
+bool Record::overwrite(Key key, Value& value) {
+    if (digests_) digests_ = nullptr;
+    auto* slot = const_cast<Slot*>(find(key));
+    if (slot) std::swap(slot->value, value);
+    return slot != nullptr;
+}
+
+void Record::append(Ref<TextData> key, Value value) {
+    closeHoles();
+    const uint32_t hash = key->hash();
+    slots_.push_back({std::move(key), hash, std::move(value)});
+    if (slots_.size() * 2 > index_.size()) {
+        index_.clear();
+    } else {
+        addToIndex(static_cast<uint32_t>(slots_.size() - 1));
+    }
+}
+
+bool Record::remove(Key key) {
+    auto* slot = const_cast<Slot*>(find(key));
+    if (!slot) return false;
+
+    const Slot removed = std::exchange(*slot, {});
+    ++holes_;
+    digests_ = nullptr;
+    closeHoles();
+    return true;
+}
+
+void Record::clear() {
+    const auto removed = std::exchange(slots_, std::vector<Slot>(walks_ > 0 ? slots_.size() : 0));
+    holes_ = static_cast<uint32_t>(slots_.size());
+    index_.clear();
+    digests_ = nullptr;
+}
+
+void Record::closeHoles() {
+    if (walks_ > 0 || size_t{holes_} * 2 <= slots_.size()) return;
+    std::erase_if(slots_, [](const Slot& slot) { return !slot.key; });
+    holes_ = 0;
+    index_.clear();
+}
+
+std::vector<std::string> Record::keys() const {
+    std::vector<std::string> keys;
+    for (const Slot& slot : slots_) {
+        if (slot.key) keys.emplace_back(slot.key->view());
+    }
+    return keys;
+}
+
+EntryRange Record::entries() const {
+    return EntryRange(this);
+}
+
+const Digest* Record::findDigest(const void* type) const {
+    const Digest* digest = digests_.get();
+    while (digest && digest->type_ != type) digest = digest->next_.get();
+    return digest;
+}
+
+void Record::keepDigest(const void* type, const Ref<Digest>& digest) const {
+    digest->type_ = type;
+    digest->next_ = std::exchange(digests_, digest);
+}
+
+ItemRange::ItemRange(const Value& container) : record_(container.as<Record>()), list_(container.as<List>()) {
+    if (!record_) return;
+    recordEnd_ = record_->slots_.size();
+    ++record_->walks_;
+}
+
+ItemRange::~ItemRange() {
+    if (record_) --record_->walks_;
+}
+
+bool ItemRange::reach(size_t& position) const {
+    if (list_) return position < static_cast<size_t>(list_->size());
+    while (position < recordEnd_ && !record_->slots_[position].key) ++position;
+    return position < recordEnd_;
+}
+
+Value ItemRange::valueAt(size_t position) const {
+    return list_ ? list_->at(static_cast<int>(position)) : record_->slots_[position].value;
+}
+
+Entry EntryRange::entryAt(size_t position) const {
+    return {list_ ? Text(std::to_string(position)) : Text(record_->slots_[position].key), valueAt(position)};
+}
+
+}  // namespace quorin
