@@ -24,6 +24,10 @@ public:
     /// Frees the objects that nothing refers to any more. The event loop calls it between turns.
     static void freeUnreferenced();
 
+    /// Ends the object's part in the game and drops the references that would form a cycle. It may be called
+    /// twice, and the object can still be read afterwards.
+    virtual void dispose() {}
+
     // Members by name, for scripts, tweens and init records. They come from the class's table (see
     // `defineClass`); a class whose members are data overrides the three virtual ones.
 
