@@ -14,7 +14,8 @@ namespace {
 constexpr int kMaxFrames = 40;
 constexpr int kHandlerFrames = 2;
 constexpr const char* kSymbolizer =
-    "llvm-symbolizer-16 --pretty-print | grep . | grep -v -e '^?' -e '^[a-z ]*testing::' >&2";
+    "llvm-symbolizer-16 --pretty-print | grep . | grep -v -e '^?' -e '^[a-z ]*testing::' | sed "
+    "'/^RUN_ALL_TESTS/,$d' >&2";
 
 // Hardly any of this is safe in a signal handler, but the process is lost anyway, and the runner's
 // time-out ends it if it locks up.

@@ -74,6 +74,9 @@ std::optional<Options> readOptions(int argc, char** argv) {
 
 /// Keeps tests off the user's screen and speakers, and lets them share compiled shaders.
 void prepareEnvironment() {
+    // The same everywhere, and not UTC, in which a forgotten conversion would pass.
+    setenv("TZ", "CST-8", 1);
+    tzset();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("MESA_SHADER_CACHE_DIR", (buildDir() + "/shader-cache").c_str(), 0);
