@@ -9,6 +9,6 @@ if(QUORIN_CCACHE)
         CCACHE_DEPEND=1
         CCACHE_MAXSIZE=20G
         CCACHE_PCH_EXTSUM=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,locale
+        CCACHE_SLOPPINESS=pch_defines,time_macros,locale
         "${QUORIN_CCACHE}")
 endif()
