@@ -25,8 +25,9 @@ public:
     static void freeUnreferenced();
 
     /// Ends the object's part in the game and drops the references that would form a cycle. It may be called
-    /// twice, and the object can still be read afterwards.
-    virtual void dispose() {}
+    /// twice, and the object can still be read afterwards. Every override calls its base's.
+    virtual void dispose() { isDisposed_ = true; }
+    bool isDisposed() const { return isDisposed_; }
 
     // Members by name, for scripts, tweens and init records. They come from the class's table (see
     // `defineClass`); a class whose members are data overrides the three virtual ones.
@@ -67,6 +68,7 @@ private:
     void lastReferenceGone() override;
 
     Freed freed_;
+    bool isDisposed_ = false;
     bool awaitsFreeing_ = false;
     Object* older_ = nullptr;
     Object* newer_ = nullptr;
