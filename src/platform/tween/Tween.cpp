@@ -166,6 +166,11 @@ void Tween::stop() {
     AnimationClock::remove(this);
 }
 
+void Tween::dispose() {
+    stop();
+    Object::dispose();
+}
+
 void Tween::advanceTime(double time) {
     if (isOver()) return AnimationClock::remove(this);
 

@@ -71,7 +71,7 @@ public:
     /// Ends the tween where it is, for good and with no callback. Unlike merely leaving the clock, this also
     /// holds when a pause that took the tween off the clock puts it back.
     void stop();
-    void dispose() override { stop(); }
+    void dispose() override;
     void advanceTime(double time) override;
 
     const Value& target() const { return target_; }
