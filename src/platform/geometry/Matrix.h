@@ -55,4 +55,11 @@ struct Matrix {
     constexpr bool operator==(const Matrix&) const = default;
 };
 
+/// Travels as a record of its six numbers; one that is missing reads as that of the identity.
+template <>
+struct ValueTraits<Matrix> {
+    static Value to(const Matrix& matrix);
+    static Matrix from(const Value& value);
+};
+
 }  // namespace quorin

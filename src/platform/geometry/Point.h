@@ -4,6 +4,10 @@
 
 namespace quorin {
 
+class Value;
+template <class T>
+struct ValueTraits;
+
 /// A position or an offset in the plane. The y axis points down.
 struct Point {
     double x = 0;
@@ -38,6 +42,13 @@ struct Point {
     constexpr Point& operator+=(Point other) { return *this = *this + other; }
     constexpr Point& operator-=(Point other) { return *this = *this - other; }
     constexpr bool operator==(const Point&) const = default;
+};
+
+/// Travels as a record of `x` and `y`, and is read from anything that has those members.
+template <>
+struct ValueTraits<Point> {
+    static Value to(const Point& point);
+    static Point from(const Value& value);
 };
 
 }  // namespace quorin

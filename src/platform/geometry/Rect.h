@@ -56,4 +56,11 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+/// Travels as a record of `x`, `y`, `width` and `height`.
+template <>
+struct ValueTraits<Rect> {
+    static Value to(const Rect& rect);
+    static Rect from(const Value& value);
+};
+
 }  // namespace quorin
