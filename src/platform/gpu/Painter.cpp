@@ -5,8 +5,6 @@
 #include "platform/gpu/Window.h"
 #include "platform/gpu/device/Device.h"
 #include "platform/gpu/device/Layer.h"
-#include "platform/picture/Picture.h"
-#include "platform/picture/Pixel.h"
 #include "runtime/Error.h"
 
 #include <algorithm>
@@ -44,15 +42,6 @@ Rect withoutMargins(const Texture& texture, const Rect& rect) {
     const double scaleY = rect.height / frame->height;
     return {rect.x - frame->x * scaleX, rect.y - frame->y * scaleY, texture.width() * scaleX,
             texture.height() * scaleY};
-}
-
-/// `added` is set in every pixel.
-Ref<Picture> readSurface(Surface& surface, uint32_t added = 0) {
-    const auto picture = make<Picture>(surface.width(), surface.height());
-    const std::span<uint32_t> pixels = picture->pixels();
-    surface.read(pixels);
-    for (uint32_t& value : pixels) value = swapRedAndBlue(value) | added;
-    return picture;
 }
 
 }  // namespace
@@ -142,25 +131,19 @@ void Painter::endFrame() {
 Ref<Picture> Painter::readFrame() {
     Surface* frame = GpuContext::isRunning() ? GpuContext::device().lastFrame() : nullptr;
     if (!frame) fail("no frame has been drawn");
-    return readSurface(*frame, pixel::kOpaque);
+    return frame->read(true);
 }
 
 void Painter::drawQuad(Texture* texture, const Rect& rect, uint32_t color, bool smooth) {
-    static constexpr std::array<float, 4> kOpaque = {1, 1, 1, 1};
-    drawQuad(texture, rect, std::array{color, color, color, color}, kOpaque, smooth);
-}
-
-void Painter::drawQuad(Texture* texture, const Rect& rect, std::span<const uint32_t, 4> colors,
-                       std::span<const float, 4> alphas, bool smooth) {
     const Rect shown = texture ? withoutMargins(*texture, rect) : rect;
     const auto left = static_cast<float>(shown.left());
     const auto top = static_cast<float>(shown.top());
     const auto right = static_cast<float>(shown.right());
     const auto bottom = static_cast<float>(shown.bottom());
-    const std::array<Vertex, 4> corners = {{{left, top, 0, 0, colors[0], alphas[0]},
-                                            {right, top, 1, 0, colors[1], alphas[1]},
-                                            {left, bottom, 0, 1, colors[2], alphas[2]},
-                                            {right, bottom, 1, 1, colors[3], alphas[3]}}};
+    const std::array<Vertex, 4> corners = {{{left, top, 0, 0, color},
+                                            {right, top, 1, 0, color},
+                                            {left, bottom, 0, 1, color},
+                                            {right, bottom, 1, 1, color}}};
     drawMesh(texture, corners, Batcher::kQuadIndices, smooth);
 }
 
@@ -213,7 +196,7 @@ Ref<Picture> Painter::read(Texture& texture) {
         device.batcher().addRect(device.material(pixels, BlendMode::NONE.factors(), false), area,
                                  texture.rootShare());
     }
-    return readSurface(layer.surface());
+    return layer.surface().read(false);
 }
 
 }  // namespace quorin

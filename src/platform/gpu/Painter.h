@@ -102,9 +102,6 @@ public:
     /// Stretches a texture, with the margins of its frame, over `rect`, tinted by `color`.
     /// Without a texture the rectangle is plain `color`.
     void drawQuad(Texture* texture, const Rect& rect, uint32_t color = 0xFFFFFF, bool smooth = true);
-    /// The same with a colour and an alpha for each corner: top left, top right, bottom left, bottom right.
-    void drawQuad(Texture* texture, const Rect& rect, std::span<const uint32_t, 4> colors,
-                  std::span<const float, 4> alphas, bool smooth = true);
     /// Draws triangles, three indices to each. The frame of a trimmed texture plays no part.
     void drawMesh(Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                   bool smooth = true);

@@ -2,7 +2,6 @@
 
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/device/Surface.h"
-#include "platform/picture/Picture.h"
 #include "platform/time/EventLoop.h"
 #include "runtime/Error.h"
 #include "runtime/Guard.h"
@@ -66,14 +65,7 @@ int RootTexture::pixelsFor(double points, double scale) {
 void RootTexture::upload(const Picture& picture) {
     if (isDisposed()) fail("the texture has been disposed");
 
-    pixels_.assign(static_cast<size_t>(pixelWidth_) * pixelHeight_, 0);
-    const int width = std::min(pixelWidth_, picture.width());
-    const int height = std::min(pixelHeight_, picture.height());
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* from = picture.row(y);
-        Rgba* to = &pixels_[static_cast<size_t>(y) * pixelWidth_];
-        for (int x = 0; x < width; ++x) to[x] = swapRedAndBlue(from[x]);
-    }
+    pixels_ = toRgba(picture, pixelWidth_, pixelHeight_);
     fill_ = 0;
     contentChanged();
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <exception>
 #include <string_view>
 
 namespace quorin {
@@ -60,11 +61,18 @@ void Window::open(const Options& options) {
     const bool wasRunning = GpuContext::isRunning();
     if (wasRunning) GpuContext::lose();
     destroyHandle();
-    if (!options.offScreen) {
-        createHandle(options);
-        GpuContext::device();
+    std::exception_ptr failure;
+    try {
+        if (!options.offScreen) {
+            createHandle(options);
+            GpuContext::device();
+        }
+    } catch (const Error&) {
+        failure = std::current_exception();
+        destroyHandle();
     }
     if (wasRunning) GpuContext::restore();
+    if (failure) std::rethrow_exception(failure);
 }
 
 int Window::width() const {
@@ -85,18 +93,10 @@ void Window::setSize(int width, int height) {
     if (onScreen_) SDL_SetWindowSize(handle_, width, height);
 }
 
-void Window::setTitle(const std::string& title) {
-    options_.title = title;
-    if (onScreen_) SDL_SetWindowTitle(handle_, title.c_str());
-}
-
 void Window::createHandle(const Options& options) {
     startVideo(options.offScreen);
     askForOpenGlEs3();
-    Uint32 flags = SDL_WINDOW_OPENGL;
-    if (options.offScreen) flags |= SDL_WINDOW_HIDDEN;
-    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_OPENGL | (options.offScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
     handle_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);
     if (!handle_) {

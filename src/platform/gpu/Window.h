@@ -17,8 +17,6 @@ public:
         int width = 960;
         int height = 540;
         bool offScreen = false;
-        bool resizable = true;
-        bool fullScreen = false;
     };
 
     static Window& instance();
@@ -31,7 +29,6 @@ public:
     int width() const;
     int height() const;
     void setSize(int width, int height);
-    void setTitle(const std::string& title);
 
     /// For input; null off screen until something has been drawn.
     SDL_Window* handle() const { return handle_; }

@@ -32,10 +32,12 @@ void Surface::write(std::span<const Rgba> pixels) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
-void Surface::read(std::span<Rgba> pixels) {
+Ref<Picture> Surface::read(bool opaque) {
+    std::vector<Rgba> pixels(bytes() / sizeof(Rgba));
     device_.flush();
     bind(bounds());
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return toPicture(pixels, width_, height_, opaque);
 }
 
 void Surface::clear(Rgba color, const Rect& part) {

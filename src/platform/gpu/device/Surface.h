@@ -31,7 +31,8 @@ public:
     unsigned texture() const { return names_.texture; }
 
     void write(std::span<const Rgba> pixels);
-    void read(std::span<Rgba> pixels);
+    /// See `toPicture` for `opaque`.
+    Ref<Picture> read(bool opaque);
     void clear(Rgba color) { clear(color, bounds()); }
     void clear(Rgba color, const Rect& part);
     void clearStencil(const Rect& part);
