@@ -1,0 +1,48 @@
+#include "platform/net/NetworkInterface.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "runtime/Error.h"
+
+namespace quorin {
+namespace {
+
+void addAddress(NetworkInterface& adapter, const sockaddr* address) {
+    if (!address || (address->sa_family != AF_INET && address->sa_family != AF_INET6)) return;
+
+    const bool isIPv4 = address->sa_family == AF_INET;
+    const socklen_t size = isIPv4 ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+    char digits[NI_MAXHOST];
+    if (getnameinfo(address, size, digits, sizeof digits, nullptr, 0, NI_NUMERICHOST) == 0) {
+        adapter.addresses.push_back({digits, isIPv4});
+    }
+}
+
+}  // namespace
+
+std::vector<NetworkInterface> NetworkInterface::list() {
+    ifaddrs* first = nullptr;
+    if (getifaddrs(&first) != 0) fail("cannot list the network interfaces: {}", std::strerror(errno));
+    const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> owned(first, freeifaddrs);
+
+    std::vector<NetworkInterface> adapters;
+    for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
+        auto adapter = std::find_if(adapters.begin(), adapters.end(),
+                                    [&](const auto& known) { return known.displayName == entry->ifa_name; });
+        if (adapter == adapters.end()) {
+            const bool active = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING);
+            adapter = adapters.insert(adapters.end(), {entry->ifa_name, active});
+        }
+        addAddress(*adapter, entry->ifa_addr);
+    }
+    return adapters;
+}
+
+}  // namespace quorin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/storage/File.h"
+
+/// Reads and writes files off the game thread, one after another in the order asked. Each callback runs on
+/// the game thread in a later turn, in that same order, and may hold `Ref`s.
+namespace quorin::BackgroundIo {
+
+struct Result {
+    /// What was read; the callback may move it away.
+    std::string bytes;
+    std::string error;
+
+    bool ok() const { return error.empty(); }
+};
+
+using Callback = std::function<void(Result& result)>;
+/// Never 0.
+using Id = uint64_t;
+
+Id read(File file, Callback done);
+Id write(File file, std::string bytes, File::Survives survives, Callback done);
+/// The callback will not come, and work that has not begun is dropped. Safe with 0 or an id that is gone.
+void cancel(Id id);
+
+}  // namespace quorin::BackgroundIo

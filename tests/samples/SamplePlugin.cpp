@@ -1,0 +1,6 @@
+#include "SampleCore.h"
+
+extern "C" int visitTwice() {
+    ++quorin::sample::visits();
+    return quorin::sample::visitCore();
+}
