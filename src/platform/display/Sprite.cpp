@@ -33,7 +33,12 @@ Key stageEvent(bool onStage) {
 }  // namespace
 
 Sprite::~Sprite() {
-    for (const auto& child : children_) child->parent_ = nullptr;
+    for (const auto& child : children_) {
+        child->parent_ = nullptr;
+        // When a stage itself goes, nobody is told.
+        std::vector<Ref<DisplayObject>> untold;
+        markStage(*child, false, untold);
+    }
 }
 
 void Sprite::dispose() {
@@ -55,6 +60,7 @@ Ref<DisplayObject> Sprite::addChildAt(const Ref<DisplayObject>& child, int index
         return added;
     }
 
+    if (added->onStage_ && !added->parent_) fail("A stage cannot be a child");
     const auto refuseLoop = [&] {
         for (const DisplayObject* above = this; above; above = above->parent_)
             if (added == above) fail("A display cannot be put inside itself");

@@ -17,7 +17,7 @@ Rect Rect::around(std::span<const Point> points) {
 }
 
 Rect Rect::intersection(const Rect& other) const {
-    if (isEmpty() || other.isEmpty()) return {};
+    if (isEmpty() || other.isEmpty() || std::isnan(x + y) || std::isnan(other.x + other.y)) return {};
 
     const Rect shared = fromEdges(std::max(x, other.x), std::max(y, other.y),
                                   std::min(right(), other.right()), std::min(bottom(), other.bottom()));
