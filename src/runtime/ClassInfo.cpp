@@ -115,6 +115,14 @@ Ref<ClassInfo> ClassInfo::findShort(std::string_view shortName) {
     return ClassRegistry::get().first([&](const ClassInfo& info) { return info.shortName() == shortName; });
 }
 
+std::vector<const Member*> ClassInfo::membersOf(const Object& object) {
+    std::vector<const Member*> members;
+    for (const auto& [name, member] : ClassRegistry::get().mergedFor(object).members)
+        members.push_back(member);
+    std::ranges::sort(members, {}, [](const Member* member) { return member->name.view(); });
+    return members;
+}
+
 ClassInfo& ClassInfo::define(std::string_view name, const std::type_info& type, const std::type_info& base,
                              InstanceTest isInstance) {
     const auto known = find(name);

@@ -29,6 +29,8 @@ public:
     static Ref<ClassInfo> find(std::string_view qualifiedName);
     /// By the name's last segment; the class that was defined first wins.
     static Ref<ClassInfo> findShort(std::string_view shortName);
+    /// All that is listed for an object, the inherited members too, in the order of their names.
+    static std::vector<const Member*> membersOf(const Object& object);
 
     const std::string& name() const { return name_; }
     std::string shortName() const;

@@ -19,9 +19,14 @@ bool showsNothing(std::string_view driver) {
     return driver == kOffScreenDriver || driver == "dummy" || driver == "evdev";
 }
 
+bool environmentAsksForOffScreen() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && std::string_view(driver) == kOffScreenDriver;
+}
+
 void startVideo(bool offScreen) {
-    // Ctrl+C should end the program even while no events are being read.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL turns Ctrl+C into an event, and off screen nobody reads those.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offScreen ? "1" : "0");
     if (offScreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffScreenDriver, SDL_HINT_OVERRIDE);
     } else {
@@ -55,7 +60,8 @@ Window& Window::instance() {
 
 void Window::open(const Options& options) {
     options_ = options;
-    if (options.offScreen && !onScreen_) return;
+    options_.offScreen |= environmentAsksForOffScreen();
+    if (options_.offScreen && !onScreen_) return;
 
     // A context belongs to its window, so one that is running has to move.
     const bool wasRunning = GpuContext::isRunning();
@@ -63,8 +69,8 @@ void Window::open(const Options& options) {
     destroyHandle();
     std::exception_ptr failure;
     try {
-        if (!options.offScreen) {
-            createHandle(options);
+        if (!options_.offScreen) {
+            createHandle(options_);
             GpuContext::device();
         }
     } catch (const Error&) {

@@ -16,6 +16,7 @@ public:
         std::string title;
         int width = 960;
         int height = 540;
+        /// SDL_VIDEODRIVER=offscreen in the environment has the same effect.
         bool offScreen = false;
     };
 

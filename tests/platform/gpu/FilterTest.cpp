@@ -166,5 +166,20 @@ TEST_F(FilterTest, DataMakesFiltersByClassNameAndSetsTheirMembers) {
     EXPECT_THAT(paint(filtered(square(kRed), recolour), kSide, kSide), hasPixel(32, 32, 0xFFFF00FF));
 }
 
+TEST_F(FilterTest, ACloneHasTheValuesAndALifeOfItsOwn) {
+    const auto shadow = make<DropShadowFilter>(6, 1, 0x00FF00, 0.8, 2);
+    const auto original = chain({shadow, make<ColorMatrixFilter>(ColorMatrix::hue(0.5))});
+    const auto expected = paint(filtered(square(kRed), original), kSide, kSide);
+    const auto clone = original->clone();
+
+    const auto follower = shadow->clone();
+    shadow->distance = 9;
+    follower->copyValuesFrom(*shadow);
+    EXPECT_EQ(follower->getMember("distance"), 9);
+
+    original->dispose();
+    EXPECT_THAT(paint(filtered(square(kRed), clone), kSide, kSide), looksLike(expected));
+}
+
 }  // namespace
 }  // namespace quorin::test

@@ -19,4 +19,17 @@ Ref<Filter> Filter::create(std::string_view className) {
     return kind && kind->canCreate() ? kind->create().as<Filter>() : nullptr;
 }
 
+Ref<Filter> Filter::clone() {
+    const auto copy = classInfo()->createAs<Filter>();
+    copy->copyValuesFrom(*this);
+    return copy;
+}
+
+void Filter::copyValuesFrom(Filter& other) {
+    for (const Member* theirs : ClassInfo::membersOf(other)) {
+        const Member* ours = findMember(theirs->name);
+        if (ours && ours->set) ours->write(*this, theirs->read(other));
+    }
+}
+
 }  // namespace quorin

@@ -18,6 +18,11 @@ public:
     /// the class name counts: "BlurFilter" and "any.package::BlurFilter" are the same.
     static Ref<Filter> create(std::string_view className);
 
+    /// A new filter of the same kind with the same values.
+    Ref<Filter> clone();
+    /// Takes over every value that `other` lists by name and that this filter has too.
+    virtual void copyValuesFrom(Filter& other);
+
     /// The share of the screen's pixels that it works with; less is faster and coarser.
     double resolution = 1;
 

@@ -40,6 +40,18 @@ bool FilterChain::isPartOf(const Filter& filter) const {
            std::ranges::any_of(chain->filters_, [this](const auto& link) { return isPartOf(*link); });
 }
 
+void FilterChain::copyValuesFrom(Filter& other) {
+    Filter::copyValuesFrom(other);
+    const auto* chain = dynamic_cast<const FilterChain*>(&other);
+    if (!chain) return;
+
+    std::vector<Ref<Filter>> clones;
+    for (const auto& filter : chain->filters_) {
+        if (!filter->isDisposed()) clones.push_back(filter->clone());
+    }
+    filters_ = std::move(clones);
+}
+
 double FilterChain::workingResolution() const {
     double coarsest = resolution;
     for (const auto& filter : filters_) {

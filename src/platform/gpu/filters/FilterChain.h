@@ -18,6 +18,8 @@ public:
     /// Takes it out without disposing it.
     void removeFilter(const Ref<Filter>& filter);
 
+    /// From another chain it takes clones of the filters, in place of its own.
+    void copyValuesFrom(Filter& other) override;
     /// The coarsest among the chain's own and its filters'.
     double workingResolution() const override;
     bool hasEffect() const override;
