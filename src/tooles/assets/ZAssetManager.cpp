@@ -1,0 +1,19 @@
+#include "tooles/assets/ZAssetManager.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+Ref<ZAssetManager> ZAssetManager::instance;
+
+Ref<ZAssetManager> ZAssetManager::getInstance() {
+    if (!instance) instance = make<ZAssetManager>();
+    return instance;
+}
+
+Value ZAssetManager::readJson(std::string_view, bool) {
+    notBuilt("ZAssetManager::readJson");
+    return nullptr;
+}
+
+}  // namespace quorin
