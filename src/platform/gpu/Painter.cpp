@@ -117,6 +117,11 @@ void Painter::setViewport(const Rect& pixels, const Rect& area) {
     setTarget({.surface = target_.surface, .viewport = viewport, .area = area, .clip = clip});
 }
 
+Matrix Painter::toPixels() const {
+    const Rect unit = target_.toPixels({0, 0, 1, 1});
+    return state_.matrix.scaled(unit.width, unit.height).translated(unit.x, unit.y);
+}
+
 void Painter::clear(uint32_t color, double alpha) {
     if (target_.surface) target_.surface->clear(toRgba(color, alpha), target_.clip);
 }

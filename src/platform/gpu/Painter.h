@@ -94,6 +94,8 @@ public:
     // Drawing.
 
     const State& state() const { return state_; }
+    /// From the display's coordinates to the pixels that are being drawn to. Depth plays no part.
+    Matrix toPixels() const;
 
     /// Draws a display with its transformation, alpha, blend mode, mask and filter. One that is
     /// hidden, or that serves as a mask, is left out.

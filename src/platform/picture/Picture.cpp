@@ -153,6 +153,7 @@ void Picture::offsetColors(double red, double green, double blue) {
 void Picture::dispose() {
     pixels_ = std::vector<uint32_t>();
     width_ = height_ = 0;
+    Object::dispose();
 }
 
 }  // namespace quorin

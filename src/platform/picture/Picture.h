@@ -56,7 +56,6 @@ public:
 
     /// Frees the pixels now, for a picture that others may still refer to. It then has the size 0 by 0.
     void dispose() override;
-    bool isDisposed() const { return pixels_.empty(); }
 
 private:
     int width_;
