@@ -14,7 +14,7 @@ quorin_package(graphics sdl2 glesv2 egl freetype2 fontconfig cairo spng libturbo
 quorin_package(media libavformat libavcodec libavutil libswresample libswscale)
 quorin_package(outside sqlcipher libcurl openssl libsodium zlib)
 quorin_package(httplib cpp-httplib)
-quorin_package(benchmark benchmark)
+quorin_package(benchmark benchmark lua5.4)
 
 add_library(runtime_libraries INTERFACE)
 target_link_libraries(runtime_libraries INTERFACE PkgConfig::codecs)

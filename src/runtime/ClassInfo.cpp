@@ -47,7 +47,18 @@ public:
         return found == classes_.end() ? nullptr : found->get();
     }
 
-    ClassInfo& add() { return *classes_.emplace_back(make<ClassInfo>()); }
+    ClassInfo* named(Key name) const {
+        const auto found = byName_.find(name);
+        return found == byName_.end() ? nullptr : found->second;
+    }
+
+    ClassInfo& add(std::string_view name) {
+        ClassInfo& info = *classes_.emplace_back(make<ClassInfo>());
+        info.name_ = name;
+        byName_.emplace(info.name_, &info);
+        return info;
+    }
+
     void tablesChanged() { merged_.clear(); }
 
     const Merged& mergedFor(const Object& object) {
@@ -84,6 +95,7 @@ private:
     }
 
     std::vector<Ref<ClassInfo>> classes_;
+    std::unordered_map<Key, ClassInfo*, KeyHash> byName_;
     std::unordered_map<const std::type_info*, Merged> merged_;
 };
 
@@ -107,8 +119,8 @@ Ref<ClassInfo> Object::classInfo() const {
 }
 
 Ref<ClassInfo> ClassInfo::find(std::string_view qualifiedName) {
-    const std::string dotted = text::replaceAll(qualifiedName, "::", ".");
-    return ClassRegistry::get().first([&](const ClassInfo& info) { return info.name_ == dotted; });
+    if (text::contains(qualifiedName, "::")) return find(text::replaceAll(qualifiedName, "::", "."));
+    return ClassRegistry::get().named(qualifiedName);
 }
 
 Ref<ClassInfo> ClassInfo::findShort(std::string_view shortName) {
@@ -126,8 +138,7 @@ std::vector<const Member*> ClassInfo::membersOf(const Object& object) {
 ClassInfo& ClassInfo::define(std::string_view name, const std::type_info& type, const std::type_info& base,
                              InstanceTest isInstance) {
     const auto known = find(name);
-    ClassInfo& info = known ? *known : ClassRegistry::get().add();
-    info.name_ = name;
+    ClassInfo& info = known ? *known : ClassRegistry::get().add(name);
     info.type_ = &type;
     if (!info.base_ || base != typeid(Object)) info.base_ = &base;
     info.isInstance_ = isInstance;
