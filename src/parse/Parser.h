@@ -65,6 +65,7 @@ private:
     Node objectLiteral();
     Node logical();
     Node comparison();
+    Node groupedRight(TokenType type, GNodeType kind, Node (Parser::*tighter)());
     Node sum();
     Node product();
     Node operand();

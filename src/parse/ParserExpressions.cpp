@@ -40,19 +40,19 @@ Parser::Node Parser::objectLiteral() {
 
 // "&&" and "||" share a level and group to the right. Designer scripts are written to that.
 Parser::Node Parser::logical() {
-    const Node left = comparison();
-    if (!at(LOP)) return left;
-    const Nesting nesting;
-    const Token& op = take();
-    return nodeOf(GNodeType::LOP, op, {left, logical()});
+    return groupedRight(LOP, GNodeType::LOP, &Parser::comparison);
 }
 
 Parser::Node Parser::comparison() {
-    const Node left = sum();
-    if (!at(COP)) return left;
+    return groupedRight(COP, GNodeType::COP, &Parser::sum);
+}
+
+Parser::Node Parser::groupedRight(TokenType type, GNodeType kind, Node (Parser::*tighter)()) {
+    const Node left = (this->*tighter)();
+    if (!at(type)) return left;
     const Nesting nesting;
     const Token& op = take();
-    return nodeOf(GNodeType::COP, op, {left, comparison()});
+    return nodeOf(kind, op, {left, groupedRight(type, kind, tighter)});
 }
 
 Parser::Node Parser::sum() {
