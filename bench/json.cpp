@@ -1,0 +1,54 @@
+// The time in which a 5 MB designer table becomes Values, as a multiple of RapidJSON's own DOM parse.
+
+#include <rapidjson/document.h>
+
+#include <memory>
+
+#include "bench/Duel.h"
+#include "runtime/codec/Json.h"
+
+using namespace quorin;
+
+namespace {
+
+constexpr size_t kTableBytes = 5'000'000;
+constexpr int kRounds = 30;
+
+/// An item row: some cells are unique, some come from a small set, and half are numbers.
+std::string rowText(int id) {
+    const char* const kinds[] = {"武器", "防具", "饰品", "材料", "魂石"};
+    return json::stringify(Value::record({
+        {"id", id},
+        {"名称", fmt::format("灰谷之剑{}", id)},
+        {"类型", kinds[id % std::size(kinds)]},
+        {"说明", fmt::format("攻击时有{}%的几率造成{}点额外伤害。", id % 100, id * 3)},
+        {"model", fmt::format("item_{}", id % 400)},
+        {"quality", id % 5},
+        {"lv", id % 60},
+        {"price", id * 37 % 10000},
+        {"atk", id % 977},
+        {"crit", id % 100 / 100.0},
+        {"speed", 1 + id % 8 / 8.0},
+        {"stackable", id % 2 == 0},
+        {"con", fmt::format("等级:{}&任务:{}", id % 60, id % 211)},
+        {"drops", Value::list({id + 1, id + 2, id + 3})},
+    }));
+}
+
+}  // namespace
+
+int main() {
+    std::string table = "{\"Sheet1\":[" + rowText(0);
+    for (int id = 1; table.size() < kTableBytes; ++id) table += "," + rowText(id);
+    table += "]}";
+
+    const auto parseToDom = [&] {
+        auto document = std::make_unique<rapidjson::Document>();
+        if (document->Parse(table.c_str()).HasParseError()) fail("the table is no JSON");
+        return document;
+    };
+    const auto times = bench::duel(
+        kRounds, [&] { return json::parse(table); }, parseToDom);
+    fmt::print("Values {:.1f} ms, DOM {:.1f} ms\n", times.ours * 1e3, times.yardstick * 1e3);
+    fmt::print("json {:.2f}\n", times.ratio());
+}

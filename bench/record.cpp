@@ -1,0 +1,54 @@
+// The cost of reading a 20-key record by a literal key, as a multiple of a look-up in
+// std::unordered_map<std::string, double> with a key that is already a std::string.
+
+#include <benchmark/benchmark.h>
+
+#include <unordered_map>
+
+#include "bench/Duel.h"
+#include "runtime/Value.h"
+
+using namespace quorin;
+
+namespace {
+
+constexpr Key kKeys[] = {"id",    "name",  "model",   "hp",       "maxHp",     "atk",        "def",
+                         "speed", "group", "quality", "lv",       "frameTime", "totalFrame", "libName",
+                         "x",     "y",     "类型",    "攻击距离", "blendMode", "areaObject"};
+constexpr int kPasses = 20000;
+constexpr int kRounds = 100;
+
+/// Spelled out key by key, so that each is a constant where it is used, as a literal is.
+template <class Read, size_t... indices>
+double readAll(Read read, std::index_sequence<indices...>) {
+    double sum = 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        sum += (read(std::integral_constant<size_t, indices>()) + ...);
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+    return sum;
+}
+
+}  // namespace
+
+int main() {
+    const Value record = Value::record();
+    std::unordered_map<std::string, double> map;
+    std::vector<std::string> strings;
+    for (const Key key : kKeys) {
+        record.set(key, key.size());
+        map[key.str()] = key.size();
+        strings.push_back(key.str());
+    }
+
+    constexpr auto kAll = std::make_index_sequence<std::size(kKeys)>();
+    const auto times = bench::duel(
+        kRounds, [&] { return readAll([&](auto index) { return record[kKeys[index]].toNumber(); }, kAll); },
+        [&] { return readAll([&](auto index) { return map.find(strings[index])->second; }, kAll); });
+
+    const double toNanoseconds = 1e9 / (kPasses * std::size(kKeys));
+    fmt::print("record {:.2f} ns, map {:.2f} ns\n", times.ours * toNanoseconds,
+               times.yardstick * toNanoseconds);
+    fmt::print("record {:.2f}\n", times.ratio());
+}
