@@ -23,11 +23,15 @@ double cpuSecondsOf(Work& work) {
 }
 
 /// The sides take turns and only the best round of each counts, so that a busy machine treats them alike.
+/// `prepare` runs before each turn, off the clock.
 template <class Ours, class Yardstick>
-Duel duel(int rounds, Ours ours, Yardstick yardstick) {
+Duel duel(
+    int rounds, Ours ours, Yardstick yardstick, void (*prepare)() = [] {}) {
     Duel best;
     while (rounds-- > 0) {
+        prepare();
         best.ours = std::min(best.ours, cpuSecondsOf(ours));
+        prepare();
         best.yardstick = std::min(best.yardstick, cpuSecondsOf(yardstick));
     }
     return best;

@@ -1,5 +1,6 @@
 // The time in which a 5 MB designer table becomes Values, as a multiple of RapidJSON's own DOM parse.
 
+#include <malloc.h>
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -47,8 +48,19 @@ int main() {
         if (document->Parse(table.c_str()).HasParseError()) fail("the table is no JSON");
         return document;
     };
-    const auto times = bench::duel(
-        kRounds, [&] { return json::parse(table); }, parseToDom);
-    fmt::print("Values {:.1f} ms, DOM {:.1f} ms\n", times.ours * 1e3, times.yardstick * 1e3);
-    fmt::print("json {:.2f}\n", times.ratio());
+    const auto measure = [&](std::string_view heap, auto prepare) {
+        const auto times = bench::duel(
+            kRounds, [&] { return json::parse(table); }, parseToDom, prepare);
+        fmt::print("{} heap: Values {:.1f} ms, DOM {:.1f} ms, ratio {:.2f}\n", heap, times.ours * 1e3,
+                   times.yardstick * 1e3, times.ratio());
+        return times.ratio();
+    };
+
+    // Fresh pages cost as much as the parsing. Left alone, the allocator gives them to either side by chance,
+    // so both are measured with and without, and the worse ratio counts.
+    mallopt(M_TRIM_THRESHOLD, -1);
+    mallopt(M_MMAP_MAX, 0);
+    const double warm = measure("warm", [] {});
+    const double cold = measure("cold", [] { malloc_trim(0); });
+    fmt::print("json {:.2f}\n", std::max(warm, cold));
 }

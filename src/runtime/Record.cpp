@@ -8,30 +8,56 @@ namespace {
 
 /// Up to this many keys, comparing hashes in a row beats an index.
 constexpr size_t kLongestScan = 8;
+/// A record that is being filled would outgrow one index after another, so writes scan for longer.
+constexpr size_t kLongestScanOnWrite = 32;
+
+template <class Word>
+bool sameWordAt(const char* a, const char* b, size_t offset) {
+    return std::memcmp(a + offset, b + offset, sizeof(Word)) == 0;
+}
+
+/// Keys are short: comparing a few overlapping words costs less than a call of `memcmp`.
+[[gnu::always_inline]] inline bool spells(const TextData& text, Key key) {
+    const size_t size = key.size();
+    if (text.size() != size) return false;
+    const char* const a = text.data();
+    const char* const b = key.data();
+    if (size < 4)
+        return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+    if (size <= 8) return sameWordAt<uint32_t>(a, b, 0) && sameWordAt<uint32_t>(a, b, size - 4);
+    for (size_t offset = 0; offset + 8 < size; offset += 8) {
+        if (!sameWordAt<uint64_t>(a, b, offset)) return false;
+    }
+    return sameWordAt<uint64_t>(a, b, size - 8);
+}
+
+template <class Slot>
+[[gnu::always_inline]] inline const Slot* scan(const std::vector<Slot>& slots, Key key) {
+    for (const Slot& slot : slots) {
+        if (slot.hash == key.hash() && spells(*slot.key.get(), key)) return &slot;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 Record::~Record() = default;
 
 const Record::Slot* Record::find(Key key) const {
-    const auto matches = [key](const Slot& slot) {
-        if (slot.hash != key.hash()) return false;
-        const TextData* text = slot.key.get();
-        return text->size() == key.size() &&
-               (key.size() == 0 || std::memcmp(text->data(), key.data(), key.size()) == 0);
-    };
-
-    if (slots_.size() <= kLongestScan) {
-        for (const Slot& slot : slots_) {
-            if (matches(slot)) return &slot;
+    if (index_.empty()) {
+        if (slots_.size() <= kLongestScan) return scan(slots_, key);
+        // Out of line, so that the usual read calls nothing and need save no registers.
+        return [](const Record& record, Key wanted) __attribute__((noinline)) {
+            record.buildIndex();
+            return record.find(wanted);
         }
-        return nullptr;
+        (*this, key);
     }
 
-    if (index_.empty()) buildIndex();
     const size_t mask = index_.size() - 1;
     for (size_t probe = key.hash() & mask; index_[probe] != 0; probe = (probe + 1) & mask) {
-        if (const Slot& slot = slots_[index_[probe] - 1]; matches(slot)) return &slot;
+        const Slot& slot = slots_[index_[probe] - 1];
+        if (slot.hash == key.hash() && spells(*slot.key.get(), key)) return &slot;
     }
     return nullptr;
 }
@@ -61,7 +87,8 @@ void Record::setShared(const Text& key, Value value) {
 
 bool Record::overwrite(Key key, Value& value) {
     if (digests_) digests_ = nullptr;
-    auto* slot = const_cast<Slot*>(find(key));
+    const bool needsNoIndex = index_.empty() && slots_.size() <= kLongestScanOnWrite;
+    auto* slot = const_cast<Slot*>(needsNoIndex ? scan(slots_, key) : find(key));
     if (slot) std::swap(slot->value, value);
     return slot != nullptr;
 }

@@ -1,4 +1,5 @@
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -115,15 +116,13 @@ std::string unescapeSurrogates(std::string_view text) {
     return result;
 }
 
-/// The parser works in the buffer, and spoils it.
-rapidjson::ParseResult parseInPlace(std::string buffer, Value& value) {
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-    Builder builder(buffer.size());
-    rapidjson::InsituStringStream stream(buffer.data());
-    const auto outcome = rapidjson::Reader().Parse<kFlags>(stream, builder);
+rapidjson::ParseResult parseInto(std::string_view text, Value& value) {
+    Builder builder(text.size());
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    const auto outcome = rapidjson::Reader().Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, builder);
     if (outcome.IsError()) return outcome;
     // It takes a NUL for the end of the text.
-    if (stream.Tell() < buffer.size()) return {rapidjson::kParseErrorDocumentRootNotSingular, stream.Tell()};
+    if (stream.Tell() < text.size()) return {rapidjson::kParseErrorDocumentRootNotSingular, stream.Tell()};
     value = builder.result();
     return outcome;
 }
@@ -134,9 +133,9 @@ Value parse(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
 
     Value value;
-    auto outcome = parseInPlace(std::string(text), value);
+    auto outcome = parseInto(text, value);
     if (outcome.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
-        outcome = parseInPlace(unescapeSurrogates(text), value);
+        outcome = parseInto(unescapeSurrogates(text), value);
     }
     if (!outcome.IsError()) return value;
 

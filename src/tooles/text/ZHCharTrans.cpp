@@ -1,5 +1,7 @@
 #include "tooles/text/ZHCharTrans.h"
 
+#include "platform/display/Sprite.h"
+#include "platform/font/TextField.h"
 #include "runtime/Strings.h"
 
 namespace quorin {
@@ -20,6 +22,17 @@ std::string convert(std::string_view chat, std::u16string_view from, std::u16str
     return text::fromUtf16(units);
 }
 
+void convertFields(const Sprite& container, bool isDeep, std::string (*convertText)(std::string_view)) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        const auto child = container.getChildAt(i);
+        if (const auto field = child.as<TextField>()) {
+            field->setText(convertText(field->text()));
+        } else if (const auto nested = child.as<Sprite>(); nested && isDeep) {
+            convertFields(*nested, isDeep, convertText);
+        }
+    }
+}
+
 }  // namespace
 
 std::string ZHCharTrans::CNToTW(std::string_view chat) {
@@ -28,6 +41,14 @@ std::string ZHCharTrans::CNToTW(std::string_view chat) {
 
 std::string ZHCharTrans::TWToCN(std::string_view chat) {
     return convert(chat, TW, CN);
+}
+
+void ZHCharTrans::CNToTWForContainer(const Ref<Sprite>& container, bool isDeep) {
+    convertFields(*container, isDeep, CNToTW);
+}
+
+void ZHCharTrans::TWToCNForContainer(const Ref<Sprite>& container, bool isDeep) {
+    convertFields(*container, isDeep, TWToCN);
 }
 
 }  // namespace quorin

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/display/Sprite.h"
+#include "platform/font/TextField.h"
 #include "runtime/Strings.h"
 #include "tooles/text/ZHCharTrans.h"
 #include "tooles/util/Chinese.h"
@@ -33,6 +35,21 @@ TEST(ZHCharTrans, OnlyTheRepeatedCharactersAreLostThereAndBack) {
     }
     EXPECT_EQ(changed, 2543);
     EXPECT_EQ(lost, "垅埝漤犟磙缐谑锺飚馀鲶");
+}
+
+TEST(ZHCharTrans, ReachesNestedFieldsOnlyWhenDeep) {
+    const auto root = make<Sprite>();
+    const auto inner = root->addNew<Sprite>()->addNew<Sprite>()->addNew<TextField>();
+    const auto outer = root->addNew<TextField>();
+    inner->setText("龙");
+    outer->setText("门");
+
+    ZHCharTrans::CNToTWForContainer(root, false);
+    EXPECT_EQ(inner->text() + outer->text(), "龙門");
+    ZHCharTrans::CNToTWForContainer(root, true);
+    EXPECT_EQ(inner->text() + outer->text(), "龍門");
+    ZHCharTrans::TWToCNForContainer(root, true);
+    EXPECT_EQ(inner->text() + outer->text(), "龙门");
 }
 
 }  // namespace
