@@ -11,6 +11,8 @@ Ref<ZAssetManager> ZAssetManager::getInstance() {
     return instance;
 }
 
+void ZAssetManager::construct() {}
+
 Value ZAssetManager::readJson(std::string_view, bool) {
     notBuilt("ZAssetManager::readJson");
     return nullptr;
