@@ -5,6 +5,9 @@
 namespace quorin {
 
 /// The animated actor behind every fighter, monster and projectile.
-class ZGameSprite : public ZClip {};
+class ZGameSprite : public ZClip {
+protected:
+    bool isActor() const override { return true; }
+};
 
 }  // namespace quorin

@@ -164,6 +164,7 @@ public:
     // The tree.
 
     Ref<Sprite> parent() const;
+    bool isChildOf(const Sprite& container) const { return parent_ == &container; }
     /// The stage that it is on, or null.
     Ref<Stage> stage() const;
     /// Disposes it, when asked to, even if it has no parent.

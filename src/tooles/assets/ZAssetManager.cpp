@@ -18,4 +18,18 @@ Value ZAssetManager::readJson(std::string_view, bool) {
     return nullptr;
 }
 
+Value ZAssetManager::getLibObj(std::string_view, bool) {
+    notBuilt("ZAssetManager::getLibObj");
+    return nullptr;
+}
+
+void ZAssetManager::unMcObject(const Value&) {
+    notBuilt("ZAssetManager::unMcObject");
+}
+
+Value ZAssetManager::getFrameMovieObject(const Value& o, int) {
+    notBuilt("ZAssetManager::getFrameMovieObject");
+    return o;
+}
+
 }  // namespace quorin

@@ -1,0 +1,11 @@
+#include "ui/ButtonLogic.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+void ButtonLogic::formatButtonLogic(const Ref<DisplayObject>&) {
+    notBuilt("ButtonLogic::formatButtonLogic");
+}
+
+}  // namespace quorin
