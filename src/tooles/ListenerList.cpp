@@ -28,4 +28,10 @@ void ListenerList::notify(Args arguments) const {
     }
 }
 
+void ListenerList::notifyUnguarded() const {
+    for (const Function& listener : std::vector(listeners_.rbegin(), listeners_.rend())) {
+        if (contains(listener)) listener();
+    }
+}
+
 }  // namespace quorin

@@ -25,6 +25,8 @@ public:
     void notify(std::initializer_list<Value> arguments) const {
         notify(Args(arguments.begin(), arguments.size()));
     }
+    /// As `notify`, but a listener that throws stops the rest, and the caller gets its error.
+    void notifyUnguarded() const;
 
 private:
     std::string_view errorLabel_;
