@@ -10,7 +10,8 @@ extern "C" void quorinWorkerMain(WorkerPort& port) {
             for (const Value& request : message["arr"].items()) {
                 replies.push(Value::record({{"id", request["id"]}, {"libObj", request["mcName"]}}));
             }
-            port.send(Value::record({{"type", "debug"}, {"value", fmt::format("a batch of {}", replies.size())}}));
+            port.send(
+                Value::record({{"type", "debug"}, {"value", fmt::format("a batch of {}", replies.size())}}));
             port.send(Value::record({{"type", "warr"}, {"arr", replies}}));
         } else if (const auto bytes = port.shared("byteArray_" + message["id"].str())) {
             port.send(Value::record({{"id", message["id"]}, {"libObj", *bytes}}));

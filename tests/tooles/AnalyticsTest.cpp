@@ -18,7 +18,8 @@ public:
     Value getMember(Key member) override {
         return Function([this, member = member.str()](Args arguments) -> Value {
             if (member.starts_with("get")) return make<Recorder>(member.substr(3), calls_);
-            *calls_ += fmt::format("{}.{}{}", name_, member, json::stringify(std::vector(arguments.begin(), arguments.end())));
+            *calls_ += fmt::format("{}.{}{}", name_, member,
+                                   json::stringify(std::vector(arguments.begin(), arguments.end())));
             return this;
         });
     }
@@ -45,7 +46,8 @@ TEST_F(AnalyticsTest, EventsReachTheirParts) {
     EXPECT_EQ(reportOf("setAccountType", R"("GUEST")"), "");
     Util::usertype = "GUEST";
     Util::setRoleId("12");
-    EXPECT_EQ(std::exchange(calls, ""), R"(AnalyticsAccount.setAccount["12"]AnalyticsAccount.setAccountType[0])");
+    EXPECT_EQ(std::exchange(calls, ""),
+              R"(AnalyticsAccount.setAccount["12"]AnalyticsAccount.setAccountType[0])");
 
     const char* const cases[][3] = {
         {"userLevel", R"({"lv":4})", "AnalyticsAccount.setAccountLevel[4]"},

@@ -23,7 +23,9 @@ class SaveLogicTest : public test::EngineTest {
 protected:
     SaveLogicTest() { Util::httpConnect = server; }
 
-    static void serverHolds(std::string_view versions) { RoleInfo::getInstance()->serVerData = parse(versions); }
+    static void serverHolds(std::string_view versions) {
+        RoleInfo::getInstance()->serVerData = parse(versions);
+    }
     void loadBatch() {
         store->saveToSql(SaveLogic::syncKey, Value::record(), false);
         store->syncSaveData({});
@@ -33,7 +35,9 @@ protected:
     Ref<test::FakeServer> server = make<test::FakeServer>();
     Ref<SaveLogic> store = SaveLogic::getInstance();
     std::string calls;
-    Function note = [this](Args arguments) { calls += stringify(std::vector(arguments.begin(), arguments.end())); };
+    Function note = [this](Args arguments) {
+        calls += stringify(std::vector(arguments.begin(), arguments.end()));
+    };
 };
 
 TEST_F(SaveLogicTest, EachUserAndTableFolderHasItsOwnStoreOnDisk) {
@@ -151,7 +155,8 @@ TEST_F(SaveLogicTest, ASaveIsVersionedNotedAndUploaded) {
     EXPECT_EQ(calls, "");
     EXPECT_EQ(stringify(server->refuse()),
               fmt::format(R"({{"type":"saveJson","name":"sv_mail","roleId":1,"data":"hello","version":{},)"
-                          R"("forceSendToServer":true}})", toText(now)));
+                          R"("forceSendToServer":true}})",
+                          toText(now)));
     EXPECT_EQ(calls, R"(["sent"])");
 
     store->saveToSql("mail", nullptr);

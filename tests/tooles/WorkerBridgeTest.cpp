@@ -9,7 +9,8 @@ namespace {
 class WorkerBridgeTest : public test::EngineTest {
 protected:
     WorkerBridgeTest() {
-        Util::setWorkerByteArray(make<Bytes>(File(test::buildDir() + "/tests/samples/SampleWorker.qmod").read()));
+        Util::setWorkerByteArray(
+            make<Bytes>(File(test::buildDir() + "/tests/samples/SampleWorker.qmod").read()));
     }
     ~WorkerBridgeTest() override { Util::workerClear(); }
 

@@ -91,7 +91,8 @@ TEST_F(CacheWriterTest, DamagedBookkeepingStartsEmpty) {
 TEST_F(CacheWriterTest, TablesOfEveryFormAreStoredInOneAndRubbishIsRefused) {
     const std::string table = R"({"Sheet1":[{"名":"剑🎉","n":1.5}]})";
     const Value parsed = json::parse(table);
-    for (const std::string& form : {table, compress(table), amf3::encode(parsed), TableFile::encode(parsed)}) {
+    for (const std::string& form :
+         {table, compress(table), amf3::encode(parsed), TableFile::encode(parsed)}) {
         SaveToTmpLogic::save("/res/a/t.JOBJ", make<Bytes>(form));
         const std::string stored = cached("res/a/t.JOBJ").read();
         EXPECT_TRUE(uncompress(stored).ends_with("vrk"));

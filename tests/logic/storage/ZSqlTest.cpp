@@ -41,11 +41,13 @@ TEST_F(ZSqlTest, RolesComeBackApartAfterARestartFromAnEncryptedFile) {
     relaunch();
 
     const std::string stored = File(sql->dbPath).read();
-    for (const char* plain : {"SQLite format", "keyvalue", "second"}) EXPECT_EQ(stored.find(plain), std::string::npos);
+    for (const char* plain : {"SQLite format", "keyvalue", "second"})
+        EXPECT_EQ(stored.find(plain), std::string::npos);
 
     EXPECT_EQ(json::stringify(enter("ann", "1")->readFromSql("prop")), bag);
     EXPECT_EQ(enter("ann", "2")->readFromSql("prop"), "second");
-    EXPECT_EQ(json::stringify(sql->execSql("SELECT id FROM keyvalue WHERE key = '1_sv_prop'")->rows), R"([{"id":1}])");
+    EXPECT_EQ(json::stringify(sql->execSql("SELECT id FROM keyvalue WHERE key = '1_sv_prop'")->rows),
+              R"([{"id":1}])");
     SaveLogic::getInstance()->saveToSql("prop", nullptr);
     EXPECT_TRUE(sql->read("sv_prop").isNull());
 

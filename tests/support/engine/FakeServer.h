@@ -16,12 +16,15 @@ public:
         bool replacesEarlier;
     };
 
-    void send(const Value& json, const Function& receFun, const Value& cs, bool, bool isClearParentCatch) override {
+    void send(const Value& json, const Function& receFun, const Value& cs, bool,
+              bool isClearParentCatch) override {
         requests.push_back({json.deepCopy(), receFun, cs, isClearParentCatch});
     }
 
     /// These two answer the oldest request, and give it.
-    Value answer(const Value& data = {}) { return reply(Value::record({{"type", "result"}, {"data", data}})); }
+    Value answer(const Value& data = {}) {
+        return reply(Value::record({{"type", "result"}, {"data", data}}));
+    }
     Value refuse() { return reply(Value::record({{"type", "error"}, {"code", 7}})); }
 
     std::vector<Request> requests;
