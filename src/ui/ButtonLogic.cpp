@@ -8,4 +8,8 @@ void ButtonLogic::formatButtonLogic(const Ref<DisplayObject>&) {
     notBuilt("ButtonLogic::formatButtonLogic");
 }
 
+void ButtonLogic::init() {
+    notBuilt("ButtonLogic::init");
+}
+
 }  // namespace quorin

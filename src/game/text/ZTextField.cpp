@@ -9,6 +9,11 @@ void ZTextField::construct(const Value&, double, double, double, bool, std::stri
     notBuilt("ZTextField::construct");
 }
 
+const std::string& ZTextField::text() const {
+    notBuilt("ZTextField::text");
+    return name;
+}
+
 void ZTextField::setText(const Value&) {
     notBuilt("ZTextField::setText");
 }

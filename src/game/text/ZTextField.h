@@ -12,6 +12,7 @@ public:
     void construct(const Value& text, double fontSize, double color = kNaN, double w = kNaN,
                    bool bold = false, std::string_view fontName = {}, RasterFilters filters = {},
                    double lend = kNaN, double h = kNaN, bool isPixelSize = true, const Value& textObj = {});
+    const std::string& text() const;
     void setText(const Value& text);
 
     int img_depth() const override { return depth; }

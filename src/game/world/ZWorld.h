@@ -14,6 +14,19 @@ public:
 
     /// The layer of the front lane's actors.
     Ref<Sprite> mosterSp;
+
+    /// The origin of a display, in the world's space.
+    Point getWorldPosition(const Ref<DisplayObject>& d);
+    void cameraMoveToP(double x, double y = kNaN, double scale = kNaN, double moveSpeed = 1,
+                       double moveTime = kNaN);
+    /// Asks for the ambient sound to be brought up to date.
+    void modityAroundSound(double delayTime = 1, bool isPlayModifyObject = false);
+
+    /// The light shadows {o: {id, visible}, zm, sd}; absent until the first.
+    Value lightShadowV;
+    /// Disposes the pictures of one of them.
+    void removeLightShadow(const Value& o);
+    void flushShadowPosition();
 };
 
 }  // namespace quorin

@@ -4,8 +4,34 @@
 
 namespace quorin {
 
+Value PlaySound::aliasSoundObj;
+std::unordered_map<Ref<Counted>, Value> PlaySound::SoundBaCatch;
+
 Ref<SoundChannel> PlaySound::play(const Ref<Bytes>&, const Util::PlayOptions&) {
     notBuilt("PlaySound::play");
+    return nullptr;
+}
+
+Ref<SoundChannel> PlaySound::playSound(const Ref<Sound>&, const Util::PlayOptions&) {
+    notBuilt("PlaySound::playSound");
+    return nullptr;
+}
+
+void PlaySound::stopAll() {
+    notBuilt("PlaySound::stopAll");
+}
+
+void PlaySound::flushAll() {
+    notBuilt("PlaySound::flushAll");
+}
+
+double PlaySound::aliasVolume(Key) {
+    notBuilt("PlaySound::aliasVolume");
+    return 1;
+}
+
+Ref<Sound> PlaySound::getSoundByByteArray(const Ref<Bytes>&) {
+    notBuilt("PlaySound::getSoundByByteArray");
     return nullptr;
 }
 

@@ -14,6 +14,9 @@ class TextureData;
 /// nothing that shows the texture has to be rebuilt.
 class TextureRestore : public Object {
 public:
+    /// Whether all queued restores run at once, or one at a time.
+    static inline bool isSyncRestore = true;
+
     /// `path` lies below the cache folder (`isLoadTmp`) or the application folder, unless it is absolute.
     /// `par` is the colour adjustment.
     void construct(const Ref<Texture>& t, std::string path, const Ref<LoadFile>& lf, bool isLoadTmp,

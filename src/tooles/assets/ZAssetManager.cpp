@@ -32,4 +32,17 @@ Value ZAssetManager::getFrameMovieObject(const Value& o, int) {
     return o;
 }
 
+void ZAssetManager::addLoad(std::string_view, std::string_view, const Function&, const Value&, const Value&,
+                            std::string_view, bool, int, int, bool, bool) {
+    notBuilt("ZAssetManager::addLoad");
+}
+
+void ZAssetManager::loadStart() {
+    notBuilt("ZAssetManager::loadStart");
+}
+
+void ZAssetManager::disposeAll(const Value&, bool) {
+    notBuilt("ZAssetManager::disposeAll");
+}
+
 }  // namespace quorin

@@ -1,0 +1,21 @@
+#include "game/hero/persons/RMBasicPerson.h"
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+namespace {
+
+const auto kClass = defineClass<RMBasicPerson, ZClip>("com.velkor.quorin.game.hero.persons.RMBasicPerson")
+                        .factory([](const Value& libObj, std::string_view mcName, const Value& initObj) {
+                            return make<RMBasicPerson>(libObj, mcName, 1, false, false, initObj);
+                        });
+
+}  // namespace
+
+void RMBasicPerson::construct(const Value&, std::string_view, double, bool, bool, const Value&) {
+    notBuilt("RMBasicPerson::construct");
+}
+
+}  // namespace quorin
