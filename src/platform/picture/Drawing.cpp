@@ -81,7 +81,10 @@ void setSource(CairoCanvas& canvas, const Gradient& gradient) {
         return cairo_set_source_rgba(context, plain[0], plain[1], plain[2], plain[3]);
     }
 
-    constexpr double kRadius = Gradient::kSide / 2;
+    // In the gradient's own fine units, pixels some way off a narrow one would overflow Cairo's fixed point.
+    constexpr double kRadius = 16;
+    constexpr double kUnit = Gradient::kSide / 2 / kRadius;
+    cairo_scale(context, kUnit, kUnit);
     // A centre on the circle itself would leave half the plane unpainted.
     const double centre = std::clamp(givenOr(gradient.focalPoint, 0), -0.99, 0.99) * kRadius;
     cairo_pattern_t* const pattern = gradient.shape == Gradient::Shape::Radial
