@@ -1,16 +1,20 @@
 #include "tooles/assets/DisplayLoader.h"
 
-#include "runtime/Guard.h"
+#include "platform/picture/Picture.h"
 
 namespace quorin {
 
+Ref<Picture> DisplayLoader::picture() const {
+    return content_.as<Picture>();
+}
+
 Value DisplayLoader::sounds() const {
-    notBuilt("DisplayLoader::sounds");
-    return {};
+    return content_.isObject() ? content_["sObj"] : Value();
 }
 
 void DisplayLoader::dispose() {
-    notBuilt("DisplayLoader::dispose");
+    content_ = nullptr;
+    Object::dispose();
 }
 
 }  // namespace quorin

@@ -14,7 +14,7 @@ class TextureData;
 /// nothing that shows the texture has to be rebuilt.
 class TextureRestore : public Object {
 public:
-    /// Whether all queued restores run at once, or one at a time.
+    /// All queued restores run at once. Off, they run one at a time, and one that times out gives way.
     static inline bool isSyncRestore = true;
 
     /// `path` lies below the cache folder (`isLoadTmp`) or the application folder, unless it is absolute.

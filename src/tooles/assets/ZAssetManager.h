@@ -151,7 +151,7 @@ public:
     // Giving back (manager/Disposal.cpp).
 
     /// Frees a library, table, texture, module or file, and the dependencies that only it brought in.
-    /// Unless forced, the hold rules may keep it.
+    /// Unless forced, the hold rules may keep it. `lib` may also be its queue entry.
     void disposeLib(const Value& lib, bool forceDispose = false);
     /// For when texture memory runs out: frees half, or all, of the libraries that a hold rule has kept.
     void disposeCatchLib(bool isDisposeAll = false);
@@ -232,11 +232,8 @@ private:
     void dropLoader(const Ref<LoadEntry>& entry);
 
     // Decoding (manager/Decoding.cpp).
-    void decodeData(const Bytes& content, const Ref<LoadEntry>& entry);
-    void decodeLibrary(const Ref<Bytes>& content, const Ref<LoadEntry>& entry);
-    void workerRet(const Value& libObj, const Ref<LoadEntry>& entry);
-    template <class Steps>
-    void guardLibrary(const Ref<LoadEntry>& entry, Steps steps);
+    void decodeData(const Ref<Bytes>& content, const Ref<LoadEntry>& entry);
+    void finishWith(const Value& content, const Ref<LoadEntry>& entry, std::string_view reason = {});
     void loadPictureRet(const Ref<DisplayLoader>& loader, const Ref<LoadEntry>& entry);
     void finishTexture(const Ref<Texture>& texture, const Ref<LoadEntry>& entry);
     void loadModuleRet(const Ref<DisplayLoader>& loader, const Ref<LoadEntry>& entry);
@@ -245,13 +242,18 @@ private:
     // Tables and libraries.
     static Found readFromFolders(std::string_view path);
     void cacheTable(std::string_view path, const Value& table);
-    Value readAhead(std::string_view path, bool isAbsPath, const Ref<LoadEntry>& entry);
+    void forgetTable(const Value& table);
+    Value readAhead(std::string_view path, bool isAbsPath, const Ref<LoadEntry>& entry, std::string_view errorLabel);
+    static void dropWorkerCopy(const Value& libObj);
+    void decodeLibrary(const Ref<Bytes>& content, const Ref<LoadEntry>& entry);
+    void workerRet(const Value& libObj, const Ref<LoadEntry>& entry);
+    void failLibrary(const Ref<LoadEntry>& entry, std::string_view reason);
     void prepareLibrary(const Value& libObj, bool isLoadRely, const Ref<LoadEntry>& entry);
     void attachLibrary(const Value& libObj, const Ref<LoadEntry>& entry);
     void loadCurrTexture();
 
     // Giving back.
-    void release(const Value& content, bool forceDispose);
+    void release(Value content, bool forceDispose);
     void releaseLibrary(const Value& libObj, bool forceDispose);
     void releaseEntries(const Value& content);
     void releaseDependencies(const Value& libObj, bool forceDispose);

@@ -1,0 +1,94 @@
+#include "tooles/assets/BytearrayToDisplay.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/module/Module.h"
+#include "platform/picture/PictureFile.h"
+#include "platform/time/EventLoop.h"
+#include "platform/time/Timer.h"
+#include "tooles/Log.h"
+#include "tooles/assets/LoadEntry.h"
+
+namespace quorin {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr double kModuleTimeoutMs = 3000;
+constexpr double kHandOverMs = 10;
+
+struct Decode : Object {
+    Function finFun;
+    Value o;
+    Timer::Id tid = 0;
+};
+
+std::vector<Ref<Decode>> loadDataArr;
+
+bool isFont(std::string_view bytes) {
+    constexpr std::array kMarks{"\0\1\0\0"sv, "OTTO"sv, "true"sv, "ttcf"sv};
+    return std::ranges::count(kMarks, bytes.substr(0, 4)) > 0;
+}
+
+void handOver(const Ref<Decode>& decode, const Ref<DisplayLoader>& loader) {
+    try {
+        decode->finFun(loader, decode->o);
+    } catch (const std::exception& error) {
+        const auto entry = decode->o.as<LoadEntry>();
+        Log::debug(fmt::format("BytearrayToDisplayRetErr:{} {}", error.what(), entry ? entry->path : ""),
+                   Log::ERROR);
+    }
+}
+
+void finish(const Ref<Decode>& decode, const Ref<DisplayLoader>& loader) {
+    std::erase(loadDataArr, decode);
+    Timer::clear(decode->tid);
+    Timer::setTimeout(handOver, kHandOverMs, decode, loader);
+}
+
+void timeOut(const Ref<Decode>& decode) {
+    Log::debug("转换二进制文件为显示对象超时", Log::ERROR);
+    finish(decode, nullptr);
+}
+
+/// Only the reason of a failure is logged here. Whoever asked knows the file's name, and reports it.
+Ref<DisplayLoader> decodeNow(const Ref<Bytes>& data, bool isModule) try {
+    return isModule ? BytearrayToDisplay::decodeModule(data) : make<DisplayLoader>(decodePicture(data->view()));
+} catch (const std::exception& error) {
+    Log::debug(fmt::format("BytearrayToDisplayErr:{}", error.what()), Log::TIP);
+    return nullptr;
+}
+
+}  // namespace
+
+void BytearrayToDisplay::loadBinaryData(const Ref<Bytes>& data, const Function& finFun, const Value& o,
+                                        int loadScriptType) {
+    const auto decode = loadDataArr.emplace_back(make<Decode>());
+    decode->finFun = finFun;
+    decode->o = o;
+    const bool isModule = loadScriptType != kPicture;
+    if (isModule) decode->tid = Timer::setTimeout(timeOut, kModuleTimeoutMs, decode);
+
+    if (!data) {
+        trace("加载BytearrayToDisplay错误");
+        if (!isModule) finish(decode, nullptr);
+        return;
+    }
+    EventLoop::post([decode, data, isModule] {
+        if (std::ranges::count(loadDataArr, decode) > 0) finish(decode, decodeNow(data, isModule));
+    });
+}
+
+void BytearrayToDisplay::cancelLoad() {
+    for (const auto& decode : std::exchange(loadDataArr, {})) Timer::clear(decode->tid);
+}
+
+Ref<DisplayLoader> BytearrayToDisplay::decodeModule(const Ref<Bytes>& data) {
+    // A font runs no code, so it needs no signature.
+    if (isFont(data->view())) return make<DisplayLoader>(make<Bytes>(data->data));
+    return make<DisplayLoader>(Module::load(data->view()).createRoot());
+}
+
+}  // namespace quorin

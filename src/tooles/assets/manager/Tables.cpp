@@ -1,0 +1,86 @@
+#include "platform/storage/File.h"
+#include "runtime/Strings.h"
+#include "runtime/codec/Amf3.h"
+#include "runtime/codec/Compression.h"
+#include "runtime/codec/Json.h"
+#include "tooles/assets/AssetNames.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Cipher.h"
+#include "tooles/util/Hooks.h"
+
+namespace quorin {
+
+using namespace AssetNames;
+
+namespace {
+
+/// Ends the text of a scrambled table.
+constexpr std::string_view kScrambledTrailer = "vrk";
+
+Value parseTableText(std::string_view text) {
+    if (!text.ends_with(kScrambledTrailer)) return json::parse(text);
+    text.remove_suffix(kScrambledTrailer.size());
+    return json::parse(Util::decodeJson(text));
+}
+
+Ref<Bytes> readFile(const std::string& path) {
+    Ref<Bytes> bytes;
+    if (Util::getFileByteArray) guard("readByteArrayErr:", [&] { bytes = Util::getFileByteArray(path).as<Bytes>(); });
+    return bytes;
+}
+
+}  // namespace
+
+ZAssetManager::Found ZAssetManager::readFromFolders(std::string_view path) {
+    const std::string inCache = fullPath(path, false, true);
+    const std::string inApplication = fullPath(path, false, false);
+
+    // The hook logs a missing file as an error, and a file that was never updated is none.
+    const bool wasNeverUpdated = !File(inCache).exists() && File(inApplication).exists();
+    if (const auto bytes = wasNeverUpdated ? nullptr : readFile(inCache)) return {bytes, inCache, false};
+    return {readFile(inApplication), inApplication, true};
+}
+
+Ref<Bytes> ZAssetManager::readByteArray(std::string_view path, bool isAddRes, bool isAbsPath) {
+    if (isAbsPath) return readFile(std::string(path));
+    return readFromFolders(fmt::format("{}{}", isAddRes ? "res/" : "", withoutLeadingSlash(path))).bytes;
+}
+
+Value ZAssetManager::readJson(std::string_view path, bool) {
+    path = withoutLeadingSlash(path);
+    if (Value cached = readJsonCatch[path]; cached.isPresent()) return cached;
+    if (Value namesake = getLibObj(text::afterLast(path, "/"), false); namesake.isPresent()) return namesake;
+
+    Value table = nullptr;
+    if (const Found file = readFromFolders(path); file.bytes) {
+        trace("读取数据文件:" + file.fullPath);
+        table = getJobjFromeByteArray(file.bytes->view());
+        if (table.isAbsent()) log(fmt::format("读取文件错误!:{}", path), Severity::Error);
+    }
+    cacheTable(path, table);
+    return table;
+}
+
+void ZAssetManager::cacheTable(std::string_view path, const Value& table) {
+    const std::string baseName = text::afterLast(path, "/");
+    readJsonCatch.set(withoutLeadingSlash(path), table);
+    readJsonCatch.set(baseName, table);
+    if (holds(baseName, kLibraryExtension)) readJsonCatch.set(text::before(baseName, kLibraryExtension), table);
+}
+
+void ZAssetManager::forgetTable(const Value& table) {
+    for (const auto& [key, cached] : readJsonCatch.entries()) {
+        if (cached.same(table)) readJsonCatch.remove(key);
+    }
+}
+
+Value ZAssetManager::getJobjFromeByteArray(std::string_view ba) {
+    Value table;
+    if (!guardQuietly([&] { table = amf3::decode(ba); })) {
+        const auto unpacked = tryUncompress(ba);
+        guardQuietly([&] { table = parseTableText(unpacked ? std::string_view(*unpacked) : ba); });
+    }
+    return table.isPresent() ? table : nullptr;
+}
+
+}  // namespace quorin
