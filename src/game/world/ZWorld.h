@@ -4,6 +4,8 @@
 
 namespace quorin {
 
+class ZGameSprite;
+
 /// The one live scene.
 class ZWorld : public Sprite {
 public:
@@ -12,6 +14,8 @@ public:
 
     static inline Ref<ZWorld> instance;
 
+    /// The actors of the scene.
+    std::vector<Ref<ZGameSprite>> worldSprites;
     /// The layer of the front lane's actors.
     Ref<Sprite> mosterSp;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "logic/session/GameConnect.h"
+#include "runtime/Lists.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
 #include "tooles/assets/AssetNames.h"
@@ -57,9 +58,8 @@ private:
 };
 
 void keepHeld(KeepList& keep) {
-    const auto held = GameConnect::getInstance()->holdLibArr;
-    for (int i = held->size(); i-- > 0;) {
-        const MaybeText name = ZAssetManager::getInstance()->getLibName(held->at(i));
+    for (const Value& held : lastFirst(GameConnect::getInstance()->holdLibArr)) {
+        const MaybeText name = ZAssetManager::getInstance()->getLibName(held);
         name ? keep.add(*name) : trace("???");
     }
 }

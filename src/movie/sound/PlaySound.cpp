@@ -17,6 +17,20 @@ Ref<SoundChannel> PlaySound::playSound(const Ref<Sound>&, const Util::PlayOption
     return nullptr;
 }
 
+double PlaySound::stopSound(const Ref<Sound>&) {
+    notBuilt("PlaySound::stopSound");
+    return 0;
+}
+
+double PlaySound::stop(const Ref<Bytes>&) {
+    notBuilt("PlaySound::stop");
+    return 0;
+}
+
+void PlaySound::disposeSound(const Ref<Bytes>&) {
+    notBuilt("PlaySound::disposeSound");
+}
+
 void PlaySound::stopAll() {
     notBuilt("PlaySound::stopAll");
 }

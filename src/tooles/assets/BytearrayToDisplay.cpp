@@ -55,7 +55,8 @@ void timeOut(const Ref<Decode>& decode) {
 
 /// Only the reason of a failure is logged here. Whoever asked knows the file's name, and reports it.
 Ref<DisplayLoader> decodeNow(const Ref<Bytes>& data, bool isModule) try {
-    return isModule ? BytearrayToDisplay::decodeModule(data) : make<DisplayLoader>(decodePicture(data->view()));
+    return isModule ? BytearrayToDisplay::decodeModule(data)
+                    : make<DisplayLoader>(decodePicture(data->view()));
 } catch (const std::exception& error) {
     Log::debug(fmt::format("BytearrayToDisplayErr:{}", error.what()), Log::TIP);
     return nullptr;

@@ -4,14 +4,18 @@
 
 #include "runtime/Value.h"
 
-/// The sounds of a library or module: a record from name to compressed bytes.
+namespace quorin {
+class DisplayLoader;
+}
+
+/// The sounds that come with a library or a module. They are decoded as it loads, so that their first use
+/// does not stall a frame; a damaged one is logged by name and left out.
 namespace quorin::LibrarySounds {
 
-/// Decodes them now, so that their first use does not stall a frame. A damaged one is logged and taken out.
-void decode(const Value& sObj, std::string_view libraryName);
-/// Stops them, and frees their decoded form.
-void stop(const Value& sObj);
-/// Frees their bytes too.
-void dispose(const Value& sObj);
+void decode(const Value& library);
+void decode(const Ref<DisplayLoader>& module, std::string_view fileName);
+/// These stop the sounds, and free them.
+void dispose(const Value& library);
+void dispose(const Ref<DisplayLoader>& module);
 
 }  // namespace quorin::LibrarySounds

@@ -41,8 +41,8 @@ int LoadFile::SYNC_MAX_NUM = 10;
 void LoadFile::load(std::string_view filePath, const Function& loadRet, const Value& cs, bool isLoadBinary) {
     Log::debug("读取文件:" + text::replaceAll(filePath, "/", Util::separator));
 
-    const auto known =
-        std::ranges::find_if(syncLoadCatch_, [&](const auto& request) { return request->filePath == filePath; });
+    const auto known = std::ranges::find_if(
+        syncLoadCatch_, [&](const auto& request) { return request->filePath == filePath; });
     if (known != syncLoadCatch_.end()) {
         auto& callers = (*known)->retArr;
         const auto caller = std::ranges::find(callers, loadRet, &Request::Caller::loadRet);
@@ -92,9 +92,9 @@ void LoadFile::start(const Ref<Request>& request) {
 
     // A path that is not one of the file system's may be one within the application package.
     Log::debug("正在尝试其它加载方式:" + path);
-    const File file(File(path).exists()
-                        ? path
-                        : fmt::format("{}/{}", Folders::application(), AssetNames::withoutLeadingSlash(path)));
+    const File file(File(path).exists() ? path
+                                        : fmt::format("{}/{}", Folders::application(),
+                                                      AssetNames::withoutLeadingSlash(path)));
     request->read = BackgroundIo::read(file, [self = Ref(this), request](BackgroundIo::Result& result) {
         self->readRet(result.ok() ? make<Bytes>(std::move(result.bytes)) : nullptr, request);
     });

@@ -4,6 +4,7 @@
 
 #include "platform/gpu/Texture.h"
 #include "platform/time/Timer.h"
+#include "runtime/Lists.h"
 #include "runtime/codec/Xml.h"
 #include "tooles/assets/AssetNames.h"
 #include "tooles/assets/LoadFile.h"
@@ -74,11 +75,10 @@ void SyncLoadLogic::loadCurrTexture() {
 
     const Value library = obj_->obj;
     LibraryPages::parseParticles(library);
-    const Value images = library["imgArr"];
-    for (int i = images.size(); i-- > 0;) {
-        if (images[i]["t"].isPresent()) continue;
-        guard(fmt::format("loadCurrTextureErr:{} {} ", obj_->path, images[i]["name"]),
-              [&] { requestAtlasPicture(images[i]); });
+    for (const Value& image : lastFirst(library["imgArr"])) {
+        if (image["t"].isPresent()) continue;
+        guard(fmt::format("loadCurrTextureErr:{} {} ", obj_->path, image["name"]),
+              [&] { requestAtlasPicture(image); });
     }
     for (const auto& page : LibraryPages::openSkeletonPages(library)) requestSkeletonPage(page);
     if (openRequests_ == 0) loadFin();
@@ -88,7 +88,8 @@ void SyncLoadLogic::requestAtlasPicture(const Value& image) {
     const std::string folder = LibraryPages::pictureFolder(*obj_);
     auto atlas = LibraryPages::parseAtlas(image);
     if (!atlas) {
-        const auto markup = assets().readByteArray(folder + image["name"].str() + ".xml", false, obj_->isAbsPath);
+        const auto markup =
+            assets().readByteArray(folder + image["name"].str() + ".xml", false, obj_->isAbsPath);
         if (!markup) return trace("xml文件不存在");
         atlas = Xml::parse(markup->view());
         image.set("xml", atlas);
@@ -106,7 +107,8 @@ void SyncLoadLogic::requestSkeletonPage(const Ref<SkeletonPage>& page) {
 
     ++openRequests_;
     if (const auto texture = LibraryPages::textureNamed(obj_->obj, page->pictureName)) {
-        delayArr_.push_back(Timer::setTimeout(bind(&SyncLoadLogic::loadTextureRet), kHandOverMs, texture, page));
+        delayArr_.push_back(
+            Timer::setTimeout(bind(&SyncLoadLogic::loadTextureRet), kHandOverMs, texture, page));
     } else {
         ask(page, LibraryPages::pictureFolder(*obj_) + page->pictureName, true);
     }

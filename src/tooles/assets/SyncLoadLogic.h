@@ -35,7 +35,8 @@ private:
     void ask(const Value& request, const std::string& imagePath, bool isFirstAttempt);
     void loadTextureRet(const Ref<Texture>& texture, const Value& request, const std::string& imagePath,
                         bool isFirstAttempt);
-    void store(const Ref<Texture>& texture, const Value& request, const std::string& imagePath, bool isInCache);
+    void store(const Ref<Texture>& texture, const Value& request, const std::string& imagePath,
+               bool isInCache);
     void requestDone();
     void loadFin();
 

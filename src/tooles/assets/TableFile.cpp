@@ -26,7 +26,7 @@ Value decodeText(std::string_view bytes) {
 Value decode(std::string_view bytes) {
     Value table;
     if (!guardQuietly([&] { table = amf3::decode(bytes); })) guardQuietly([&] { table = decodeText(bytes); });
-    return table.isRecord() || table.isList() ? table : nullptr;
+    return table.isRecord() || table.isList() || table.isText() ? table : nullptr;
 }
 
 std::string encode(const Value& table) {

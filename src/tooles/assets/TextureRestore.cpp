@@ -25,8 +25,8 @@ constexpr double kUploadRetryMs = 100;
 
 }  // namespace
 
-void TextureRestore::construct(const Ref<Texture>& t, std::string path, const Ref<LoadFile>& lf, bool isLoadTmp,
-                               bool isAbsPath, const Value& par) {
+void TextureRestore::construct(const Ref<Texture>& t, std::string path, const Ref<LoadFile>& lf,
+                               bool isLoadTmp, bool isAbsPath, const Value& par) {
     t_ = t;
     path_ = std::move(path);
     lf_ = lf;
@@ -107,7 +107,8 @@ void TextureRestore::uploadStart(const Ref<TextureData>& o) {
     } catch (const std::exception& error) {
         uploadErr_ = error.what();
         Log::debug("uploadStart:" + uploadErr_, Log::ERROR);
-        setTimer([self = Ref(this), o] { self->uploadStart(o); }, std::floor(kUploadRetryMs * (1 + Random::next())));
+        setTimer([self = Ref(this), o] { self->uploadStart(o); },
+                 std::floor(kUploadRetryMs * (1 + Random::next())));
     }
 }
 
@@ -135,7 +136,8 @@ void TextureRestore::finish() {
     Timer::clear(timeid_);
     isStarting_ = false;
     releaseData();
-    if (const Function finFun = std::exchange(finFun_, nullptr)) guard("restoreFinErr:", [&] { finFun(this); });
+    if (const Function finFun = std::exchange(finFun_, nullptr))
+        guard("restoreFinErr:", [&] { finFun(this); });
 }
 
 void TextureRestore::releaseData() {

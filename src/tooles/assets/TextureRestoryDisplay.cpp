@@ -53,7 +53,8 @@ void TextureRestoryDisplay::loadRet(int result, const Ref<DisplayLoader>& loader
 void TextureRestoryDisplay::showPicture() {
     const auto& stage = NativeStage::instance();
     const Texture& texture = *picture_->texture();
-    picture_->setScale(std::max(stage->stageWidth() / texture.width(), stage->stageHeight() / texture.height()));
+    picture_->setScale(
+        std::max(stage->stageWidth() / texture.width(), stage->stageHeight() / texture.height()));
     stage->addChild(picture_);
     stage->addChild(label_);
 }

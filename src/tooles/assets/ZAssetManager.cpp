@@ -24,7 +24,8 @@ namespace {
 /// A name as libraries know themselves: in lower-case pinyin, without the extension.
 std::string lookUpName(std::string_view fileName) {
     if (holds(fileName, kLibraryExtension)) fileName.remove_suffix(kLibraryExtension.size());
-    return PinYinUtil::toPinyin(text::contains(fileName, ".") ? std::string(fileName) : text::toLower(fileName));
+    return PinYinUtil::toPinyin(text::contains(fileName, ".") ? std::string(fileName)
+                                                              : text::toLower(fileName));
 }
 
 bool answersTo(const LoadEntry& entry, std::string_view name) {
@@ -79,7 +80,8 @@ Value ZAssetManager::getLibObj(std::string_view fileName, bool isGetReadJson) {
 // after each change of the queue.
 ZAssetManager::LookUp& ZAssetManager::lookUp(std::string_view fileName) {
     auto known = lookUps_.find(fileName);
-    if (known == lookUps_.end()) known = lookUps_.emplace(fileName, LookUp{lookUpName(fileName), {}, 0}).first;
+    if (known == lookUps_.end())
+        known = lookUps_.emplace(fileName, LookUp{lookUpName(fileName), {}, 0}).first;
 
     LookUp& found = known->second;
     if (found.revision != revision_) {

@@ -243,7 +243,8 @@ private:
     static Found readFromFolders(std::string_view path);
     void cacheTable(std::string_view path, const Value& table);
     void forgetTable(const Value& table);
-    Value readAhead(std::string_view path, bool isAbsPath, const Ref<LoadEntry>& entry, std::string_view errorLabel);
+    Value readAhead(std::string_view path, bool isAbsPath, const Ref<LoadEntry>& entry,
+                    std::string_view errorLabel);
     static void dropWorkerCopy(const Value& libObj);
     void decodeLibrary(const Ref<Bytes>& content, const Ref<LoadEntry>& entry);
     void workerRet(const Value& libObj, const Ref<LoadEntry>& entry);

@@ -78,14 +78,15 @@ void ZAssetManager::loadPictureRet(const Ref<DisplayLoader>& loader, const Ref<L
         texture = ZTexture::fromBitmapData(loader->picture());
         loader->dispose();
     }
-    log(fmt::format("{}{}", loader ? "图片转换耗时2:" : "图片转换耗时1:", Clock::now() - entry->decodeStartTime));
+    log(fmt::format("{}{}",
+                    loader ? "图片转换耗时2:" : "图片转换耗时1:", Clock::now() - entry->decodeStartTime));
     finishTexture(texture, entry);
 }
 
 void ZAssetManager::finishTexture(const Ref<Texture>& texture, const Ref<LoadEntry>& entry) {
     if (texture) {
-        entry->tr = make<TextureRestore>(texture, entry->path, lf_, entry->isInCache(), entry->isAbsPath,
-                                         entry->par);
+        entry->tr =
+            make<TextureRestore>(texture, entry->path, lf_, entry->isInCache(), entry->isAbsPath, entry->par);
     }
     finishWith(texture, entry);
 }
@@ -93,7 +94,7 @@ void ZAssetManager::finishTexture(const Ref<Texture>& texture, const Ref<LoadEnt
 void ZAssetManager::loadModuleRet(const Ref<DisplayLoader>& loader, const Ref<LoadEntry>& entry) {
     if (!isUnderWay(entry)) return;
 
-    if (loader) LibrarySounds::decode(loader->sounds(), entry->fileName);
+    if (loader) LibrarySounds::decode(loader, entry->fileName);
     finishWith(loader, entry);
 }
 

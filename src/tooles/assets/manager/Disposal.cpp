@@ -4,6 +4,7 @@
 #include "game/actor/ZGameSprite.h"
 #include "game/world/ZWorld.h"
 #include "platform/gpu/Texture.h"
+#include "runtime/Lists.h"
 #include "runtime/Strings.h"
 #include "tooles/assets/AssetNames.h"
 #include "tooles/assets/DisplayLoader.h"
@@ -82,7 +83,7 @@ void ZAssetManager::release(Value content, bool forceDispose) try {
         std::string().swap(bytes->data);
     } else if (const auto module = content.as<DisplayLoader>()) {
         releaseEntries(content);
-        LibrarySounds::stop(module->sounds());
+        LibrarySounds::dispose(module);
         module->dispose();
     } else if (const auto texture = content.as<Texture>()) {
         releaseEntries(content);
@@ -104,7 +105,7 @@ void ZAssetManager::releaseLibrary(const Value& libObj, bool forceDispose) {
 
     LibraryPages::dispose(libObj);
     disposeClipCaches(libObj);
-    LibrarySounds::dispose(libObj["sObj"]);
+    LibrarySounds::dispose(libObj);
     dropWorkerCopy(libObj);
     releaseDependencies(libObj, forceDispose);
 }
@@ -124,9 +125,8 @@ void ZAssetManager::releaseEntries(const Value& content) {
 }
 
 void ZAssetManager::releaseDependencies(const Value& libObj, bool forceDispose) {
-    const Value relyArr = libObj["relyArr"];
-    for (int i = relyArr.size(); i-- > 0;) {
-        const std::string name = fileNameOf(relyArr[i].str());
+    for (const Value& written : lastFirst(libObj["relyArr"])) {
+        const std::string name = fileNameOf(written.str());
         if (!autoRelyAddLoad.contains(name)) continue;
 
         const auto needsIt = [&](const auto& entry) { return checkRelayName(*entry, name); };
@@ -144,8 +144,9 @@ bool ZAssetManager::checkRelayName(const LoadEntry& entry, std::string_view file
 
     std::optional<std::vector<Dependency>> rely;
     guardQuietly([&] { rely = getRely(entry.fileName, false); });
-    return rely && std::ranges::any_of(
-                       *rely, [&](const Dependency& needed) { return withExtension(needed.fileName) == fileName; });
+    return rely && std::ranges::any_of(*rely, [&](const Dependency& needed) {
+               return withExtension(needed.fileName) == fileName;
+           });
 }
 
 void ZAssetManager::disposeCatchLib(bool isDisposeAll) {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/geometry/Matrix.h"
+#include "runtime/Lists.h"
 #include "tooles/assets/ZAssetManager.h"
 
 namespace quorin {
@@ -17,9 +18,9 @@ constexpr std::array<Key, 3> kRotations3d{"rotationX", "rotationY", "rotationZ"}
 constexpr std::array<Key, 4> kPlace{"x", "y", "cx", "cy"};
 
 /// What is left of a keyframe item once it is expanded.
-constexpr std::array<Key, 22> kKeptKeys{"color", "filters", "text", "igd",    "minW",   "minH", "blendMode", "isTf",
-                                        "id",    "maskID",  "op",   "mcName", "matrix", "al",   "libName",   "f_arr",
-                                        "cx",    "cy",      "r",    "sx",     "sy",     "obj3d"};
+constexpr std::array<Key, 22> kKeptKeys{
+    "color",  "filters", "text", "igd",     "minW",  "minH", "blendMode", "isTf", "id", "maskID", "op",
+    "mcName", "matrix",  "al",   "libName", "f_arr", "cx",   "cy",        "r",    "sx", "sy",     "obj3d"};
 
 int frameCount(const Value& number) {
     const int count = number.toInt();
@@ -47,8 +48,7 @@ void spreadAreas(const Value& clip) {
     }
     for (const auto& [key, list] : areas.entries()) {
         const int frame = frameCount(Value(key));
-        for (int i = list.size(); i-- > 0;) {
-            const Value area = list[i];
+        for (const Value& area : lastFirst(list)) {
             const int further = frameCount(area["fNum"]);
             area.remove("fNum");
             if (further > 0) area.set("c_num", further);

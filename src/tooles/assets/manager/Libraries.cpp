@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/time/Clock.h"
+#include "runtime/Lists.h"
 #include "runtime/Strings.h"
 #include "runtime/codec/Amf3.h"
 #include "runtime/codec/Json.h"
@@ -45,8 +46,8 @@ std::vector<std::string> effectsOf(const Value& library) {
     std::vector<std::string> names;
     for (const Value& clip : library["mcObjs"].items()) {
         for (const Value& frame : clip.opt("effects").items()) {
-            for (int i = frame.isList() ? frame.size() : 0; i-- > 0;) {
-                const Value libName = frame[i].opt("libName");
+            for (const Value& effect : lastFirst(frame)) {
+                const Value libName = effect.opt("libName");
                 if (!libName) continue;
                 std::string name = PinYinUtil::toPinyin(libName.str());
                 if (std::ranges::count(names, name) == 0) names.push_back(std::move(name));
@@ -65,9 +66,8 @@ bool isExpandedAtLoad(const Value& clip) {
 
 bool ZAssetManager::startFromMemory(const Ref<LoadEntry>& entry) {
     const Value readAhead = std::exchange(entry->relyLibObj, {});
-    const auto namesake = text::contains(entry->fileName, kLibraryExtension)
-                              ? lookUp(entry->fileName).entry.lock()
-                              : nullptr;
+    const auto namesake =
+        text::contains(entry->fileName, kLibraryExtension) ? lookUp(entry->fileName).entry.lock() : nullptr;
     const bool isLoaded = namesake && namesake->isLibrary() && !namesake->isLoading;
     if (!isLoaded && readAhead.isAbsent()) return false;
 
@@ -84,7 +84,8 @@ void ZAssetManager::decodeLibrary(const Ref<Bytes>& content, const Ref<LoadEntry
     const double began = Clock::stopwatch();
     try {
         if (Util::workByteArray && entry->isSyncLoad != 0) {
-            return Util::workerExec(content, "zmc", bind(&ZAssetManager::workerRet), entry, entry->isSyncLoad);
+            return Util::workerExec(content, "zmc", bind(&ZAssetManager::workerRet), entry,
+                                    entry->isSyncLoad);
         }
         zmcNext(asLibrary(amf3::decode(content->view())), LibrarySteps::PrepareAndAttach, entry->isLoadRely,
                 entry);
@@ -114,7 +115,8 @@ void ZAssetManager::failLibrary(const Ref<LoadEntry>& entry, std::string_view re
     failLoad(entry);
 }
 
-void ZAssetManager::zmcNext(const Value& zmcObj, LibrarySteps steps, bool isLoadRely, Ref<LoadEntry> currLoad) {
+void ZAssetManager::zmcNext(const Value& zmcObj, LibrarySteps steps, bool isLoadRely,
+                            Ref<LoadEntry> currLoad) {
     if (!currLoad) currLoad = currLoad_;
     // Before anything is queued or decoded for it.
     if (steps != LibrarySteps::Prepare && !currLoad->syncLoadLogic &&
@@ -142,7 +144,7 @@ void ZAssetManager::prepareLibrary(const Value& libObj, bool isLoadRely, const R
         if (isExpandedAtLoad(clip)) unMcObject(clip);
     }
     // Last, since the sound player would keep the sounds of a library that then fails.
-    LibrarySounds::decode(libObj["sObj"], libObj["fileName"].str());
+    LibrarySounds::decode(libObj);
 }
 
 void ZAssetManager::attachLibrary(const Value& libObj, const Ref<LoadEntry>& entry) {
@@ -165,8 +167,8 @@ void ZAssetManager::loadCurrTexture() {
     loader->loadCurrTexture();
 }
 
-Value ZAssetManager::loadSkinData(std::string_view fileName, std::string_view fileDir, std::string_view resDir,
-                                  const Ref<LoadEntry>& currLoad) {
+Value ZAssetManager::loadSkinData(std::string_view fileName, std::string_view fileDir,
+                                  std::string_view resDir, const Ref<LoadEntry>& currLoad) {
     const std::string name = PinYinUtil::toPinyin(fileName);
     if (Value loaded = getLibObj(text::afterLast(name, "/"), false); loaded.isPresent()) return loaded;
 
@@ -251,7 +253,8 @@ Value ZAssetManager::readLibObj(std::string_view fileName, std::string_view dir)
     return readAhead(requestPath(name, dir, "/res"), false, entryNamed(name), "解析zmc错误:");
 }
 
-/// Reads a library's bare data, and leaves it with its entry, if any, so that the queue need not read it again.
+/// Reads a library's bare data, and leaves it with its entry, if any, so that the queue need not read it
+/// again.
 Value ZAssetManager::readAhead(std::string_view path, bool isAbsPath, const Ref<LoadEntry>& entry,
                                std::string_view errorLabel) {
     if (entry && entry->relyLibObj.isPresent()) return entry->relyLibObj;

@@ -3,6 +3,7 @@
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/filters/ColorMatrix.h"
 #include "platform/picture/Picture.h"
+#include "runtime/Lists.h"
 #include "tooles/assets/BytearrayToDisplay.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/assets/textures/LibraryPages.h"
@@ -36,14 +37,13 @@ private:
     using Store = std::function<void(const Ref<Picture>&)>;
 
     bool decodeAtlasPicture() {
-        const Value images = library_["imgArr"];
-        for (int i = images.size(); i-- > 0;) {
-            const Value image = images[i];
+        for (const Value& image : lastFirst(library_["imgArr"])) {
             if (!image.opt("imgBa").isBytes()) continue;
             return decode(image, "imgBa", image["name"].str(), [this, image](const Ref<Picture>& picture) {
                 if (!LibraryPages::parseAtlas(image)) fail("it has no atlas");
                 image.remove("xmlStr");
-                LibraryPages::setPage(library_, image, Texture::fromPicture(*picture, LibraryPages::scaleOf(library_)));
+                LibraryPages::setPage(library_, image,
+                                      Texture::fromPicture(*picture, LibraryPages::scaleOf(library_)));
             });
         }
         return false;
@@ -54,8 +54,9 @@ private:
             const Value pages = skeleton.opt("p");
             for (const auto& [name, page] : pages.entries()) {
                 if (!page.isBytes()) continue;
-                return decode(pages, name, name.str(),
-                              [pages, name = name](const Ref<Picture>& picture) { pages.set(name, picture); });
+                return decode(pages, name, name.str(), [pages, name = name](const Ref<Picture>& picture) {
+                    pages.set(name, picture);
+                });
             }
         }
         return false;

@@ -99,7 +99,8 @@ void ZAssetManager::readCurrent() {
 void ZAssetManager::readRet(int result, const Ref<Bytes>& content, const Ref<LoadEntry>& entry) {
     if (entry != currLoad_) return;
 
-    if (result != LoadFile::READ_SUCCESS && !entry->isAbsPath && entry->loadType == LoadEntry::kEitherFolder) {
+    if (result != LoadFile::READ_SUCCESS && !entry->isAbsPath &&
+        entry->loadType == LoadEntry::kEitherFolder) {
         entry->loadType = LoadEntry::kApplicationFolder;
         return readCurrent();
     }

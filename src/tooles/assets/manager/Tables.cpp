@@ -1,11 +1,8 @@
 #include "platform/storage/File.h"
 #include "runtime/Strings.h"
-#include "runtime/codec/Amf3.h"
-#include "runtime/codec/Compression.h"
-#include "runtime/codec/Json.h"
 #include "tooles/assets/AssetNames.h"
+#include "tooles/assets/TableFile.h"
 #include "tooles/assets/ZAssetManager.h"
-#include "tooles/util/Cipher.h"
 #include "tooles/util/Hooks.h"
 
 namespace quorin {
@@ -14,18 +11,10 @@ using namespace AssetNames;
 
 namespace {
 
-/// Ends the text of a scrambled table.
-constexpr std::string_view kScrambledTrailer = "vrk";
-
-Value parseTableText(std::string_view text) {
-    if (!text.ends_with(kScrambledTrailer)) return json::parse(text);
-    text.remove_suffix(kScrambledTrailer.size());
-    return json::parse(Util::decodeJson(text));
-}
-
 Ref<Bytes> readFile(const std::string& path) {
     Ref<Bytes> bytes;
-    if (Util::getFileByteArray) guard("readByteArrayErr:", [&] { bytes = Util::getFileByteArray(path).as<Bytes>(); });
+    if (Util::getFileByteArray)
+        guard("readByteArrayErr:", [&] { bytes = Util::getFileByteArray(path).as<Bytes>(); });
     return bytes;
 }
 
@@ -65,7 +54,8 @@ void ZAssetManager::cacheTable(std::string_view path, const Value& table) {
     const std::string baseName = text::afterLast(path, "/");
     readJsonCatch.set(withoutLeadingSlash(path), table);
     readJsonCatch.set(baseName, table);
-    if (holds(baseName, kLibraryExtension)) readJsonCatch.set(text::before(baseName, kLibraryExtension), table);
+    if (holds(baseName, kLibraryExtension))
+        readJsonCatch.set(text::before(baseName, kLibraryExtension), table);
 }
 
 void ZAssetManager::forgetTable(const Value& table) {
@@ -75,12 +65,7 @@ void ZAssetManager::forgetTable(const Value& table) {
 }
 
 Value ZAssetManager::getJobjFromeByteArray(std::string_view ba) {
-    Value table;
-    if (!guardQuietly([&] { table = amf3::decode(ba); })) {
-        const auto unpacked = tryUncompress(ba);
-        guardQuietly([&] { table = parseTableText(unpacked ? std::string_view(*unpacked) : ba); });
-    }
-    return table.isPresent() ? table : nullptr;
+    return TableFile::decode(ba);
 }
 
 }  // namespace quorin

@@ -144,8 +144,9 @@ void buildSkeletonAtlases(const Value& library) {
         const Value skeleton = entry;
         if (!awaitsAtlas(skeleton)) continue;
 
-        guard(fmt::format("skeletonAtlasErr:{} {} ", library["fileName"], name),
-              [&] { skeleton.set("skeletonAtlas", make<SkeletonAtlas>(skeleton["a"].str(), skeleton["p"])); });
+        guard(fmt::format("skeletonAtlasErr:{} {} ", library["fileName"], name), [&] {
+            skeleton.set("skeletonAtlas", make<SkeletonAtlas>(skeleton["a"].str(), skeleton["p"]));
+        });
         skeleton.remove("p");
         skeleton.remove("a");
     }

@@ -7,6 +7,7 @@
 #include "platform/picture/Picture.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
+#include "runtime/Lists.h"
 #include "runtime/Strings.h"
 #include "runtime/codec/Xml.h"
 #include "tooles/assets/AssetNames.h"
@@ -58,10 +59,9 @@ void PageLoader::loadCurrTexture() {
 }
 
 bool PageLoader::startAtlasPicture() {
-    const auto images = library_["imgArr"].as<List>();
-    for (int i = images ? images->size() : 0; i-- > 0;) {
-        if (images->at(i)["t"].isPresent()) continue;
-        image_ = images->at(i);
+    for (const Value& image : lastFirst(library_["imgArr"])) {
+        if (image["t"].isPresent()) continue;
+        image_ = image;
 
         const std::string folder = LibraryPages::pictureFolder(*entry_);
         if (const auto atlas = LibraryPages::parseAtlas(image_)) {
@@ -91,7 +91,8 @@ bool PageLoader::startSkeletonPage() {
 void PageLoader::readPicture(std::string path) {
     imagePath_ = std::move(path);
     const bool isCompressed = text::contains(imagePath_, kCompressedExtension);
-    read(imagePath_, isCompressed ? bind(&PageLoader::loadAtfRet) : bind(&PageLoader::loadImageRet), isCompressed);
+    read(imagePath_, isCompressed ? bind(&PageLoader::loadAtfRet) : bind(&PageLoader::loadImageRet),
+         isCompressed);
 }
 
 void PageLoader::read(const std::string& path, const Function& ret, bool isLoadBinary) {
@@ -136,7 +137,8 @@ void PageLoader::loadAtfRet(int type, const Ref<Bytes>& bytes) {
     if (type == LoadFile::READ_SUCCESS || page_) {
         ZTexture::fromAtfData(bytes);
     } else {
-        Util::showErrToStage(fmt::format("加载图片:{}没有成功，当前资源名:{}", imagePath_, assets().getCurrLoadName()));
+        Util::showErrToStage(
+            fmt::format("加载图片:{}没有成功，当前资源名:{}", imagePath_, assets().getCurrLoadName()));
     }
     skipPicture();
 }

@@ -58,7 +58,8 @@ void handOn(PendingRead& read, const Ref<Picture>& picture) {
     data->bd = picture;
     data->tArr = read.tArr;
     if (read.tArr.empty()) SyncTextureLoad::disposeObj(*data);
-    for (auto restore = read.tArr.rbegin(); restore != read.tArr.rend(); ++restore) (*restore)->uploadStart(data);
+    for (auto restore = read.tArr.rbegin(); restore != read.tArr.rend(); ++restore)
+        (*restore)->uploadStart(data);
 }
 
 void loadDisplayFin(const Ref<DisplayLoader>& loader, const Ref<PendingRead>& read) {

@@ -24,8 +24,9 @@ public:
 /// get a texture, and the restores, which get the picture.
 class SyncTextureLoad {
 public:
-    /// Calls `loadRet(texture, finArgas...)`, with null when there is none to be had, or else hands the picture
-    /// to `tr`. The scale `s` and the colour adjustment `par` are those of the first to ask for the path.
+    /// Calls `loadRet(texture, finArgas...)`, with null when there is none to be had, or else hands the
+    /// picture to `tr`. The scale `s` and the colour adjustment `par` are those of the first to ask for the
+    /// path.
     static void load(const std::string& path, const Function& loadRet, std::vector<Value> finArgas = {},
                      double s = 1, const Value& par = nullptr, const Ref<TextureRestore>& tr = nullptr);
     /// Withdraws every request made with this function.
