@@ -152,6 +152,7 @@ void ZClip::setSameMovieObject(const Value& libObj) {
 
     libObj_ = lib;
     initLibObj();
+    forgetAppliedItems();
     parentAdvanceTime_ = 0;
     forceStep();
 }
