@@ -1,23 +1,24 @@
 #include <cstdio>
 #include <exception>
 
+#include "Ashvale.h"
+#include "AshvaleLib.h"
 #include "platform/display/NativeStage.h"
+#include "platform/input/System.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/EventLoop.h"
 
-namespace {
-
-constexpr double kWindowWidth = 1091;
-constexpr double kWindowHeight = 639;
-
-}  // namespace
-
 int main(int argc, char** argv) {
+    using namespace quorin;
     try {
-        if (const auto exitCode = quorin::Settings::current().load(argc, argv)) return *exitCode;
+        if (const auto exitCode = Settings::current().load(argc, argv)) return *exitCode;
 
-        quorin::NativeStage::instance()->openWindow("Ashvale", kWindowWidth, kWindowHeight);
-        return quorin::EventLoop::run();
+        constexpr Point kSize = launcher::AshvaleLib::kDesktopWindow;
+        NativeStage::instance()->openWindow("Ashvale", kSize.x, kSize.y);
+        launcher::Ashvale::start();
+        const int exitCode = EventLoop::run();
+        if (System::isRelaunchWanted()) System::relaunch(argv);
+        return exitCode;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Ashvale cannot start. %s\n", error.what());
         return 1;

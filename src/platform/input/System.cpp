@@ -1,15 +1,22 @@
 #include "platform/input/System.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
 #include "platform/gpu/Window.h"
+#include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
+#include "runtime/Error.h"
 #include "runtime/Guard.h"
 #include "runtime/Number.h"
+#include "runtime/Strings.h"
 
 namespace quorin::System {
 namespace {
@@ -18,6 +25,7 @@ constexpr Point kPlainResolution{1920, 1080};
 constexpr double kPlainDpi = 96;
 
 std::function<bool(const std::string&)> browser;
+bool wantsRelaunch = false;
 double lastBusyMs = 0;
 double lastAskedMs = Clock::stopwatch();
 
@@ -44,6 +52,29 @@ bool isWebAddress(const std::string& address) {
 }
 
 }  // namespace
+
+std::string_view currentOS() {
+    const std::string description = text::toLower(Settings::current().osName());
+    for (const std::string_view known : {"linux", "windows", "iphone", "mac os"}) {
+        if (text::contains(description, known)) return known;
+    }
+    return "windows";
+}
+
+void relaunchOnExit() {
+    wantsRelaunch = true;
+}
+
+bool isRelaunchWanted() {
+    return wantsRelaunch;
+}
+
+void relaunch(char* const* argv) {
+    // The connection to the display must not outlive this process, or its window would.
+    close_range(STDERR_FILENO + 1, UINT_MAX, CLOSE_RANGE_CLOEXEC);
+    execv("/proc/self/exe", argv);
+    fail("The game cannot start itself again: {}", std::strerror(errno));
+}
 
 Point screenResolution() {
     SDL_DisplayMode mode;

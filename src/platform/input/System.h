@@ -5,8 +5,17 @@
 
 #include "platform/geometry/Point.h"
 
-/// What the game asks of the device that it runs on. Its operating system is `Settings::osName`.
+/// What the game asks of the device that it runs on.
 namespace quorin::System {
+
+/// "linux" (which means an Android phone), "windows", "iphone" or "mac os".
+std::string_view currentOS();
+
+/// Asks for the program to be started again once its event loop has ended.
+void relaunchOnExit();
+bool isRelaunchWanted();
+/// Replaces this process by a fresh one with the same command line. Throws when it cannot.
+[[noreturn]] void relaunch(char* const* argv);
 
 /// Of the monitor that shows the window. Without one they are the same on every machine.
 Point screenResolution();

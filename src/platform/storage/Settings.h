@@ -41,6 +41,10 @@ struct HostMapping {
 struct Settings {
     Device device = Device::Desktop;
     AppDescriptor app;
+    /// The sales channel, which chooses how a phone logs in and pays.
+    std::string channel = "lumbo";
+    /// The application's key with the analytics SDK.
+    std::string analyticsKey = "00000000000000000000000000000000";
     /// Empty for the executable's own folder.
     std::string appDir;
     /// Empty for the user's XDG data and cache folders.

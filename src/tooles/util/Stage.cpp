@@ -7,10 +7,8 @@
 #include "platform/display/Stage.h"
 #include "platform/input/System.h"
 #include "platform/storage/LocalStore.h"
-#include "platform/storage/Settings.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
-#include "runtime/Strings.h"
 #include "tooles/util/State.h"
 
 namespace quorin::Util {
@@ -70,11 +68,7 @@ void setStage(const Ref<Stage>& stage, const Ref<Sprite>& root) {
 }
 
 std::string_view getCurrOS() {
-    const std::string description = text::toLower(Settings::current().osName());
-    for (const std::string_view known : {"linux", "windows", "iphone", "mac os"}) {
-        if (text::contains(description, known)) return known;
-    }
-    return "windows";
+    return System::currentOS();
 }
 
 bool isOnPC() {
