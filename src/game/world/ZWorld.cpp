@@ -17,6 +17,25 @@ void ZWorld::modityAroundSound(double, bool) {
     notBuilt("ZWorld::modityAroundSound");
 }
 
+Value ZWorld::getPOScale(const Value&, double) const {
+    notBuilt("ZWorld::getPOScale");
+    return nullptr;
+}
+
+void ZWorld::setPOScale(const Value&, double, const Value&) {
+    notBuilt("ZWorld::setPOScale");
+}
+
+Value ZWorld::addLight(const Ref<DisplayObject>&, const Ref<Sprite>&, const Ref<DisplayObject>&, bool) {
+    notBuilt("ZWorld::addLight");
+    return nullptr;
+}
+
+Ref<DisplayObject> ZWorld::getLightByName(std::string_view) const {
+    notBuilt("ZWorld::getLightByName");
+    return nullptr;
+}
+
 void ZWorld::removeLightShadow(const Value&) {
     notBuilt("ZWorld::removeLightShadow");
 }

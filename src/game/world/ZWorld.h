@@ -26,6 +26,15 @@ public:
     /// Asks for the ambient sound to be brought up to date.
     void modityAroundSound(double delayTime = 1, bool isPlayModifyObject = false);
 
+    /// The copy of a move record that was made for a scale, or null.
+    Value getPOScale(const Value& source, double scale) const;
+    void setPOScale(const Value& source, double scale, const Value& scaled);
+
+    /// Registers `d`, which stands in the space of `p`, as a light. Gives its record.
+    Value addLight(const Ref<DisplayObject>& d, const Ref<Sprite>& p,
+                   const Ref<DisplayObject>& srcD = nullptr, bool isCheckP = true);
+    Ref<DisplayObject> getLightByName(std::string_view lightName) const;
+
     /// The light shadows {o: {id, visible}, zm, sd}; absent until the first.
     Value lightShadowV;
     /// Disposes the pictures of one of them.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "game/text/ZTextField.h"
+#include "movie/clip/Facets.h"
 #include "movie/clip/LayerPass.h"
 #include "movie/display/LargeImage.h"
 #include "movie/display/ZImage.h"
@@ -48,7 +49,7 @@ void applyOverride(DisplayObject& display, const Value& override) {
     if (const Value scale = override["scale"]; scale.isPresent()) display.setScale(scale.toNumber());
     if (const Value b = override["b"]; b.isPresent()) {
         Util::addBlendMode(b.str());
-        if (const auto mode = BlendMode::find(b.str())) display.setBlendMode(*mode);
+        trySetBlendMode(display, b.view());
     }
     ZClip::applyColorAdjustment(display, override);
 }
@@ -103,7 +104,7 @@ void ZClip::LayerPass::applyStyle(const Job& job, DisplayObject& display) const 
     }
 
     if (const Value name = cfo["blendMode"]; name.isPresent()) {
-        if (const auto mode = BlendMode::find(name.view())) display.setBlendMode(*mode);
+        trySetBlendMode(display, name.view());
     } else if (job.layer.img == &display && !job.isTinted && !job.isOpaque) {
         display.setBlendMode(BlendMode::AUTO);
     }

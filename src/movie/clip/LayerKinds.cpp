@@ -3,6 +3,7 @@
 #include "flipbook/ZBookClip.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
+#include "movie/clip/ClipNesting.h"
 #include "movie/clip/LayerPass.h"
 #include "movie/display/LargeImage.h"
 #include "movie/display/ZImage.h"
@@ -34,28 +35,6 @@ constexpr Key kStartLabel = "开始";
 bool isScreenRecord(const Value& mcObj) {
     return mcObj.opt("uiObj").isPresent() || mcObj.opt("uiObj9").isPresent();
 }
-
-/// What a clip hands on to the clips that it makes.
-Value inheritedMembers(const ZClip& clip) {
-    return Value::record({{"maxEffectScale", clip.maxEffectScale}, {"volumeScale", clip.volumeScale()}});
-}
-
-/// Marks a record while a nested clip is made of it, since one that contains itself would never be finished.
-class Nesting {
-public:
-    Nesting(const Value& mcObj, Key name) {
-        if (std::ranges::count(records(), mcObj.identity()) > 0) fail("The clip {} contains itself", name);
-        records().push_back(mcObj.identity());
-    }
-    Nesting(const Nesting&) = delete;
-    ~Nesting() { records().pop_back(); }
-
-private:
-    static std::vector<const Counted*>& records() {
-        static std::vector<const Counted*> beingNested;
-        return beingNested;
-    }
-};
 
 Ref<ZTextField> makeTextField(const Value& text) {
     const Value format = text["tf"];
@@ -335,7 +314,7 @@ void ZClip::LayerPass::showEffectProp(const Job& job) {
     if (!container) return;
 
     const auto effect =
-        make<ZClip>(clip_.libObj_, job.item.libName.view(), ClipOptions{.initObj = inheritedMembers(clip_)});
+        make<ZClip>(clip_.libObj_, job.item.libName.view(), ClipOptions{.initObj = clip_.inheritedMembers()});
     effect->setTransformationMatrix(job.item.matrix.then(clip_.transformationMatrix()));
     if (effect->getIsExistLabel(kStartLabel)) {
         effect->gotoPlayLabel(kStartLabel.str());
@@ -376,7 +355,7 @@ Ref<ZClip> ZClip::LayerPass::makeNestedClip(const Job& job) const {
     const Value& cfo = job.item.cfo;
     const std::string_view name = job.linkName;
     const Value record = job.libObj["mcObjs"][job.linkName];
-    const Nesting nesting(record, job.linkName);
+    const ClipNesting nesting(record, job.linkName);
 
     Ref<ZClip> mc;
     if (isScreenRecord(record)) {
@@ -396,7 +375,7 @@ Ref<ZClip> ZClip::LayerPass::makeNestedClip(const Job& job) const {
             mc = make<ZBookClip>(job.libObj, name, options);
         } else {
             options.isPlaySound = clip_.isPlaySound_;
-            options.initObj = inheritedMembers(clip_);
+            options.initObj = clip_.inheritedMembers();
             mc = make<ZClip>(job.libObj, name, options);
         }
         if (!cfo["movieOnly"]) {

@@ -91,6 +91,10 @@ void ZClip::inheritFrom(const ZClip& parentZM) {
     volumeScale_ = parentZM.volumeScale_;
 }
 
+Value ZClip::inheritedMembers() const {
+    return Value::record({{"maxEffectScale", maxEffectScale}, {"volumeScale", volumeScale_}});
+}
+
 // The first frame was shown off the stage, where ripples and particles do not start.
 void ZClip::stageHandle() {
     ZSprite::removeEventListener(EVENT_ADDED_TO_STAGE, bind(&ZClip::stageHandle));
@@ -252,7 +256,7 @@ void ZClip::dispose() {
 
 void ZClip::tearDown() {
     if (particles_) disposeParticles();
-    bindingPoints_ = nullptr;
+    if (bindingPoints_) bindingPoints_->bindEffectArr.clear();
     stoppedAt_ = kNaN;
     isChildContral_ = false;
     stop();

@@ -549,6 +549,8 @@ private:
     // ZClip.cpp
     static Value resolveLib(const Value& libObj);
     void inheritFrom(const ZClip& parentZM);
+    /// What the clip hands on to the clips that it makes, as their `initObj`.
+    Value inheritedMembers() const;
     void initLibObj();
     void checkSkeleton();
     void getMcObjRet(double set_libScale, double scale, bool delayInit);
@@ -611,6 +613,7 @@ private:
     static void setDisplayScale(DisplayObject& d, double s, int p);
 
     // Tints.cpp
+    Tints& tints();
     void inheritTints(const ZClip& parentZM);
     /// Records a display's colour before the clip's tint covers it.
     void colorCatch(const Ref<DisplayObject>& d);
@@ -627,6 +630,14 @@ private:
     void disposeTints();
 
     // Effects.cpp
+    Effects& effects();
+    /// A library's `globalProperty`, parsed; absent when it has none.
+    static Value globalPropertyOf(const Value& libObj);
+    /// On an effect: whether the record asks for nothing but what was applied last.
+    bool checkEffectP(const Value& p) const;
+    void effectComplete(const Event& event);
+    /// The hold time of the effect `zm`, made from the record `p`, is over.
+    void delayDisposeEffect(const Ref<ZClip>& zm, const Value& p);
     void showEffects(const Value& entries, Stepped& stepped);
     /// Another label starts.
     void endLabelEffects();
@@ -637,11 +648,19 @@ private:
     void disposeEffects();
 
     // Particles.cpp
+    Particles& particles();
+    void addAnnounced(const Ref<DisplayObject>& d);
+    void delSplitCatchHandle(const Event& event);
+    void followMove();
+    void flushMovePeo();
     void showParticles(const Value& peo);
     void showEmitters(const Value& peo2);
     void disposeParticles();
 
     // Adjustments.cpp
+    /// Applies the colour of a global effect's library, and gives the tint that it replaces, or null.
+    Value loadGlobalEffectRet(const Value& lo);
+    void cloneLabel();
     /// Null for a class that does not exist.
     static Ref<Filter> getFramentFilterByString(std::string_view nameStr, const Value& fo);
 
@@ -650,6 +669,9 @@ private:
     void disposeBindDisplays();
 
     // BindingPoints.cpp
+    BindingPoints& bindingPoints();
+    void bindEffect(const Ref<ZClip>& effect, const Value& p);
+    void effectBindDispose(const Event& event);
     void flushBindEffect();
     void areaClipFlush();
     void disposeAreaDisplays();

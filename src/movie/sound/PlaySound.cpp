@@ -49,4 +49,9 @@ Ref<Sound> PlaySound::getSoundByByteArray(const Ref<Bytes>&) {
     return nullptr;
 }
 
+Ref<PlayingSound> PlaySound::stopSoundChannel(const Ref<SoundChannel>&) {
+    notBuilt("PlaySound::stopSoundChannel");
+    return nullptr;
+}
+
 }  // namespace quorin

@@ -46,6 +46,17 @@ void disposeClipCaches(const Value& library) {
     }
 }
 
+/// A particle item that was shown names its library, which would so keep itself alive.
+void unlinkParticleItems(const Value& library) {
+    for (const Value& clip : field(library, "mcObjs").items()) {
+        for (const Key kind : {Key("peo"), Key("peo2")}) {
+            for (const Value& items : field(field(clip, "frameInfo"), kind).items())
+                for (const Value& item : items.items())
+                    if (item.isRecord()) item.remove("libObj");
+        }
+    }
+}
+
 bool isOnList(const Value& overcome, const LoadEntry& entry) {
     for (const Value& kept : overcome.items()) {
         if (kept.isText() ? text::toLower(kept.view()) == text::toLower(entry.fileName)
@@ -105,6 +116,7 @@ void ZAssetManager::releaseLibrary(const Value& libObj, bool forceDispose) {
 
     LibraryPages::dispose(libObj);
     disposeClipCaches(libObj);
+    unlinkParticleItems(libObj);
     LibrarySounds::dispose(libObj);
     dropWorkerCopy(libObj);
     releaseDependencies(libObj, forceDispose);
