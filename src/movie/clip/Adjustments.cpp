@@ -1,12 +1,13 @@
 #include "movie/clip/ZClip.h"
 #include "platform/gpu/filters/Filter.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
-#include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/ErrorLine.h"
+#include "tooles/util/State.h"
 
 namespace quorin {
 namespace {
@@ -27,12 +28,9 @@ void updateFragmentFilterVal(Filter& c, const Value& fo) {
 }  // namespace
 
 Ref<Filter> ZClip::getFramentFilterByString(std::string_view nameStr, const Value& fo) {
-    const auto filter = Filter::create(nameStr);
-    if (filter) {
-        updateFragmentFilterVal(*filter, fo);
-    } else {
-        Log::debug(fmt::format("没有找到类:{}", nameStr));
-    }
+    const auto kind = Util::getClassByString(Filter::qualifiedName(nameStr));
+    const auto filter = kind && kind->canCreate() ? kind->create().as<Filter>() : nullptr;
+    if (filter) updateFragmentFilterVal(*filter, fo);
     return filter;
 }
 

@@ -1,5 +1,6 @@
 #include "movie/clip/ZClip.h"
 #include "movie/display/ZImage.h"
+#include "movie/particle/ZParticle.h"
 #include "movie/script/ExecZScript.h"
 #include "platform/gpu/filters/Filter.h"
 #include "runtime/ClassInfo.h"
@@ -222,6 +223,10 @@ void listEffects(Table& table) {
         .method("formatProperty", &C::formatProperty)
         .method("isInEmitter", &C::isInEmitter)
         .field("daoguangMcName", &C::daoguangMcName)
+        .method("showPEO", &C::showPEO)
+        .method("getParticleByName", &C::getParticleByName)
+        .method("getFrameMoveObj", &C::getFrameMoveObj)
+        .field("uattackP", &C::uattackP)
         .method("cancelMoveParticle", &C::cancelMoveParticle)
         .method("setGlobalEffect", &C::setGlobalEffect)
         .method("getGlobalEffect", &C::getGlobalEffect)
@@ -238,6 +243,7 @@ void listEffects(Table& table) {
         .method("addBindDisplay", &C::addBindDisplay)
         .method("removeBindDisplay", &C::removeBindDisplay)
         .method("getBindDisplay", &C::getBindDisplay)
+        .method("flushBindDisplay", &C::flushBindDisplay)
         .method("getBindData", &C::getBindData, {{}, -1})
         .method("flushAreaClip", &C::flushAreaClip);
 }

@@ -13,9 +13,12 @@ const auto kClass = defineClass<Filter>("platform.filters.Filter")
 
 }  // namespace
 
+std::string Filter::qualifiedName(std::string_view className) {
+    return std::string("platform.filters.").append(className.substr(className.find_last_of(".:") + 1));
+}
+
 Ref<Filter> Filter::create(std::string_view className) {
-    const std::string_view shortName = className.substr(className.find_last_of(".:") + 1);
-    const auto kind = ClassInfo::find(std::string("platform.filters.").append(shortName));
+    const auto kind = ClassInfo::find(qualifiedName(className));
     return kind && kind->canCreate() ? kind->create().as<Filter>() : nullptr;
 }
 

@@ -17,6 +17,8 @@ public:
     /// A new filter with its defaults, or null when there is no such kind. Of a qualified name only
     /// the class name counts: "BlurFilter" and "any.package::BlurFilter" are the same.
     static Ref<Filter> create(std::string_view className);
+    /// The name under which that kind is listed among the classes.
+    static std::string qualifiedName(std::string_view className);
 
     /// A new filter of the same kind with the same values.
     Ref<Filter> clone();
