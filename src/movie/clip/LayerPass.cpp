@@ -1,5 +1,6 @@
 #include "movie/clip/LayerPass.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "movie/display/ZImage.h"
@@ -7,6 +8,37 @@
 #include "runtime/Guard.h"
 
 namespace quorin {
+namespace {
+
+/// How many layers before its turn a picture is fetched into the cache.
+constexpr size_t kLookAhead = 3;
+
+/// False, and nothing is done, unless the item asks for no more than the layer's picture in some place.
+bool movePicture(ClipLayer& layer, const LayerItem& item, const ZClip& clip) {
+    if (!item.isPlain) return false;
+    if (layer.movingLink.data() != item.libName.data() && layer.movingLink != item.libName) return false;
+    if (layer.applied.identity() == item.cfo.identity()) return true;
+
+    ZImage& img = *layer.img.get();
+    if (!img.isChildOf(clip)) return false;
+
+    layer.applied = item.cfo;
+    img.cfo = item.cfo;
+    img.setTransformationMatrix(item.matrix);
+    if (Point{img.pivotX(), img.pivotY()} != item.pivot) img.setPivot(item.pivot.x, item.pivot.y);
+    if (img.DisplayObject::alpha() != item.alpha) img.setAlpha(item.alpha);
+    return true;
+}
+
+/// A picture spans several cache lines, none of which is likely to have been touched since the last frame.
+void prefetchPicture(const ClipLayer& layer) {
+    constexpr size_t kCacheLine = 64;
+    const auto* const bytes = reinterpret_cast<const char*>(layer.img.get());
+    for (size_t offset = 0; bytes && offset < sizeof(ZImage); offset += kCacheLine)
+        __builtin_prefetch(bytes + offset, 1);
+}
+
+}  // namespace
 
 /// A pass that waits for the data of a nested clip, and goes on when that clip has shown its frame.
 class ZClip::LayerPass::Suspended : public Object {
@@ -38,10 +70,12 @@ void ZClip::showDisplayFun(bool isInit) {
 
 ZClip::LayerPass::LayerPass(ZClip& clip, bool isInit)
     : clip_(clip), frames_(clip.frames_), items_(frames_->items(clip.currFrame)), isInit_(isInit) {
-    isBare_ = clip.mergeLibV.empty() && clip.replaceLinkCatch.isAbsent() && clip.scaleLink.isAbsent() &&
-              clip.visibleLink.isAbsent() && !clip.tints_ && clip.color_ == kNoTint &&
-              clip.mcObj_["maskObj"].isAbsent();
+    isBare_ = clip.mergeV.empty() && clip.mergeLibV.empty() && clip.replaceLinkCatch.isAbsent() &&
+              clip.scaleLink.isAbsent() && clip.visibleLink.isAbsent() && !clip.tints_ &&
+              clip.color_ == kNoTint && clip.mcObj_["maskObj"].isAbsent();
     if (!clip.mergeV.empty()) collectMerges();
+    // All in one go, so that they lie side by side in memory.
+    while (clip.layerObj_.size() < items_.size()) clip.layerObj_.push_back(make<ClipLayer>());
 }
 
 void ZClip::LayerPass::collectMerges() {
@@ -55,17 +89,35 @@ void ZClip::LayerPass::collectMerges() {
 }
 
 void ZClip::LayerPass::run() {
-    while (next_ < std::ssize(items_)) {
+    for (movePictures(); next_ < std::ssize(items_); movePictures()) {
         if (!applyLayer(next_++)) return;
     }
     finish();
 }
 
+/// The short way for what nearly every layer of every frame is: the same picture, perhaps in another place.
+/// Goes on up to the first layer that needs more.
+void ZClip::LayerPass::movePictures() {
+    if (!isBare_ || mask_.display) return;
+
+    const auto& layers = clip_.layerObj_;
+    const size_t end = std::min(layers.size(), items_.size());
+    size_t index = next_;
+    for (size_t early = index; early < std::min(index + kLookAhead, end); ++early)
+        prefetchPicture(*layers[early].get());
+    for (; index < end; ++index) {
+        if (index + kLookAhead < end) prefetchPicture(*layers[index + kLookAhead].get());
+        if (!movePicture(*layers[index].get(), items_[index], clip_)) break;
+    }
+    next_ = static_cast<int>(index);
+}
+
 /// False when the pass ends here, or waits.
 bool ZClip::LayerPass::applyLayer(int index) {
-    auto& layers = clip_.layerObj_;
-    while (std::ssize(layers) <= index) layers.push_back(make<ClipLayer>());
-    ClipLayer& layer = *layers[index].get();
+    // A listener has disposed the layers' displays.
+    if (index >= std::ssize(clip_.layerObj_)) return true;
+
+    ClipLayer& layer = *clip_.layerObj_[index];
 
     const LayerItem* item = &items_[index];
     const Value* libObj = &clip_.libObj_;
@@ -76,7 +128,7 @@ bool ZClip::LayerPass::applyLayer(int index) {
     }
 
     const bool isChanged = item->cfo.isPresent() && item->cfo.identity() != layer.applied.identity();
-    if (isChanged ? movePicture(layer, *item) : !layer.mc) return true;
+    if (!isChanged && !layer.mc) return true;
 
     // From here on listeners and scripts run, and may dispose the clip or bind it anew.
     const Ref<ClipLayer> keptAlive = &layer;
@@ -96,23 +148,6 @@ bool ZClip::LayerPass::applyLayer(int index) {
 
     make<Suspended>(std::move(*this), mc);
     return false;
-}
-
-/// The short way for what nearly every changed layer of every frame is: the same picture in another place.
-bool ZClip::LayerPass::movePicture(ClipLayer& layer, const LayerItem& item) const {
-    if (!item.isPlain || !isBare_ || mask_.display) return false;
-    if (layer.movingLink.data() != item.libName.data() && layer.movingLink != item.libName) return false;
-
-    ZImage& img = *layer.img.get();
-    if (!img.isChildOf(clip_)) return false;
-
-    layer.applied = item.cfo;
-    img.cfo = item.cfo;
-    img.setTransformationMatrix(item.matrix);
-    if (img.pivotX() != item.pivot.x || img.pivotY() != item.pivot.y)
-        img.setPivot(item.pivot.x, item.pivot.y);
-    if (img.DisplayObject::alpha() != item.alpha) img.setAlpha(item.alpha);
-    return true;
 }
 
 void ZClip::LayerPass::keepLayer(ClipLayer& layer) {

@@ -77,8 +77,8 @@ private:
 
     // LayerPass.cpp
     void collectMerges();
+    void movePictures();
     bool applyLayer(int index);
-    bool movePicture(ClipLayer& layer, const LayerItem& item) const;
     void keepLayer(ClipLayer& layer);
     void changeLayer(Job job);
     void stepNested(const Ref<ZClip>& mc);

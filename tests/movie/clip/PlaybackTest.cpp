@@ -1,5 +1,8 @@
 #include "ClipTest.h"
+#include "platform/storage/File.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Lifecycle.h"
+#include "tooles/util/WorkerBridge.h"
 
 namespace quorin::test {
 namespace {
@@ -230,6 +233,30 @@ TEST_F(ClipPlayback, AMissingRecordIsLoggedUnlessItIsASkeleton) {
     lost->gotoPlay(3);
     advance(100);
     EXPECT_THAT(heard, IsEmpty());
+}
+
+TEST_F(ClipPlayback, ALibraryInTheWorkerArrivesRecordByRecordAndFrameByFrame) {
+    Util::setWorkerByteArray(make<Bytes>(File(buildDir() + "/tests/samples/SampleWorker.qmod").read()));
+    const Value outer =
+        ClipRecord(8).layer({keyframe("inner", 8, {{"x", 5}})}).layer({keyframe("b", 8)}).label("walk", 4, 7);
+    const Value inner = strip();
+    for (const Value& record : {outer, inner}) ZAssetManager::unMcObject(record);
+    library.set("tid", Value::record({{"root", outer}, {"inner", inner}}))
+        .clip("inner", ClipRecord(8).set("isParse", true));
+
+    const auto clip = make<ZClip>(library);
+    listen(clip, {ZClip::EVENT_MC_INIT});
+    EXPECT_TRUE(clip->isGetWorkering);
+    clip->gotoPlayLabel("walk");
+    clip->setTimeScale(2);
+
+    // Frame 0 is asked for and left before it arrives; frame 4 waits for the first frame of the nested clip.
+    EXPECT_THAT(nextFrames(clip, 4), ElementsAre(4, 5, 6, 4));
+    EXPECT_THAT(heard, ElementsAre("EVENT_MC_INIT"));
+    EXPECT_EQ(clip->frameTime, 20);
+    EXPECT_EQ(clip->numChildren(), 2);
+    EXPECT_EQ(clip->getChildAt(0)->x(), 5);
+    Util::workerClear();
 }
 
 TEST_F(ClipPlayback, DisposalFromAnyOfItsOwnEventsFreesTheWholeTree) {
