@@ -4,6 +4,7 @@
 
 namespace quorin {
 
+class CameraLogic;
 class ZGameSprite;
 
 /// The one live scene.
@@ -18,6 +19,9 @@ public:
     std::vector<Ref<ZGameSprite>> worldSprites;
     /// The layer of the front lane's actors.
     Ref<Sprite> mosterSp;
+    /// The layer of the floor.
+    Ref<Sprite> floorSp;
+    Ref<CameraLogic> cl;
 
     /// The origin of a display, in the world's space.
     Point getWorldPosition(const Ref<DisplayObject>& d);

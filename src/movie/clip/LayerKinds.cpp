@@ -15,7 +15,6 @@
 #include "tooles/util/Drawings.h"
 #include "tooles/util/Libraries.h"
 #include "tooles/util/Lifecycle.h"
-#include "tooles/util/Looks.h"
 
 namespace quorin {
 namespace {
@@ -34,14 +33,6 @@ constexpr Key kStartLabel = "开始";
 
 bool isScreenRecord(const Value& mcObj) {
     return mcObj.opt("uiObj").isPresent() || mcObj.opt("uiObj9").isPresent();
-}
-
-Ref<ZTextField> makeTextField(const Value& text) {
-    const Value format = text["tf"];
-    return make<ZTextField>(text["val"], format["size"].toNumber(), format["color"].numberOr(kNaN),
-                            text["w"].numberOr(kNaN), format["bold"].truthy(), format["font"].str(),
-                            Util::getFilterArr(text["farr"]), format["leading"].numberOr(kNaN),
-                            text["h"].numberOr(kNaN), false, text);
 }
 
 /// Gives an emitter the scale, skew and turn of a matrix. Emitters point a quarter turn off their artwork.
@@ -432,7 +423,7 @@ void ZClip::LayerPass::showText(const Job& job) {
     if (layer.tf) {
         layer.tf->setText(text["val"]);
     } else {
-        layer.tf = makeTextField(text);
+        layer.tf = ZTextField::fromClipRecord(text);
     }
     enrol(job, layer.tf);
     layer.tf->setTransformationMatrix(job.item.matrix);

@@ -96,7 +96,7 @@ public:
     static std::unordered_map<Ref<Counted>, Value> SoundBaCatch;
     /// Empties compressed bytes once they are decoded.
     static bool isClearByteArray;
-    /// Decodes only once. Null, and logged, for bytes that hold no sound.
+    /// Decodes only once. Null for bytes that hold no sound.
     static Ref<Sound> getSoundByByteArray(const Ref<Bytes>& bytes);
     static void disposeSound(const Ref<Bytes>& bytes);
 };

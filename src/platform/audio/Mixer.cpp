@@ -48,6 +48,8 @@ public:
 
     /// Moves on by `count` samples, and adds them to `sums` unless that is null.
     void advance(int64_t count, Sum* sums) {
+        if (isPaused) return;
+
         const auto [end, isComplete] = buffer_->extent();
         while (count > 0 && playsLeft_ > 0) {
             const int64_t run = std::clamp<int64_t>(end - position_, 0, count);
@@ -63,6 +65,8 @@ public:
             position_ = playsLeft_ > 0 ? start_ : end;
         }
     }
+
+    bool isPaused = false;
 
 private:
     void addTo(std::span<Sum> sums) {
@@ -111,6 +115,11 @@ std::shared_ptr<Mixer::Voice> Mixer::start(std::shared_ptr<const SampleBuffer> b
 void Mixer::stop(const std::shared_ptr<Voice>& voice) {
     const std::lock_guard lock(mutex_);
     std::erase(voices_, voice);
+}
+
+void Mixer::setPaused(Voice& voice, bool isPaused) {
+    const std::lock_guard lock(mutex_);
+    voice.isPaused = isPaused;
 }
 
 void Mixer::setTransform(Voice& voice, const SoundTransform& transform) {

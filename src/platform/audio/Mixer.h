@@ -30,6 +30,7 @@ public:
     std::shared_ptr<Voice> start(std::shared_ptr<const SampleBuffer> buffer, int64_t start, int plays,
                                  const SoundTransform& transform);
     void stop(const std::shared_ptr<Voice>& voice);
+    void setPaused(Voice& voice, bool isPaused);
     void setTransform(Voice& voice, const SoundTransform& transform);
     Progress progress(const Voice& voice) const;
 

@@ -27,6 +27,10 @@ void SoundChannel::stop() {
     removeAllEventListeners();
 }
 
+void SoundChannel::setPaused(bool isPaused) {
+    if (voice_) AudioDevice::mixer().setPaused(*voice_, isPaused);
+}
+
 void SoundChannel::setSoundTransform(const SoundTransform& transform) {
     transform_ = transform;
     if (voice_) AudioDevice::mixer().setTransform(*voice_, transform);

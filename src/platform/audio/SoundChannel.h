@@ -20,6 +20,8 @@ public:
     bool isPlaying() const { return voice_ != nullptr; }
     /// Ends the playing for good, and lets go of the listeners.
     void stop();
+    /// Holds it at its position. It keeps its voice, its listeners and the loops that it has left.
+    void setPaused(bool isPaused);
 
     const SoundTransform& soundTransform() const { return transform_; }
     void setSoundTransform(const SoundTransform& transform);
