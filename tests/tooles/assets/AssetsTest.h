@@ -27,7 +27,8 @@ protected:
 
     /// An image entry whose picture `name`.png is shown whole as "`name`_all".
     static Value page(const std::string& name) {
-        const auto atlas = R"(<a imagePath="{0}.png"><s name="{0}_all" x="0" y="0" width="8" height="8"/></a>)";
+        const auto atlas =
+            R"(<a imagePath="{0}.png"><s name="{0}_all" x="0" y="0" width="8" height="8"/></a>)";
         return Value::record({{"name", name}, {"xmlStr", fmt::format(fmt::runtime(atlas), name)}});
     }
 
@@ -51,7 +52,8 @@ protected:
     /// What the callback of a request gets; undefined if it is never called.
     Value load(std::string_view name, std::string_view dir = "ui", const Value& par = nullptr) {
         const Value answers = Value::list();
-        assets->addLoad(name, dir, [answers](const Value& content) { answers.push(content); }, nullptr, par);
+        assets->addLoad(
+            name, dir, [answers](const Value& content) { answers.push(content); }, nullptr, par);
         runQueue();
         return answers[0];
     }

@@ -92,6 +92,8 @@ TEST_F(DisposalTest, UploadMakesRoomByHalves) {
 
     EXPECT_FALSE(ZTexture::fromBitmapData(make<Picture>(1, 1), 1, [] { ADD_FAILURE(); }));
     EXPECT_TRUE(takeError("加载BD资源异常:"));
+    // The line that says so needs a texture too.
+    allowErrors("no texture memory left");
 }
 
 TEST_F(DisposalTest, DisposeAllKeepsWhatTheListNames) {
@@ -149,8 +151,8 @@ TEST_F(DisposalTest, PurgeKeepsHeldMarkedAndComingLibrariesAndTheirDirectDepende
     assets->addLoad("coming", "ui");
 
     preload->clearPreload({"coming.zmc", "twin.qmod", "kept.jobj"});
-    EXPECT_THAT(queued(), UnorderedElementsAre("held.zmc", "direct.zmc", "needed.zmc", "marked.zmc", "twin.zmc",
-                                               "coming.zmc"));
+    EXPECT_THAT(queued(), UnorderedElementsAre("held.zmc", "direct.zmc", "needed.zmc", "marked.zmc",
+                                               "twin.zmc", "coming.zmc"));
     EXPECT_TRUE(assets->getLibObj("kept.jobj", false));
     EXPECT_FALSE(assets->getLibObj("dropped.jobj", false));
 

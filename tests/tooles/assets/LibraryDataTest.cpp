@@ -41,8 +41,9 @@ TEST_F(LibraryDataTest, KeyframesBecomeOneItemForEachFrame) {
     EXPECT_EQ(matrix(1, 1), Matrix::translation(1, 2));
     EXPECT_FALSE(item(3, 1).has("matrix"));
     EXPECT_EQ(matrix(4, 1), Matrix());
-    EXPECT_EQ(json::stringify(item(4, 1)["obj3d"]), R"({"scaleX":1,"scaleY":1,"scaleZ":1,"rotationX":0,)"
-                                                    R"("rotationY":30,"rotationZ":0,"x":5,"y":0,"cx":0,"cy":-2})");
+    EXPECT_EQ(json::stringify(item(4, 1)["obj3d"]),
+              R"({"scaleX":1,"scaleY":1,"scaleZ":1,"rotationX":0,)"
+              R"("rotationY":30,"rotationZ":0,"x":5,"y":0,"cx":0,"cy":-2})");
 
     // It also shows that nothing holds itself.
     const std::string once = json::stringify(clip);
@@ -62,7 +63,8 @@ TEST_F(LibraryDataTest, KeyframeSharedByTwoClipsKeepsItsRun) {
 
 TEST_F(LibraryDataTest, AreasAndScriptsStandInEveryFrameOfTheirSpan) {
     const Value frames = expanded(R"({"totalFrame": 8, "layers": [], "frameMoveObj": {"1": {"x": 3}},
-        "areaObject": {"2": [{"fNum": 2}], "3": [{"name": "own"}]}, "scriptObj": {"5": {"frameNum": 1}}})")["frameLayer"];
+        "areaObject": {"2": [{"fNum": 2}], "3": [{"name": "own"}]}, "scriptObj": {"5": {"frameNum": 1}}})")
+        ["frameLayer"];
 
     EXPECT_EQ(json::stringify(frames[3]["area"]), R"([{"name":"own"},{"c_num":2}])");
     EXPECT_TRUE(frames[4]["area"][0].same(frames[2]["area"][0]));
@@ -74,14 +76,15 @@ TEST_F(LibraryDataTest, AreasAndScriptsStandInEveryFrameOfTheirSpan) {
 }
 
 TEST_F(LibraryDataTest, ScenesAndPlaceholdersAreNotExpandedAtLoad) {
-    const Value library =
-        provideLibrary("城镇", "stage", json::parse(R"({"mcObjs": {"a": {"floorHeight": 0}, "b": {"init": true}}})"));
+    const Value library = provideLibrary(
+        "城镇", "stage", json::parse(R"({"mcObjs": {"a": {"floorHeight": 0}, "b": {"init": true}}})"));
     EXPECT_TRUE(assets->getLibObj("城镇").same(library));
     EXPECT_FALSE(library["mcObjs"]["a"]["isParse"] || library["mcObjs"]["b"]["isParse"]);
 }
 
 TEST_F(LibraryDataTest, EffectsBecomeDependencies) {
-    const Value library = json::parse(R"({"fileName": "self", "rely": "/effect/dahuo.zmc;ui/冰.zmc", "mcObjs": {"a":
+    const Value library =
+        json::parse(R"({"fileName": "self", "rely": "/effect/dahuo.zmc;ui/冰.zmc", "mcObjs": {"a":
         {"effects": {"0": [{"libName": "火"}, {"libName": "刀光"}, {"libName": "self"}, {}, {"libName": "冰"}]}}}})");
     const Value optedOut = library.deepCopy();
     optedOut.set("noAutoLoadEffect", true);
@@ -97,7 +100,8 @@ TEST_F(LibraryDataTest, AtlasIsCutAtTheLibraryScale) {
     UNTexture::unTexture(Texture::fromPicture(*make<Picture>(256, 64), 2), *Xml::parse(R"(<a>
         <s name="framed" x="100" y="0" width="64" height="32" fx="6" fy="2" fw="50" fh="20" sw="0"/>
         <s name="framed" x="0" y="0" width="2" height="2"/>
-        <t name="shrunk" x="0" y="0" width="20" height="10" sw="40" sh="999" fx="3" fw="?"/></a>)"), ts, 2);
+        <t name="shrunk" x="0" y="0" width="20" height="10" sw="40" sh="999" fx="3" fw="?"/></a>)"),
+                         ts, 2);
 
     EXPECT_EQ(fromValue<Rect>(ts["framed"]["rect"]), (Rect{50, 0, 32, 16}));
     EXPECT_EQ(ts["framed"]["t"].as<Texture>()->frame(), (Rect{-6, -2, 50, 20}));
@@ -118,7 +122,8 @@ TEST_F(LibraryDataTest, ColourAdjustment) {
 }
 
 TEST_F(LibraryDataTest, EmbeddedPicturesBecomeTextures) {
-    const Value library = json::parse(R"({"fileName": "a", "aliasImg": {"x": "p_all"}, "pObj": {"e": {"xml": "<e/>"}},
+    const Value library =
+        json::parse(R"({"fileName": "a", "aliasImg": {"x": "p_all"}, "pObj": {"e": {"xml": "<e/>"}},
         "aliasObj": {"s": {"a": "{\"head\": {\"page\": \"one\"}}", "p": {}}}})");
     library.set("imgArr", Value::list({page("p"), page("broken")}));
     library["imgArr"][0].set("imgBa", make<Bytes>(png(kRed)));
@@ -127,7 +132,8 @@ TEST_F(LibraryDataTest, EmbeddedPicturesBecomeTextures) {
     library["pObj"]["e"].set("ba", make<Bytes>(png(kBlue)));
 
     std::string context;
-    assets->parseLib(library, [&](const Value&, std::string cs) { context += cs; }, "done");
+    assets->parseLib(
+        library, [&](const Value&, std::string cs) { context += cs; }, "done");
     advance(100);
     EXPECT_EQ(context, "done");
     EXPECT_TRUE(takeError("a broken"));

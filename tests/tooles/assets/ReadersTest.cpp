@@ -15,7 +15,8 @@ protected:
     Function listener(std::string name) {
         return [this, name](int result, const Value& content, std::string cs) {
             const auto bytes = content.as<Bytes>();
-            calls.push_back(fmt::format("{} {} {} {}", name, result, bytes ? bytes->data : content.toText(), cs));
+            calls.push_back(
+                fmt::format("{} {} {} {}", name, result, bytes ? bytes->data : content.toText(), cs));
         };
     }
 
@@ -63,7 +64,9 @@ TEST_F(ReadersTest, NothingArrivesAfterCancelling) {
 }
 
 TEST_F(ReadersTest, ModulesThatCannotBeHadGiveNull) {
-    const Function note = [&](const Value& content, std::string cs) { calls.push_back(content.toText() + cs); };
+    const Function note = [&](const Value& content, std::string cs) {
+        calls.push_back(content.toText() + cs);
+    };
     ModuleLoader::load(writeAppFile("/forged.qmod", "\177ELF"), note, " forged");
     ModuleLoader::load("missing.qmod", note, " missing");
     ModuleLoader::load(buildDir() + "/tests/samples/SampleCore.qmod", note, " signed");
@@ -72,7 +75,8 @@ TEST_F(ReadersTest, ModulesThatCannotBeHadGiveNull) {
     EXPECT_THAT(calls, ElementsAre("null forged", "null missing", "visit 1 signed"));
     advance(10);
     EXPECT_EQ(calls.back(), "null empty");
-    for (const auto line : {"forged.qmod", "missing.qmod", "转换二进制文件为显示对象超时"}) EXPECT_TRUE(takeError(line));
+    for (const auto line : {"forged.qmod", "missing.qmod", "转换二进制文件为显示对象超时"})
+        EXPECT_TRUE(takeError(line));
 }
 
 }  // namespace
