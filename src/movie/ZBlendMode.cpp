@@ -1,11 +1,22 @@
 #include "movie/ZBlendMode.h"
 
-#include "runtime/Guard.h"
+#include <utility>
 
-namespace quorin {
+#include "platform/gpu/BlendMode.h"
 
-void ZBlendMode::registerAll() {
-    notBuilt("ZBlendMode::registerAll");
+namespace quorin::ZBlendMode {
+
+void registerAll() {
+    static bool isRegistered = false;
+    if (std::exchange(isRegistered, true)) return;
+
+    using enum BlendFactor;
+    BlendMode::add(OVERLAY, {oneMinusSourceColor, destinationColor});
+    BlendMode::add(OVERLAY2, {oneMinusDestinationAlpha, destinationColor});
+    BlendMode::add(INVERT_MASK, {oneMinusDestinationColor, oneMinusSourceColor});
+    BlendMode::add(BELOW_COLOR, {destinationAlpha, sourceColor});
+    BlendMode::add(Z_AIDA, {destinationColor, sourceColor});
+    BlendMode::add(Z_LIGHT, {destinationColor, one});
 }
 
-}  // namespace quorin
+}  // namespace quorin::ZBlendMode

@@ -9,6 +9,11 @@ double ZGameSprite::jumpY() const {
     return 0;
 }
 
+Ref<ZGameSprite> ZGameSprite::currHited() const {
+    notBuilt("ZGameSprite::currHited");
+    return nullptr;
+}
+
 double ZGameSprite::waitHeight() const {
     notBuilt("ZGameSprite::waitHeight");
     return kNaN;

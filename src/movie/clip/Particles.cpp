@@ -200,10 +200,10 @@ void ZClip::flushMovePeo() {
 
 void ZClip::Particles::moveFollowers() {
     std::erase_if(followPeo, [](const Ref<ZParticle>& zp) {
-        return zp->isDisposed() || !zp->stage() || zp->isBomb || zp->isLabelModifyDispose;
+        return zp->isDisposed() || !zp->stage() || zp->isBomb() || zp->isLabelModifyDispose();
     });
     for (const auto& zp : followPeo) {
-        const Point point{zp->pobj["x"].numberOr(0), zp->pobj["y"].numberOr(0)};
+        const Point point{zp->pobj()["x"].numberOr(0), zp->pobj()["y"].numberOr(0)};
         zp->setPosition(clip.transformationMatrix().transformPoint(point));
     }
 }

@@ -4,7 +4,10 @@
 
 namespace quorin {
 
-/// A circular wipe: a display of which only a sector shows.
+class Texture;
+
+/// A circular wipe: a display that shows only a sector of itself, as a cool-down or a reveal does. A layer
+/// gets one by having "圆形遮罩" in its instance name.
 class IQuadSection {
 public:
     /// Null when the display is of another kind.
@@ -15,6 +18,14 @@ public:
     /// The share that shows, from 0 to 1.
     virtual double ratio() const = 0;
     virtual void setRatio(double ratio) = 0;
+    virtual uint32_t color() const = 0;
+    virtual void setColor(uint32_t color) = 0;
+    /// Null where no single picture shows.
+    virtual Ref<Texture> texture() const = 0;
+    virtual void setTexture(const Ref<Texture>& texture) = 0;
+
+    /// The options of the layer item that it shows.
+    Value op;
 
 protected:
     ~IQuadSection() = default;

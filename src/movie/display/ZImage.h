@@ -1,34 +1,54 @@
 #pragma once
 
-#include "movie/IDisplay.h"
+#include <list>
+#include <optional>
+#include <vector>
+
+#include "movie/display/LayerDisplay.h"
 #include "platform/display/Image.h"
 
 namespace quorin {
 
-/// A picture of one texture, as a clip's layer shows it.
-class ZImage : public Image, public IDisplay {
+/// A picture of one texture that lasts until the scene changes: a clip's layer, a shadow, a bar, an icon.
+class ZImage : public Image, public LayerDisplay {
 public:
     void construct(const Ref<Texture>& texture = nullptr);
+    /// Raises `ZClip::EVENT_MC_DISPOSE`. It stays in its parent, hidden.
     void dispose() override;
 
-    /// Ignores a matrix equal to the one that was set last, even if the picture was moved since.
-    void setTransformationMatrix(const Matrix& matrix) override;
+    /// Every live image, oldest first.
+    static std::vector<Ref<ZImage>> memoryDebugCatch();
+    static void disposeAll();
 
-    int img_depth() const override { return depth_; }
-    void setImg_depth(int depth) override { depth_ = depth; }
-    Text displayLibName() const override { return libName_; }
-    void setDisplayLibName(const Text& linkName) override { libName_ = linkName; }
-    Text displaySrcLibName() const override { return libName_; }
+    /// Ignores a matrix equal to the one that was set last, even if the image was moved since.
+    void setTransformationMatrix(const Matrix& matrix) final {
+        if (lastMatrix_ == matrix) return;
+
+        lastMatrix_ = matrix;
+        Image::setTransformationMatrix(matrix);
+    }
+    uint32_t color() const override { return color_; }
+    void setColor(uint32_t color) override;
+
+    Text displayLibName() const override { return linkName_; }
+    void setDisplayLibName(const Text& linkName) override { linkName_ = linkName; }
+    Text displaySrcLibName() const override { return srcLinkName_.value_or(linkName_); }
     void setDisplayLinkName(std::string_view mcName, const Value& libObj) override;
 
-    /// The layer item that it shows, and that item's options.
+    /// The keyframe item that it shows.
     Value cfo;
-    Value op;
 
 private:
-    std::optional<Matrix> catchMatrix_;
-    int depth_ = 0;
-    Text libName_;
+    using Registry = std::list<Ref<ZImage>>;
+
+    static Registry& registry();
+    void leaveRegistry();
+
+    std::optional<Matrix> lastMatrix_;
+    uint32_t color_ = 0xFFFFFF;
+    Text linkName_;
+    std::optional<Text> srcLinkName_;
+    std::optional<Registry::iterator> entry_;
 };
 
 }  // namespace quorin

@@ -5,14 +5,17 @@
 
 namespace quorin {
 
-/// A circular wipe of one picture or colour.
+/// The circular wipe of one picture or colour. It is untouchable.
 class ZQuadSection : public SectorQuad, public IQuadSection {
 public:
+    void construct(double width, double height, uint32_t color = 0xFFFFFF);
+
     double ratio() const override { return SectorQuad::ratio(); }
     void setRatio(double ratio) override { SectorQuad::setRatio(ratio); }
-
-    /// The options of the layer item that it shows.
-    Value op;
+    uint32_t color() const override { return SectorQuad::color(); }
+    void setColor(uint32_t color) override { SectorQuad::setColor(color); }
+    Ref<Texture> texture() const override { return SectorQuad::texture(); }
+    void setTexture(const Ref<Texture>& texture) override { SectorQuad::setTexture(texture); }
 };
 
 }  // namespace quorin

@@ -4,10 +4,20 @@
 
 namespace quorin {
 
-/// A render texture that lasts no longer than the scene, or the graphics context.
+/// A render texture that lasts until the scene changes or the GPU context is lost. Its users test `isDispose`
+/// and draw a new one.
 class ZRenderTexture : public RenderTexture {
 public:
-    void construct(double width, double height);
+    /// One that is not `persistent` keeps only what was drawn last. A `scale` of -1 is the screen's.
+    void construct(double width, double height, bool persistent = true, double scale = -1);
+    void dispose() override;
+    bool isDispose() const { return isDisposed(); }
+
+    void draw(const Ref<DisplayObject>& object, const std::optional<Matrix>& matrix = {},
+              double alpha = 1) override;
+
+private:
+    bool persistent_ = true;
 };
 
 }  // namespace quorin

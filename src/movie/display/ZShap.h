@@ -1,23 +1,15 @@
 #pragma once
 
-#include "movie/IDisplay.h"
+#include "movie/display/LayerDisplay.h"
 #include "platform/display/Shape.h"
 
 namespace quorin {
 
-/// A vector drawing, as a clip's layer shows it.
-class ZShap : public Shape, public IDisplay {
+/// A vector shape that lasts until the scene changes. `Util::getDrawCanvas` fills it from clip data.
+class ZShap : public Shape, public LayerDisplay {
 public:
     void construct();
-
-    int img_depth() const override { return depth_; }
-    void setImg_depth(int depth) override { depth_ = depth; }
-
-    /// The options of the layer item that it shows.
-    Value op;
-
-private:
-    int depth_ = 0;
+    void dispose() override;
 };
 
 }  // namespace quorin

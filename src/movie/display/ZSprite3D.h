@@ -5,16 +5,21 @@
 
 namespace quorin {
 
-/// Holds the display of a layer whose item is placed in three dimensions.
+/// Tilts one display of a clip's layer in depth, and answers to the clip in that display's place.
 class ZSprite3D : public Sprite3D, public IDisplay {
 public:
-    /// Takes the place of what it held before.
+    void construct();
+    void dispose() override;
+
+    /// Holds `d` in place of whatever it held.
     void addIDisplay(const Ref<DisplayObject>& d);
+    /// These two reach the held display when it is a clip.
     void play();
     void stop();
 
-    int img_depth() const override { return held_ ? IDisplay::of(held_)->img_depth() : 0; }
+    int img_depth() const override;
     void setImg_depth(int /*depth*/) override {}
+    Text displayLibName() const override;
 
 private:
     Ref<DisplayObject> held_;

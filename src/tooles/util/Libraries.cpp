@@ -64,7 +64,7 @@ Ref<DisplayObject> newMovieDisplay(const Value& libObj, std::string_view mcName)
 
     const Value skeletons = library["aliasObj"];
     if (name == kMainClip) name = firstKey(skeletons);
-    if (skeletons.opt(name).isPresent()) return make<ZSkeletonClip>(library, name);
+    if (skeletons.opt(name).opt("skeletonAtlas").isPresent()) return make<ZSkeletonClip>(library, name);
     return nullptr;
 }
 
