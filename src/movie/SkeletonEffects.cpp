@@ -68,7 +68,8 @@ bool insert(ZSkeletonClip& clip, const Ref<ZClip>& effect, const Value& p) {
     const auto container = neighbour->parent();
     if (!container) return false;
 
-    container->addChildAt(effect, p["isBack"] ? container->getChildIndex(neighbour) : container->numChildren());
+    container->addChildAt(effect,
+                          p["isBack"] ? container->getChildIndex(neighbour) : container->numChildren());
     return true;
 }
 

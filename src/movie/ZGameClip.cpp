@@ -18,13 +18,12 @@ constexpr int kMostInBurst = 2;
 /// In design pixels.
 constexpr double kLeastMove = 10;
 
-const auto kClass =
-    defineClass<ZGameClip, ZClip>("movie.ZGameClip")
-        .constructor<Value, std::string, double>({{}, {}, 1})
-        .staticField("dispatchInterval", &ZGameClip::dispatchInterval)
-        .staticField("minMoveCheck", &ZGameClip::minMoveCheck)
-        .property("zcs", &ZGameClip::zcs)
-        .field("daiji", &ZGameClip::daiji);
+const auto kClass = defineClass<ZGameClip, ZClip>("movie.ZGameClip")
+                        .constructor<Value, std::string, double>({{}, {}, 1})
+                        .staticField("dispatchInterval", &ZGameClip::dispatchInterval)
+                        .staticField("minMoveCheck", &ZGameClip::minMoveCheck)
+                        .property("zcs", &ZGameClip::zcs)
+                        .field("daiji", &ZGameClip::daiji);
 
 Value findLibrary(const Value& libObj) {
     if (!libObj.isText()) return libObj;
@@ -258,7 +257,8 @@ bool ZGameClip::passesRepeatCheck(Passage& passage, const Event& event) const {
     const Key type = passage.type;
     if (type == EVENT_DIE) return true;
 
-    const bool saysNothingNew = type == EVENT_ENTER_FRAME ? passage.frame == currFrame : event.data.isAbsent();
+    const bool saysNothingNew =
+        type == EVENT_ENTER_FRAME ? passage.frame == currFrame : event.data.isAbsent();
     if (saysNothingNew && Clock::now() - passage.time <= dispatchInterval) return false;
 
     passage.time = Clock::now();

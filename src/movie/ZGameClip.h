@@ -10,11 +10,12 @@ namespace quorin {
 class ZSkeletonClip;
 
 /// The clip on which all that moves in a scene is built. When its name is a skeleton entry of the library, it
-/// holds a `ZSkeletonClip` and passes playing, sizes and listeners on to that, so that its users need not know.
+/// holds a `ZSkeletonClip` and passes playing, sizes and listeners on to that, so that its users need not
+/// know.
 ///
 /// It also thins out the events that are raised on it. Of a burst of one type, less than 10 ms apart, at most
-/// two pass, even if they carry data; and one without data passes at most once in `dispatchInterval`. Listeners
-/// and the pace of fights are tuned to that.
+/// two pass, even if they carry data; and one without data passes at most once in `dispatchInterval`.
+/// Listeners and the pace of fights are tuned to that.
 class ZGameClip : public ZClip {
 public:
     // The actor's events for which the throttle has rules of its own.
@@ -48,7 +49,8 @@ public:
     void stop(bool isStopChild = true) override;
     bool isPlay() const override;
     /// A skeleton's label loops unless its record says otherwise.
-    Value gotoPlayLabel(std::string label, std::optional<bool> isPlayToEnd = {}, bool reverse = false) override;
+    Value gotoPlayLabel(std::string label, std::optional<bool> isPlayToEnd = {},
+                        bool reverse = false) override;
     Value gotoStopLabel(std::string label, bool isStopChild = true) override;
     void gotoStop(int frame, bool isStopChild = true) override;
     int currentFrame() const override;

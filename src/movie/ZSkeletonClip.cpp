@@ -75,7 +75,8 @@ void ZSkeletonClip::construct(const Value& libObj, std::string_view mcName) {
     mcName_ = mcName.empty() && entries && !entries->empty() ? entries->keys().front() : mcName;
     mcObj_ = Value(entries).opt(mcName_);
     if (!mcObj_.isRecord()) fail("There is no skeleton entry \"{}\"", mcName_);
-    if (mcObj_["skeletonAtlas"].isAbsent()) fail("The pictures of the skeleton \"{}\" are not loaded", mcName_);
+    if (mcObj_["skeletonAtlas"].isAbsent())
+        fail("The pictures of the skeleton \"{}\" are not loaded", mcName_);
 
     // Despite its name, `fps` is the length of a frame.
     if (mcObj_["fps"].isAbsent()) mcObj_.set("fps", kDefaultFrameLength);
@@ -152,7 +153,8 @@ bool ZSkeletonClip::showLabel(const std::string& askedName) {
 
     Label label = findLabel(askedName);
     if (!skeletonData_->findAnimation(label.name)) {
-        Log::debug(fmt::format("The skeleton \"{}\" has no animation \"{}\"", mcName_, label.name), Log::ERROR);
+        Log::debug(fmt::format("The skeleton \"{}\" has no animation \"{}\"", mcName_, label.name),
+                   Log::ERROR);
         return false;
     }
 

@@ -10,8 +10,9 @@ namespace quorin {
 class ExecZScript;
 class SkeletonEffects;
 
-/// A skeleton entry of a library, made to behave like a clip: it plays labels, counts frames beside the smooth
-/// pose, and gives each frame its areas, effects and script. It raises `ZClip`'s events, and is untouchable.
+/// A skeleton entry of a library, made to behave like a clip: it plays labels, counts frames beside the
+/// smooth pose, and gives each frame its areas, effects and script. It raises `ZClip`'s events, and is
+/// untouchable.
 ///
 /// The frame counter runs on unscaled time and the pose on scaled time; they meet at the end of each pass.
 class ZSkeletonClip : public ZSkeletonAnimation, public IMovieDisplay {

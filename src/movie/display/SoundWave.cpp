@@ -11,9 +11,10 @@ constexpr int kCopies = 10;
 constexpr double kFadeAlpha = 0.5;
 constexpr double kFadeSeconds = 0.5;
 
-const auto kClass = defineClass<SoundWave, Image>("movie.display.SoundWave")
-                        .constructor<Ref<DisplayObject>, double, double, double, double>({{}, 0, 0, 1.2, 0.03})
-                        .method("out", &SoundWave::out);
+const auto kClass =
+    defineClass<SoundWave, Image>("movie.display.SoundWave")
+        .constructor<Ref<DisplayObject>, double, double, double, double>({{}, 0, 0, 1.2, 0.03})
+        .method("out", &SoundWave::out);
 
 }  // namespace
 

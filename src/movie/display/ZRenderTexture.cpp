@@ -16,7 +16,8 @@ void ZRenderTexture::dispose() {
     RenderTexture::dispose();
 }
 
-void ZRenderTexture::draw(const Ref<DisplayObject>& object, const std::optional<Matrix>& matrix, double alpha) {
+void ZRenderTexture::draw(const Ref<DisplayObject>& object, const std::optional<Matrix>& matrix,
+                          double alpha) {
     if (!persistent_ && !isDisposed()) clear();
     RenderTexture::draw(object, matrix, alpha);
 }

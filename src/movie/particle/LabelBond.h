@@ -10,7 +10,8 @@ class DisplayObject;
 class Tween;
 class ZClip;
 
-/// What ties a particle effect to the clip that started it and, for a record with `fld`, to that clip's label.
+/// What ties a particle effect to the clip that started it and, for a record with `fld`, to that clip's
+/// label.
 class LabelBond {
 public:
     const Ref<ZClip>& host() const { return host_; }

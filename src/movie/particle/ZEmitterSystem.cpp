@@ -128,7 +128,8 @@ void ZEmitterSystem::flush() {
     if (!emitter_) return;
 
     const Point source = localSource();
-    Tween::to(emitter_, kGlideSeconds, {{"emitterX", source.x}, {"emitterY", source.y}, {"emitAngle", angle_}});
+    Tween::to(emitter_, kGlideSeconds,
+              {{"emitterX", source.x}, {"emitterY", source.y}, {"emitAngle", angle_}});
 }
 
 // After a change of scale a glide that is under way heads for the wrong point, so another must follow it.

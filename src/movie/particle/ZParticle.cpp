@@ -95,7 +95,8 @@ void readTints(const Value& obj, const Ref<ZClip>& host) {
 
     const Value tints = Value::list();
     for (const std::string& piece : text::split(color.str(), ";")) {
-        const double tint = text::trimmedView(piece) == kEnemyBlood ? enemyBlood(host) : Util::formatColor(piece);
+        const double tint =
+            text::trimmedView(piece) == kEnemyBlood ? enemyBlood(host) : Util::formatColor(piece);
         if (!isNaN(tint)) tints.push(tint);
     }
     obj.set("colArr", tints);

@@ -31,7 +31,8 @@ public:
     bool start(const Value& obj, const Ref<ZClip>& zm = nullptr);
     /// Starts the last record again, whatever `start` would say against that.
     bool restart();
-    /// Adds a set at the record's point in the host's space, and keeps the others: the trail of a moving clip.
+    /// Adds a set at the record's point in the host's space, and keeps the others: the trail of a moving
+    /// clip.
     void addStart(const Value& obj, const Ref<ZClip>& zm);
     void startPlay();
     /// Bursts the particles outwards from where they are; the system ends with them.

@@ -14,8 +14,8 @@ public:
     void dispose() override;
     bool isDispose() const { return isDisposed(); }
 
-    /// Loads the record's library, and then adds `num` clips to those that it has. Nothing happens when it runs
-    /// already for this host and its label.
+    /// Loads the record's library, and then adds `num` clips to those that it has. Nothing happens when it
+    /// runs already for this host and its label.
     void start(const Value& obj, const Ref<ZClip>& zm = nullptr);
 
 private:

@@ -42,10 +42,8 @@ ZParticle::Fate ZParticle::update(Particle& particle, const std::optional<Point>
     switch (motion_) {
         case ParticleMotion::Floating:
             return particle.drift(isFalling_, floorY) ? Fate::Drawn : Fate::EndedWithSystem;
-        case ParticleMotion::Ballistic:
-            return updateBallistic(particle, target);
-        default:
-            return updateShrinking(particle);
+        case ParticleMotion::Ballistic: return updateBallistic(particle, target);
+        default: return updateShrinking(particle);
     }
 }
 
@@ -99,7 +97,8 @@ void ZParticle::draw(const Particle& particle) {
     stamp_->setTexture(particle.texture);
     stamp_->readjustSize();
     stamp_->setColor(particle.color);
-    for (int extra = 0; extra <= std::max(extraDraws_, 0); ++extra) addImage(stamp_, particle.alpha, placement);
+    for (int extra = 0; extra <= std::max(extraDraws_, 0); ++extra)
+        addImage(stamp_, particle.alpha, placement);
 }
 
 void ZParticle::finish(bool isAlwaysDisposed) {

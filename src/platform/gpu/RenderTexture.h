@@ -15,7 +15,8 @@ public:
 
     /// Draws a display and all inside it, even one that is hidden or off the stage, with its own alpha,
     /// blend mode, mask and filter. `matrix` takes the place of the display's own transformation.
-    virtual void draw(const Ref<DisplayObject>& object, const std::optional<Matrix>& matrix = {}, double alpha = 1);
+    virtual void draw(const Ref<DisplayObject>& object, const std::optional<Matrix>& matrix = {},
+                      double alpha = 1);
 
     /// The pixels to a point of the screen, which the screen reports when it changes.
     static void setScreenScale(double scale);
