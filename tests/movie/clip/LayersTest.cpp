@@ -7,9 +7,13 @@
 #include "movie/display/ZShap.h"
 #include "movie/display/ZSprite3D.h"
 #include "movie/particle/ZEmitterSystem.h"
+#include "movie/sound/PlaySound.h"
+#include "movie/sound/PlayingSound.h"
+#include "platform/audio/codec/MediaWriter.h"
 #include "platform/gpu/filters/ColorMatrixFilter.h"
 #include "platform/picture/Picture.h"
 #include "support/Pixels.h"
+#include "support/Tones.h"
 #include "tooles/assets/ZAssetManager.h"
 
 namespace quorin::test {
@@ -174,6 +178,25 @@ TEST_F(ClipLayers, AMaskCoversAsManyDisplaysAsItsNameOrItsTableSays) {
     }
 }
 
+TEST_F(ClipLayers, JumpsNeitherStretchAMaskFurtherNorPileUpWipes) {
+    const auto clip =
+        clipOf(ClipRecord(2)
+                   .layer({keyframe("a", 1, {{"mcName", "mask"}, {"x", 5}}), keyframe("")})
+                   .layer({keyframe("b"), keyframe("")})
+                   .layer({named("c", "圆形遮罩"), keyframe("")})
+                   .layer({keyframe("c", 1, {{"mcName", "斜圆形遮罩"}, {"b", 1}, {"x", 9}}), keyframe("")}));
+    IQuadSection::of(clip->getChildByName("圆形遮罩"))->setRatio(0.5);
+    clip->gotoPlay(0);
+    clip->gotoPlay(0);
+    EXPECT_EQ(links(clip), "ab??");
+    EXPECT_EQ(clip->getChildAt(0)->width(), 15);
+    EXPECT_EQ(IQuadSection::of(clip->getChildAt(2))->ratio(), 0.5);
+    EXPECT_EQ(clip->getChildAt(3)->x(), 9);
+
+    clip->gotoStop(1);
+    EXPECT_EQ(clip->numChildren(), 0);
+}
+
 TEST_F(ClipLayers, NamesReachListenersFromAnyDepthAndTakeTheirOverrides) {
     library.clip("N", ClipRecord(2).layer({named("a", "eye"), named("a", "lid")}));
     const Value override = Value::record({{"col", 0x123456}, {"al", 0.5}, {"b", "one_one"}, {"hu", 0.5}});
@@ -249,6 +272,26 @@ TEST_F(ClipLayers, AFrameAnnouncesItselfInAFixedOrder) {
     root->addChild(clip)->removeFromParent();
     root->addChild(clip);
     EXPECT_THAT(heard, ElementsAre("EVENT_POSITION")) << "once, on first reaching the stage";
+}
+
+TEST_F(ClipLayers, AFramePlaysItsUntaggedSoundsAndKeepsTheTaggedOnesForTheirCall) {
+    const auto sound = [] { return make<Bytes>(MediaWriter::encodeMp3(tone(500, 0.5, 0.5))); };
+    library.set("sObj", Value::record({{"step", sound()}, {"lid", sound()}}));
+    const Value record =
+        ClipRecord().at("soundObj", 0,
+                        Value::list({Value::record({{"libName", "step"}, {"v", 0.5}, {"tg", "feet"}}),
+                                     Value::record({{"libName", "step"}, {"fileName", "unloaded"}}),
+                                     Value::record({{"libName", "lid"}, {"p", "open"}})}));
+    const auto& playing = PlaySound::PlayingV();
+    clipOf(record, {.isPlaySound = false});
+    EXPECT_EQ(playing.size(), 0u);
+
+    const auto clip = clipOf(record, {.initObj = Value::record({{"volumeScale", 0.5}})});
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0]->volume, 0.25);
+    EXPECT_EQ(playing[0]->group, "feet");
+    clip->playCurrSound("open");
+    EXPECT_EQ(playing.size(), 2u);
 }
 
 TEST_F(ClipLayers, AreasAreFoundByIdAndGatheredFromNestedClips) {
