@@ -94,6 +94,8 @@ Value ZClip::getValue(Key key) const {
 }
 
 void ZClip::stepChildClips(const Stepped& stepped) {
+    if (childClips_.empty()) return;
+
     for (const auto& clip : childClips()) {
         if (clip->isDrivenByParent() && std::ranges::find(stepped, clip) == stepped.end()) clip->nextFrame();
     }
@@ -105,8 +107,10 @@ void ZClip::enterFrameFun() {
     if (isDispose()) return;
 
     if (mcObj_.opt("aroundSound")) checkAroundSound();
-    if (const Value info = getCurrFrameInfo()) dispatchEventWith(EVENT_FRAME_INFO, false, info);
-    flushFrameInfo();
+    if (const Value frameInfo = mcObj_.opt("frameInfo"); frameInfo.isPresent()) {
+        if (const Value info = ofCurrFrame(frameInfo)) dispatchEventWith(EVENT_FRAME_INFO, false, info);
+        flushFrameInfo();
+    }
     if (bindingPoints_) flushBindEffect();
     if (std::exchange(isCheckBack_, false) && effects_) checkBackEffects();
     dispatchEventWith(EVENT_ENTER_FRAME);

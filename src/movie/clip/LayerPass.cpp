@@ -14,15 +14,14 @@ namespace {
 constexpr size_t kLookAhead = 3;
 
 /// False, and nothing is done, unless the item asks for no more than the layer's picture in some place.
-bool movePicture(ClipLayer& layer, const LayerItem& item, const ZClip& clip) {
+bool movePicture(const ClipLayer& layer, const LayerItem& item, const ZClip& clip) {
     if (!item.isPlain) return false;
     if (layer.movingLink.data() != item.libName.data() && layer.movingLink != item.libName) return false;
-    if (layer.applied.identity() == item.cfo.identity()) return true;
 
     ZImage& img = *layer.img.get();
+    if (img.cfo.identity() == item.cfo.identity()) return true;
     if (!img.isChildOf(clip)) return false;
 
-    layer.applied = item.cfo;
     img.cfo = item.cfo;
     img.setTransformationMatrix(item.matrix);
     if (Point{img.pivotX(), img.pivotY()} != item.pivot) img.setPivot(item.pivot.x, item.pivot.y);
@@ -118,6 +117,7 @@ bool ZClip::LayerPass::applyLayer(int index) {
     if (index >= std::ssize(clip_.layerObj_)) return true;
 
     ClipLayer& layer = *clip_.layerObj_[index];
+    if (!layer.movingLink.empty()) layer.applied = layer.img->cfo;
 
     const LayerItem* item = &items_[index];
     const Value* libObj = &clip_.libObj_;

@@ -19,7 +19,8 @@ struct ClipLayer final : Counted {
 
     /// The item that was applied last.
     Value applied;
-    /// The link name of `img`, for as long as the next plain item of that name need only move it.
+    /// The link name of `img`, for as long as the next plain item of that name need only move it. Such
+    /// items are noted in the picture's `cfo` alone.
     Text movingLink;
 
     Ref<ZImage> img;
