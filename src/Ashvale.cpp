@@ -10,7 +10,7 @@ namespace quorin::launcher {
 void Ashvale::start() {
     const Settings& settings = Settings::current();
     Random::seed(settings.seed.value_or(toInt64(Clock::date())));
-    make<AshvaleLib>(settings.device != Device::Desktop, Value(), settings.channel);
+    make<AshvaleLib>(settings.device != DeviceProfile::Desktop, Value(), settings.channel);
 }
 
 }  // namespace quorin::launcher

@@ -169,7 +169,7 @@ TEST_F(LauncherTest, APhoneShowsItsSplashAndThenStartsALinkedMainProgram) {
     defineStatics("com.velkor.quorin.logic.MainLogic").factory([&](Args arguments) {
         return other = arguments.back();
     });
-    Settings::current().device = Device::Android;
+    Settings::current().device = DeviceProfile::Android;
     NativeStage::instance()->setWindowSize(200, 100);
 
     Ashvale::start();
@@ -188,7 +188,7 @@ TEST_F(LauncherTest, APhoneShowsItsSplashAndThenStartsALinkedMainProgram) {
 
 TEST_F(LauncherTest, RelaysTheStoreAndAnalytics) {
     allowErrors("zres/logo");
-    Settings::current().device = Device::Android;
+    Settings::current().device = DeviceProfile::Android;
     Ashvale::start();
     const Value root = AshvaleLib::instance;
     std::string ready;

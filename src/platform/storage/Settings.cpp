@@ -8,6 +8,7 @@
 #include "platform/storage/Folders.h"
 #include "runtime/Error.h"
 #include "runtime/Guard.h"
+#include "runtime/Number.h"
 #include "runtime/Strings.h"
 
 namespace quorin {
@@ -28,10 +29,10 @@ uint64_t parseWhole(const std::string& value, uint64_t least, uint64_t most) {
     return number;
 }
 
-Device parseDevice(const std::string& value) {
-    if (value == "desktop") return Device::Desktop;
-    if (value == "android") return Device::Android;
-    if (value == "iphone") return Device::IPhone;
+DeviceProfile parseDevice(const std::string& value) {
+    if (value == "desktop") return DeviceProfile::Desktop;
+    if (value == "android") return DeviceProfile::Android;
+    if (value == "iphone") return DeviceProfile::IPhone;
     fail("\"{}\" is none of desktop, android and iphone", value);
 }
 
@@ -96,6 +97,8 @@ constexpr Option kOptions[] = {
      [](auto& settings, auto& value) { settings.defKey = parseKeyWord(value, kDefKeyLength); }},
     {"json-key", "WORD", "The 9 letters that scramble stored tables",
      [](auto& settings, auto& value) { settings.jsonKey = parseKeyWord(value, kJsonKeyLength); }},
+    {"time-shift", "NUMBER", "The shift that scrambles the time service's answer",
+     [](auto& settings, auto& value) { settings.timeShift = toInt(toNumber(value)); }},
     {"password-numbers", "A,B,C,D", "Even base, odd base, even step and odd step of the derived password",
      [](auto& settings, auto& value) { settings.password = parsePasswordNumbers(value); }},
 };
@@ -171,8 +174,8 @@ void Settings::set(std::string_view name, const std::string& value) {
 }
 
 std::string_view Settings::osName() const {
-    if (device == Device::Android) return "linux";
-    return device == Device::IPhone ? "iphone" : "windows";
+    if (device == DeviceProfile::Android) return "linux";
+    return device == DeviceProfile::IPhone ? "iphone" : "windows";
 }
 
 }  // namespace quorin

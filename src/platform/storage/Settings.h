@@ -9,7 +9,7 @@
 namespace quorin {
 
 /// Which kind of machine the game behaves as.
-enum class Device { Desktop, Android, IPhone };
+enum class DeviceProfile { Desktop, Android, IPhone };
 
 /// What the installed application says about itself.
 struct AppDescriptor {
@@ -39,7 +39,7 @@ struct HostMapping {
 /// How this run is set up: the defaults below, then a settings file, then the command line. The packer and
 /// the server read the same file, for the key words and password numbers must agree on all sides.
 struct Settings {
-    Device device = Device::Desktop;
+    DeviceProfile device = DeviceProfile::Desktop;
     AppDescriptor app;
     /// The sales channel, which chooses how a phone logs in and pays.
     std::string channel = "lumbo";
@@ -63,6 +63,8 @@ struct Settings {
     std::string defKey = "emberandashe";
     /// Scrambles stored designer tables: 9 letters.
     std::string jsonKey = "ValeTable";
+    /// What the time service shifts its answer by.
+    int timeShift = 314;
     PasswordNumbers password;
 
     /// The settings of this process. Tests and drivers assign to its members.

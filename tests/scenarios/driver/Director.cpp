@@ -1,0 +1,194 @@
+#include "scenarios/driver/Director.h"
+
+#include <httplib.h>
+
+#include <iostream>
+#include <map>
+
+#include "platform/storage/Folders.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Date.h"
+
+namespace quorin::play {
+namespace {
+
+constexpr std::string_view kSampleHost = "play.ashvale.example";
+/// The time that a relaunch takes.
+constexpr double kRelaunchMs = 5000;
+
+std::string program(std::string_view name) {
+    return File(Folders::application()).child(name).nativePath();
+}
+
+void copyTree(const File& from, const File& to) {
+    if (!from.isDirectory()) return to.write(from.read(), File::Survives::Kill);
+    for (const File& file : from.list()) copyTree(file, to.child(file.name()));
+}
+
+}  // namespace
+
+Director::Director(File workDir, std::optional<File> shotsDir)
+    : workDir_(std::move(workDir)), shotsDir_(std::move(shotsDir)), date_(Clock::kVirtualDate) {
+    startServer();
+}
+
+void Director::play(const File& scenario) {
+    int number = 0;
+    for (const std::string& text : text::split(scenario.read(), "\n")) {
+        ++number;
+        const Words line(text);
+        if (line.empty() || line.rest().starts_with('#')) continue;
+
+        std::cerr << "> " << line.rest() << "\n";
+        try {
+            obey(line, scenario);
+        } catch (const Error& error) {
+            fail("{}:{}: {}\n{}", scenario.name(), number, line.rest(), error.what());
+        }
+    }
+}
+
+void Director::obey(Words line, const File& scenario) {
+    static const std::map<std::string, void (Director::*)(Words&)> kCommands = {
+        {"launch", &Director::launch},
+        {"kill", &Director::kill},
+        {"device", &Director::useDevice},
+        {"later", &Director::later},
+        {"shot", &Director::shot},
+        {"server", &Director::steerServer},
+        {"write", &Director::write},
+        {"copy", &Director::copy},
+        {"damage", &Director::damage},
+        {"remove", &Director::remove},
+        {"expect-file", &Director::expectFile},
+        {"expect-no-file", &Director::expectNoFile},
+    };
+    const std::string whole = line.rest();
+    const std::string name = line.word();
+    if (name == "include") return play(scenario.parent().child(line.word()));
+    if (kCommands.contains(name)) return (this->*kCommands.at(name))(line);
+    tellGame(whole);
+}
+
+void Director::tellGame(const std::string& command) {
+    if (!game_) fail("the game is not running");
+    game_->writeLine(command);
+    const auto answer = game_->readLine();
+    if (!answer) fail("the game has crashed");
+
+    Words words(*answer);
+    const std::string outcome = words.word();
+    if (outcome == "failed") fail("{}", words.rest());
+    date_ = words.number();
+    if (outcome != "ended") return;
+    while (game_->readLine()) {
+    }
+    game_.reset();
+}
+
+void Director::launch(Words& line) {
+    if (game_) fail("the game is running already");
+    date_ += kRelaunchMs;
+    if (server_) control("date=" + toText(date_));
+
+    std::vector<std::string> commandLine{program("play"),
+                                         "--game",
+                                         toText(date_),
+                                         "--seed",
+                                         "1",
+                                         "--data-dir",
+                                         deviceDir().nativePath(),
+                                         "--connect-to",
+                                         fmt::format("{}=127.0.0.1:{}", kSampleHost, port_)};
+    while (!line.empty()) {
+        const bool isFolder = commandLine.back() == "--app-dir";
+        commandLine.push_back(isFolder ? fileAt(line.word()).nativePath() : line.word());
+    }
+    game_.emplace(commandLine);
+}
+
+void Director::kill(Words&) {
+    tellGame("wait 0");
+    game_.reset();
+}
+
+void Director::useDevice(Words& line) {
+    device_ = line.word();
+}
+
+void Director::later(Words& line) {
+    if (game_) fail("the game is running; use wait");
+    date_ += line.number() * Date::kHour;
+}
+
+void Director::shot(Words& line) {
+    tellGame("shot " + shotsDir_.value_or(workDir_).child(line.word() + ".png").nativePath());
+}
+
+void Director::steerServer(Words& line) {
+    const std::string action = line.word();
+    if (action == "start") return startServer();
+    if (action == "stop") return server_.reset();
+    if (action == "cut") return control("cut=" + line.word());
+    fail("the server cannot \"{}\"", action);
+}
+
+void Director::startServer() {
+    server_.emplace(std::vector<std::string>{program("ashvale-server"), "--controls", "--port",
+                                             std::to_string(port_), "--data-dir",
+                                             workDir_.child("server").nativePath()});
+    port_ = toInt(toNumber(server_->readLine().value_or("")));
+    if (port_ == 0) fail("the server did not start");
+    control("date=" + toText(date_));
+}
+
+void Director::control(const std::string& query) const {
+    if (!httplib::Client("127.0.0.1", port_).Get("/control?" + query)) fail("the server does not answer");
+}
+
+File Director::fileAt(std::string_view path) const {
+    const std::map<std::string, File> folders = {
+        {"app", File(Folders::application())},
+        {"build", File(Folders::application()).parent()},
+        {"device", deviceDir()},
+        {"cache", deviceDir().child("storage_vtype_ashvale")},
+        {"updates", workDir_.child("server/updates")},
+    };
+    const std::string first = text::before(path, "/");
+    if (!folders.contains(first)) fail("no folder is called \"{}\"", first);
+    return first == path ? folders.at(first) : folders.at(first).child(text::after(path, "/"));
+}
+
+void Director::write(Words& line) {
+    const File file = fileAt(line.word());
+    file.write(line.rest(), File::Survives::Kill);
+}
+
+void Director::copy(Words& line) {
+    const File from = fileAt(line.word());
+    copyTree(from, fileAt(line.word()));
+}
+
+void Director::damage(Words& line) {
+    const File file = fileAt(line.word());
+    std::string bytes = file.read();
+    if (bytes.empty()) fail("the file is empty");
+    bytes[bytes.size() / 2] ^= 1;
+    file.write(bytes, File::Survives::Kill);
+}
+
+void Director::remove(Words& line) {
+    fileAt(line.word()).remove();
+}
+
+void Director::expectFile(Words& line) {
+    const File file = fileAt(line.word());
+    if (!file.exists()) fail("there is no such file");
+    if (!line.empty() && file.read() != fileAt(line.word()).read()) fail("the two files differ");
+}
+
+void Director::expectNoFile(Words& line) {
+    if (fileAt(line.word()).exists()) fail("the file is there");
+}
+
+}  // namespace quorin::play

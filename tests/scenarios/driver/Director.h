@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/storage/File.h"
+#include "scenarios/driver/Child.h"
+#include "scenarios/driver/Words.h"
+
+namespace quorin::play {
+
+/// Plays a scenario. It looks after what lies around the game (the server, the devices' folders, launches and
+/// kills) and hands every other command to the game that is running. docs/testing.md lists the commands.
+class Director {
+public:
+    /// Everything that the run writes goes into `workDir`, but for the screenshots.
+    Director(File workDir, std::optional<File> shotsDir);
+
+    /// Throws at the first command that fails, naming its file and line.
+    void play(const File& scenario);
+
+private:
+    void obey(Words line, const File& scenario);
+    void tellGame(const std::string& command);
+
+    void launch(Words& line);
+    void kill(Words& line);
+    void useDevice(Words& line);
+    void later(Words& line);
+    void shot(Words& line);
+
+    void steerServer(Words& line);
+    void startServer();
+    void control(const std::string& query) const;
+
+    void write(Words& line);
+    void copy(Words& line);
+    void damage(Words& line);
+    void remove(Words& line);
+    void expectFile(Words& line);
+    void expectNoFile(Words& line);
+    /// A path that begins with the name of one of the run's folders.
+    File fileAt(std::string_view path) const;
+    File deviceDir() const { return workDir_.child("devices").child(device_); }
+
+    const File workDir_;
+    const std::optional<File> shotsDir_;
+    std::string device_ = "first";
+    /// The virtual date, which runs on from one launch to the next.
+    double date_;
+    /// Kept while the server is down, so that it comes back at the same address.
+    int port_ = 0;
+    std::optional<Child> server_;
+    std::optional<Child> game_;
+};
+
+}  // namespace quorin::play

@@ -1,0 +1,223 @@
+#include "scenarios/driver/Player.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "Ashvale.h"
+#include "platform/display/NativeStage.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/gpu/Painter.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/picture/Picture.h"
+#include "platform/picture/PictureFile.h"
+#include "platform/storage/File.h"
+#include "platform/storage/Settings.h"
+#include "platform/time/Clock.h"
+#include "platform/time/EventLoop.h"
+#include "runtime/Guard.h"
+#include "scenarios/driver/Probe.h"
+#include "scenarios/driver/Words.h"
+
+namespace quorin::play {
+namespace {
+
+/// How much game time anything that is waited for may take.
+constexpr double kPatienceMs = 120'000;
+/// How long a finger or key stays down, and the game is given to react.
+constexpr double kPressMs = 60;
+constexpr int kDragSteps = 10;
+
+struct {
+    std::vector<std::string> lines;
+    std::vector<std::string> errors;
+    std::vector<std::string> allowed;
+    /// The lines before this one have been waited for already.
+    size_t unread = 0;
+} heard;
+
+void listen(std::string_view line, Severity severity) {
+    heard.lines.emplace_back(line);
+    if (severity == Severity::Error) heard.errors.emplace_back(line);
+    std::cerr << fmt::format("{:9.0f} {}{}\n", Clock::now() - Clock::kStart,
+                             severity == Severity::Error ? "ERROR " : "", line);
+}
+
+void failOnUnexpectedError() {
+    for (const std::string& error : std::exchange(heard.errors, {})) {
+        const auto allows = [&](const std::string& part) { return text::contains(error, part); };
+        if (std::ranges::none_of(heard.allowed, allows)) fail("the game logged an error: {}", error);
+    }
+}
+
+/// False when it has not come about in time.
+bool waitFor(const std::function<bool()>& done) {
+    const auto isOver = [&] {
+        failOnUnexpectedError();
+        return done();
+    };
+    return isOver() || EventLoop::runUntil(isOver, kPatienceMs);
+}
+
+Ref<DisplayObject> waitForDisplay(Ref<DisplayObject> (*find)(std::string_view), std::string_view what) {
+    if (!waitFor([&] { return static_cast<bool>(find(what)); })) {
+        std::cerr << describeScreen();
+        fail("\"{}\" is not on show", what);
+    }
+    return find(what);
+}
+
+void untilHolds(Words& line) {
+    std::string seen;
+    const auto check = [&] {
+        try {
+            return holds(line.rest(), seen);
+        } catch (const Error& error) {
+            seen = error.what();
+            return false;
+        }
+    };
+    if (!waitFor(check)) fail("it never held; last seen: {}", seen);
+}
+
+void expectHolds(Words& line) {
+    if (std::string seen; !holds(line.rest(), seen)) fail("it does not hold; seen: {}", seen);
+}
+
+void untilLogged(Words& line) {
+    const auto isLogged = [&] {
+        while (heard.unread < heard.lines.size()) {
+            if (text::contains(heard.lines[heard.unread++], line.rest())) return true;
+        }
+        return false;
+    };
+    if (!waitFor(isLogged)) fail("it was never logged");
+}
+
+void neverLogged(Words& line) {
+    const std::string part = evaluate(line.rest()).str();
+    if (part.empty()) fail("there is no text to look for");
+    for (const std::string& logged : heard.lines) {
+        if (text::contains(logged, part)) fail("it was logged: {}", logged);
+    }
+}
+
+/// A point is given as shares of the window's width and height.
+Point pointOf(Words& line) {
+    const double x = line.number() * NativeStage::instance()->stageWidth();
+    return {x, line.number() * NativeStage::instance()->stageHeight()};
+}
+
+void tap(Point at) {
+    Input::touchBegin(at);
+    EventLoop::runFor(kPressMs);
+    Input::touchEnd(at);
+    EventLoop::runFor(kPressMs);
+}
+
+void drag(Words& line) {
+    const Point from = pointOf(line);
+    const Point to = pointOf(line);
+    Input::touchBegin(from);
+    for (int step = 1; step <= kDragSteps; ++step) {
+        EventLoop::runFrames(1);
+        const double share = static_cast<double>(step) / kDragSteps;
+        Input::touchMove({std::lerp(from.x, to.x, share), std::lerp(from.y, to.y, share)});
+    }
+    Input::touchEnd(to);
+}
+
+int keyOf(Words& line) {
+    static const std::map<std::string, int> kNamed = {
+        {"left", KeyCode::LEFT}, {"right", KeyCode::RIGHT},        {"up", KeyCode::UP},
+        {"down", KeyCode::DOWN}, {"space", KeyCode::SPACE},        {"enter", KeyCode::ENTER},
+        {"back", KeyCode::BACK}, {"backspace", KeyCode::BACKSPACE}};
+    const std::string name = line.word();
+    if (name.size() == 1) return text::toUpper(name)[0];
+    if (!kNamed.contains(name)) fail("no key is called \"{}\"", name);
+    return kNamed.at(name);
+}
+
+void pressKeys(Words& line) {
+    while (!line.empty()) {
+        const int key = keyOf(line);
+        Input::keyDown(key);
+        EventLoop::runFor(kPressMs);
+        Input::keyUp(key);
+        EventLoop::runFor(kPressMs);
+    }
+}
+
+void saveScreenshot(Words& line) {
+    NativeStage::instance()->paint();
+    File(line.rest()).write(encodePng(*Painter::instance().readFrame()), File::Survives::Kill);
+}
+
+void quit(Words&) {
+    Input::closeWindow();
+    EventLoop::turn();
+}
+
+void untilEnded(Words&) {
+    if (!waitFor(EventLoop::isQuitting) && !EventLoop::isQuitting()) fail("the game goes on");
+}
+
+const std::map<std::string, void (*)(Words&)> kCommands = {
+    {"wait", [](Words& line) { EventLoop::runFor(line.number()); }},
+    {"until", untilHolds},
+    {"expect", expectHolds},
+    {"do", [](Words& line) { evaluate(line.rest()); }},
+    {"set", [](Words& line) { assign(line.rest()); }},
+    {"until-log", untilLogged},
+    {"never-logged", neverLogged},
+    {"allow", [](Words& line) { heard.allowed.push_back(line.rest()); }},
+    {"until-shown", [](Words& line) { waitForDisplay(findByName, line.rest()); }},
+    {"until-text", [](Words& line) { waitForDisplay(findByText, line.rest()); }},
+    {"tap", [](Words& line) { tap(middleOf(*waitForDisplay(findByName, line.rest()))); }},
+    {"tap-text", [](Words& line) { tap(middleOf(*waitForDisplay(findByText, line.rest()))); }},
+    {"tap-at", [](Words& line) { tap(pointOf(line)); }},
+    {"drag", drag},
+    {"press", pressKeys},
+    {"hold", [](Words& line) { Input::keyDown(keyOf(line)); }},
+    {"release", [](Words& line) { Input::keyUp(keyOf(line)); }},
+    {"type", [](Words& line) { Input::typeText(line.rest()); }},
+    {"deactivate", [](Words&) { Input::deactivate(); }},
+    {"activate", [](Words&) { Input::activate(); }},
+    {"lose-context", [](Words&) { GpuContext::loseAndRestore(); }},
+    {"shot", saveScreenshot},
+    {"describe", [](Words&) { std::cerr << describeScreen(); }},
+    {"quit", quit},
+    {"until-ended", untilEnded},
+};
+
+std::string obey(Words line) {
+    try {
+        const std::string name = line.word();
+        if (!kCommands.contains(name)) fail("there is no command \"{}\"", name);
+        kCommands.at(name)(line);
+        if (name != "allow") failOnUnexpectedError();
+        return fmt::format("{} {}", EventLoop::isQuitting() ? "ended" : "ok", toText(Clock::date()));
+    } catch (const std::exception& error) {
+        return "failed " + text::replaceAll(error.what(), "\n", " ");
+    }
+}
+
+}  // namespace
+
+int playGame(double date, int argc, const char* const* argv) {
+    if (const auto exitCode = Settings::current().load(argc, argv)) return *exitCode;
+    setTraceSink(listen);
+    Clock::useVirtualTime(date);
+    // A phone's window is there before the launcher, which sizes it only on the desktop.
+    constexpr Point kPhoneScreen{1136, 640};
+    NativeStage::instance()->setWindowSize(kPhoneScreen.x, kPhoneScreen.y);
+    launcher::Ashvale::start();
+
+    for (std::string line; !EventLoop::isQuitting() && std::getline(std::cin, line);) {
+        std::cout << obey(Words(line)) << std::endl;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace quorin::play

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/storage/SqlDatabase.h"
+#include "server/Updates.h"
+
+namespace quorin::server {
+
+/// The numbers of a reply of the type "error". The first two are the ones that the game knows.
+enum class Refusal {
+    /// A wrong password, or a role name that is taken.
+    Mismatch = 0,
+    SessionOver = -2,
+    Malformed = 400,
+    NotLoggedIn = 401,
+    NotYours = 403,
+    Unknown = 404,
+};
+
+/// Answers the game's batches of requests out of an SQL file. It is for one thread at a time.
+class GameServer {
+public:
+    struct Options {
+        File dataDir;
+        std::string databaseKey;
+        /// The designer tables, which price the products and name the partners of the rival teams.
+        File tablesDir;
+        File updatesDir;
+    };
+
+    explicit GameServer(const Options& options);
+
+    /// The scrambled reply to an envelope, whatever it holds. `host` is the name that the game asked for.
+    std::string answer(std::string_view envelope, std::string_view host);
+
+    /// The sales channel's word that an order has been paid. False for an unknown one.
+    bool markPaid(std::string_view orderId);
+    /// The folder of the uploads of the account that holds this session; none without one.
+    std::optional<File> uploadFolder(std::string_view sid);
+
+    double date() const;
+    /// Sets the server's clock, which runs on from there.
+    void setDate(double date);
+
+    const Updates& updates() const { return updates_; }
+
+private:
+    /// One request, and the reply item that is being filled in for it.
+    struct Call {
+        Value request;
+        Value reply;
+        /// Absent before the login.
+        Value account;
+        std::string_view host;
+    };
+    struct Handler;
+
+    static const Handler* handlerFor(std::string_view type);
+    [[noreturn]] static void refuse(Refusal why);
+    /// A field that must be a text that is not empty.
+    static std::string textField(const Value& record, Key field);
+
+    Value answerBatch(const Value& envelope, int shift, std::string_view host);
+    Value answerRequest(const Value& request, const Value& account, std::string_view host);
+    Value firstRow(std::string_view sql, const Value& parameters);
+    Value accountOf(std::string_view sid);
+    Value table(std::string_view fileName) const;
+
+    // Accounts and roles.
+    void version(Call& call);
+    void login(Call& call);
+    void oauth(Call& call);
+    void getRoleList(Call& call);
+    void registerRole(Call& call);
+    void modifyRole(Call& call);
+    void deleteRole(Call& call);
+    /// The id of the request's role, which must be the account's own.
+    int ownRole(const Call& call, const Value& roleId);
+    int ownRole(const Call& call) { return ownRole(call, call.request["roleId"]); }
+
+    // Saves.
+    void getJsonVersion(Call& call);
+    void getJson(Call& call);
+    void saveJson(Call& call);
+    void syncGet(Call& call);
+    void syncSave(Call& call);
+    void getEquip(Call& call);
+    void updateEquip(Call& call);
+    Value storedRecord(int role, std::string_view name);
+
+    // Orders.
+    void addOrder(Call& call);
+    void getOrder(Call& call);
+    void editOrder(Call& call);
+    double priceOf(std::string_view productId) const;
+
+    // The ranking.
+    void getRank(Call& call);
+    void saveRank(Call& call);
+    void enterRivals();
+
+    const Options options_;
+    SqlDatabase db_;
+    Updates updates_;
+    double clockOffset_ = 0;
+};
+
+}  // namespace quorin::server

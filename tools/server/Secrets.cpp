@@ -1,0 +1,49 @@
+#include "server/Secrets.h"
+
+#include <fmt/format.h>
+#include <sodium.h>
+
+#include <array>
+
+#include "runtime/Error.h"
+
+namespace quorin::server {
+namespace {
+
+void startSodium() {
+    if (sodium_init() < 0) fail("the cryptographic library cannot start");
+}
+
+}  // namespace
+
+std::string randomToken() {
+    startSodium();
+    std::array<unsigned char, 16> bytes;
+    randombytes_buf(bytes.data(), bytes.size());
+    return fmt::format("{:02x}", fmt::join(bytes, ""));
+}
+
+std::string hashToken(std::string_view token) {
+    startSodium();
+    std::array<unsigned char, crypto_generichash_BYTES> digest;
+    crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(token.data()),
+                       token.size(), nullptr, 0);
+    return fmt::format("{:02x}", fmt::join(digest, ""));
+}
+
+std::string hashPassword(std::string_view password) {
+    startSodium();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        fail("no memory to hash a password");
+    }
+    return hash;
+}
+
+bool matchesPassword(const std::string& hash, std::string_view password) {
+    startSodium();
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+}  // namespace quorin::server
