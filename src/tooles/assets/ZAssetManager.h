@@ -56,6 +56,10 @@ public:
                      int isSyncLoad = 0, int loadType = 0, bool isLoadRely = true,
                      std::string_view srcType = {});
 
+    /// `addLoad` and `loadStart` in one. What is loaded already is answered before this returns.
+    static void load(std::string_view fileName, std::string_view fileDir, const Function& retFun,
+                     const Value& cs = nullptr);
+
     /// Request path to the record of its last request.
     const Value loadCatch = Value::record();
     /// The file names requested without a callback since the last `loadQueue`.

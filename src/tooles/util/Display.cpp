@@ -75,9 +75,13 @@ void disposeDisplay(const Ref<DisplayObject>& display) {
 void clearDisposeDisplay(const Ref<Sprite>& container) {
     const Ref<Sprite> parent = container;
     if (!parent) return;
-    for (const auto& child : parent->childrenFromTop()) {
+
+    // By index, which for a scroll panel gives its items.
+    std::vector<Ref<DisplayObject>> children;
+    for (int i = parent->numChildren() - 1; i >= 0; --i) children.push_back(parent->getChildAt(i));
+    for (const auto& child : children) {
         // The disposal of a sibling may have taken it away.
-        if (child->parent() != parent) continue;
+        if (parent->getChildIndex(child) < 0) continue;
         attempt("clearDisposeDisplay2:", [&] { parent->removeChild(child); });
         attempt("clearDisposeDisplay:", [&] { child->dispose(); });
     }

@@ -58,6 +58,13 @@ void ZAssetManager::addLoad(std::string_view fileName, std::string_view fileDir,
     addLoadPath(path, retFun, cs, par, isAbsPath, name, isSyncLoad, loadType, isLoadRely, srcType);
 }
 
+void ZAssetManager::load(std::string_view fileName, std::string_view fileDir, const Function& retFun,
+                         const Value& cs) {
+    const auto assets = getInstance();
+    assets->addLoad(fileName, fileDir, retFun, cs);
+    assets->loadStart();
+}
+
 /// Lets a request for a module wait on the library that is already queued in its place. When there is none,
 /// `twin` is left as the name that such a library would have to take.
 bool ZAssetManager::serveByTwin(std::string& twin, const Function& retFun, const Value& cs) {
