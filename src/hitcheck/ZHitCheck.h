@@ -50,7 +50,8 @@ public:
     /// Here the ends are outside.
     static bool checkHitX(double x1, double x2, double x) { return x1 < x && x < x2; }
 
-    // Spans and rectangles: (x1, y1)-(x12, y12) against (x2, y2)-(x22, y22). Those that only touch do not meet.
+    // Spans and rectangles: (x1, y1)-(x12, y12) against (x2, y2)-(x22, y22). Those that only touch do not
+    // meet.
 
     static bool checkIsHitX(double x1, double x12, double x2, double x22) {
         return x1 < x2 ? x12 > x2 : x22 > x1;

@@ -13,9 +13,9 @@ class Sprite;
 class Tween;
 class ZUI;
 
-/// The base of a plain modal panel: it loads the library `uizmcName` from the folder "ui", slides its root clip
-/// in over a dimmed or blurred screen, and out again when its "close_btn_弹动" is clicked.
-/// A scene change disposes it; after any disposal it can be shown again.
+/// The base of a plain modal panel: it loads the library `uizmcName` from the folder "ui", slides its root
+/// clip in over a dimmed or blurred screen, and out again when its "close_btn_弹动" is clicked. A scene
+/// change disposes it; after any disposal it can be shown again.
 class BasicUI : public Object {
 public:
     /// The `bgAlpha` that blurs the screen in place of dimming it.

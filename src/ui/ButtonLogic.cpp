@@ -70,7 +70,8 @@ Press* pressOf(const Ref<DisplayObject>& d) {
 }
 
 Ref<Tween> scaleTo(const Ref<DisplayObject>& d, Point scale, std::string_view transition) {
-    return Tween::to(d, kBounceSeconds, {{"scaleX", scale.x}, {"scaleY", scale.y}}, {.transition = transition});
+    return Tween::to(d, kBounceSeconds, {{"scaleX", scale.x}, {"scaleY", scale.y}},
+                     {.transition = transition});
 }
 
 void showPressedFace(const Ref<DisplayObject>& d, bool isPressed) {

@@ -22,7 +22,8 @@ constexpr double kInSeconds = 0.2;
 constexpr double kHoldSeconds = 1;
 constexpr double kOutSeconds = 0.3;
 /// The parts, and the seconds after which each sets off.
-constexpr std::pair<std::string_view, double> kParts[] = {{"top", 0}, {"bottom", 0.1}, {"cn", 0.3}, {"en", 0.4}};
+constexpr std::pair<std::string_view, double> kParts[] = {
+    {"top", 0}, {"bottom", 0.1}, {"cn", 0.3}, {"en", 0.4}};
 
 const auto kClass = defineClass<StageFont>("ui.StageFont")
                         .staticFunction("getInstance", StageFont::getInstance)
@@ -76,9 +77,11 @@ void StageFont::slideIn(const Ref<DisplayObject>& part, double delay) {
     part->setAlpha(0);
     part->setX(-part->width());
     lastPart_ = part;
-    tweens_.push_back(Tween::to(
-        part, kInSeconds, {{"x", designX}, {"alpha", 1}},
-        {.transition = "easeOut", .delay = delay, .onComplete = bind(&StageFont::slideOut), .onCompleteArgs = {part}}));
+    tweens_.push_back(Tween::to(part, kInSeconds, {{"x", designX}, {"alpha", 1}},
+                                {.transition = "easeOut",
+                                 .delay = delay,
+                                 .onComplete = bind(&StageFont::slideOut),
+                                 .onCompleteArgs = {part}}));
 }
 
 void StageFont::slideOut(const Ref<DisplayObject>& part) {

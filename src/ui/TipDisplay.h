@@ -9,7 +9,8 @@ namespace quorin {
 class Tween;
 class ZTextField;
 
-/// A large line of narration in the middle of the screen, which fades in, stays and fades out. Tips take turns.
+/// A large line of narration in the middle of the screen, which fades in, stays and fades out. Tips take
+/// turns.
 class TipDisplay : public Object {
 public:
     static Ref<TipDisplay> instance;

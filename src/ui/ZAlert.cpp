@@ -93,8 +93,12 @@ Value ZAlert::getCurrObj() {
 
 Value ZAlert::show(const Value& cont, int type, const Function& clickFun, const Value& cs,
                    const MaybeText& title, const Value& parObj) {
-    const Value request = Value::record(
-        {{"cont", cont}, {"type", type}, {"clickFun", clickFun}, {"cs", cs}, {"title", title}, {"parObj", parObj}});
+    const Value request = Value::record({{"cont", cont},
+                                         {"type", type},
+                                         {"clickFun", clickFun},
+                                         {"cs", cs},
+                                         {"title", title},
+                                         {"parObj", parObj}});
     getInstance()->enqueue(request);
     return request;
 }

@@ -34,8 +34,8 @@ public:
 
     /// `cont` is a text, which may carry markup, or a display that stays the caller's. `clickFun(answer, cs)`
     /// may show the next alert. `parObj` is {ok, cancel}: other textures for those buttons.
-    /// Gives the request {cont, type, clickFun, cs, title, parObj}. Requests wait while the panel loads; after
-    /// that a new one replaces the displayed one, which gets no answer.
+    /// Gives the request {cont, type, clickFun, cs, title, parObj}. Requests wait while the panel loads;
+    /// after that a new one replaces the displayed one, which gets no answer.
     static Value show(const Value& cont, int type = CANCEL, const Function& clickFun = nullptr,
                       const Value& cs = nullptr, const MaybeText& title = {}, const Value& parObj = nullptr);
     /// Closes the displayed request, or withdraws one that waits. Neither gets an answer.

@@ -135,7 +135,8 @@ void ZLoading::showLabel(std::string_view str) {
     const std::string label(str);
     currLabel_ = label;
     Log::debug("ShowLabel:" + label);
-    if (parent() && clip_) guardQuietly([&] { tipText_ ? tipText_->setText(label) : showFallbackLine(label); });
+    if (parent() && clip_)
+        guardQuietly([&] { tipText_ ? tipText_->setText(label) : showFallbackLine(label); });
 }
 
 void ZLoading::showFallbackLine(std::string_view str) {
@@ -145,7 +146,8 @@ void ZLoading::showFallbackLine(std::string_view str) {
     }
 
     if (!fallbackLine_) {
-        const TextFormat format{.size = kFallbackFontSize * Util::powerScale, .color = 0xFFFFFF, .bold = true};
+        const TextFormat format{
+            .size = kFallbackFontSize * Util::powerScale, .color = 0xFFFFFF, .bold = true};
         fallbackLine_ = make<TextField>(str, format);
         fallbackLine_->setTouchable(false);
         fallbackLine_->setVisible(!hiddenLabel);
@@ -171,7 +173,8 @@ void ZLoading::progressUI(double currNum, double totalNum) {
 
     fill_->setWidth(maxW_ * std::clamp(givenOr(currNum / totalNum, 0), 0.0, 1.0));
     Tween::cancel(glide_);
-    glide_ = Tween::to(marker_, kGlideSeconds, {{"x", fill_->x() + fill_->width()}}, {.transition = "easeOut"});
+    glide_ =
+        Tween::to(marker_, kGlideSeconds, {{"x", fill_->x() + fill_->width()}}, {.transition = "easeOut"});
 }
 
 void ZLoading::hiddenDispose() {

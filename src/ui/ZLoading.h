@@ -29,8 +29,8 @@ public:
     /// Puts it on top of the root, unless it is showing or a full-screen video plays.
     void show();
     void showLabel(std::string_view str);
-    /// Shows a share of 1 on the bar, and as a percentage in place of the label. Values wait until the clip has
-    /// been there for half a second, so that a short load does not flash figures.
+    /// Shows a share of 1 on the bar, and as a percentage in place of the label. Values wait until the clip
+    /// has been there for half a second, so that a short load does not flash figures.
     void progress(double num, bool isInit = false);
     /// Moves the bar alone.
     void progressUI(double currNum, double totalNum);

@@ -5,11 +5,21 @@
 namespace quorin {
 namespace {
 
-constexpr std::pair<std::string_view, int> kVirtualKeys[] = {
-    {"up", 'W'}, {"down", 'S'},         {"left", 'A'}, {"right", 'D'},
-    {"a", 'J'},  {"b", 'K'},            {"c", 'L'},    {"d", KeyCode::SEMICOLON},
-    {"x", 'N'},  {"y", 'M'},            {"z", KeyCode::COMMA},
-    {"u", 'U'},  {"i", 'I'},            {"o", 'O'},    {"lock", 'Z'}};
+constexpr std::pair<std::string_view, int> kVirtualKeys[] = {{"up", 'W'},
+                                                             {"down", 'S'},
+                                                             {"left", 'A'},
+                                                             {"right", 'D'},
+                                                             {"a", 'J'},
+                                                             {"b", 'K'},
+                                                             {"c", 'L'},
+                                                             {"d", KeyCode::SEMICOLON},
+                                                             {"x", 'N'},
+                                                             {"y", 'M'},
+                                                             {"z", KeyCode::COMMA},
+                                                             {"u", 'U'},
+                                                             {"i", 'I'},
+                                                             {"o", 'O'},
+                                                             {"lock", 'Z'}};
 
 }  // namespace
 

@@ -198,7 +198,8 @@ void DisplayLoading::showDisplay(const Ref<DisplayObject>& display) {
     const Point size{display->width(), display->height()};
     if (isDisposed() || !truthy(size.x) || !truthy(size.y)) {
         Util::disposeDisplay(display);
-        if (!isDisposed() && !fileName_.empty()) delayNext_ = Timer::setTimeout(bind(&Self::request), kReloadMs);
+        if (!isDisposed() && !fileName_.empty())
+            delayNext_ = Timer::setTimeout(bind(&Self::request), kReloadMs);
         return;
     }
 

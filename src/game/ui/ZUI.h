@@ -65,7 +65,9 @@ public:
         return findChild<T>(this, path);
     }
     void setChildText(std::string_view path, const Value& text) { quorin::setChildText(this, path, text); }
-    void setChildVisible(std::string_view path, bool visible) { quorin::setChildVisible(this, path, visible); }
+    void setChildVisible(std::string_view path, bool visible) {
+        quorin::setChildVisible(this, path, visible);
+    }
     /// The listener may take (event), whose `target` is the button.
     void onClick(std::string_view path, const Function& listener);
     /// For a radio group. The listener may take (event, the option).

@@ -15,15 +15,16 @@ constexpr uint32_t kTipColor = 0xACAAAB;
 constexpr double kRaisedTop = 150;
 constexpr double kViewSeconds = 0.5;
 
-const auto kClass = defineClass<ZEdit, EditBox>("ui.ZEdit")
-                        .constructor<>()
-                        .field("input", &ZEdit::input)
-                        .property("text", &ZEdit::text, &ZEdit::setText)
-                        .property("tip", &ZEdit::tip, &ZEdit::setTip)
-                        .property("defaultTextFormat", &ZEdit::defaultTextFormat, &ZEdit::setDefaultTextFormat)
-                        .property("maxChars", &ZEdit::maxChars, &ZEdit::setMaxChars)
-                        .property("restrict", &ZEdit::restrict, &ZEdit::setRestrict)
-                        .property("displayAsPassword", &ZEdit::displayAsPassword, &ZEdit::setDisplayAsPassword);
+const auto kClass =
+    defineClass<ZEdit, EditBox>("ui.ZEdit")
+        .constructor<>()
+        .field("input", &ZEdit::input)
+        .property("text", &ZEdit::text, &ZEdit::setText)
+        .property("tip", &ZEdit::tip, &ZEdit::setTip)
+        .property("defaultTextFormat", &ZEdit::defaultTextFormat, &ZEdit::setDefaultTextFormat)
+        .property("maxChars", &ZEdit::maxChars, &ZEdit::setMaxChars)
+        .property("restrict", &ZEdit::restrict, &ZEdit::setRestrict)
+        .property("displayAsPassword", &ZEdit::displayAsPassword, &ZEdit::setDisplayAsPassword);
 
 /// Moves the game's view up and down. All fields share it, so the focus can pass from one to the next.
 class ViewMover {

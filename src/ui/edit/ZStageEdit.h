@@ -7,8 +7,8 @@ namespace quorin {
 
 class TextInput;
 
-/// A bare line of input, whose control exists only while it is on the stage. The text and the settings are kept
-/// in between.
+/// A bare line of input, whose control exists only while it is on the stage. The text and the settings are
+/// kept in between.
 class ZStageEdit : public EditBox {
 public:
     void construct();
@@ -20,7 +20,8 @@ public:
     void setMaxChars(int maxChars);
     const MaybeText& restrict() const { return restrict_; }
     void setRestrict(const MaybeText& pattern);
-    /// Its font, size, colour and weight count. With none, or the size 0, the text is as large as the box allows.
+    /// Its font, size, colour and weight count. With none, or the size 0, the text is as large as the box
+    /// allows.
     const std::optional<TextFormat>& defaultTextFormat() const { return ztf_; }
     void setDefaultTextFormat(const std::optional<TextFormat>& format);
 

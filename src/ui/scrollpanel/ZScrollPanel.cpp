@@ -120,7 +120,8 @@ int ZScrollPanel::getChildIndex(const Ref<DisplayObject>& child) const {
 }
 
 bool ZScrollPanel::checkClickItem(Point p) const {
-    return std::ranges::any_of(items(), [&](const auto& item) { return ZHitCheck::checkHitDisplay(item, p); });
+    return std::ranges::any_of(items(),
+                               [&](const auto& item) { return ZHitCheck::checkHitDisplay(item, p); });
 }
 
 void ZScrollPanel::clear(bool isDispose) {

@@ -13,7 +13,7 @@ LayoutEntry::LayoutEntry(const Ref<DisplayObject>& display, const Value& item) :
 }
 
 LayoutEntry::LayoutEntry(const Value& area) : area_(area) {
-    constexpr std::pair<Key, Key> kKept[] = {{"x", "srcX"}, {"y", "srcY"}, {"w", "srcW"}, {"h", "srcH"}};
+    constexpr Key kKept[][2] = {{"x", "srcX"}, {"y", "srcY"}, {"w", "srcW"}, {"h", "srcH"}};
     for (const auto& [key, srcKey] : kKept) {
         if (area[srcKey].isAbsent()) area.set(srcKey, area[key]);
         area.set(key, area[srcKey]);

@@ -51,7 +51,8 @@ Ref<UILayout> UILayout::of(ZClip& clip) {
     const Value items = byFrame.isPresent() ? byFrame[clip.currFrame] : Value();
     for (const auto& [key, item] : items.entries()) {
         if (!item.isRecord()) continue;
-        key.key() == kFrameTypeKey ? layout->readFrameType(clip, item) : layout->readItem(clip, items, key, item);
+        key.key() == kFrameTypeKey ? layout->readFrameType(clip, item)
+                                   : layout->readItem(clip, items, key, item);
     }
     for (const Value& area : lastFirst(clip.getCurrArea()))
         if (LayoutEntry::takesPart(area)) layout->enlist(make<LayoutEntry>(area));
@@ -127,9 +128,9 @@ void UILayout::layOut(const ZClip& clip, const Pass& pass) {
 void UILayout::stretch(LayoutEntry& entry, const Pass& pass) const {
     const Point designed{entry.design.width, entry.design.height};
     // On a screen with a design size it keeps its margins, and elsewhere its share.
-    const Point size = pass.design && frame_ == Frame::none
-                           ? designed + (pass.visible - *pass.design)
-                           : Point{double(toInt(designed.x * factor_.x)), double(toInt(designed.y * factor_.y))};
+    const Point size = pass.design && frame_ == Frame::none ? designed + (pass.visible - *pass.design)
+                                                            : Point{double(toInt(designed.x * factor_.x)),
+                                                                    double(toInt(designed.y * factor_.y))};
     if (entry.stretchesH()) entry.setHeight(size.y);
     if (entry.stretchesW()) entry.setWidth(size.x);
 }

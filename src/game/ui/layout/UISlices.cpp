@@ -54,7 +54,8 @@ const Ref<DisplayObject>& showMiddle(Ref<DisplayObject>& middle, double length) 
 
 Ref<UISlices> UISlices::cut(ZClip& clip) {
     const Value lines = clip.mcObj().opt("uiObj9");
-    const auto source = lines.isPresent() && clip.numChildren() > 0 ? clip.getChildAt(0).as<ZImage>() : nullptr;
+    const auto source =
+        lines.isPresent() && clip.numChildren() > 0 ? clip.getChildAt(0).as<ZImage>() : nullptr;
     if (!source) return nullptr;
 
     const auto slices = make<UISlices>();
@@ -104,7 +105,8 @@ void UISlices::layOut(const ZClip& clip, Point size) {
 
 void UISlices::layOutGrid(const ZClip& clip, Point size) {
     const auto& at = yxArr_;
-    if (!smallestMiddle_) smallestMiddle_ = Point{at[1][0]->width(), at[0][1]->height()} * centreShareOf(clip);
+    if (!smallestMiddle_)
+        smallestMiddle_ = Point{at[1][0]->width(), at[0][1]->height()} * centreShareOf(clip);
 
     const double right = size.x - at[2][0]->width();
     const double bottom = size.y - at[0][2]->height();

@@ -1,0 +1,122 @@
+#include "ui/ZAlert.h"
+
+#include "UITest.h"
+#include "platform/display/NativeStage.h"
+#include "platform/display/Quad.h"
+#include "tooles/util/Display.h"
+#include "tooles/util/Lifecycle.h"
+#include "tooles/util/Pause.h"
+
+namespace quorin::test {
+namespace {
+
+class ZAlertTest : public UITest {
+public:
+    void providePanel() {
+        library.clip("root", still({placed("plate", "bg2", 0, 0, 7.5, 4), textAt("title_txt", 0, 0, 700),
+                                    textAt("cont_txt", 0, 50, 700), placed("plate", "ok_btn_弹动", 0, 300),
+                                    placed("plate", "ok_c_btn_弹动", 200, 300),
+                                    placed("plate", "cancle_btn_弹动", 400, 300),
+                                    placed("dot", "close_btn_弹动", 700)})
+                                 .at("uiObj", 0, json::parse(R"({"bg2": {"type": "stretchH"}})")));
+        provideLibrary("alert2", "ui", library);
+    }
+    /// The answer is heard as "text:flag".
+    Value ask(std::string_view text, int type = ZAlert::OK | ZAlert::CANCEL) {
+        return ZAlert::show(
+            text, type,
+            [this](int flag, const Value& cs) { heard.push_back(fmt::format("{}:{}", cs, flag)); }, text);
+    }
+    static Ref<DisplayObject> part(std::string_view name) {
+        return Util::findDisplayByName(ZAlert::instance, name);
+    }
+    static std::string shown() { return ZAlert::getCurrObj().opt("cont").str(); }
+};
+
+TEST_F(ZAlertTest, RequestsMadeDuringTheLoadTakeTurnsAndAllGetTheirAnswers) {
+    providePanel();
+    const auto overlay = NativeStage::instance()->addNew<Quad>(10, 10);
+    ask("a");
+    advance(50);
+    ask("b");
+    ZAlert::close(ask("withdrawn"));
+    ask("c");
+    advance(1200);
+    EXPECT_FALSE(overlay->visible());
+
+    Input::tap(middleOf(part("cancle_btn_弹动")));
+    advance(1100);
+    Input::pressKey('J');
+    Input::pressKey(KeyCode::ENTER);
+    advance(1100);
+    Input::pressKey(KeyCode::BACK);
+    advance(1100);
+    EXPECT_THAT(heard, ElementsAre("a:4", "b:2", "c:4"));
+    EXPECT_FALSE(ZAlert::instance);
+    EXPECT_TRUE(overlay->visible());
+}
+
+TEST_F(ZAlertTest, ANewRequestReplacesTheShownOneAndPicksItsButtons) {
+    providePanel();
+    ask("first");
+    advance(200);
+    const std::pair<int, std::string> cases[] = {{0, ""},  {2, "1"},   {4, "3"},  {6, "02"},
+                                                 {8, "3"}, {10, "13"}, {12, "3"}, {14, "023"}};
+    const char* const buttons[] = {"ok_btn_弹动", "ok_c_btn_弹动", "cancle_btn_弹动", "close_btn_弹动"};
+    for (const auto& [type, expected] : cases) {
+        ask("next", type);
+        std::string visible;
+        for (int i = 0; i < 4; ++i) visible += part(buttons[i])->visible() ? std::to_string(i) : "";
+        EXPECT_EQ(visible, expected) << type;
+    }
+
+    ZAlert::close();
+    ask("last");
+    root->addNew<Quad>(10, 10);
+    advance(3000);
+    EXPECT_EQ(shown(), "last");
+    EXPECT_EQ(root->childrenFromTop().front(), ZAlert::instance);
+    Util::turnStage();
+    EXPECT_FALSE(ZAlert::instance);
+    EXPECT_THAT(heard, IsEmpty());
+}
+
+TEST_F(ZAlertTest, GrowsWithItsContentAndLeavesADisplayToItsOwner) {
+    providePanel();
+    ask("一行");
+    advance(1200);
+    const double low = part("bg2")->height();
+    ask("一\n二\n三\n四\n五\n六");
+    EXPECT_GT(part("bg2")->height(), low + 80);
+
+    const auto picture = make<Quad>(200, 200);
+    ZAlert::show(picture);
+    advance(1100);
+    EXPECT_THAT(middleOf(picture), isNear(Point{512, 384}, 2));
+    Util::turnStage();
+    EXPECT_FALSE(picture->isDisposed());
+}
+
+TEST_F(ZAlertTest, NeverAgreesToAQuestionThatItCannotShow) {
+    installFileHooks();
+    allowErrors();
+    for (const int type : {ZAlert::OK, ZAlert::OK | ZAlert::CANCEL}) {
+        ask("buy", type);
+        advance(500);
+        EXPECT_FALSE(ZAlert::instance);
+    }
+    EXPECT_THAT(heard, ElementsAre("buy:2", "buy:4"));
+    EXPECT_EQ(logged("无法显示:buy"), 2);
+}
+
+TEST_F(ZAlertTest, LoadsDuringAPauseAndGoesWhenItsOnlyRequestIsWithdrawn) {
+    writeLibrary("alert2", "ui");
+    Util::pauseAll(true);
+    ZAlert::close(ask("a"));
+    advance(500);
+    EXPECT_FALSE(ZAlert::instance);
+    EXPECT_TRUE(Util::isPauseing());
+}
+
+}  // namespace
+}  // namespace quorin::test
