@@ -1,6 +1,9 @@
+// The library measures its empty stack from a null pointer, which is harmless but stops UBSan.
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#pragma clang attribute pop
 
 #include <algorithm>
 #include <charconv>
