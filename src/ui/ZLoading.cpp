@@ -53,7 +53,7 @@ Ref<ZLoading> ZLoading::getInstance() {
 }
 
 void ZLoading::construct() {
-    ZAssetManager::load("Loading.zmc", "other", bind(&ZLoading::loadRet));
+    ZAssetManager::load(kLibraryName, "other", bind(&ZLoading::loadRet));
 }
 
 void ZLoading::loadRet(const Value& libObj) {

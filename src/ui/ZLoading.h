@@ -15,6 +15,8 @@ class ZTextField;
 /// It outlives scene changes, and never hides by itself.
 class ZLoading : public Sprite {
 public:
+    static constexpr std::string_view kLibraryName = "Loading.zmc";
+
     static Ref<ZLoading> instance;
     static Ref<ZLoading> getInstance();
     /// These two do nothing when there is no overlay. The first fades it out, unless `show` comes meanwhile.

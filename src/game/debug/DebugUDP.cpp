@@ -5,6 +5,7 @@
 namespace quorin {
 
 Ref<DebugUDP> DebugUDP::instance;
+Function DebugUDP::saveFileFun;
 
 Ref<DebugUDP> DebugUDP::getInstance() {
     if (!instance) instance = make<DebugUDP>();

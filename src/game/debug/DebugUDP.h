@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "runtime/Function.h"
 #include "runtime/Object.h"
 
 namespace quorin {
@@ -21,6 +22,9 @@ public:
     static void removeCommend(Key name);
     /// An unknown command does nothing, and one that fails is traced.
     void runCommend(Key command, std::string_view parameter = {}, const MaybeText& name = {});
+
+    /// (bytes, path): installs a file that a peer has pushed.
+    static Function saveFileFun;
 
     /// A command's answer to the peer `name`.
     void showlog(std::string_view text, const MaybeText& name = {});
