@@ -178,7 +178,10 @@ void ZAlert::startShow() {
     const double contentHeight = showContent(request["cont"]);
     ui_->setChildText("title_txt", request["title"]);
     showButtons(request["type"].toInt(), request["parObj"]);
-    ui_->setHeight((contentHeight + kHeightAroundContent * Util::powerScale) / ui_->scaleY());
+    // The content is scaled with the panel, so one that is enlarged must not give it less than its own
+    // height.
+    const double scale = ui_->scaleY();
+    ui_->setHeight(contentHeight / std::min(scale, 1.0) + kHeightAroundContent * Util::powerScale / scale);
 
     flyTo(halved(Util::stageH - ui_->contentH()));
     Timer::clear(topTimer_);
