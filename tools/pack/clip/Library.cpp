@@ -172,7 +172,9 @@ void Library::addTiles(const std::string& name, const Art& art, int side, const 
             const NamedArt tile{fmt::format("{}~{}", name, tiles.size()),
                                 {art.pixels->cropped(area), toUnits.transformRect(area)}};
             addToPage(tile, picture);
-            tiles.push(Value::record({{"name", tile.name}, {"x", tile.art.box.x}, {"y", tile.art.box.y}}));
+            // The engine divides a tile's place by the library's scale.
+            tiles.push(Value::record(
+                {{"name", tile.name}, {"x", tile.art.box.x * density_}, {"y", tile.art.box.y * density_}}));
         }
     }
     art.pixels->dispose();
