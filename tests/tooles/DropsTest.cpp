@@ -96,7 +96,7 @@ TEST_F(DropsTest, SoulStonesAndItems) {
     for (const auto& [id, model] : cases)
         EXPECT_EQ(Util::getRandomPropData(id).opt("model").str(), model) << id;
 
-    role->wuqi = json::parse(R"({"7":"sword"})");
+    role->setWuqi(json::parse(R"({"7":"sword"})"));
     role->prop = json::parse(R"({"7":"potion"})");
     EXPECT_EQ(Util::getPropData(json::parse(R"({"type":"1","id":7})")), "sword");
     EXPECT_EQ(Util::getPropData(json::parse(R"({"id":7})")), "potion");

@@ -44,4 +44,21 @@ void ZWorld::flushShadowPosition() {
     notBuilt("ZWorld::flushShadowPosition");
 }
 
+void ZWorld::addPerson(const Ref<BasicPerson>&, int, bool) {
+    notBuilt("ZWorld::addPerson");
+}
+
+void ZWorld::addProp(const Ref<ZGameSprite>&) {
+    notBuilt("ZWorld::addProp");
+}
+
+void ZWorld::flushDepth(double) {
+    notBuilt("ZWorld::flushDepth");
+}
+
+Ref<DisplayObject> ZWorld::getChildByGameSpriteName(std::string_view) const {
+    notBuilt("ZWorld::getChildByGameSpriteName");
+    return nullptr;
+}
+
 }  // namespace quorin

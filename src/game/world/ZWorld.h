@@ -4,6 +4,7 @@
 
 namespace quorin {
 
+class BasicPerson;
 class CameraLogic;
 class ZGameSprite;
 
@@ -17,11 +18,20 @@ public:
 
     /// The actors of the scene.
     std::vector<Ref<ZGameSprite>> worldSprites;
+    /// The fighters among them, in the order of their arrival.
+    std::vector<Ref<BasicPerson>> persons;
     /// The layer of the front lane's actors.
     Ref<Sprite> mosterSp;
     /// The layer of the floor.
     Ref<Sprite> floorSp;
     Ref<CameraLogic> cl;
+
+    void addPerson(const Ref<BasicPerson>& bp, int addLine = 1, bool isFlushDepth = true);
+    void addProp(const Ref<ZGameSprite>& prop);
+    /// Sorts the actors by depth, now or in `flushTime` ms.
+    void flushDepth(double flushTime = 0);
+    /// The first actor of that name, else a child of a lane.
+    Ref<DisplayObject> getChildByGameSpriteName(std::string_view name) const;
 
     /// The origin of a display, in the world's space.
     Point getWorldPosition(const Ref<DisplayObject>& d);

@@ -89,6 +89,10 @@ public:
     /// -1 when it is older, else 0.
     int checkServerVersion(Key key, const Value& data, double lnum = kNaN);
 
+    static bool isResult(const Value& replyItem);
+    /// In local mode no versioned record is sent.
+    bool isLocalMode();
+
     /// (name, record), (name) and (name): where versioned records go in place of the local store.
     Function sqlSave;
     Function sqlRead;
@@ -99,10 +103,7 @@ private:
     /// Called with false when the server refused a download.
     using SyncDone = std::function<void(bool ok)>;
 
-    static bool isResult(const Value& replyItem);
-    /// In local mode no versioned record is sent.
-    bool isLocalMode();
-    /// The same, but blind to the batch record.
+    /// `isLocalMode`, but blind to the batch record.
     bool isLocalModeOnDevice() const;
 
     void flushStore();

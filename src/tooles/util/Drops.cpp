@@ -167,7 +167,7 @@ Value getPropByStr(std::string_view str, const Value& otherInfo) {
 
 Value getPropData(const Value& obj) {
     const auto role = RoleInfo::getInstance();
-    const Value table = obj["type"].toNumber() == 1 ? role->wuqi : role->prop;
+    const Value table = obj["type"].toNumber() == 1 ? role->wuqi() : role->prop;
     const Value record = table.opt(obj["id"].toText());
     return record.isPresent() ? record : nullptr;
 }

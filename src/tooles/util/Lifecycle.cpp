@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "game/role/RoleInfo.h"
 #include "movie/sound/PlaySound.h"
 #include "movie/sound/SoundPlayCompleteCheck.h"
 #include "movie/video/ZVideoImage.h"
@@ -114,6 +115,11 @@ void disposeManagers() {
     }
 }
 
+/// A change of the last moment is still waiting for its save, which needs the role's store.
+void savePlayer() {
+    if (RoleInfo::instance && !roleId().empty()) RoleInfo::instance->flushSaves();
+}
+
 void releaseAssets() {
     ZAssetManager::getInstance()->disposeAll(nullptr, true);
 }
@@ -144,6 +150,7 @@ void turnStage() {
 }
 
 void restart(bool isRestart) {
+    savePlayer();
     disposeManagers();
     abandonPause();
     if (ZSetTimeout::instance) ZSetTimeout::play();
@@ -182,6 +189,7 @@ void logout() {
     isLogouting = true;
 
     if (const Function hook = logoutFun) guardQuietly(hook);
+    savePlayer();
     guard("logoutErr:", [] { SaveLogic::getInstance()->logout(); });
     // Only now, since what the store's listeners save at the last moment belongs to the role.
     setRoleId("");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "runtime/Object.h"
+
+namespace quorin {
+
+class ZGameSprite;
+
+/// The AI host of one fighter.
+class ZAI : public Object {
+public:
+    void start();
+    /// Has no effect: a partner follows the hero through its table AI.
+    void follow(const Ref<ZGameSprite>&) {}
+    /// False also clears the target.
+    void setIsFindTarget(bool isFind);
+
+    /// Starts again when the fighter next stands idle.
+    bool isAutoStart = false;
+};
+
+}  // namespace quorin

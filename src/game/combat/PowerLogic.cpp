@@ -1,0 +1,11 @@
+#include "game/combat/PowerLogic.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+void PowerLogic::modifyPower(double) {
+    notBuilt("PowerLogic::modifyPower");
+}
+
+}  // namespace quorin

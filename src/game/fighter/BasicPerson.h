@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/actor/ZGameSprite.h"
+
+namespace quorin {
+
+/// An actor that fights.
+class BasicPerson : public ZGameSprite {
+public:
+    /// The soul that a summoned partner embodies; empty for any other fighter.
+    std::string soulId;
+};
+
+}  // namespace quorin
