@@ -12,4 +12,20 @@ void ZAI::setIsFindTarget(bool) {
     notBuilt("ZAI::setIsFindTarget");
 }
 
+void ZAI::construct(const Ref<ZGameSprite>&) {
+    notBuilt("ZAI::construct");
+}
+
+void ZAI::setAIModel(std::string_view) {
+    notBuilt("ZAI::setAIModel");
+}
+
+void ZAI::setAction(std::string_view, std::string_view) {
+    notBuilt("ZAI::setAction");
+}
+
+void ZAI::setSkillCD(int) {
+    notBuilt("ZAI::setSkillCD");
+}
+
 }  // namespace quorin

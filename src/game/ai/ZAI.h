@@ -17,6 +17,13 @@ public:
 
     /// Starts again when the fighter next stands idle.
     bool isAutoStart = false;
+
+    void construct(const Ref<ZGameSprite>& actor);
+    void setAIModel(std::string_view aimodel);
+    void setAction(std::string_view action, std::string_view actionCD = {});
+    void setSkillCD(int num);
+    /// The AI stays idle.
+    bool noAI = false;
 };
 
 }  // namespace quorin

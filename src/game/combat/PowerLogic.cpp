@@ -8,4 +8,8 @@ void PowerLogic::modifyPower(double) {
     notBuilt("PowerLogic::modifyPower");
 }
 
+void PowerLogic::construct(const Ref<ZGameSprite>&) {
+    notBuilt("PowerLogic::construct");
+}
+
 }  // namespace quorin

@@ -4,10 +4,14 @@
 
 namespace quorin {
 
+class ZGameSprite;
+
 /// A fighter's power gauge.
 class PowerLogic : public EventDispatcher {
 public:
     void modifyPower(double num);
+
+    void construct(const Ref<ZGameSprite>& actor);
 };
 
 }  // namespace quorin

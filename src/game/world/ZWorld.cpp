@@ -61,4 +61,56 @@ Ref<DisplayObject> ZWorld::getChildByGameSpriteName(std::string_view) const {
     return nullptr;
 }
 
+void ZWorld::flushShadows(double) {
+    notBuilt("ZWorld::flushShadows");
+}
+
+void ZWorld::flushCamera() {
+    notBuilt("ZWorld::flushCamera");
+}
+
+double ZWorld::getCameraLeft() const {
+    notBuilt("ZWorld::getCameraLeft");
+    return 0;
+}
+
+double ZWorld::getCameraRight() const {
+    notBuilt("ZWorld::getCameraRight");
+    return 0;
+}
+
+bool ZWorld::getIsMainFollow(const Ref<DisplayObject>&) const {
+    notBuilt("ZWorld::getIsMainFollow");
+    return false;
+}
+
+void ZWorld::showEffectText(std::string_view, double, double, uint32_t, double, bool) {
+    notBuilt("ZWorld::showEffectText");
+}
+
+void ZWorld::showEffectTextByDisplay(const Ref<DisplayObject>&, int, int) {
+    notBuilt("ZWorld::showEffectTextByDisplay");
+}
+
+bool ZWorld::modifyAroundSoundObj(const Value&) {
+    notBuilt("ZWorld::modifyAroundSoundObj");
+    return false;
+}
+
+void ZWorld::addTouchDisplay(const Ref<DisplayObject>&, const Function&) {
+    notBuilt("ZWorld::addTouchDisplay");
+}
+
+void ZWorld::removeTouchDisplay(const Ref<DisplayObject>&) {
+    notBuilt("ZWorld::removeTouchDisplay");
+}
+
+void ZWorld::touchDisplayFun(const Ref<DisplayObject>&) {
+    notBuilt("ZWorld::touchDisplayFun");
+}
+
+void ZWorld::checkIco(const Value&, double) {
+    notBuilt("ZWorld::checkIco");
+}
+
 }  // namespace quorin

@@ -4,6 +4,7 @@
 
 namespace quorin {
 
+class Texture;
 class BasicPerson;
 class CameraLogic;
 class ZGameSprite;
@@ -54,6 +55,35 @@ public:
     /// Disposes the pictures of one of them.
     void removeLightShadow(const Value& o);
     void flushShadowPosition();
+
+    Ref<Sprite> mosterSp2;
+    Ref<Sprite> shadowSp;
+    /// The ground lines of the two lanes.
+    double line1 = 0;
+    double line2 = 0;
+    /// The scene has two lanes.
+    bool isJumpLine = false;
+    /// Unless 0, the lane that every actor takes.
+    static inline int forceLine = 0;
+    /// Groups of areas, each a record of id -> list of border records.
+    std::vector<Value> areaBorders;
+    /// The ellipse shadow, and the one that lights cast.
+    Ref<Texture> shadowT;
+    Ref<Texture> shadowT2;
+    void flushShadows(double time = 0);
+    void flushCamera();
+    double getCameraLeft() const;
+    double getCameraRight() const;
+    bool getIsMainFollow(const Ref<DisplayObject>& d) const;
+    void showEffectText(std::string_view text, double x, double y, uint32_t color = 0xFFFFFF,
+                        double scale = 1, bool isRandP = true);
+    void showEffectTextByDisplay(const Ref<DisplayObject>& d, int dir = 1, int moveType = 0);
+    /// False for an ambient point that it does not know.
+    bool modifyAroundSoundObj(const Value& point);
+    void addTouchDisplay(const Ref<DisplayObject>& d, const Function& retFun);
+    void removeTouchDisplay(const Ref<DisplayObject>& d);
+    void touchDisplayFun(const Ref<DisplayObject>& d);
+    void checkIco(const Value& border, double x);
 };
 
 }  // namespace quorin

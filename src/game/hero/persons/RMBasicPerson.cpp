@@ -7,15 +7,18 @@ namespace quorin {
 
 namespace {
 
-const auto kClass = defineClass<RMBasicPerson, ZClip>("com.velkor.quorin.game.hero.persons.RMBasicPerson")
-                        .factory([](const Value& libObj, std::string_view mcName, const Value& initObj) {
-                            return make<RMBasicPerson>(libObj, mcName, 1, false, false, initObj);
-                        });
+const auto kClass =
+    defineClass<RMBasicPerson, ZGameSprite>("com.velkor.quorin.game.hero.persons.RMBasicPerson")
+        .factory([](const Value& libObj, std::string_view mcName, const Value& initObj) {
+            return make<RMBasicPerson>(libObj, mcName, 1, false, false, initObj);
+        });
 
 }  // namespace
 
-void RMBasicPerson::construct(const Value&, std::string_view, double, bool, bool, const Value&) {
+void RMBasicPerson::construct(const Value& libObj, std::string_view mcName, double scale, bool delayInit,
+                              bool isInSkeleton, const Value& initObj) {
     notBuilt("RMBasicPerson::construct");
+    ZGameSprite::construct(libObj, mcName, scale, delayInit, isInSkeleton, kNaN, initObj);
 }
 
 }  // namespace quorin

@@ -1,0 +1,24 @@
+#include "game/talk/TalkBubbleLogic.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+void TalkBubbleLogic::construct(const Ref<DisplayObject>&) {
+    notBuilt("TalkBubbleLogic::construct");
+}
+
+void TalkBubbleLogic::talkBubble(std::string_view, double, const MaybeText&, bool, int, bool, double) {
+    notBuilt("TalkBubbleLogic::talkBubble");
+}
+
+void TalkBubbleLogic::hidden() {
+    notBuilt("TalkBubbleLogic::hidden");
+}
+
+bool TalkBubbleLogic::isShowing() const {
+    notBuilt("TalkBubbleLogic::isShowing");
+    return false;
+}
+
+}  // namespace quorin

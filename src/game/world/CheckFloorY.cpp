@@ -1,0 +1,15 @@
+#include "game/world/CheckFloorY.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+void CheckFloorY::construct(const Ref<ZGameSprite>&) {
+    notBuilt("CheckFloorY::construct");
+}
+
+void CheckFloorY::check(bool, bool) {
+    notBuilt("CheckFloorY::check");
+}
+
+}  // namespace quorin

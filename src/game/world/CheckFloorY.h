@@ -1,0 +1,18 @@
+#pragma once
+
+#include "runtime/Object.h"
+
+namespace quorin {
+
+class ZGameSprite;
+
+/// Finds the floor, platform or pit under an actor.
+class CheckFloorY : public Object {
+public:
+    void construct(const Ref<ZGameSprite>& actor);
+    void check(bool isCheckFloor = false, bool isCheckHollow = true);
+    /// The floor may have changed.
+    bool isModifyFloor = false;
+};
+
+}  // namespace quorin
