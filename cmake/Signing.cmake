@@ -37,13 +37,9 @@ add_custom_command(OUTPUT "${QUORIN_STAMP_FILE}" "${signingDir}/Trust.cpp" VERBA
 add_library(module_trust OBJECT "${signingDir}/Trust.cpp")
 target_sources(quorin_platform PRIVATE $<TARGET_OBJECTS:module_trust>)
 
-# quorin_sign_module(module [FOLDER folder]) adds the target <module>_signed, which makes <module>.qmod in
-# the folder, by default signed/ in the build folder.
+# quorin_sign_module(module FOLDER folder) adds the target <module>_signed, which makes <module>.qmod there.
 function(quorin_sign_module module)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "")
-    if(NOT arg_FOLDER)
-        set(arg_FOLDER "${PROJECT_BINARY_DIR}/signed")
-    endif()
     set(signed "${arg_FOLDER}/${module}.qmod")
     add_custom_command(OUTPUT "${signed}" VERBATIM
         COMMENT "Signing ${module}"

@@ -10,6 +10,7 @@
 #include "runtime/Strings.h"
 #include "sdk/EntryPoint.h"
 #include "sdk/NativeKey.h"
+#include "sdk/standin/ProductStoreStandIn.h"
 #include "sdk/standin/Recorder.h"
 #include "update/LoadFile.h"
 #include "update/Update.h"
@@ -233,6 +234,8 @@ std::vector<Value> AshvaleLib::mainArguments(int loginType) {
         {"CHANNEL", channel_},
         {"lver", update->lver},
     });
+    if (System::currentOS() == "iphone") other.set("productStore", make<ProductStoreStandIn>(other));
+
     const auto& stage = NativeStage::instance();
     const bool isUseCatchDir = false;
     return {stage, stage->stageWidth(),  stage->stageHeight(), Function(exitApplication),

@@ -103,6 +103,11 @@ Value ZAlert::show(const Value& cont, int type, const Function& clickFun, const 
     return request;
 }
 
+bool ZAlert::isOpen(const Value& request) {
+    const auto isSame = [&](const Value& other) { return other.same(request); };
+    return instance && (isSame(instance->currObj_) || std::ranges::any_of(instance->showCatch_, isSame));
+}
+
 void ZAlert::enqueue(const Value& request) {
     showCatch_.push_back(request);
     setAlpha(1);

@@ -40,6 +40,10 @@ public:
                       const Value& cs = nullptr, const MaybeText& title = {}, const Value& parObj = nullptr);
     /// Closes the displayed request, or withdraws one that waits. Neither gets an answer.
     static void close(const Value& o = nullptr);
+    /// Brings back a request that another one replaced.
+    static void showAgain(const Value& request) { getInstance()->enqueue(request); }
+    /// Whether a request is displayed or waits.
+    static bool isOpen(const Value& request);
     /// The displayed request, or null.
     static Value getCurrObj();
 

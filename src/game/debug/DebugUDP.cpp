@@ -38,4 +38,8 @@ void DebugUDP::showlog(std::string_view text, const MaybeText&) {
     notBuilt("DebugUDP::showlog");
 }
 
+void DebugUDP::start() {
+    notBuilt("DebugUDP::start");
+}
+
 }  // namespace quorin

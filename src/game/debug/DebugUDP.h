@@ -29,6 +29,8 @@ public:
     /// A command's answer to the peer `name`.
     void showlog(std::string_view text, const MaybeText& name = {});
 
+    void start();
+
 private:
     static Ref<DebugUDP> instance;
 };

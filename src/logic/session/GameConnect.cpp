@@ -1,5 +1,6 @@
 #include "logic/session/GameConnect.h"
 
+#include "runtime/Guard.h"
 #include "tooles/util/Instances.h"
 
 namespace quorin {
@@ -13,6 +14,10 @@ Ref<GameConnect> GameConnect::getInstance() {
 void GameConnect::dispose() {
     Util::releaseInstance(instance, this);
     EventDispatcher::dispose();
+}
+
+void GameConnect::start(const Ref<List>&) {
+    notBuilt("GameConnect::start");
 }
 
 }  // namespace quorin

@@ -42,6 +42,10 @@ void SaveLogicToTmp::save(Key key, const Value& value) {
     writeTimer_ = Timer::setTimeout(bind(&SaveLogicToTmp::saveToFile), kWriteDelayMs);
 }
 
+void SaveLogicToTmp::flush() {
+    if (Timer::isPending(writeTimer_)) saveToFile();
+}
+
 void SaveLogicToTmp::saveToFile() {
     Timer::clear(writeTimer_);
     guard("saveToFileErr:", [&] {

@@ -21,6 +21,8 @@ public:
     void save(Key key, const Value& value);
     /// Writes it now.
     void saveToFile();
+    /// Writes it now if a save is still waiting.
+    void flush();
 
 private:
     File file_;

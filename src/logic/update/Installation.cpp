@@ -240,6 +240,17 @@ bool UpdateVersionLogic::removeFile(const Value& entry) {
     return isAnyGone;
 }
 
+void UpdateVersionLogic::forgetFile(std::string_view fileName) {
+    removeFile(Value::record({{"fileName", fileName}}));
+    editBookkeeping("downloadConfig", [&](const Value& records) { records.remove(fileName); });
+    // With its version, the server would list no file.
+    SaveLogicToTmp::getInstance()->save("version", "0");
+}
+
+bool UpdateVersionLogic::isInstallable(std::string_view fileName) {
+    return guard(fmt::format("fileName:{} err:", fileName), [&] { Path{fileName}; });
+}
+
 void UpdateVersionLogic::removeVariant(std::string_view fileName) {
     const auto variant = branches_.checkBranch(fileName);
     if (!variant) return;

@@ -16,6 +16,8 @@ namespace CacheFiles {
 struct Path;
 }
 
+class HotUpdate;
+
 /// Keeps the files of the cache folder current. Paths are relative to that folder.
 class UpdateVersionLogic : public Object {
 public:
@@ -23,6 +25,22 @@ public:
     static Ref<UpdateVersionLogic> getInstance();
     /// Lets the debug console install the files that are pushed to it.
     void construct();
+
+    // The update at start-up, and repairs (UpdateVersionLogic.cpp).
+
+    /// The version of the installed resources, to be reported to the server. `localVer` is the package's.
+    static MaybeText getVersion(const MaybeText& localVer);
+    /// Acts on a version reply, and calls `nextFun(cs)` when the start-up may go on.
+    void show(const Value& fileData, const MaybeText& serverVer, const Value& rece, const Function& nextFun,
+              const Value& cs = nullptr);
+    /// Offers to download the suspect files again.
+    void errorCatchClear();
+    /// Offers to delete the account's records on this device, so that the server's are taken.
+    static void catchClear();
+    static void askForRestart(std::string_view text);
+
+    /// Where the application packages lie.
+    std::string updatePath;
 
     // Installation (Installation.cpp).
 
@@ -44,6 +62,11 @@ public:
     /// Deletes the file of an entry {fileName} of a version reply. True if anything went, or a hook took it.
     bool removeFile(const Value& entry);
 
+    /// Deletes a file and its install record, so that the next version reply brings it again.
+    void forgetFile(std::string_view fileName);
+    /// False, and logged, for a name that would leave the cache folder.
+    static bool isInstallable(std::string_view fileName);
+
     /// A hook is `fun(fileName, bytes)`, with null bytes for a deletion, and answers true when it has dealt
     /// with the file itself.
     void addUpdateFileListener(const Function& fun);
@@ -62,6 +85,7 @@ private:
 
     std::vector<Function> updateFileListeners_;
     BranchTables branches_;
+    Ref<HotUpdate> run_;
 };
 
 }  // namespace quorin

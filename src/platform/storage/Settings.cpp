@@ -89,6 +89,8 @@ constexpr Option kOptions[] = {
     {"app-id", "ID", "The application's id", [](auto& settings, auto& value) { settings.app.id = value; }},
     {"app-version", "LABEL", "The application's version label",
      [](auto& settings, auto& value) { settings.app.versionLabel = value; }},
+    {"package-folder", "URL", "Where new application packages lie, when config.txt does not say",
+     [](auto& settings, auto& value) { settings.packageFolder = value; }},
     {"channel", "NAME", "The sales channel: lumbo, qesh, corvel, wendo, qv or IOS",
      [](auto& settings, auto& value) { settings.channel = value; }},
     {"analytics-key", "KEY", "The application's key with the analytics SDK",

@@ -58,6 +58,8 @@ struct Settings {
     std::string caFile;
     /// Asked for the version when config.txt names no server.
     std::string updateServer = "http://play.ashvale.example/interface/test";
+    /// Where new application packages lie, when config.txt does not say.
+    std::string packageFolder = "http://play.ashvale.example/game/apk/";
 
     /// Scrambles requests until there is a session id: 12 lower-case letters.
     std::string defKey = "emberandashe";

@@ -10,6 +10,11 @@
 namespace quorin::launcher {
 namespace {
 
+// Places among the arguments of "pay".
+constexpr size_t kPayOrderId = 1;
+constexpr size_t kPayProductId = 5;
+constexpr size_t kPayParams = 7;
+
 const auto kClass = defineClass<StoreStandIn>(EntryPoint::EXTENSION_ID).constructor<>();
 
 }  // namespace
@@ -20,6 +25,13 @@ Value StoreStandIn::call(Key name, Args arguments) {
     if (name == "login")
         raise(NativeKey::ENTER_GAME,
               json::stringify(Value::record({{"uid", "guest1"}, {"usertype", "GUEST"}})));
+    if (name == "pay" && arguments.size() > kPayParams && !arguments[kPayParams].str().empty()) {
+        // A purchase from the in-app store has been paid for already, and only comes back.
+        raise(NativeKey::PAY_ORDERID_FROM_SDK,
+              json::stringify(Value::record({{"orderid", arguments[kPayOrderId]},
+                                             {"productid", arguments[kPayProductId]},
+                                             {"params", arguments[kPayParams]}})));
+    }
     return {};
 }
 

@@ -3,7 +3,6 @@
 namespace quorin::Util {
 
 Function exit;
-Function newFile;
 Function getFileByteArray;
 Function getFileByteArraySync;
 Function cancelSyncLoad;

@@ -14,8 +14,6 @@ namespace quorin::Util {
 
 /// (isRestart = false): ends the application, relaunching it first when asked.
 extern Function exit;
-/// (path): the file object for a native path.
-extern Function newFile;
 /// (path): the whole file as bytes, or null.
 extern Function getFileByteArray;
 /// (path, callback, args): despite its name, a background read. False when it cannot start.

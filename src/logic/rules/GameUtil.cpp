@@ -1,0 +1,49 @@
+#include "logic/rules/GameUtil.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin::GameUtil {
+
+Function checkConByName() {
+    return [] {
+        notBuilt("GameUtil::checkCon");
+        return true;
+    };
+}
+
+std::string formatTalkContent(std::string_view text, const Value&) {
+    notBuilt("GameUtil::formatTalkContent");
+    return std::string(text);
+}
+
+void formatEatObj(std::string_view, const Value&) {
+    notBuilt("GameUtil::formatEatObj");
+}
+
+Value getSkillObject(const Value&) {
+    notBuilt("GameUtil::getSkillObject");
+    return nullptr;
+}
+
+bool checkSkillCon(const Value&, const Value&, const Value&) {
+    return true;
+}
+
+void addUIStateModifyListener(const Function&) {
+    notBuilt("GameUtil::addUIStateModifyListener");
+}
+
+void removeUIStateModifyListener(const Function&) {
+    notBuilt("GameUtil::removeUIStateModifyListener");
+}
+
+bool checkIsHold() {
+    notBuilt("GameUtil::checkIsHold");
+    return false;
+}
+
+void playWeather(std::string_view) {
+    notBuilt("GameUtil::playWeather");
+}
+
+}  // namespace quorin::GameUtil

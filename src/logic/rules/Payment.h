@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "runtime/Value.h"
+
+/// Buying the products of the top-up table (商城充值) with real money.
+namespace quorin::GameUtil {
+
+/// The id under which a payment holds the masked overlay.
+inline constexpr std::string_view kPayMask = "支付";
+
+/// The row of a product; null when there is none.
+Value getPidData(std::string_view productId);
+/// The same, but a missing row ends the payment with a word to the player.
+Value findProductOrTell(std::string_view productId);
+
+void closePayMask();
+/// Takes the overlay away and says why.
+void abortPayment(std::string_view tip);
+/// Tells the analytics SDK of an order that is about to be paid.
+void reportChargeRequest(const Value& amount, const Value& orderId, const Value& productName,
+                         const Value& productId, int num);
+
+}  // namespace quorin::GameUtil
