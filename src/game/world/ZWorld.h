@@ -12,6 +12,9 @@ class ZGameSprite;
 /// The one live scene.
 class ZWorld : public Sprite {
 public:
+    /// The game rules' hook that starts a weather effect.
+    static inline Function playWeather;
+
     /// How many centimetres of the world a screen's height shows.
     static constexpr double DEFAULT_HEIGHT_CM = 600;
 
