@@ -187,10 +187,11 @@ bool RoleInfo::zhaohuan(std::string_view id) {
 }
 
 void RoleInfo::zhaohuanDie(const Event& e) {
-    const auto fighter = Value(e.target).as<ZGameSprite>();
+    const auto fighter = Value(e.target).as<BasicPerson>();
     if (!fighter || fighter->mcObj().opt("property").opt("dieNum").toNumber() > 0) return;
 
-    const std::string id = fighter->fightData().opt("soulId").textOr(fighter->fightData().opt("id").str());
+    // The fight data of a partner that has gained a level no longer names its soul.
+    const std::string id = fighter->fightData().opt("soulId").textOr(fighter->soulId);
     const Value soul = role::findLast(getSoulArr(), "id", id);
     if (!soul) return;
 

@@ -1,0 +1,67 @@
+#include "game/role/RoleInfo.h"
+#include "runtime/Strings.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/GameData.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+class SampleTables : public EngineTest {
+public:
+    SampleTables() {
+        useSampleContent();
+        role->prop = table("daojubiao.jobj");
+        role->setWuqi(table("wuqizhuangbeibiao.jobj"));
+    }
+
+    static Value table(std::string_view file) {
+        return ZAssetManager::getInstance()->readJson(Util::tablePath(file));
+    }
+
+    const Ref<RoleInfo> role = RoleInfo::getInstance();
+};
+
+TEST_F(SampleTables, EveryJobCanWearAndAdvanceItsFirstEquipment) {
+    for (const std::string job : {"1", "2", "3"}) {
+        SCOPED_TRACE(job);
+        role->receUserLevelInfo(table("renwushujubiao.jobj")[Util::getJobName(job)]);
+        role->setValue(Value::record({{"job", job}, {"totalExp", 50}}));
+        role->setEquipList(Value::list());
+        EXPECT_EQ(role->level(), 3);
+        EXPECT_TRUE(role->getGidFromModel(job));
+
+        const Value start = table("youxichushihua.jobj")["Sheet1"][Util::getJobName(job)][0];
+        for (const std::string& id : text::split(start["equip"].str() + "|ring_fire", "|"))
+            role->buyAndEquip(id);
+        EXPECT_EQ(role->equipObj.size(), role->equip().size());
+        EXPECT_TRUE(role->weaponLook().par);
+        for (const Value& worn : role->equipObj.items()) {
+            EXPECT_TRUE(role->getEquipNumArr(worn));
+            const Value materials = role->getEquipProp2(worn["position"].toInt(), job, 5);
+            EXPECT_TRUE(materials);
+            for (const auto& [itemId, count] : materials.entries()) EXPECT_TRUE(role->prop[itemId]);
+        }
+    }
+}
+
+// What names nothing is an error in the log, which fails the test.
+TEST_F(SampleTables, ItemsAndDropListsNameOnlyWhatExists) {
+    role->setValue(Value::record({{"job", 1}}));
+    for (const Value& item : role->prop.items()) RoleInfo::getSkillContent(item["skillID"].str());
+
+    int rows = 0;
+    for (const auto name : {"野兽掉落", "关卡奖励", "新手礼包", "召唤一次", "召唤十次", "召唤十次必掉"}) {
+        role->getPropGroup(name, [&](const Value& drops) {
+            role->getParr(drops);
+            rows += drops.size() > 0;
+        });
+    }
+    EXPECT_TRUE(advanceUntil([&] { return rows == 6; }));
+    EXPECT_GT(role->getSoulArr().size(), 0);
+}
+
+}  // namespace
+}  // namespace quorin::test
