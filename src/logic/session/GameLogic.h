@@ -34,7 +34,7 @@ private:
     void readFromURL(Key setting, Step next);
     void closeLoader();
     void stopservercheck(const MaybeText& notice);
-    void getservertime(const MaybeText& units);
+    void getservertime(const MaybeText& answer);
     void start3();
     void checkVersionRet();
     void loadConfigRet(const Value& bytes);

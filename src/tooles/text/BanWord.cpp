@@ -1,0 +1,17 @@
+#include "tooles/text/BanWord.h"
+
+#include "runtime/Strings.h"
+
+namespace quorin::BanWord {
+
+std::vector<std::string> strv;
+
+MaybeText getIsBan(std::string_view name) {
+    const std::string lowered = text::toLower(name);
+    for (const std::string& word : strv) {
+        if (!word.empty() && text::contains(lowered, text::toLower(word))) return word;
+    }
+    return std::nullopt;
+}
+
+}  // namespace quorin::BanWord
