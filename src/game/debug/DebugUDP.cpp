@@ -42,4 +42,9 @@ void DebugUDP::start() {
     notBuilt("DebugUDP::start");
 }
 
+void DebugUDP::setDriveName(std::string_view driveName) {
+    udp->name = driveName;
+    notBuilt("DebugUDP::setDriveName");
+}
+
 }  // namespace quorin

@@ -4,6 +4,7 @@
 
 #include "runtime/Function.h"
 #include "runtime/Object.h"
+#include "tooles/debug/ZUDPConnect.h"
 
 namespace quorin {
 
@@ -30,6 +31,10 @@ public:
     void showlog(std::string_view text, const MaybeText& name = {});
 
     void start();
+    /// Gives this device another name among its peers.
+    void setDriveName(std::string_view driveName);
+
+    const Ref<ZUDPConnect> udp = make<ZUDPConnect>();
 
 private:
     static Ref<DebugUDP> instance;

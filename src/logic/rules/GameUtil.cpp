@@ -46,4 +46,25 @@ void playWeather(std::string_view) {
     notBuilt("GameUtil::playWeather");
 }
 
+void addInitLoad(std::string_view, std::string_view, const MaybeText&, bool) {
+    notBuilt("GameUtil::addInitLoad");
+}
+
+void addInitFun(const Function&) {
+    notBuilt("GameUtil::addInitFun");
+}
+
+void removeInitFun(const Function&) {
+    notBuilt("GameUtil::removeInitFun");
+}
+
+void learnSkill(const Value&) {
+    notBuilt("GameUtil::learnSkill");
+}
+
+std::string getLocalIMEI() {
+    notBuilt("GameUtil::getLocalIMEI");
+    return "device";
+}
+
 }  // namespace quorin::GameUtil

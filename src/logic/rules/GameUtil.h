@@ -26,4 +26,15 @@ void removeUIStateModifyListener(const Function& fun);
 bool checkIsHold();
 void playWeather(std::string_view name);
 
+/// Has every stage of the UI types ("1|3") load a library besides its own.
+void addInitLoad(std::string_view uiTypes, std::string_view fileName, const MaybeText& dir = {},
+                 bool autoRemove = false);
+/// `fun()` is called whenever a stage has started.
+void addInitFun(const Function& fun);
+void removeInitFun(const Function& fun);
+/// Teaches the role the default skills of its job; nothing without a table.
+void learnSkill(const Value& skillTable);
+/// The id of this device.
+std::string getLocalIMEI();
+
 }  // namespace quorin::GameUtil

@@ -1,5 +1,6 @@
 #include "logic/rules/Payment.h"
 
+#include "runtime/Guard.h"
 #include "runtime/Lists.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
@@ -43,6 +44,14 @@ void reportChargeRequest(const Value& amount, const Value& orderId, const Value&
                                                     {"productName", productName},
                                                     {"productId", productId},
                                                     {"num", num}}));
+}
+
+void paySuccess(const Value&, std::string_view, const MaybeText&) {
+    notBuilt("GameUtil::paySuccess");
+}
+
+void removeCheckPay(const MaybeText&) {
+    notBuilt("GameUtil::removeCheckPay");
 }
 
 }  // namespace quorin::GameUtil

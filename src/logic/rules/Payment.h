@@ -22,4 +22,9 @@ void abortPayment(std::string_view tip);
 void reportChargeRequest(const Value& amount, const Value& orderId, const Value& productName,
                          const Value& productId, int num);
 
+/// Grants an order once, and acknowledges it. `info` is a record, or its JSON text, with the `productId`.
+void paySuccess(const Value& info, std::string_view orderId, const MaybeText& identifier = {});
+/// Cancels an order; without an id, the current one.
+void removeCheckPay(const MaybeText& orderId = {});
+
 }  // namespace quorin::GameUtil

@@ -84,8 +84,8 @@ public:
 
     // What plugins do between the login and the first scene.
 
-    /// `fun` is called with a continuation, to which it passes itself when it is done. A `timeout` of 0 or NaN
-    /// waits for ever. Adding a step again changes its label and time-out, but not its place.
+    /// `fun` is called with a continuation, to which it passes itself when it is done. A `timeout` of 0 or
+    /// NaN waits for ever. Adding a step again changes its label and time-out, but not its place.
     static void addGameInitConnFun(const Function& fun, const MaybeText& label = {},
                                    double timeout = kStepTimeoutMs);
     static void removeGameInitConnFun(const Function& fun);

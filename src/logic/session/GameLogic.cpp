@@ -4,7 +4,7 @@
 
 #include "game/debug/DebugUDP.h"
 #include "logic/boot/MainLogic.h"
-#include "logic/rules/Texts.h"
+#include "logic/rules/GameUtil.h"
 #include "logic/session/GameConnect.h"
 #include "logic/update/UpdateVersionLogic.h"
 #include "movie/debug/DrawLogic.h"
@@ -51,8 +51,10 @@ void loginThroughSDK() {
 /// The time service answers with the scrambled digits of its seconds, as numbers between commas.
 double readServerTime(std::string_view answer) {
     std::u16string units;
-    for (const std::string& unit : text::split(answer, ",")) units += static_cast<char16_t>(Value(unit).toUint());
-    return Value(Util::decodeContent(text::fromUtf16(units), Settings::current().timeShift) + "000").toNumber();
+    for (const std::string& unit : text::split(answer, ","))
+        units += static_cast<char16_t>(Value(unit).toUint());
+    return Value(Util::decodeContent(text::fromUtf16(units), Settings::current().timeShift) + "000")
+        .toNumber();
 }
 
 void disposeLoginScreen() {
@@ -90,7 +92,11 @@ void GameLogic::dispose() {
 // The notice, the time, the version and the word list.
 
 void GameLogic::start() {
-    if (const Value testClass = SaveLogic::getInstance()->getObject("autoStartClass"); testClass.isText()) {
+    // A restart without a logout leaves the last role's store open.
+    const auto store = SaveLogic::getInstance();
+    if (!store->getKey().empty()) store->updateKey("");
+
+    if (const Value testClass = store->getObject("autoStartClass"); testClass.isText()) {
         Util::test(testClass.view());
         DrawLogic::getInstance()->serverdebug();
         return;
@@ -109,7 +115,8 @@ void GameLogic::readFromURL(Key setting, Step next) {
         closeLoader();
         (this->*next)(response.ok() ? MaybeText(std::move(response.body)) : std::nullopt);
     };
-    loader_ = HttpCall::start({.url = address.starts_with("http") ? address : "http://" + address}, dataOnLoad);
+    loader_ =
+        HttpCall::start({.url = address.starts_with("http") ? address : "http://" + address}, dataOnLoad);
 }
 
 void GameLogic::closeLoader() {
@@ -142,7 +149,8 @@ void GameLogic::start3() {
 
 void GameLogic::checkVersionRet() {
     if (isDisposed()) return;
-    if (!std::exchange(isInit_, true)) return ZAssetManager::load("mgcgl.txt", "other", bind(&GameLogic::loadConfigRet));
+    if (!std::exchange(isInit_, true))
+        return ZAssetManager::load("mgcgl.txt", "other", bind(&GameLogic::loadConfigRet));
 
     ZLoading::disposeInstance();
     if (!isInitSDK_ && Util::rootObject.has("SDKInitFinRet") && channelSDK()) {

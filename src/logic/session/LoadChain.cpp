@@ -3,7 +3,7 @@
 #include "game/role/RoleInfo.h"
 #include "logic/boot/MainLogic.h"
 #include "logic/mission/MissionLogic.h"
-#include "logic/rules/Helpers.h"
+#include "logic/rules/GameUtil.h"
 #include "logic/rules/Payment.h"
 #include "logic/session/GameConnect.h"
 #include "logic/session/PluginSteps.h"
@@ -106,12 +106,14 @@ const LoadChain::Step LoadChain::kSteps[] = {
     {"",
      [](LoadChain& chain, const Function&) {
          const auto install = [](const Value& table) { role()->prop = table; };
-         chain.loadTable({"daojubiao.jobj", ParseDaojuLogic::parseSrcDaoju, install}, LoadEntry::kCacheFolder);
+         chain.loadTable({"daojubiao.jobj", ParseDaojuLogic::parseSrcDaoju, install},
+                         LoadEntry::kCacheFolder);
      }},
     {"",
      [](LoadChain& chain, const Function&) {
          const auto install = [](const Value& table) { role()->setWuqi(table); };
-         chain.loadTable({"wuqizhuangbeibiao.jobj", ParseWuqiZhuangbei::parse, install}, LoadEntry::kCacheFolder);
+         chain.loadTable({"wuqizhuangbeibiao.jobj", ParseWuqiZhuangbei::parse, install},
+                         LoadEntry::kCacheFolder);
      }},
     {"正在获取任务数据...", [](LoadChain&, const Function& done) { role()->syncMission(done); }},
     {"正在获取道具信息...", [](LoadChain&, const Function& done) { role()->syncProp(done); }},
@@ -142,7 +144,8 @@ const LoadChain::Step LoadChain::kSteps[] = {
      }},
     {"正在获取订单数据...",
      [](LoadChain& chain, const Function&) {
-         const Value request = Value::record({{"type", "getOrder"}, {"noType", "2"}, {"forceSendToServer", true}});
+         const Value request =
+             Value::record({{"type", "getOrder"}, {"noType", "2"}, {"forceSendToServer", true}});
          GameConnect::getInstance()->send(request, Function(&chain, &LoadChain::ordersRet));
      }},
     {"正在获取当前场景...",
@@ -191,7 +194,8 @@ void LoadChain::loadTable(const PreparedTable& table, int loadType) {
     const auto loadRet = [self = Ref(this), table, loadType](const Value& content) {
         if (self->isDisposed()) return;
         if (content.isAbsent()) {
-            Timer::setTimeout([self, table] { self->loadTable(table, LoadEntry::kApplicationFolder); }, kTableRetryMs);
+            Timer::setTimeout([self, table] { self->loadTable(table, LoadEntry::kApplicationFolder); },
+                              kTableRetryMs);
             return;
         }
         table.install(loadType == LoadEntry::kApplicationFolder ? table.prepare(content) : content);

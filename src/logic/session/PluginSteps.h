@@ -4,8 +4,8 @@
 
 namespace quorin {
 
-/// One run through the steps that plugins want taken before the first scene. The list itself outlives restarts,
-/// as the plugins do. A step that fails or takes too long is logged and passed over.
+/// One run through the steps that plugins want taken before the first scene. The list itself outlives
+/// restarts, as the plugins do. A step that fails or takes too long is logged and passed over.
 class PluginSteps : public Object {
 public:
     struct Step {

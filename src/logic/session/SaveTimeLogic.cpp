@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logic/rules/Queues.h"
+#include "logic/rules/GameUtil.h"
 #include "logic/session/GameConnect.h"
 #include "logic/storage/SaveLogicToTmp.h"
 #include "logic/update/Download.h"
@@ -110,7 +110,8 @@ void SaveTimeLogic::versionRet(const Value& reply) {
 
     for (const Value& entry : lastFirst(reply["fileData"])) {
         const std::string fileName = entry.opt("fileName").str();
-        if (text::indexOf(fileName, kMailTable) <= 0 || !UpdateVersionLogic::isInstallable(fileName)) continue;
+        if (text::indexOf(fileName, kMailTable) <= 0 || !UpdateVersionLogic::isInstallable(fileName))
+            continue;
         download(entry);
         break;
     }
@@ -124,7 +125,8 @@ void SaveTimeLogic::download(const Value& entry) {
     currDownloadObj_ = entry;
     const std::string address = Download::uncachedAddressOf(entry["fileName"].str());
     Log::debug("正在下载文件:" + address);
-    HttpCall::start({.url = address}, [self = Ref(this)](HttpResponse& response) { self->downloadRet(response); });
+    HttpCall::start({.url = address},
+                    [self = Ref(this)](HttpResponse& response) { self->downloadRet(response); });
 }
 
 void SaveTimeLogic::downloadRet(HttpResponse& response) {
@@ -134,14 +136,15 @@ void SaveTimeLogic::downloadRet(HttpResponse& response) {
 
     delayTime_ = kNaN;
     guardQuietly([&] {
-        UpdateVersionLogic::getInstance()->saveFileFun(make<Bytes>(std::move(response.body)), entry["fileName"].str(),
-                                                       Download::installRecordOf(entry));
+        UpdateVersionLogic::getInstance()->saveFileFun(
+            make<Bytes>(std::move(response.body)), entry["fileName"].str(), Download::installRecordOf(entry));
     });
     guardQuietly([] { Util::callPlugin("mailUpdate"); });
 }
 
 void SaveTimeLogic::retryLater(const Value& entry) {
-    delayTime_ = std::isnan(delayTime_) ? kFirstRetryMs : std::min(delayTime_ + kRetryStepMs, kLongestRetryMs);
+    delayTime_ =
+        std::isnan(delayTime_) ? kFirstRetryMs : std::min(delayTime_ + kRetryStepMs, kLongestRetryMs);
     delayId_ = Timer::setTimeout(bind(&SaveTimeLogic::download), delayTime_, entry);
 }
 

@@ -21,4 +21,8 @@ void ShowCurrScriptLogic::dispose() {
     EventDispatcher::dispose();
 }
 
+void ShowCurrScriptLogic::setCurrGameStageInfo(const Value&) {
+    notBuilt("ShowCurrScriptLogic::setCurrGameStageInfo");
+}
+
 }  // namespace quorin

@@ -15,6 +15,9 @@ public:
 
     void construct();
     void dispose() override;
+
+    /// Opens the scene of a saved stage record. A record that names none belongs to a new role.
+    void setCurrGameStageInfo(const Value& stageInfo);
 };
 
 }  // namespace quorin

@@ -15,4 +15,8 @@ void DrawLogic::start() {
     notBuilt("DrawLogic::start");
 }
 
+void DrawLogic::serverdebug() {
+    notBuilt("DrawLogic::serverdebug");
+}
+
 }  // namespace quorin

@@ -11,6 +11,8 @@ public:
     static Ref<DrawLogic> getInstance();
 
     void start();
+    /// Shows the developer's box for a server address or a command.
+    void serverdebug();
 };
 
 }  // namespace quorin

@@ -35,32 +35,31 @@ void clearForDebugging() {
     for (const auto& child : Util::root()->childrenFromTop()) Util::disposeDisplay(child);
 }
 
-const auto kClass =
-    defineClass<GameConnect, EventDispatcher>("logic.GameConnect")
-        .constant("EVENT_LOGIN", GameConnect::EVENT_LOGIN)
-        .staticFunction("getInstance", GameConnect::getInstance)
-        .staticProperty("instance", [] { return GameConnect::instance; })
-        .staticProperty("isLoginFin", [] { return GameConnect::isLoginFin; })
-        .staticField("isDemo", &GameConnect::isDemo)
-        .staticField("isShowUpdateLog", &GameConnect::isShowUpdateLog)
-        .staticField("updateLogName", &GameConnect::updateLogName)
-        .staticFunction("addGameInitConnFun", GameConnect::addGameInitConnFun,
-                        {{}, {}, GameConnect::kStepTimeoutMs})
-        .staticFunction("removeGameInitConnFun", GameConnect::removeGameInitConnFun)
-        .property("hc", [](GameConnect& self) { return self.hc; })
-        .property("holdLibArr", [](GameConnect& self) { return self.holdLibArr; })
-        .property("stageData", [](GameConnect& self) { return self.stageData; })
-        .property("isStop", &GameConnect::isStop, &GameConnect::setIsStop)
-        .method("send", &GameConnect::send, {{}, {}, {}, true})
-        .method("login", &GameConnect::login)
-        .method("setLocalData", &GameConnect::setLocalData)
-        .method("autoRegisterRole", &GameConnect::autoRegisterRole)
-        .method("registerRole", &GameConnect::registerRole)
-        .method("addHoldLibArr", &GameConnect::addHoldLibArr)
-        .method("removeHoldLibArr", &GameConnect::removeHoldLibArr)
-        .method("checkIsHoldLib", &GameConnect::checkIsHoldLib)
-        .method("checkIsHodLib", &GameConnect::checkIsHodLib)
-        .method("clearHoldLib", &GameConnect::clearHoldLib);
+const auto kClass = defineClass<GameConnect, EventDispatcher>("logic.GameConnect")
+                        .constant("EVENT_LOGIN", GameConnect::EVENT_LOGIN)
+                        .staticFunction("getInstance", GameConnect::getInstance)
+                        .staticProperty("instance", [] { return GameConnect::instance; })
+                        .staticProperty("isLoginFin", [] { return GameConnect::isLoginFin; })
+                        .staticField("isDemo", &GameConnect::isDemo)
+                        .staticField("isShowUpdateLog", &GameConnect::isShowUpdateLog)
+                        .staticField("updateLogName", &GameConnect::updateLogName)
+                        .staticFunction("addGameInitConnFun", GameConnect::addGameInitConnFun,
+                                        {{}, {}, GameConnect::kStepTimeoutMs})
+                        .staticFunction("removeGameInitConnFun", GameConnect::removeGameInitConnFun)
+                        .property("hc", [](GameConnect& self) { return self.hc; })
+                        .property("holdLibArr", [](GameConnect& self) { return self.holdLibArr; })
+                        .property("stageData", [](GameConnect& self) { return self.stageData; })
+                        .property("isStop", &GameConnect::isStop, &GameConnect::setIsStop)
+                        .method("send", &GameConnect::send, {{}, {}, {}, true})
+                        .method("login", &GameConnect::login)
+                        .method("setLocalData", &GameConnect::setLocalData)
+                        .method("autoRegisterRole", &GameConnect::autoRegisterRole)
+                        .method("registerRole", &GameConnect::registerRole)
+                        .method("addHoldLibArr", &GameConnect::addHoldLibArr)
+                        .method("removeHoldLibArr", &GameConnect::removeHoldLibArr)
+                        .method("checkIsHoldLib", &GameConnect::checkIsHoldLib)
+                        .method("checkIsHodLib", &GameConnect::checkIsHodLib)
+                        .method("clearHoldLib", &GameConnect::clearHoldLib);
 
 }  // namespace
 
@@ -141,7 +140,8 @@ void GameConnect::showLabel(std::string_view text) {
 
 void GameConnect::receErrorHandle(const Event& event) {
     if (event.data["code"] != kSessionOver) return;
-    ZAlert::show("您的账号有可能在其它地方登录或者过长时间未活动，请尝试重新连接服务器", ZAlert::OK, Util::logout);
+    ZAlert::show("您的账号有可能在其它地方登录或者过长时间未活动，请尝试重新连接服务器", ZAlert::OK,
+                 Util::logout);
 }
 
 void GameConnect::netStatus(std::string_view kind, const Value& message) {
@@ -152,8 +152,8 @@ void GameConnect::netStatus(std::string_view kind, const Value& message) {
 
     guard("debugStoryErr:", [&] {
         // Read first, so that a damaged message costs nothing.
-        const Value story =
-            amf3::decode(uncompress(message["ba"].as<Bytes>()->view(), Compression::Zlib, kLargestDebugStory));
+        const Value story = amf3::decode(
+            uncompress(message["ba"].as<Bytes>()->view(), Compression::Zlib, kLargestDebugStory));
         const Value missionID = story["missionID"];
 
         clearForDebugging();

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "logic/rules/Queues.h"
+#include "logic/rules/GameUtil.h"
 #include "logic/session/GameConnect.h"
 #include "platform/module/Module.h"
 #include "runtime/Lists.h"
@@ -76,7 +76,8 @@ void GameConnect::removeHoldLibArr(const Value& lib) {
 
 bool GameConnect::checkIsHodLib(std::string_view name) const {
     const bool isModule = text::indexOf(name, Module::kExtension) > 0;
-    const std::string twin = isModule ? text::beforeLast(name, Module::kExtension) + ".zmc" : std::string(name);
+    const std::string twin =
+        isModule ? text::beforeLast(name, Module::kExtension) + ".zmc" : std::string(name);
     const std::vector<Value> entries = holdLibArr->snapshot();
     return std::any_of(entries.begin(), entries.end(), [&](const Value& entry) {
         const MaybeText held = ZAssetManager::getInstance()->getLibName(entry);
@@ -87,7 +88,8 @@ bool GameConnect::checkIsHodLib(std::string_view name) const {
 void GameConnect::addHoldLib(const Value& libObj, const MaybeText& uiType, bool autoRemove,
                              const MaybeText& dir) {
     addHoldLibArr(libObj);
-    if (uiType) GameUtil::addInitLoad(*uiType, libObj["fileName"].str(), dir ? dir : folderOf(libObj), autoRemove);
+    if (uiType)
+        GameUtil::addInitLoad(*uiType, libObj["fileName"].str(), dir ? dir : folderOf(libObj), autoRemove);
 }
 
 }  // namespace quorin

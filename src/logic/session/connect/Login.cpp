@@ -63,7 +63,8 @@ bool GameConnect::showUpdateLog() {
         if (stamp == store->getObject(kShownUpdateLog)) isShowUpdateLog = false;
     });
     const Function openLetter = Util::plugin("书信");
-    if (!isShowUpdateLog || stamp.isAbsent() || !openLetter || Util::appConfig["noUpdate"] == "true") return false;
+    if (!isShowUpdateLog || stamp.isAbsent() || !openLetter || Util::appConfig["noUpdate"] == "true")
+        return false;
 
     isShowUpdateLog = false;
     return guard("updateLogErr:", [&] {

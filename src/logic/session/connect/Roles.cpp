@@ -49,8 +49,8 @@ void GameConnect::clickErrGetRoleList() {
 
 void GameConnect::roleListRet(const Value& reply) {
     if (reply["type"] == "error") {
-        ZAlert::show(fmt::format("获取用户列表错误，错误号:{}点击确定，尝试重新获取", reply["code"]), ZAlert::OK,
-                     bind(&GameConnect::clickErrGetRoleList));
+        ZAlert::show(fmt::format("获取用户列表错误，错误号:{}点击确定，尝试重新获取", reply["code"]),
+                     ZAlert::OK, bind(&GameConnect::clickErrGetRoleList));
         return;
     }
 
@@ -71,7 +71,8 @@ void GameConnect::clickRet(int answer) {
 
 void GameConnect::checkLocal(const Value& roles) {
     showLabel("正在获取本地用户列表...");
-    if (SaveGlobalLogic::getInstance()->getObject(kLogoutMark)) return UISaveSelect::getInstance()->show(roles);
+    if (SaveGlobalLogic::getInstance()->getObject(kLogoutMark))
+        return UISaveSelect::getInstance()->show(roles);
 
     // Under the empty role id an account keeps the role that was last entered on this device.
     Util::setRoleId("");
@@ -123,7 +124,8 @@ void GameConnect::registerRoleRet(const Value& reply) {
 
 void GameConnect::registrationRefused(const Value& code) {
     if (currRegisterRoleData && code == kNameTaken) {
-        ZAlert::show(fmt::format("您起的名字:“{}”在服务器上已存在，请换一个名字试试", currRegisterRoleData["roleName"]),
+        ZAlert::show(fmt::format("您起的名字:“{}”在服务器上已存在，请换一个名字试试",
+                                 currRegisterRoleData["roleName"]),
                      ZAlert::OK, bind(&GameConnect::chooseAgain));
     } else {
         ZAlert::show(fmt::format("服务器未知错误，错误号:{}点击确定，继续进入游戏", code), ZAlert::OK,
@@ -169,8 +171,8 @@ void GameConnect::getOtherUserData(const Value& data) {
 
 void GameConnect::dataVersionRet(const Value& reply, const Value& role) {
     if (reply["type"] == "error") {
-        ZAlert::show(fmt::format("同步玩家数据异常，错误号:{}点击确定，尝试重新获取", reply["code"]), ZAlert::OK,
-                     [self = Ref(this), role] { self->getOtherUserData(role); });
+        ZAlert::show(fmt::format("同步玩家数据异常，错误号:{}点击确定，尝试重新获取", reply["code"]),
+                     ZAlert::OK, [self = Ref(this), role] { self->getOtherUserData(role); });
         return;
     }
 

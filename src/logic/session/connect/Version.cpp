@@ -1,5 +1,5 @@
 #include "logic/boot/PluginLogic.h"
-#include "logic/rules/Queues.h"
+#include "logic/rules/GameUtil.h"
 #include "logic/session/GameConnect.h"
 #include "logic/storage/SaveLogicToTmp.h"
 #include "logic/update/UpdateVersionLogic.h"
@@ -54,7 +54,8 @@ void GameConnect::checkVersion(const MaybeText& version, const Function& checkFi
 
     versonTimeout_ = false;
     send(versionRequest(buildOf(version)), bind(&GameConnect::versionRet), cs);
-    if (Util::connType == 1) tid_ = Timer::setTimeout(bind(&GameConnect::versionTimeout), kVersionTimeoutMs, cs);
+    if (Util::connType == 1)
+        tid_ = Timer::setTimeout(bind(&GameConnect::versionTimeout), kVersionTimeoutMs, cs);
 }
 
 void GameConnect::processPendingTables(const MaybeText& version, const Function& checkFinRet,
@@ -93,7 +94,8 @@ void GameConnect::versionRet(const Value& reply, const Value& cs) {
 void GameConnect::versionNext(const Value& cs) {
     if (isDisposed()) return;
 
-    // Nothing may be thrown back through the update, which would pass for its own failure and start this again.
+    // Nothing may be thrown back through the update, which would pass for its own failure and start this
+    // again.
     guard("versionNextErr:", [&] {
         const Value installed = SaveLogicToTmp::getInstance()->getObject("version");
         Util::saveSDK("热更版本号", Value::record({{"ver", installed}}));

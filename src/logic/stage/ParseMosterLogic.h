@@ -1,0 +1,14 @@
+#pragma once
+
+#include "runtime/Object.h"
+
+namespace quorin {
+
+/// Runs a fight: it releases the waves of monsters, and settles the fight at its end.
+class ParseMosterLogic : public Object {
+public:
+    /// The saved state of the fight in progress.
+    static inline Value fightInfo;
+};
+
+}  // namespace quorin
