@@ -5,6 +5,7 @@
 #include "platform/net/Tcp.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/storage/Folders.h"
+#include "platform/storage/LocalStore.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
 #include "runtime/ClassInfo.h"
@@ -14,6 +15,7 @@
 #include "runtime/codec/Scramble.h"
 #include "runtime/codec/Zip.h"
 #include "sdk/EntryPoint.h"
+#include "sdk/standin/ProductStoreStandIn.h"
 #include "sdk/standin/Recorder.h"
 #include "sdk/standin/StoreStandIn.h"
 #include "support/GameTest.h"
@@ -204,6 +206,28 @@ TEST_F(LauncherTest, RelaysTheStoreAndAnalytics) {
     root["setAnalyticsCustomEvent"]("e", json::parse(R"({"t":"x","n":null,"f":2.7,"b":true,"r":{}})"));
     EXPECT_EQ(Recorder::calls().back(), R"(analytics.Sdk.onEvent["e",{"t":"x","n":"","f":2,"b":1}])");
     EXPECT_EQ(AshvaleLib::channelOf("com.velkor.qv.debug"), "qv");
+}
+
+TEST_F(LauncherTest, TheInAppStoreReportsAPaidTransactionAtEachLaunchUntilItIsFinished) {
+    Value paid;
+    const Function handle = [&](const Value& event) { paid = event["transactions"]; };
+    const auto launch = [&] {
+        paid = {};
+        LocalStore::closeAll();
+        const auto store = make<ProductStoreStandIn>(Value::record({{"transactionHandle", handle}}));
+        settle();
+        return store;
+    };
+
+    const auto store = launch();
+    store->makePurchaseTransaction("gems", 1);
+    store->makePurchaseTransaction("gold", 1);
+    settle();
+    store->finishTransaction(paid[0]["identifier"].view());
+
+    launch();
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid[0]["productIdentifier"], "gems");
 }
 
 }  // namespace

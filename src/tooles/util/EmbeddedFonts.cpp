@@ -41,8 +41,10 @@ void registerOwnCopy(std::string bytes) {
 }
 
 void startLoading(const FontRequest& request) {
-    const Value updated =
-        isLoadModule && getFileByteArray ? getFileByteArray(tmpDirectoryPath + request.path) : Value();
+    // Having no updated copy is no error, which the reader would make of it.
+    const std::string updatedPath = tmpDirectoryPath + request.path;
+    const bool isUpdated = isLoadModule && getFileByteArray && File(updatedPath).exists();
+    const Value updated = isUpdated ? getFileByteArray(updatedPath) : Value();
     if (const auto bytes = updated.as<Bytes>()) {
         EventLoop::post(
             [=] { request.finish(guardQuietly([&] { registerUpdatedCopy(std::move(bytes->data)); })); });
