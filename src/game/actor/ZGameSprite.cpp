@@ -269,7 +269,8 @@ Ref<ZAI> ZGameSprite::getAi() {
 }
 
 bool ZGameSprite::isMainFollow() const {
-    return world() && world()->getIsMainFollow(const_cast<ZGameSprite*>(this));
+    const auto scene = placedWorld();
+    return scene && scene->getIsMainFollow(const_cast<ZGameSprite*>(this));
 }
 
 bool ZGameSprite::isInCamera() const {

@@ -131,6 +131,9 @@ public:
     /// An entry of the clip record's `property` block; undefined without one.
     Value clipProperty(Key key) const { return mcObj_.opt("property").opt(key); }
 
+    /// The world, once the actor has been placed in it; else null.
+    Ref<ZWorld> placedWorld() const { return isSetWorld ? world() : nullptr; }
+
     /// Listeners that move on to the actor that takes this one's place.
     void addEventListener2(Key type, const Function& listener);
     void removeEventListener2(Key type, const Function& listener);
@@ -197,6 +200,11 @@ public:
     const Value& fightData() const { return fightData_; }
     virtual void setFightData(const Value& data);
 
+    /// The name of a designer table that belongs to its clip: "library[_clip]" and the suffix.
+    std::string clipTableName(std::string_view suffix) const;
+    /// Gives its AI that model, if the writable folder holds such a table.
+    bool setAIModelIfStored(const std::string& tableName);
+
     /// The fight data as it was given.
     Value mo;
     /// The fight data is that of a character of the player's side.
@@ -260,7 +268,6 @@ private:
     void disposeHealth();
 
     struct Health;
-    FacetOf<Health> health_{*this};
     int batiDecay_ = 1;
     int batiDisableNum_ = 0;
 
@@ -535,6 +542,8 @@ public:
     /// Cuts the queued steps at the first that would never end.
     void checkFinActArr();
     void cancelAll();
+    /// Takes the camera's aim back to the actor, unless `noAutoCameraP`.
+    void resetCameraOffset();
     /// It starts to fall.
     void onFall();
     /// The follow-up of an owner whose projectile has hit `target`.
@@ -559,9 +568,6 @@ public:
 
 private:
     void disposeCommands();
-
-    struct Commands;
-    FacetOf<Commands> commands_{*this};
 
 public:
     // ---- Turning into another actor, "bianshen" (core/Shapeshift.cpp) ----

@@ -4,8 +4,9 @@
 
 namespace quorin {
 
-void Ghost::construct(const Ref<Texture>&, const Ref<ZGameSprite>&, const Value&) {
+void Ghost::construct(const Ref<Texture>& texture, const Ref<ZGameSprite>&, const Value&) {
     notBuilt("Ghost::construct");
+    Image::construct(texture);
 }
 
 void Ghost::start() {

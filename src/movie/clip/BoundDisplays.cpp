@@ -96,6 +96,10 @@ void ZClip::removeDisplayNameListener(const Function& fun) {
     displayNameListener().remove(fun);
 }
 
+bool ZClip::hasDisplayNameListener() {
+    return !displayNameListener().empty();
+}
+
 void ZClip::nameListener(const Ref<DisplayObject>& d, double delay) {
     displayNameListener().notify({d, delay});
 }

@@ -35,17 +35,6 @@ Ref<ZClip> makeClip(const Value& libObj, std::string_view mcName, Args more) {
                                    .initObj = rest[11]});
 }
 
-Value snapshotValue(ZClip& clip, double s, bool isGetEffect) {
-    const auto shot = clip.getCurrTexture(s, isGetEffect);
-    if (!shot) return nullptr;
-    return Value::record({{"t", shot->t},
-                          {"x", shot->x},
-                          {"y", shot->y},
-                          {"s", shot->s},
-                          {"img", shot->img},
-                          {"isNew", shot->isNew}});
-}
-
 void listEvents(Table& table) {
     const Field events[] = {{"EVENT_FRAME_COMPLETE", C::EVENT_FRAME_COMPLETE},
                             {"EVENT_GOTOPLAYLABEL", C::EVENT_GOTOPLAYLABEL},
@@ -169,7 +158,7 @@ void listLabels(Table& table) {
 
 void listFrameContent(Table& table) {
     table.method("getLibNameDisplay", &C::getLibNameDisplay)
-        .method("getCurrTexture", &snapshotValue, {0.5})
+        .method("getCurrTexture", &C::getCurrTexture, {0.5})
         .method("flushMCNameListener", &C::flushMCNameListener)
         .property("img_depth", &C::img_depth, &C::setImg_depth)
         .property("displayLibName", &C::displayLibName)
@@ -259,4 +248,14 @@ Table listMembers() {
 const Table kClass = listMembers();
 
 }  // namespace
+
+Value ValueTraits<ZClip::Snapshot>::to(const ZClip::Snapshot& shot) {
+    return Value::record({{"t", shot.t},
+                          {"x", shot.x},
+                          {"y", shot.y},
+                          {"s", shot.s},
+                          {"img", shot.img},
+                          {"isNew", shot.isNew}});
+}
+
 }  // namespace quorin

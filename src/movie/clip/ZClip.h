@@ -189,6 +189,8 @@ public:
     /// The largest scale of the effects that this clip makes, and with `forceMaxScale` of the clip itself.
     double maxEffectScale = kNaN;
     bool forceMaxScale = false;
+    /// What the clip hands on to the clips that it makes, as their `initObj`.
+    Value inheritedMembers() const;
 
     // ---- Labels and playing (Playback.cpp) ----
 
@@ -503,6 +505,7 @@ public:
     /// `fun(display, delay)` hears of every named display that any clip shows.
     static void addDisplayNameListener(const Function& fun);
     static void removeDisplayNameListener(const Function& fun);
+    static bool hasDisplayNameListener();
 
     // ---- Binding points and area displays (BindingPoints.cpp) ----
 
@@ -549,8 +552,6 @@ private:
     // ZClip.cpp
     static Value resolveLib(const Value& libObj);
     void inheritFrom(const ZClip& parentZM);
-    /// What the clip hands on to the clips that it makes, as their `initObj`.
-    Value inheritedMembers() const;
     void initLibObj();
     void checkSkeleton();
     void getMcObjRet(double set_libScale, double scale, bool delayInit);
@@ -745,6 +746,12 @@ private:
     std::unique_ptr<BoundDisplays> boundDisplays_;
     std::unique_ptr<BindingPoints> bindingPoints_;
     std::unique_ptr<AreaDisplays> areaDisplays_;
+};
+
+/// Travels as a record of the same keys.
+template <>
+struct ValueTraits<ZClip::Snapshot> {
+    static Value to(const ZClip::Snapshot& shot);
 };
 
 }  // namespace quorin

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "support/engine/Actors.h"
-#include "support/engine/Assets.h"
 
 namespace quorin::test {
 namespace {
@@ -30,9 +29,8 @@ TEST_F(ActorCoreTest, TheFixtureWalksByRootMotion) {
     actor->addEventListener(ZClip::EVENT_MOVE,
                             [&](const Event& event) { moves.push_back(event.data["x"].toNumber()); });
 
-    advance(20);
-    actor->gotoPlayLabel("走", true);
-    advance(110);
+    actor->gotoPlayLabel("走");
+    ASSERT_TRUE(advanceUntil([&] { return actor->currentFrame() == actor->beginFrame + 2; }, 500));
     EXPECT_THAT(moves, ElementsAre(10, 10, 10));
 }
 
@@ -60,6 +58,27 @@ TEST_F(ActorCoreTest, PredictsAJumpAndGivesUpOnOneThatNeverLands) {
     EXPECT_EQ(jump["num"], 11);
     EXPECT_EQ(jump["len_num"], 110);
     for (const double gravity : {0.0, -1.0, kNaN}) EXPECT_EQ(actor->getPowerLen(10, -20, gravity).num, 1);
+}
+
+TEST_F(ActorCoreTest, TheJobIsFixedWhenFirstRead) {
+    const auto early = addActor();
+    const auto late = addActor();
+    EXPECT_EQ(early->job(), "1");
+
+    for (const auto& actor : {early, late}) actor->setFightData(Value::record({{"job", "2"}}));
+    EXPECT_EQ(early->job(), "1");
+    EXPECT_EQ(late->job(), "2");
+}
+
+TEST_F(ActorCoreTest, HidesATextureGroupOnEveryFrame) {
+    const auto actor =
+        make<ZGameSprite>(Value(actorLibrary().set("otherGroup", Value::record({{"body", "wuqi"}}))));
+    place(actor);
+    actor->addHiddenDisplay("wuqi");
+    actor->gotoPlayLabel("待机");
+
+    advance(100);
+    EXPECT_FALSE(actor->getChildAt(0)->visible());
 }
 
 }  // namespace

@@ -43,9 +43,16 @@ void ZGameSprite::areaHandle(const Value& /*arr*/) {
     notBuilt("ZGameSprite::areaHandle");
 }
 
-Value ZGameSprite::getFormatAreaObj(const Value& /*box*/) {
+Value ZGameSprite::getFormatAreaObj(const Value& box) {
     notBuilt("ZGameSprite::getFormatAreaObj");
-    return {};
+    const Rect r = transformationMatrix().transformRect(
+        {box["x"].toNumber(), box["y"].toNumber(), box["w"].toNumber(), box["h"].toNumber()});
+    return Value::record({{"x", r.x},
+                          {"y", r.y},
+                          {"x2", r.x + r.width},
+                          {"y2", r.y + r.height},
+                          {"w", r.width},
+                          {"h", r.height}});
 }
 
 void ZGameSprite::dropAreaCatch() {

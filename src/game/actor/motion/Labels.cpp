@@ -59,7 +59,9 @@ struct ZGameSprite::Labels : ActorFacet {
 
 Value ZGameSprite::gotoPlayLabel(std::string label, std::optional<bool> isPlayToEnd, bool reverse) {
     notBuilt("ZGameSprite::gotoPlayLabel");
-    return ZGameClip::gotoPlayLabel(label, isPlayToEnd, reverse);
+    const Value record = ZGameClip::gotoPlayLabel(label, isPlayToEnd, reverse);
+    dispatchEventWith(EVENT_GOTOPLAYLABEL, false, label);
+    return record;
 }
 
 bool ZGameSprite::frameComplete(std::string /*label*/) {

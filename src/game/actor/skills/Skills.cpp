@@ -95,7 +95,7 @@ void ZGameSprite::updateStartTime(const Value& /*skill*/) {
 
 bool ZGameSprite::isCDFinGroup(std::string_view /*cdGroup*/) const {
     notBuilt("ZGameSprite::isCDFinGroup");
-    return false;
+    return true;
 }
 
 void ZGameSprite::cdGroupStart(std::string_view /*cdGroup*/) {
