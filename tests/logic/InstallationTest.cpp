@@ -6,8 +6,11 @@
 #include "runtime/codec/Json.h"
 #include "support/engine/Assets.h"
 #include "support/engine/EngineTest.h"
+#include "support/engine/SampleContent.h"
 #include "tooles/assets/TableFile.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/State.h"
+#include "ui/ZLoading.h"
 
 namespace quorin::test {
 namespace {
@@ -157,6 +160,69 @@ TEST_F(InstallationTest, SourceTablesBecomeTheFilesThatTheGameReads) {
         {"select/wen_select", "[1]"},
     };
     for (const auto& [name, content] : derived) EXPECT_EQ(table(name), content) << name;
+}
+
+TEST_F(InstallationTest, DialogueAndMonsterSkillsAreSplitAndAMissingSheetEmptiesItsFile) {
+    installTable("NPCrichangduihua",
+                 R"({"Sheet1":[{"nid":"甲","job":"战士","arr":[1]},{"nid":"b","arr":[2]}]})");
+    installTable("guaiwujinengbiao", R"({"Sheet1":{"bite":[{"n":1},{"n":2}]},"notes":[]})");
+    installTable("ditupeizhibiao", R"({"地图配置表":{},"图标":{"i":1}})");
+    installTable("ditupeizhibiao", R"({"地图配置表":{}})");
+    installTable("chengzhenNPC", R"({"NPC日常对话":[]})");
+
+    EXPECT_EQ(table("talk/战士/talk_甲") + table("talk/0/talk_b"), "[1][2]");
+    EXPECT_EQ(table("guaiwujinengbiao"), R"({"bite":{"n":1}})");
+    EXPECT_EQ(table("maptubiao"), "null");
+}
+
+TEST_F(InstallationTest, ADerivedFileThatCannotBeWrittenFailsTheInstallationButABadRowDoesNot) {
+    writeCacheFile("res/tables/daojubiao", "a file in the folder's way");
+    EXPECT_THROW(installTable("tiejiangpushujubiao", R"({"1":[{"who":"a","arr":[]}]})"), Error);
+    EXPECT_TRUE(takeError("fileName:") && recordOf("res/tables/tiejiangpushujubiao.jobj").isAbsent());
+
+    installTable("ditupeizhibiao", R"({"地图配置表":{},"战场表":{"a":"no rows"}})");
+    EXPECT_TRUE(takeError("fileName:ditupeizhibiao.jobj"));
+    EXPECT_EQ(recordOf("res/tables/ditupeizhibiao.jobj").str(), "1_2");
+}
+
+TEST_F(InstallationTest, NewGlobalValuesChangeWhichTablesHaveBranches) {
+    installTable("xin_a", R"({"s":[1]})");
+    installTable("quanjujingtaibianliang", R"({"Sheet1":[{"key":"分支文件","val":"旧|新"}]})");
+    installTable("xin_b", R"({"s":[2]})");
+    EXPECT_EQ(table("xin_a") + table("xin_b") + table("xin"), R"({"s":[1]}none{"s":[2]})");
+}
+
+TEST_F(InstallationTest, AFailingHookIsPassedOverAndTheMergedSkillTableIsNeverDeleted) {
+    std::vector<std::string> asked;
+    const Function note = [&](const std::string& name) { asked.push_back(name); };
+    installer->addUpdateFileListener(note);
+    installer->addUpdateFileListener(note);
+    installer->addUpdateFileListener([] { fail("broken"); });
+
+    installTable("jinengbiao", R"({"技能":[1]})");
+    EXPECT_TRUE(takeError("updateFile函数报错:broken"));
+    installer->removeUpdateFileListener(note);
+    EXPECT_TRUE(installer->removeFile(Value::record({{"fileName", "res/tables/jinengbiao.jobj"}})));
+    EXPECT_TRUE(takeError("updateFile函数报错:broken"));
+
+    EXPECT_EQ(asked, std::vector<std::string>{"jinengbiao.jobj"});
+    EXPECT_EQ(table("jinengbiao"), R"({"技能":[1]})");
+}
+
+TEST_F(InstallationTest, ANewLoadingClipRebuildsTheOverlayThatIsShowing) {
+    useSampleContent();
+    const auto old = ZLoading::getInstance();
+    old->show();
+    ASSERT_TRUE(advanceUntil([] { return ZAssetManager::getInstance()->getLibObj("Loading").isPresent(); }));
+
+    const Value package = amf3::decode(File(buildDir() + "/content/updates/res/other/Loading.zmc").read());
+    package.set("edition", 2);
+    install("res/other/Loading.zmc", amf3::encode(package));
+    advance(1000);
+
+    EXPECT_TRUE(old->isDisposed());
+    EXPECT_TRUE(ZLoading::instance != old && ZLoading::instance->isShowing);
+    EXPECT_EQ(ZAssetManager::getInstance()->getLibObj("Loading")["edition"].toInt(), 2);
 }
 
 TEST_F(InstallationTest, ALongBookIsCutIntoBlocksOfFiftyPages) {

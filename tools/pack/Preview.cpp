@@ -1,21 +1,22 @@
 #include "Preview.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "logic/storage/AirLoadFile.h"
 #include "movie/IMovieDisplay.h"
+#include "movie/ZBlendMode.h"
 #include "movie/clip/ZClip.h"
+#include "package/Workshop.h"
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Screen.h"
-#include "platform/font/TextField.h"
+#include "platform/font/TextBlock.h"
 #include "platform/gpu/RenderTexture.h"
-#include "platform/picture/Picture.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
-#include "runtime/Guard.h"
 #include "runtime/Strings.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Hooks.h"
@@ -27,176 +28,245 @@ namespace quorin::pack {
 namespace {
 
 constexpr Rect kScreen{0, 0, 1280, 720};
-constexpr double kLoadLimitMs = 30'000;
-constexpr uint32_t kPaper = 0xFF6B7280;
-constexpr double kGap = 8;
-constexpr double kCaptionHeight = 20;
-/// Small things are shown larger, up to this.
+constexpr double kLongestWait = 60'000;
 constexpr double kLargestZoom = 2;
-constexpr double kTallestCell = 900;
-constexpr uint32_t kBodyColor = 0x40C0FF;
-constexpr uint32_t kAreaColor = 0xFF4040;
+constexpr double kMargin = 8;
+constexpr int kGap = 4;
+constexpr uint32_t kSheetColor = 0xFF202024;
+constexpr uint32_t kCellColor = 0xFF77808C;
 
-int loggedErrors = 0;
+std::string loggedErrors;
 
-/// What stands side by side on the sheet, at one scale.
-struct Row {
-    std::string caption;
-    std::vector<Ref<DisplayObject>> cells;
-};
+void hear(std::string_view line, Severity severity) {
+    if (severity == Severity::Error) loggedErrors += fmt::format("\n    {}", line);
+}
 
+/// As much of the game as a clip needs: a screen on virtual time, and the packed files.
 void startEngine(const File& installed, const File& shipped) {
     setenv("SDL_AUDIODRIVER", "dummy", true);
-    setTraceSink([](std::string_view line, Severity severity) {
-        if (severity != Severity::Error) return;
-        ++loggedErrors;
-        fmt::print(stderr, "{}\n", line);
-    });
-    Clock::useVirtualTime();
     Settings::current().dataDir = installed.parent().child("preview").nativePath();
-    Util::applicationDirectoryPath = shipped.nativePath();
+    setTraceSink(hear);
+    Clock::useVirtualTime();
     Util::tmpDirectoryPath = installed.nativePath();
-    Util::vmDir = "demovmserver";
+    Util::applicationDirectoryPath = shipped.nativePath();
+    Util::vmDir = text::afterLast(kTableFolder, "/");
     Util::getFileByteArray = AirLoadFile::getFileByteArray;
     Util::getFileByteArraySync = AirLoadFile::getFileByteArraySync;
+    ZBlendMode::registerAll();
 
     NativeStage::instance()->setWindowSize(kScreen.width, kScreen.height);
-    const auto screen = make<Screen>(kScreen);
+    const auto screen = make<Screen>(kScreen, [] { return make<Sprite>(); });
     screen->start();
-    Util::setStage(screen->stage());
+    EventLoop::runFor(0);
+    Util::setStage(screen->stage(), screen->root());
 }
 
-Value loadLibrary(const std::string& path) {
-    std::optional<Value> loaded;
-    ZAssetManager::load(text::afterLast(path, "/"), text::beforeLast(path, "/"),
-                        [&](const Value& libObj) { loaded = libObj; });
-    if (!EventLoop::runUntil([&] { return loaded.has_value(); }, kLoadLimitMs) || !*loaded) {
-        fail("there is no library {}", path);
-    }
-    return *loaded;
+Value load(const std::string& library, const File& installed) {
+    const auto assets = ZAssetManager::getInstance();
+    // The game keeps this one loaded, so clips use it without naming it in `rely`.
+    if (installed.child("res/other/effect.zmc").exists()) assets->addLoad("effect", "other");
+    assets->addLoad(text::afterLast(library, "/"), text::beforeLast(library, "/"));
+
+    const auto isDone = std::make_shared<bool>(false);
+    assets->loadQueue([isDone](double progress) { *isDone = progress >= 1; });
+    EventLoop::runUntil([&] { return *isDone; }, kLongestWait);
+
+    const Value object = assets->getLibObj(text::afterLast(library, "/"));
+    if (object.isAbsent()) fail("there is no library {}; name it as folder/name{}", library, loggedErrors);
+    return object;
 }
 
-void addBox(Sprite& cell, const Rect& box, uint32_t color, double alpha) {
-    const auto quad = cell.addNew<Quad>(std::max(box.width, 1.0), std::max(box.height, 1.0), color);
-    quad->setPosition(box.x, box.y);
-    quad->setAlpha(alpha);
+/// Some frames of one label, clip or picture, shown side by side.
+struct Strip {
+    std::string name;
+    std::string label;
+    std::vector<int> frames;
+    /// The part of the clip's own space that the cells show.
+    Rect view;
+};
+
+std::vector<int> spread(int begin, int end, int most) {
+    const int count = std::min(end - begin, most);
+    std::vector<int> frames;
+    for (int i = 0; i < count; ++i)
+        frames.push_back(begin + (count > 1 ? i * (end - begin - 1) / (count - 1) : 0));
+    return frames;
 }
 
-void addBoxes(Sprite& cell, const Value& areas) {
-    for (const Value& area : areas.items()) {
-        const Rect box{area["x"].toNumber(), area["y"].toNumber(), area["w"].toNumber(),
-                       area["h"].toNumber()};
-        addBox(cell, box, area["type"] == 1 ? kBodyColor : kAreaColor, 0.25);
-    }
-    addBox(cell, {-10, 0, 20, 1}, 0xFFFFFF, 1);
-    addBox(cell, {0, -10, 1, 20}, 0xFFFFFF, 1);
+uint32_t colorOf(const Value& area) {
+    if (area["type"].isPresent()) return area["areaType"] == 3 ? 0xFFFFFF00 : 0xFF2060FF;
+    return area["id"].isPresent() ? 0xFF00FF60 : 0xFFFF0000;
 }
 
-/// A fresh display of the clip, stepped from the start of a label so that effects and nested clips follow.
-Ref<DisplayObject> frameOf(const Value& libObj, const std::string& clip, const std::string& label, int steps,
-                           bool showsBoxes) {
-    const auto cell = make<Sprite>();
-    const auto display = Util::newMovieDisplay(libObj, clip);
-    if (!display) fail("there is no clip {}", clip);
-    cell->addChild(display);
-
-    auto* const movie = IMovieDisplay::of(display);
-    if (!label.empty()) movie->gotoStopLabel(label);
-    movie->stop();
-    for (int step = 0; step < steps; ++step) {
-        EventLoop::runFor(1);
-        movie->nextFrame();
-    }
-    if (const auto frameClip = display.as<ZClip>(); frameClip && showsBoxes)
-        addBoxes(*cell, frameClip->getCurrArea());
-    return cell;
+void outline(Picture& picture, const Rect& box, uint32_t color) {
+    for (const double y : {box.top(), box.bottom()}) picture.fillRect({box.x, y, box.width, 1}, color);
+    for (const double x : {box.left(), box.right()}) picture.fillRect({x, box.y, 1, box.height}, color);
 }
 
-std::vector<Row> rowsOfClip(const Preview& preview, const Value& libObj, const std::string& clip) {
-    const auto sample = Util::newMovieDisplay(libObj, clip);
-    if (!sample) fail("there is no clip {}", clip);
-    auto* const movie = IMovieDisplay::of(sample);
-    movie->stop();
+class ContactSheet {
+public:
+    ContactSheet(const Preview& options, Value library) : options_(options), library_(std::move(library)) {}
 
-    std::vector<Row> rows;
-    const auto addRow = [&](const std::string& label, int frames) {
-        Row& row = rows.emplace_back(Row{fmt::format("{} {} ({} frames)", clip, label, frames)});
-        const int shown = std::clamp(frames, 1, preview.framesPerRow);
-        for (int i = 0; i < shown; ++i) {
-            const int steps = shown > 1 ? i * (frames - 1) / (shown - 1) : 0;
-            row.cells.push_back(frameOf(libObj, clip, label, steps, preview.showsBoxes));
+    Ref<Picture> draw() {
+        const bool isCatalogue = options_.clip == "*" || options_.clip == "pictures";
+        std::vector<Strip> strips = isCatalogue ? catalogue() : stripsOf(options_.clip);
+        if (strips.empty()) fail("there is nothing to show");
+
+        size_t columns = isCatalogue ? std::min<size_t>(strips.size(), options_.framesPerRow) : 1;
+        for (Strip& strip : strips) {
+            measure(strip);
+            columns = std::max(columns, strip.frames.size());
         }
-    };
-    for (const auto& [name, label] : movie->getLabels().entries()) {
-        if (!preview.labels.empty() && std::ranges::count(preview.labels, name.view()) == 0) continue;
-        addRow(name.str(), label["end"].toInt() - label["begin"].toInt());
+        for (const Strip& strip : strips)
+            addCells(strip, options_.width / static_cast<double>(columns) - kGap);
+        return compose();
     }
-    if (rows.empty()) addRow("", movie->totalFrame());
-    return rows;
-}
 
-std::vector<Row> rowsOfPictures(const Preview& preview, const Value& libObj) {
-    std::vector<Row> rows;
-    for (const Entry& picture : libObj["ts"].entries()) {
-        if (rows.empty() || std::ssize(rows.back().cells) == preview.framesPerRow) rows.emplace_back();
-        rows.back().caption += picture.key.str() + "   ";
-        rows.back().cells.emplace_back(make<Image>(Util::getTextureByName(libObj, picture.key)));
+private:
+    using Visit = std::function<void(const Ref<DisplayObject>& display, int frame)>;
+
+    Value clips() const {
+        return library_["moveDataObj"].isPresent() ? library_["moveDataObj"]["mcObjs"] : library_["mcObjs"];
     }
-    return rows;
-}
 
-std::vector<Row> rowsOf(const Preview& preview, const Value& libObj) {
-    if (preview.clip == "pictures") return rowsOfPictures(preview, libObj);
-    if (preview.clip != "*") return rowsOfClip(preview, libObj, preview.clip);
-
-    std::vector<Row> rows;
-    for (const Key section : {Key("mcObjs"), Key("aliasObj")}) {
-        for (const Entry& clip : libObj[section].entries()) {
-            if (clip.key.view().starts_with('~')) continue;
-            std::ranges::move(rowsOfClip(preview, libObj, clip.key.str()), std::back_inserter(rows));
+    Ref<DisplayObject> newDisplay(const std::string& name) const {
+        if (clips().has(name) && !clips()[name]["init"]) {
+            return make<ZClip>(
+                library_, name,
+                ClipOptions{.isInSkeleton = true, .isAutoSetFilters = true, .isPlaySound = false});
         }
+        if (library_["aliasObj"].has(name)) return Util::newMovieDisplay(library_, name);
+        if (const auto texture = ZAssetManager::getInstance()->getLibTexture(library_, name))
+            return make<Image>(texture);
+        fail("{} has no clip \"{}\"", options_.library, name);
     }
-    return rows;
-}
 
-/// Puts the row on the sheet at `top`, and gives where the next one goes.
-double layOut(Sprite& sheet, const Row& row, double top, double width) {
-    sheet.addNew<TextField>(row.caption, TextFormat{.size = 14, .color = 0xFFFFFF})->setPosition(kGap, top);
-    top += kCaptionHeight;
-
-    Rect frame = row.cells.front()->bounds();
-    for (const auto& cell : row.cells) frame = frame.united(cell->bounds());
-    const double room = (width - kGap) / static_cast<double>(row.cells.size()) - kGap;
-    const double zoom = std::min({kLargestZoom, room / frame.width, kTallestCell / frame.height});
-
-    double left = kGap;
-    for (const auto& cell : row.cells) {
-        cell->setScale(zoom);
-        cell->setPosition(left - frame.x * zoom, top - frame.y * zoom);
-        sheet.addChild(cell);
-        left += frame.width * zoom + kGap;
+    std::vector<Strip> catalogue() const {
+        std::vector<Strip> strips;
+        const bool wantsPictures = options_.clip == "pictures";
+        for (const Value& section :
+             wantsPictures ? std::vector{library_["ts"]} : std::vector{clips(), library_["aliasObj"]}) {
+            for (const Entry& entry : section.entries()) {
+                if (!text::contains(entry.key, "~")) strips.push_back({entry.key.str(), "", {0}});
+            }
+        }
+        return strips;
     }
-    return top + frame.height * zoom + kGap;
-}
+
+    std::vector<Strip> stripsOf(const std::string& name) const {
+        const auto display = newDisplay(name);
+        const IMovieDisplay* movie = IMovieDisplay::of(display);
+        const Value labels = movie ? movie->getLabels() : Value();
+        const int length = movie ? movie->totalFrame() : 1;
+        display->dispose();
+
+        std::vector<Strip> strips;
+        for (const std::string& label :
+             options_.labels.empty() && labels.isRecord() ? labels.as<Record>()->keys() : options_.labels) {
+            const Value range = labels.opt(label);
+            if (range.isAbsent()) fail("\"{}\" has no label \"{}\"", name, label);
+            strips.push_back(
+                {name, label,
+                 spread(range["begin"].toInt(), range["end"].intOr(length), options_.framesPerRow)});
+        }
+        if (strips.empty()) strips.push_back({name, "", spread(0, length, options_.framesPerRow)});
+        return strips;
+    }
+
+    /// Plays the strip on the clock, so that nested clips, effects and particles move as in the game.
+    void play(const Strip& strip, const Visit& visit) const {
+        const auto display = newDisplay(strip.name);
+        Util::root()->addChild(display);
+        IMovieDisplay* movie = IMovieDisplay::of(display);
+        if (movie && strip.label.empty()) movie->play();
+        if (movie && !strip.label.empty()) movie->gotoPlayLabel(strip.label);
+        EventLoop::runFor(0);
+
+        for (const int frame : strip.frames) {
+            const auto isShown = [&] { return !movie || movie->currentFrame() >= frame; };
+            // A script may have stopped it.
+            if (!isShown() && !EventLoop::runUntil(isShown, kLongestWait)) movie->gotoStop(frame);
+            visit(display, frame);
+        }
+        display->removeFromParent(true);
+    }
+
+    void measure(Strip& strip) const {
+        const Value record = clips()[strip.name];
+        if (record.has("screenW") && !record.has("floor")) {
+            strip.view = {0, 0, record["screenW"].toNumber(), record["screenH"].toNumber()};
+            return;
+        }
+        std::optional<Rect> all;
+        play(strip, [&](const Ref<DisplayObject>& display, int) {
+            all = all ? all->united(display->localBounds()) : display->localBounds();
+            for (const Value& area : areasOf(display).items()) all = all->united(boxOf(area));
+        });
+        strip.view = all->inflated(kMargin, kMargin);
+    }
+
+    static Rect boxOf(const Value& area) {
+        return {area["x"].toNumber(), area["y"].toNumber(), area["w"].toNumber(), area["h"].toNumber()};
+    }
+
+    Value areasOf(const Ref<DisplayObject>& display) const {
+        const auto clip = Value(display).as<ZClip>();
+        return clip && options_.showsBoxes ? clip->getCurrArea() : Value();
+    }
+
+    void addCells(const Strip& strip, double cellWidth) {
+        const Rect& view = strip.view;
+        const double zoom = std::min({kLargestZoom, cellWidth / view.width, cellWidth * 1.5 / view.height});
+        const Matrix toCell = Matrix::translation(-view.x, -view.y).scaled(zoom, zoom);
+        play(strip, [&](const Ref<DisplayObject>& display, int frame) {
+            const auto canvas = make<RenderTexture>(std::floor(cellWidth), std::ceil(view.height * zoom), 1);
+            canvas->clear(kCellColor, 1);
+            canvas->draw(display, toCell);
+            const auto cell = canvas->toPicture();
+            canvas->dispose();
+
+            for (const Value& area : areasOf(display).items())
+                outline(*cell, toCell.transformRect(boxOf(area)), colorOf(area));
+            if (options_.showsBoxes) cell->fillRect(Rect{toCell.tx, toCell.ty}.inflated(2, 2), 0xFFFF00FF);
+            const std::string caption = strip.label.empty() ? strip.name : strip.label;
+            TextBlock(fmt::format("{} {}", caption, frame - strip.frames[0]), {.size = 13, .color = 0xFFFFFF})
+                .paint(*cell);
+            cells_.push_back({cell, !strip.label.empty() && frame == strip.frames[0]});
+        });
+    }
+
+    Ref<Picture> compose() const {
+        std::vector<Point> places;
+        Point next;
+        double bottom = 0;
+        for (const auto& [cell, startsRow] : cells_) {
+            if (startsRow || next.x + cell->width() > options_.width) next = {0, bottom};
+            places.push_back(next);
+            next.x += cell->width() + kGap;
+            bottom = std::max(bottom, next.y + cell->height() + kGap);
+        }
+
+        const auto sheet = make<Picture>(options_.width, toInt(bottom), kSheetColor);
+        for (size_t i = 0; i < cells_.size(); ++i)
+            sheet->copyPixels(*cells_[i].first, cells_[i].first->rect(), places[i]);
+        return sheet;
+    }
+
+    const Preview& options_;
+    Value library_;
+    /// Each with whether it begins a row.
+    std::vector<std::pair<Ref<Picture>, bool>> cells_;
+};
 
 }  // namespace
 
 void Preview::draw(const File& installed, const File& shipped) const {
+    if (framesPerRow < 1 || width < 100) fail("the sheet needs at least one frame and 100 pixels");
+
     startEngine(installed, shipped);
-    const std::vector<Row> rows = rowsOf(*this, loadLibrary(library));
-    if (rows.empty()) fail("{} has nothing to show", library);
-
-    const auto sheet = make<Sprite>();
-    double height = 0;
-    for (const Row& row : rows) height = layOut(*sheet, row, height, width);
-
-    const auto canvas = make<RenderTexture>(width, height);
-    canvas->draw(sheet);
-    const auto drawn = canvas->toPicture();
-    const auto picture = make<Picture>(drawn->width(), drawn->height(), kPaper);
-    picture->draw(*drawn);
-    File(outputPath).write(encodePng(*picture), File::Survives::Kill);
-    if (loggedErrors > 0) fail("the engine logged {} errors; the sheet is {}", loggedErrors, outputPath);
+    File(outputPath)
+        .write(encodePng(*ContactSheet(*this, load(library, installed)).draw()), File::Survives::Kill);
+    if (!loggedErrors.empty()) fail("{} is written, but the engine complained:{}", outputPath, loggedErrors);
 }
 
 }  // namespace quorin::pack

@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kOutlineWidth = 3;
 constexpr int kDeepestPicture = 20;
+/// A measure that comes out a hair too large must not cost a whole unit or pixel.
+constexpr double kSlack = 0.02;
 
 /// SVG elements, seen through a window.
 class SvgDocument {
@@ -67,8 +69,6 @@ Rect boxOf(const Node& picture, const std::string& svg) {
 
     const Rect ink = SvgDocument(svg, {0, 0, 1, 1}, picture).ink();
     const double margin = picture["margin"].numberOr(0);
-    // Curves are measured a hair too large, which must not cost a whole unit.
-    constexpr double kSlack = 0.02;
     const double left = std::floor(ink.x - margin + kSlack);
     const double top = std::floor(ink.y - margin + kSlack);
     return {left, top, std::ceil(ink.x + ink.width + margin - kSlack) - left,
@@ -86,8 +86,9 @@ Art Artist::draw(const Node& picture, double density) {
     const std::string svg = svgOf(picture);
     const Rect box = boxOf(picture, svg);
     const double pixelsPerUnit = density * picture["detail"].numberOr(1);
-    const int width = toInt(std::ceil(box.width * pixelsPerUnit));
-    const int height = toInt(std::ceil(box.height * pixelsPerUnit));
+    const int width = toInt(std::ceil(box.width * pixelsPerUnit - kSlack));
+    // An atlas gives only the shown width, so the pixels must keep the picture's proportions.
+    const int height = box.isEmpty() ? 0 : std::max(1, toInt(roundHalfUp(box.height * width / box.width)));
     if (width <= 0 || height <= 0)
         picture.refuse("the picture is empty; give it a size if it is meant to be");
     if (std::max(width, height) > Picture::kMaxSide || int64_t{width} * height > Picture::kMaxPixels) {
