@@ -120,7 +120,12 @@ Ref<ClassInfo> Object::classInfo() const {
 
 Ref<ClassInfo> ClassInfo::find(std::string_view qualifiedName) {
     if (text::contains(qualifiedName, "::")) return find(text::replaceAll(qualifiedName, "::", "."));
-    return ClassRegistry::get().named(qualifiedName);
+    if (auto found = ClassRegistry::get().named(qualifiedName)) return found;
+
+    // Data and scripts write the engine's package in full, while most classes are listed without it.
+    constexpr std::string_view kPackage = "com.velkor.quorin.";
+    if (!qualifiedName.starts_with(kPackage)) return nullptr;
+    return ClassRegistry::get().named(qualifiedName.substr(kPackage.size()));
 }
 
 Ref<ClassInfo> ClassInfo::findShort(std::string_view shortName) {

@@ -55,6 +55,7 @@ TEST_F(HostTest, EngineClassesAreReachedByImportOrFullName) {
              "4,true,,99,99"},
             {"var l = new props.Lamp(4); for (k in l) { return k; }", "'fuel'"},
             {"return Drum;", "undefined"},
+            {"import com.velkor.quorin.tooles.Log; return Log.TIP;", "1"},
         });
     Script::LoadFromString("class U { function f() { import late.Horn; return Horn.pitch; } }");
     EXPECT_TRUE(Script::New("U")->call("f").isUndefined());

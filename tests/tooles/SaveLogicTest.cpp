@@ -10,6 +10,7 @@
 #include "tooles/store/SaveGlobalLogic.h"
 #include "tooles/util/Addresses.h"
 #include "tooles/util/Hooks.h"
+#include "tooles/util/Lifecycle.h"
 #include "tooles/util/State.h"
 #include "tooles/util/UserId.h"
 
@@ -113,6 +114,17 @@ TEST_F(SaveLogicTest, ASwitchOrLogoutFirstWritesWhatIsPending) {
     EXPECT_EQ(fresh->readFromSql(SaveLogic::syncKey)["x"], 1);
     fresh->updateKey("bob");
     EXPECT_EQ(fresh->readFromSql(SaveLogic::syncKey)["x"], 2);
+}
+
+TEST_F(SaveLogicTest, ARestartUploadsWhatIsPendingUnderThePlayersRole) {
+    RoleInfo::getInstance()->setValue(parse(R"({"roleId": 7, "job": 1})"));
+    loadBatch();
+    store->saveObject("x", 1);
+    Util::restart();
+    advance(1000);
+
+    ASSERT_EQ(server->requests.size(), 1);
+    EXPECT_EQ(server->requests[0].json["roleId"], 7);
 }
 
 TEST_F(SaveLogicTest, TheAccountPasswordIsSealedAndGoesAtLogout) {

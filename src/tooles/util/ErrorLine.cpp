@@ -21,6 +21,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kKeepOnTopMs = 500;
 
 Ref<ZTextField> errorLine;
+/// What a tap copies. The line itself stops growing once it fills the screen.
+std::string wholeText;
 // On the wall clock, so that it also runs during a pause.
 Timer::Id keepOnTop = 0;
 
@@ -34,7 +36,7 @@ std::string resourceVersion() {
 
 void errorTouchHandle(const TouchEvent& event) {
     if (!errorLine || !event.getTouch(errorLine, TouchPhase::began)) return;
-    if (guard("setClipboardErr:", [] { Clipboard::setText(errorLine->text()); })) {
+    if (guard("setClipboardErr:", [] { Clipboard::setText(wholeText); })) {
         showTip("已经复制错误信息到剪贴板，可以粘贴反馈给开发者啦！");
     }
 }
@@ -49,8 +51,8 @@ void errorTFToTop() {
 }
 
 Ref<ZTextField> makeLine(std::string_view tip) {
-    const std::string text = fmt::format("版本号:{};用户ID:{};{}", resourceVersion(), getUserID(), tip);
-    auto line = make<ZTextField>(text, toInt(kFontSize * powerScale), kWhite, stageW, true);
+    wholeText = fmt::format("版本号:{};用户ID:{};{}", resourceVersion(), getUserID(), tip);
+    auto line = make<ZTextField>(wholeText, toInt(kFontSize * powerScale), kWhite, stageW, true);
     line->setTouchable(true);
     line->addEventListener(TouchEvent::TOUCH, errorTouchHandle);
     return line;
@@ -63,7 +65,9 @@ void showErrToStage(std::string_view tip) {
 
     if (errorLine && !errorLine->stage()) guardQuietly([] { std::exchange(errorLine, nullptr)->dispose(); });
     if (errorLine) {
-        errorLine->setText(fmt::format("{};{}", errorLine->text(), tip));
+        wholeText.append(";").append(tip);
+        // Every change paints the whole text anew, which for a fault that repeats would freeze the game.
+        if (errorLine->height() < stageH) errorLine->setText(wholeText);
     } else {
         errorLine = makeLine(tip);
     }

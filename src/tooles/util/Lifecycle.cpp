@@ -115,9 +115,12 @@ void disposeManagers() {
     }
 }
 
-/// A change of the last moment is still waiting for its save, which needs the role's store.
+/// A change of the last moment is still waiting for its save, which needs the role's store and
+/// its id. Once the player record has gone, an upload would go out under the default role's.
 void savePlayer() {
-    if (RoleInfo::instance && !roleId().empty()) RoleInfo::instance->flushSaves();
+    if (RoleInfo::instance && !roleId().empty())
+        guard("saveFlushErr:", [] { RoleInfo::instance->flushSaves(); });
+    if (SaveLogic::instance) SaveLogic::instance->flushBatch();
 }
 
 void releaseAssets() {

@@ -5,6 +5,7 @@
 #include "movie/sound/PlaySound.h"
 #include "platform/audio/Sound.h"
 #include "platform/module/Module.h"
+#include "platform/storage/SafePath.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
@@ -123,8 +124,8 @@ Ref<SoundChannel> playSoundFromPath(std::string_view soundPath, const PlayOption
 
 Ref<SoundChannel> playSoundFromName(std::string_view soundName, const PlayOptions& options) {
     const bool hasExtension = text::contains(text::toLower(soundName), ".mp3");
-    return playSoundFromPath(
-        fmt::format("{}/res/sound/{}{}", tmpDirectoryPath, soundName, hasExtension ? "" : ".mp3"), options);
+    const std::string fileName = fmt::format("{}{}", soundName, hasExtension ? "" : ".mp3");
+    return playSoundFromPath(joinSafely(tmpDirectoryPath + "/res/sound", fileName), options);
 }
 
 void disposeAllSoundCatch() {

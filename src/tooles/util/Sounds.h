@@ -48,7 +48,7 @@ Ref<SoundChannel> playSoundFromStr(const Value& obj, Key name, double vs = 1);
 
 /// Streams a file, which is then kept until `disposeAllSoundCatch`.
 Ref<SoundChannel> playSoundFromPath(std::string_view soundPath, const PlayOptions& options = {});
-/// The same for an MP3 file in "/res/sound/" of the writable folder.
+/// The same for an MP3 file in "/res/sound/" of the writable folder. A name that leads out of it throws.
 Ref<SoundChannel> playSoundFromName(std::string_view soundName, const PlayOptions& options = {});
 void disposeAllSoundCatch();
 

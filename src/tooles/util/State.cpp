@@ -120,9 +120,6 @@ Function plugin(Key name) {
 Ref<ClassInfo> getClassByString(std::string_view name) {
     Log::debug(fmt::format("正在尝试生成类:{}", name));
     auto found = ClassInfo::find(name);
-    // Most of the engine's classes are listed without its package.
-    constexpr std::string_view kPackage = "com.velkor.quorin.";
-    if (!found && name.starts_with(kPackage)) found = ClassInfo::find(name.substr(kPackage.size()));
     if (!found) Log::debug(fmt::format("没有找到类:{}", name));
     return found;
 }

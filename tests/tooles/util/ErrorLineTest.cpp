@@ -43,6 +43,14 @@ TEST_F(ErrorLineTest, GathersFaultsAboveEverythingAndATapCopiesThem) {
     EXPECT_TRUE(toast.starts_with("已经复制错误信息到剪贴板"));
 }
 
+TEST_F(ErrorLineTest, StopsGrowingAtTheFootOfTheScreenButCopiesEverything) {
+    for (int i = 0; i < 200; ++i) show(fmt::format("a fault that comes back in every frame, number {}", i));
+
+    EXPECT_LT(topmost()->height(), 1.2 * Util::stageH);
+    Input::tap({40, 15});
+    EXPECT_TRUE(Clipboard::text().ends_with("number 199"));
+}
+
 TEST_F(ErrorLineTest, EndsWithTheSceneAndStartsAfresh) {
     Util::readTmpLogic = [] { fail("unreadable"); };
     show("first");

@@ -1,11 +1,13 @@
 #include "tooles/util/Libraries.h"
 
 #include "game/hero/persons/RMBasicPerson.h"
+#include "movie/ZSkeletonClip.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Assets.h"
 #include "support/engine/Clips.h"
 #include "support/engine/EngineTest.h"
+#include "support/engine/Skeletons.h"
 #include "tooles/assets/LoadFile.h"
 #include "tooles/assets/TextureRestore.h"
 #include "tooles/assets/ZAssetManager.h"
@@ -45,6 +47,13 @@ TEST_F(LibrariesTest, MakesClipsByLibraryAndName) {
     EXPECT_FALSE(Util::newMovieDisplay("未加载"));
     EXPECT_TRUE(Util::getMcObject("火花", "small").isRecord());
     EXPECT_TRUE(Util::getMcObject("未加载", "root").isNull());
+}
+
+TEST_F(LibrariesTest, ALibraryOfSkeletonsGivesItsFirstForTheMainClip) {
+    const Value library = ClipLibrary().set("aliasObj", Value::record({{"bones", test::skeletonEntry()}}));
+
+    EXPECT_TRUE(Util::newMovieDisplay(library).as<ZSkeletonClip>());
+    EXPECT_FALSE(Util::newMovieDisplay(library, "other"));
 }
 
 TEST_F(LibrariesTest, AnActorIsOfTheClassThatItsClipNamesOrElseTheDefault) {

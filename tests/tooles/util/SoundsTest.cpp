@@ -101,6 +101,7 @@ TEST_F(SoundHelpersTest, AStreamedFileIsKeptUntilTheCacheIsDropped) {
     EXPECT_EQ(play("theme.mp3"), first);
     Util::disposeAllSoundCatch();
     EXPECT_NE(play("theme"), first);
+    EXPECT_THROW(play("../sound/theme"), Error);
 }
 
 }  // namespace
