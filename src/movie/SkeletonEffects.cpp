@@ -1,39 +1,30 @@
 #include "movie/SkeletonEffects.h"
 
+#include "movie/EffectRecord.h"
 #include "movie/ZGameClip.h"
 #include "movie/ZSkeletonClip.h"
+#include "movie/display/Stacking.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 
 namespace quorin {
 namespace {
 
-/// "Start" and "loop": what a lasting effect begins with, the first that it has.
-constexpr Key kOpeningLabels[] = {"开始", "循环"};
-
 /// The item's placement record, with its defaults written in for whoever is handed it.
 Value placementOf(const Value& item) {
     if (item["p"].isAbsent()) item.set("p", Value::record());
 
     const Value p = item["p"];
-    const Field defaults[] = {{"s", 1}, {"x", 0}, {"y", 0}, {"r", 0}, {"alpha", 1}};
-    for (const auto& [key, value] : defaults)
-        if (p[key].isAbsent()) p.set(key, value);
+    EffectRecord::writeDefaultPlace(p);
+    EffectRecord::writeDefaultAlpha(p);
     return p;
 }
 
-bool isProp(const Value& p) {
-    return p["px"].isPresent() || p["py"].isPresent() || p["hit"];
-}
-
 Matrix matrixOf(const Value& p) {
-    const double x = p["x"].toNumber();
-    const double y = p["y"].toNumber();
-    if (p["a"].isPresent())
-        return {p["a"].toNumber(), p["b"].numberOr(0), p["c"].numberOr(0), p["d"].numberOr(1), x, y};
+    if (p["a"].isPresent()) return EffectRecord::matrixOf(p);
 
     const double s = p["s"].toNumber();
-    return Matrix::scaling(s, s).rotated(p["r"].toNumber()).translated(x, y);
+    return Matrix::scaling(s, s).rotated(p["r"].toNumber()).translated(p["x"].toNumber(), p["y"].toNumber());
 }
 
 /// The game clip around the skeleton, when effects go beside that one.
@@ -68,19 +59,12 @@ bool insert(ZSkeletonClip& clip, const Ref<ZClip>& effect, const Value& p) {
     const auto container = neighbour->parent();
     if (!container) return false;
 
-    container->addChildAt(effect,
-                          p["isBack"] ? container->getChildIndex(neighbour) : container->numChildren());
-    return true;
-}
-
-void startLasting(ZClip& effect) {
-    for (const Key label : kOpeningLabels) {
-        if (!effect.getIsExistLabel(label)) continue;
-
-        effect.gotoPlayLabel(label.str());
-        return;
+    if (p["isBack"]) {
+        stackNextTo(effect, neighbour, Stacked::Under);
+    } else {
+        container->addChild(effect);
     }
-    effect.play();
+    return true;
 }
 
 }  // namespace
@@ -97,9 +81,8 @@ bool SkeletonEffects::showItem(ZSkeletonClip& clip, const Value& item) {
     if (libObj.isAbsent()) return true;
 
     const Value p = placementOf(item);
-    if (isProp(p)) {
-        clip.dispatchEventWith(ZClip::EVENT_MC_PROP, false,
-                               Value::record({{"libObj", libObj}, {"cfo", p}, {"e_o", item}}));
+    if (EffectRecord::isProp(p)) {
+        clip.dispatchEventWith(ZClip::EVENT_MC_PROP, false, EffectRecord::propRequest(libObj, item));
         return true;
     }
     if (!isDue(p)) return true;
@@ -136,7 +119,10 @@ bool SkeletonEffects::isDue(const Value& p) const {
 Ref<ZClip> SkeletonEffects::makeEffect(const Value& libObj, const Value& item) {
     const Value p = item["p"];
     const auto effect = make<ZClip>(libObj, item["mcName"].str(), p["s"].toNumber());
-    if (p["fl"]) startLasting(*effect);
+    if (p["fl"]) {
+        EffectRecord::playOpeningLabel(*effect);
+        effect->play();
+    }
     if (p["fl"] || p["reCreateTime"].isPresent())
         histories_[p.identity()] = {p, p["fl"].truthy(), ZSetTimeout::getNow()};
     return effect;

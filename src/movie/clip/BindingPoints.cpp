@@ -113,6 +113,8 @@ void ZClip::BindingPoints::moveEffect(Bound& bound, const Value& point) {
 
 void ZClip::BindingPoints::emitBurst(const Value& item) const {
     const auto zp = clip.addNew<ZParticle>();
+    // Nothing starts a burst again, and there is a new one in every frame.
+    zp->completeDispose = true;
     if (!zp->start(item, &clip)) return zp->dispose();
 
     if (item["split"]) clip.particles().splitDisplayParent(zp);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "movie/clip/Facets.h"
+#include "movie/display/Stacking.h"
 #include "movie/sound/PlaySound.h"
 #include "runtime/Guard.h"
 #include "tooles/ListenerList.h"
@@ -56,12 +57,7 @@ void ZClip::flushBindDisplay() {
     std::erase_if(entries, [](const auto& entry) { return entry.d->isDisposed(); });
     for (const auto& [d, p, isBehind, isBindIndex] : std::vector(entries.rbegin(), entries.rend())) {
         if (!isBindIndex) d->setPosition(p.x + ZSprite::x(), p.y + ZSprite::y());
-
-        const auto container = parent();
-        if (!container) return;
-
-        const int index = std::max(container->getChildIndex(this) + (isBehind ? -1 : 1), 0);
-        index < container->numChildren() ? container->addChildAt(d, index) : container->addChild(d);
+        if (parent()) stackNextTo(d, this, isBehind ? Stacked::Under : Stacked::Above);
     }
 }
 

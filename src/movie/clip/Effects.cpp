@@ -1,8 +1,10 @@
 #include <algorithm>
 
+#include "movie/EffectRecord.h"
 #include "movie/FollowTileX.h"
 #include "movie/clip/ClipNesting.h"
 #include "movie/clip/Facets.h"
+#include "movie/display/Stacking.h"
 #include "movie/particle/ZEmitterSystem.h"
 #include "platform/display/Stage.h"
 #include "runtime/Guard.h"
@@ -16,10 +18,8 @@
 namespace quorin {
 namespace {
 
-// The labels of an effect's life: "initialise", "start", "loop", "end" and "destroy".
+// The labels of an effect's life: "initialise", "end" and "destroy".
 constexpr Key kInitLabel = "初始化";
-constexpr Key kStartLabel = "开始";
-constexpr Key kLoopLabel = "循环";
 constexpr Key kEndLabel = "结束";
 constexpr Key kDestroyLabel = "销毁";
 
@@ -38,33 +38,27 @@ bool isKept(const Value& p) {
     return p["fl"] || p["isInMC"] || p["ht"].isPresent();
 }
 
-bool spawnsProp(const Value& p) {
-    return p["px"].isPresent() || p["py"].isPresent() || p["hit"] || p["cNum"].isPresent();
-}
-
 /// Absent for an effect without a name.
 Value displayNameOf(const Value& p) {
     return p["name"].isPresent() ? p["name"] : p["cName"];
 }
 
-Matrix matrixOf(const Value& p) {
-    return {p["a"].numberOr(1), p["b"].numberOr(0), p["c"].numberOr(0),
-            p["d"].numberOr(1), p["x"].numberOr(0), p["y"].numberOr(0)};
+void writeDefaults(const Value& p) {
+    if (p["a"].isAbsent() || p["b"].isAbsent()) {
+        EffectRecord::writeDefaultPlace(p);
+    } else if (p["matr"].isAbsent()) {
+        p.set("matr", EffectRecord::matrixOf(p));
+    }
+    EffectRecord::writeDefaultAlpha(p);
 }
 
-void writeDefaults(const Value& p) {
-    const auto writeDefault = [&](Key key, double value) {
-        if (p[key].isAbsent()) p.set(key, value);
-    };
-    if (p["a"].isPresent() && p["b"].isPresent()) {
-        if (p["matr"].isAbsent()) p.set("matr", matrixOf(p));
-    } else {
-        writeDefault("s", 1);
-        writeDefault("x", 0);
-        writeDefault("y", 0);
-        writeDefault("r", 0);
-    }
-    writeDefault("alpha", 1);
+/// Backwards from its first frame a clip is complete at once, so one that was sent nowhere else starts at its
+/// last.
+void rewindIfReversed(ZClip& effect) {
+    const Value& p = effect.effectP;
+    if (effect.reverse && effect.currentFrame() == 0 && effect.getCurrLabel().empty() && p["f"].isAbsent() &&
+        p["ff"].isAbsent())
+        effect.gotoPlay(effect.totalFrame() - 1);
 }
 
 }  // namespace
@@ -104,10 +98,8 @@ void ZClip::Effects::show(const Value& entry, Stepped& stepped) {
     if (libObj.isAbsent() || !isShown) return;
 
     writeDefaults(p);
-    if (spawnsProp(p)) {
-        const Value prop = Value::record({{"libObj", libObj}, {"cfo", p}, {"e_o", entry}});
-        return clip.dispatchEventWith(EVENT_MC_PROP, false, prop);
-    }
+    if (EffectRecord::isProp(p) || p["cNum"].isPresent())
+        return clip.dispatchEventWith(EVENT_MC_PROP, false, EffectRecord::propRequest(libObj, entry));
     if (continueKept(p) || isTooSoon(p) || continueNamed(libObj, entry, p, stepped)) return;
 
     const Ref<ZClip> effect = createEffect(libObj, entry, p);
@@ -246,6 +238,7 @@ Ref<ZClip> ZClip::Effects::createEffect(const Value& e_libObj, const Value& e_o,
 
     if (p["reCreateTime"].isPresent()) rcD[p.identity()] = ZSetTimeout::getNow();
     setEffectProperty(p, effect);
+    if (!effect->isDispose()) rewindIfReversed(*effect);
     clip.formatEffectColor(effect, p);
     if (p["initHidden"]) {
         effect->stop();
@@ -257,10 +250,7 @@ Ref<ZClip> ZClip::Effects::createEffect(const Value& e_libObj, const Value& e_o,
 }
 
 void ZClip::Effects::keep(const Ref<ZClip>& effect, const Value& p) {
-    if (!effect->getIsExistLabel(kInitLabel)) {
-        const Key first = effect->getIsExistLabel(kStartLabel) ? kStartLabel : kLoopLabel;
-        if (effect->getIsExistLabel(first)) effect->gotoPlayLabel(first.str());
-    }
+    if (!effect->getIsExistLabel(kInitLabel)) EffectRecord::playOpeningLabel(*effect);
     effect->play();
     flD.push_back({p, effect});
 
@@ -337,14 +327,11 @@ bool ZClip::Effects::placeBeside(const Value& p, const Ref<ZClip>& effect) const
     const bool isTakenAway = holder && holder != container && holder != &clip;
     if (!container || (isTakenAway && effect->name.starts_with(kLightPrefix))) return false;
 
-    if (!p["isBack"]) {
+    if (p["isBack"]) {
+        stackNextTo(effect, &clip, Stacked::Under);
+    } else {
         container->addChild(effect);
-        return true;
     }
-    // An effect that lies under the host already leaves a gap when it moves up.
-    const int hostIndex = container->getChildIndex(&clip);
-    const int present = container->getChildIndex(effect);
-    container->addChildAt(effect, present >= 0 && present < hostIndex ? hostIndex - 1 : hostIndex);
     return true;
 }
 
@@ -363,7 +350,7 @@ void ZClip::Effects::setPlacement(ZClip& effect, const Value& p) {
         setMatrix(effect, matrix.scaled(k, k));
         effect.setPosition(matrix.tx, matrix.ty);
     } else if (p["a"].isPresent()) {
-        setMatrix(effect, matrixOf(p));
+        setMatrix(effect, EffectRecord::matrixOf(p));
     } else {
         setMatrix(effect, {});
         effect.setPosition(p["x"].numberOr(0), p["y"].numberOr(0));

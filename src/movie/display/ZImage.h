@@ -31,7 +31,11 @@ public:
     void setColor(uint32_t color) override;
 
     Text displayLibName() const override { return linkName_; }
-    void setDisplayLibName(const Text& linkName) override { linkName_ = linkName; }
+    /// Also forgets an earlier re-link, since a layer shows many links through one image.
+    void setDisplayLibName(const Text& linkName) override {
+        linkName_ = linkName;
+        srcLinkName_.reset();
+    }
     Text displaySrcLibName() const override { return srcLinkName_.value_or(linkName_); }
     void setDisplayLinkName(std::string_view mcName, const Value& libObj) override;
 

@@ -94,6 +94,21 @@ TEST_F(ClipDressing, AMergeLibraryReplacesOnlyTheLayersThatItFills) {
     EXPECT_TRUE(picture(clip, "b"));
 }
 
+TEST_F(ClipDressing, AReplacedPictureAnswersToTheLinkThatItsLayerShowsNext) {
+    library.set("otherGroup", Value::record({{"b", "武器"}}));
+    const auto clip = clipOf(ClipRecord(2).layer({keyframe("a"), keyframe("b")}));
+    clip->replaceLinkDisplay("a", "c");
+    EXPECT_EQ(picture(clip, "a")->width(), 30);
+    EXPECT_FALSE(clip->getChildByTextureGroupName("武器"));
+
+    show(clip, 1);
+    EXPECT_FALSE(picture(clip, "a"));
+    EXPECT_EQ(picture(clip, "b")->width(), 20);
+    EXPECT_EQ(clip->getChildByTextureGroupName("武器"), picture(clip, "b"));
+    show(clip, 0);
+    EXPECT_EQ(picture(clip, "a")->width(), 30);
+}
+
 TEST_F(ClipDressing, TheLastSkinWinsAndAReplacedClipKeepsItsSourceName) {
     const auto clip = figure(1);
     const Value second = ClipLibrary("two").picture("a", 2, 2);

@@ -167,6 +167,33 @@ TEST_F(ClipEffects, AGlobalEffectIsDrawnFromTheMappedLibraryInItsColours) {
     EXPECT_EQ(host->setGlobalEffect("刀光", std::nullopt)["str"], "huodaoguang");
 }
 
+TEST_F(ClipEffects, AMissingGlobalEffectLibraryTintsTheClipWhenItHasLoaded) {
+    installFileHooks();
+    writeLibrary("冰刀光", "effect",
+                 Value::record({{"fileName", "bingdaoguang"}, {"globalProperty", "color:c|0088ff"}}));
+    const auto host = hostOf(hostRecord());
+    EXPECT_TRUE(host->setGlobalEffect("刀光", "冰刀光")["color"].isNull());
+    EXPECT_TRUE(advanceUntil([&] { return host->getLinkDisplay("c")->color() == 0x0088FF; }, 2000));
+}
+
+TEST_F(ClipEffects, AReversedEffectPlaysAllItsFrames) {
+    acting({entry("spark", {{"reverse", true}, {"cName", "once"}})});
+    EXPECT_EQ(made.at(0)->currentFrame(), 2);
+    EXPECT_THAT(nextFrames(made[0], 3), ElementsAre(1, 0));
+    EXPECT_TRUE(made[0]->isDispose());
+}
+
+TEST_F(ClipEffects, AHiddenEffectWaitsAndAScriptMayChooseItsTint) {
+    const auto host =
+        hostOf(hostRecord({entry("aura", {{"ht", -1}, {"initHidden", true}, {"col", "team"}})}));
+    host->setValue("team", Function([] { return 0x123456; }));
+    host->gotoPlayLabel("act");
+    nextFrames(host, 3);
+    EXPECT_EQ(made.at(0)->color(), 0x123456);
+    EXPECT_FALSE(made[0]->visible());
+    EXPECT_EQ(made[0]->currentFrame(), 0);
+}
+
 TEST_F(ClipEffects, AFullScreenEffectCoversTheStageOnce) {
     const auto host = acting({entry("spark", {{"op", "全屏特效"}, {"cName", "flash"}})});
     EXPECT_EQ(made.at(0)->bounds(), screen->stage()->area());
@@ -267,6 +294,21 @@ TEST_F(ClipEffects, BoundDisplaysKeepTheirOffsetAndDepthAndGoWithTheClip) {
     EXPECT_THAT(root->children(), ElementsAre(behind, other));
 }
 
+TEST_F(ClipEffects, NothingComesBetweenAClipAndItsBoundDisplay) {
+    const auto low = root->addNew<Sprite>();
+    const auto host = hostOf(hostRecord());
+    const auto high = root->addNew<Sprite>();
+    const auto bound = make<Sprite>();
+    for (const bool isBehind : {true, false, true}) {
+        host->bindDisplay(bound, {}, isBehind);
+        if (isBehind) {
+            EXPECT_THAT(root->children(), ElementsAre(low, bound, host, high));
+        } else {
+            EXPECT_THAT(root->children(), ElementsAre(low, host, bound, high));
+        }
+    }
+}
+
 TEST_F(ClipEffects, AmbientSoundPointsAreHandedOverEachTimeTheirFrameShows) {
     const auto host = hostOf(hostRecord().at("aroundSound", 5, Value::list({Value::record()})));
     listen(host, {ZClip::EVENT_ADD_AROUND_SOUND});
@@ -294,7 +336,11 @@ public:
                                           {"lmax", 5000}});
         for (const Field& field : fields) item.set(field.key, field.value);
         const Value byFrame = Value::record({{"1", Value::list({item})}, {"2", Value::list({item})}});
-        const auto host = hostOf(hostRecord().set("frameInfo", Value::record({{kind, byFrame}})));
+        const Value tip = Value::record({{"tip", Value::record({{"x", 7}, {"y", 8}})}});
+        const auto host = hostOf(hostRecord()
+                                     .set("frameInfo", Value::record({{kind, byFrame}}))
+                                     .at("effectMoveInfo", 1, tip)
+                                     .at("effectMoveInfo", 2, tip));
         host->setX(100);
         host->gotoPlayLabel("act");
         nextFrames(host, 2);
@@ -325,6 +371,14 @@ TEST_F(ClipParticles, ASystemStaysInsideOrLeavesForTheParent) {
     Util::setIsShowParticle(false);
     EXPECT_EQ(systemsIn(emitting("peo", {})), 0);
     EXPECT_EQ(emitting("peo", {{"uattackShow", true}})->uattackP["id"], "dust");
+}
+
+TEST_F(ClipParticles, ABoundStreamBurstsInEachFrameWithItsPointAndLeavesNothingBehind) {
+    const auto host = emitting("peo", {{"bind", "tip"}});
+    EXPECT_EQ(systemsIn(host), 3);
+    EXPECT_EQ(host->childrenFromTop().front()->position(), (Point{7, 8}));
+    advance(5100);
+    EXPECT_EQ(systemsIn(host), 1);
 }
 
 TEST_F(ClipParticles, AMovementItemKeepsOneSystemBesideTheClip) {
