@@ -16,6 +16,7 @@
 #include "tooles/util/Display.h"
 #include "tooles/util/ErrorLine.h"
 #include "tooles/util/Instances.h"
+#include "tooles/util/Lifecycle.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
@@ -128,6 +129,11 @@ void ZAlert::enqueue(const Value& request) {
     }
 }
 
+void ZAlert::takeNextRequest() {
+    currObj_ = showCatch_.front();
+    showCatch_.pop_front();
+}
+
 void ZAlert::loadPanel() {
     isInit_ = isLoading_ = true;
     // The asset manager finishes no load while the flag is up.
@@ -137,7 +143,17 @@ void ZAlert::loadPanel() {
     }
     loadTimeouts_.push_back(ZSetTimeout::setTimeout(reportLoadTimeout, kLoadTimeoutMs));
     hideOverlays(tmpHiddenCatch_, true);
+    Util::addTurnStageDispose(bind(&ZAlert::turnStageHandle));
     ZAssetManager::load(kLibrary, "ui", bind(&ZAlert::loadRet));
+}
+
+/// A scene change stops the load, or frees what it brought. Without a panel there would be no way to answer,
+/// and the dimming would block the screen for good, so the load starts again once the change is through.
+void ZAlert::turnStageHandle() {
+    if (ui_) return;
+
+    Timer::clear(showTimer_);
+    showTimer_ = Timer::setTimeout(bind(&ZAlert::loadPanel), 0);
 }
 
 void ZAlert::loadRet(const Value& libObj) {
@@ -154,8 +170,7 @@ void ZAlert::loadRet(const Value& libObj) {
     }
 
     // Nobody has seen it, so it may be acknowledged but not agreed to.
-    currObj_ = showCatch_.front();
-    showCatch_.pop_front();
+    takeNextRequest();
     Log::debug(fmt::format("Alert窗口无法显示:{}", currObj_["cont"]), Log::ERROR);
     answer(currObj_["type"] == OK ? OK : CANCEL);
 }
@@ -170,10 +185,7 @@ void ZAlert::cancelLoadTimeouts() {
 void ZAlert::startShow() {
     if (isDisposed()) return;
 
-    if (!showCatch_.empty()) {
-        currObj_ = showCatch_.front();
-        showCatch_.pop_front();
-    }
+    if (!showCatch_.empty()) takeNextRequest();
     // The only request was withdrawn while the panel loaded.
     if (currObj_.isAbsent()) return dispose();
 
@@ -332,6 +344,7 @@ void ZAlert::dispose() {
     showOverlays(hiddenCatch_);
     showOverlays(tmpHiddenCatch_);
     cancelLoadTimeouts();
+    Util::removeTurnStageDispose(bind(&ZAlert::turnStageHandle));
     Timer::clear(showTimer_);
     Timer::clear(topTimer_);
     Tween::cancel(flight_);

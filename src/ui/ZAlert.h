@@ -19,7 +19,7 @@ class ZUI;
 ///     ZAlert::show("确定卖出吗？", ZAlert::OK | ZAlert::CANCEL, bind(&Bag::sellRet), item);
 ///
 /// Whatever buttons show, Enter and the attack key answer `OK`, and the back key `CANCEL`. A scene change
-/// takes the alert away without any answer.
+/// takes the alert away without any answer, unless its panel was still loading.
 class ZAlert : public Sprite {
 public:
     // The buttons, to be combined. `OK` and `CANCEL` are also the only answers: the close button cancels.
@@ -66,7 +66,9 @@ private:
     };
 
     void enqueue(const Value& request);
+    void takeNextRequest();
     void loadPanel();
+    void turnStageHandle();
     void loadRet(const Value& libObj);
     void cancelLoadTimeouts();
 

@@ -1,8 +1,10 @@
 #include "ui/ZAlert.h"
 
 #include "UITest.h"
+#include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
 #include "tooles/util/Pause.h"
@@ -116,6 +118,39 @@ TEST_F(ZAlertTest, LoadsDuringAPauseAndGoesWhenItsOnlyRequestIsWithdrawn) {
     advance(500);
     EXPECT_FALSE(ZAlert::instance);
     EXPECT_TRUE(Util::isPauseing());
+}
+
+TEST_F(ZAlertTest, ASceneChangeBeforeThePanelIsBuiltNeverLeavesJustTheDimming) {
+    installFileHooks();
+    // Its parts are of no matter here, and their absence is logged.
+    allowErrors();
+    writeLibrary("alert2", "ui", ClipLibrary("alert2").clip("root", still({textAt("cont_txt", 0, 0, 700)})));
+    const auto assets = ZAssetManager::getInstance();
+    for (const int ms : {0, 1, 50, 200}) {
+        ask("a");
+        if (ms > 0) advance(ms);
+        const bool wasShown = !shown().empty();
+        Util::turnStage();
+        assets->disposeAll();
+        advance(1500);
+        EXPECT_EQ(ZAlert::instance && part("cont_txt"), !wasShown) << ms;
+        EXPECT_EQ(!ZAlert::instance, wasShown) << ms;
+
+        Util::turnStage();
+        assets->disposeAll();
+    }
+}
+
+TEST_F(ZAlertTest, OtherButtonPicturesLastForOneRequest) {
+    providePanel();
+    const auto mine = Texture::fromColor(30, 20, 0x0000FF, 1);
+    ZAlert::show("a", ZAlert::OK, nullptr, nullptr, {}, Value::record({{"ok", mine}}));
+    advance(200);
+    const auto button = part("ok_c_btn_弹动").as<Image>();
+    EXPECT_EQ(button->texture(), mine);
+    EXPECT_EQ(button->width(), 30);
+    ask("b", ZAlert::OK);
+    EXPECT_EQ(button->width(), 100);
 }
 
 }  // namespace

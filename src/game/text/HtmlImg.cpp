@@ -6,6 +6,7 @@
 #include "movie/clip/ZClip.h"
 #include "runtime/Strings.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "ui/Centering.h"
 
 namespace quorin {
 
@@ -36,7 +37,7 @@ void HtmlImg::loadRet(const Value& libObj) {
         const double scale = std::min(box_.x / size.x, box_.y / size.y);
         const Point spare = box_ - size * scale;
         clip->setScale(scale);
-        clip->setPosition(toInt(spare.x) >> 1, toInt(spare.y) >> 1);
+        clip->setPosition(halved(spare.x), halved(spare.y));
     }
     if (clip->isMovie()) clip->play();
 }

@@ -17,6 +17,7 @@
 #include "tooles/util/Display.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Stage.h"
+#include "ui/Centering.h"
 
 namespace quorin {
 
@@ -131,8 +132,7 @@ Rect ZPlaneVideo::fittedRect() const {
 
     const double reference = play_.scaleType == kScaleShorterSide ? std::min(w, h) : std::max(w, h);
     const double scale = reference == h ? view.height / h : view.width / w;
-    const auto margin = [](double spare) { return toInt(spare) >> 1; };
-    return {view.x + margin(view.width - w * scale), view.y + margin(view.height - h * scale), w * scale,
+    return {view.x + halved(view.width - w * scale), view.y + halved(view.height - h * scale), w * scale,
             h * scale};
 }
 

@@ -7,6 +7,8 @@
 #include "platform/input/System.h"
 #include "runtime/codec/Xml.h"
 #include "support/Pixels.h"
+#include "support/engine/Assets.h"
+#include "support/engine/Clips.h"
 #include "support/engine/EngineTest.h"
 
 namespace quorin::test {
@@ -110,6 +112,21 @@ TEST_F(RichTextTest, PicturesLieWhereTheirLinesPutThem) {
     EXPECT_EQ(field->width(), 400);
     show("<div>靠左</div>");
     EXPECT_LT(field->width(), 60);
+}
+
+TEST_F(RichTextTest, ALibraryPictureIsStretchedOrFittedToItsBox) {
+    provideLibrary("maskloading", "ui", ClipLibrary("maskloading").clip("root", ClipRecord()));
+    provideLibrary("图标", "ui",
+                   ClipLibrary("图标")
+                       .picture("cloth", 20, 10)
+                       .clip("旗", ClipRecord().layer({keyframe("cloth", 1, {{"x", -5}, {"y", -5}})})));
+    const auto inkOf = [&](std::string_view attributes) {
+        return show(fmt::format("<span width='30'/><img src='ui/图标' width='80' height='100' {}/>",
+                                attributes))
+            ->contentBounds();
+    };
+    EXPECT_EQ(inkOf("mcName='旗'"), (Rect{30, 0, 80, 100}));
+    EXPECT_EQ(inkOf("mcName='cloth' autoScale='true'"), (Rect{30, 30, 80, 40}));
 }
 
 TEST_F(RichTextTest, ColoursGlowsAndBrokenMarkup) {
