@@ -25,4 +25,24 @@ void MissionLogic::addMission(std::string_view, bool) {
     notBuilt("MissionLogic::addMission");
 }
 
+int MissionLogic::getMissionType(std::string_view, std::string_view) {
+    notBuilt("MissionLogic::getMissionType");
+    return kNotTaken;
+}
+
+Value MissionLogic::getCurrMission(const MaybeText&) {
+    notBuilt("MissionLogic::getCurrMission");
+    return {};
+}
+
+int MissionLogic::getGroupNum(std::string_view) {
+    notBuilt("MissionLogic::getGroupNum");
+    return {};
+}
+
+Value MissionLogic::getMainMission() {
+    notBuilt("MissionLogic::getMainMission");
+    return {};
+}
+
 }  // namespace quorin

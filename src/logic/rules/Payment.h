@@ -20,7 +20,19 @@ void closePayMask();
 void abortPayment(std::string_view tip);
 /// Tells the analytics SDK of an order that is about to be paid.
 void reportChargeRequest(const Value& amount, const Value& orderId, const Value& productName,
-                         const Value& productId, int num);
+                         const Value& productId, const Value& num);
+
+/// Hands an order of the server to the channel's SDK. `amount` is in yuan, `url` the address that the channel
+/// notifies and `num` only for analytics. The channel "wendo" also needs the request that made the order,
+/// and the server's signature.
+void payLogic(double amount, const std::string& orderId, const std::string& url,
+              const std::string& productName, const std::string& productId, const Value& num = {},
+              const Value& request = {}, const Value& sign = {});
+/// Asks the server for the current order until it is paid, and then grants it. `payResult` is the channel's
+/// {cpOrderNumber, transNo}.
+void startCheckPay(const Value& payResult = {});
+/// Tells the SDK that the goods of a transaction have been delivered.
+void payEnd(const Value& transaction);
 
 /// Grants an order once, and acknowledges it. `info` is a record, or its JSON text, with the `productId`.
 void paySuccess(const Value& info, std::string_view orderId, const MaybeText& identifier = {});

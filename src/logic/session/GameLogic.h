@@ -47,10 +47,8 @@ private:
     void listenToLogin();
     void loginRet(const Event& event);
 
-    // The channel's logins and payments (ChannelEvents.cpp).
-    void getTokenRet(const Value& reply, const Value& cs, const Value& request);
-    void receOrderRet(const Value& reply, const Value& cs, const Value& request);
-    void iosPayEnd(const std::string& productId, const std::string& orderId, const MaybeText& identifier);
+    // The channel's login (ChannelEvents.cpp).
+    void enterGame(const std::string& level);
 
     Ref<HttpCall> loader_;
     /// The word list has been asked for.

@@ -13,6 +13,11 @@ public:
     static Ref<ShowCurrScriptLogic> instance;
     static Ref<ShowCurrScriptLogic> getInstance();
 
+    /// False from the teardown until the entry of the new stage has ended.
+    bool isEffectFin = false;
+    /// The scene was started from the designer tool.
+    bool isDebug = false;
+
     void construct();
     void dispose() override;
 

@@ -3,11 +3,15 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <netpacket/packet.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
+
+#include <fmt/format.h>
 
 #include "runtime/Error.h"
 
@@ -23,6 +27,15 @@ void addAddress(NetworkInterface& adapter, const sockaddr* address) {
     if (getnameinfo(address, size, digits, sizeof digits, nullptr, 0, NI_NUMERICHOST) == 0) {
         adapter.addresses.push_back({digits, isIPv4});
     }
+}
+
+void readHardwareAddress(NetworkInterface& adapter, const sockaddr* address) {
+    if (!address || address->sa_family != AF_PACKET) return;
+    const auto* link = reinterpret_cast<const sockaddr_ll*>(address);
+    const std::span bytes(link->sll_addr, std::min<size_t>(link->sll_halen, sizeof link->sll_addr));
+    // The loopback adapter has only zeros, on every machine.
+    if (std::ranges::all_of(bytes, [](unsigned char byte) { return byte == 0; })) return;
+    adapter.hardwareAddress = fmt::format("{:02x}", fmt::join(bytes, ":"));
 }
 
 }  // namespace
@@ -41,6 +54,7 @@ std::vector<NetworkInterface> NetworkInterface::list() {
             adapter = adapters.insert(adapters.end(), {entry->ifa_name, active});
         }
         addAddress(*adapter, entry->ifa_addr);
+        readHardwareAddress(*adapter, entry->ifa_addr);
     }
     return adapters;
 }

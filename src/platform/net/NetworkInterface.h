@@ -19,6 +19,8 @@ struct NetworkInterface {
     /// Switched on and connected.
     bool active = false;
     std::vector<Address> addresses;
+    /// As "02:42:ac:11:00:02"; empty when it has none.
+    std::string hardwareAddress;
 };
 
 }  // namespace quorin

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "runtime/Object.h"
+
+namespace quorin {
+
+/// The stage builder, which places the hero and the NPCs.
+class ShowStageLogic : public Object {
+public:
+    static Ref<ShowStageLogic> instance;
+    static Ref<ShowStageLogic> getInstance();
+
+    Value getNPCByName(std::string_view name);
+    Value getNPCObject(std::string_view name);
+};
+
+}  // namespace quorin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "runtime/Event.h"
+
+namespace quorin {
+
+/// Runs the talks with NPCs.
+class ShowTalkLogic : public EventDispatcher {
+public:
+    static Ref<ShowTalkLogic> instance;
+    static Ref<ShowTalkLogic> getInstance();
+
+    static constexpr Key EVENT_TALK_START = "EVENT_TALK_START";
+    static constexpr Key EVENT_TALK_END = "EVENT_TALK_END";
+    bool isTalking = false;
+};
+
+}  // namespace quorin
