@@ -140,16 +140,23 @@ void ZClip::LayerPass::apply3D(const Job& job, const Ref<DisplayObject>& display
 // Masks. One counts only the layers that change in the same pass, and the counts in clip data allow for that.
 
 void ZClip::LayerPass::applyMask(DisplayObject& display) {
-    // Clip data draws its pixel masks for this stretch.
-    if (mask_.kind == MaskKind::alpha && !std::exchange(mask_.isWidened, true) && mask_.display->x() != 0) {
-        mask_.display->setWidth(mask_.display->width() + mask_.display->x());
-        mask_.layer->isDisplaced = true;
-        mask_.layer->movingLink = {};
-    }
+    if (mask_.kind == MaskKind::alpha && !std::exchange(mask_.isInUse, true)) preparePixelMask(mask_);
     display.setMask(mask_.display);
     display.maskKind = mask_.kind;
     display.maskInverted = isFXMask_;
     if (--mask_.remaining <= 0) mask_ = {};
+}
+
+void ZClip::LayerPass::preparePixelMask(const Mask& mask) {
+    ClipLayer& layer = *mask.layer;
+    if (!layer.maskWearer) layer.maskWearer = make<Sprite>();
+    layer.maskWearer->setMask(mask.display);
+    if (mask.display->x() == 0) return;
+
+    // Clip data draws its pixel masks for this stretch.
+    mask.display->setWidth(mask.display->width() + mask.display->x());
+    layer.isDisplaced = true;
+    layer.movingLink = {};
 }
 
 void ZClip::LayerPass::readMaskTable(const Job& job, const Ref<DisplayObject>& display) {

@@ -84,7 +84,9 @@ Ref<ZClip> ZClip::parentClip() const {
 }
 
 void ZClip::flushWH() {
-    for (Ref<ZClip> clip = this; clip; clip = clip->parentClip()) clip->isModifyWH_ = true;
+    isModifyWH_ = true;
+    for (auto outer = parent(); outer; outer = outer->parent())
+        if (const auto clip = outer.as<ZClip>()) clip->isModifyWH_ = true;
 }
 
 double ZClip::moveR() {

@@ -82,6 +82,7 @@ void ZClip::LayerPass::takeOff(ClipLayer& layer, const Ref<DisplayObject>& displ
     }
     display->removeFromParent();
     if (display->maskKind == MaskKind::alpha) display->setMask(nullptr);
+    if (layer.maskWearer && layer.maskWearer->mask() == display) layer.maskWearer->setMask(nullptr);
 }
 
 void ZClip::LayerPass::takeOffNestedClip(ClipLayer& layer) const {

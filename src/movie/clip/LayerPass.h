@@ -34,6 +34,8 @@ struct ClipLayer final : Counted {
     Ref<ZSprite3D> sp3d;
     /// The circular wipe that stands in for the layer's display.
     Ref<DisplayObject> wipe;
+    /// Never shown. It wears the layer's pixel mask, which would be drawn once nothing else did.
+    Ref<DisplayObject> maskWearer;
     /// Finishing has moved or stretched the display, which therefore is not where its last matrix put it.
     bool isDisplaced = false;
 };
@@ -73,7 +75,7 @@ private:
         Ref<ClipLayer> layer;
         double remaining = 0;
         MaskKind kind = MaskKind::alpha;
-        bool isWidened = false;
+        bool isInUse = false;
     };
 
     // LayerPass.cpp
@@ -113,6 +115,7 @@ private:
     void applyStyle(const Job& job, DisplayObject& display) const;
     void apply3D(const Job& job, const Ref<DisplayObject>& display) const;
     void applyMask(DisplayObject& display);
+    static void preparePixelMask(const Mask& mask);
     void readMaskTable(const Job& job, const Ref<DisplayObject>& display);
     void applyName(const Job& job, const Ref<DisplayObject>& display);
     Ref<DisplayObject> putOnWipe(const Job& job, const Ref<DisplayObject>& display) const;

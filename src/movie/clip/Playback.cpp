@@ -191,7 +191,8 @@ void ZClip::gotoPlay2(int frame) {
 void ZClip::gotoStop(int frame, bool isStopChild) {
     isStop = true;
     playedAt_ = kNaN;
-    parentAdvanceTime_ = 0;
+    // A frame whose own actions stop on it must not be shown again, or they would run again too.
+    if (stepDepth_ == 0 || frame != currFrame) parentAdvanceTime_ = 0;
     gotoStop2(frame, isStopChild);
 }
 

@@ -6,10 +6,25 @@
 #include "movie/script/ExecZScript.h"
 #include "platform/time/Clock.h"
 #include "runtime/Guard.h"
+#include "tooles/Log.h"
 #include "tooles/util/WorkerBridge.h"
 
 namespace quorin {
 namespace {
+
+/// Frames that jump to each other in a ring would overflow the stack.
+constexpr int kMostNestedSteps = 16;
+
+/// Counts a step for as long as it is under way.
+class StepScope {
+public:
+    explicit StepScope(int& depth) : depth_(depth) { ++depth_; }
+    StepScope(const StepScope&) = delete;
+    ~StepScope() { --depth_; }
+
+private:
+    int& depth_;
+};
 
 void deliver(const Function& getRetFun, const Value& content, std::vector<Value> argas) {
     argas.insert(argas.begin(), content);
@@ -61,7 +76,10 @@ void ZClip::playNext() {
 
     --skipNum_;
     if (isParentPlaying_) return;
+    if (stepDepth_ >= kMostNestedSteps)
+        return Log::debug(fmt::format("The clip {} jumps without end", mcName_), Log::ERROR);
 
+    const StepScope step(stepDepth_);
     const double now = Clock::now();
     const bool hasTimePassed = now - std::exchange(pTime_, now) > 0;
     parentPlayTime = now;

@@ -725,6 +725,8 @@ private:
     /// A frame is being fetched or assembled.
     bool isParentPlaying_ = false;
     bool isInitEvent_ = false;
+    /// The steps under way: a frame's actions may jump, and so step again.
+    int stepDepth_ = 0;
 
     std::vector<Ref<ClipLayer>> layerObj_;
     /// In no order. It spares each frame a search among the pictures.

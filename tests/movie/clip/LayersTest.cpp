@@ -178,6 +178,19 @@ TEST_F(ClipLayers, AMaskCoversAsManyDisplaysAsItsNameOrItsTableSays) {
     }
 }
 
+TEST_F(ClipLayers, APixelMaskStaysUnseenWhenWhatItMasksIsGone) {
+    const auto clip =
+        clipOf(ClipRecord(4)
+                   .layer({keyframe("a", 2, {{"mcName", "mask"}}), keyframe(""), keyframe("c")})
+                   .layer({keyframe("b"), keyframe("", 3)}));
+    clip->gotoStop(1);
+    EXPECT_TRUE(clip->getChildAt(0)->isMask());
+
+    clip->gotoStop(2);
+    clip->gotoStop(3);
+    EXPECT_FALSE(clip->getChildAt(0)->isMask());
+}
+
 TEST_F(ClipLayers, JumpsNeitherStretchAMaskFurtherNorPileUpWipes) {
     const auto clip =
         clipOf(ClipRecord(2)
@@ -338,6 +351,14 @@ TEST_F(ClipLayers, SizeFollowsNestedChangesAndScaleItsCap) {
     clip->setScaleY(3);
     EXPECT_EQ(clip->width(), 90);
     EXPECT_EQ(clip->height(), 60);
+
+    // Also through a container that is no clip.
+    const auto outer = clipOf(ClipRecord());
+    const auto held = make<ZClip>(library, "N");
+    outer->addNew<Sprite>()->addChild(held);
+    EXPECT_EQ(outer->width(), 10);
+    held->gotoStop(1);
+    EXPECT_EQ(outer->width(), 30);
 }
 
 TEST_F(ClipLayers, ASnapshotLeavesEffectsOutAndAClipRectCuts) {

@@ -124,6 +124,25 @@ TEST_F(ClipPlayback, JumpsInOneMillisecondAllTakeEffect) {
     EXPECT_EQ(shownFrame(clip), 6);
 }
 
+TEST_F(ClipPlayback, AFrameMayStopOnItselfButNotJumpForEver) {
+    const auto clip = clipOf(strip());
+    int runs = 0;
+    clip->addEventListener(ZClip::EVENT_ENTER_FRAME, [&] {
+        if (clip->currentFrame() == 2 && ++runs < 100) clip->gotoStop(2);
+        if (clip->currentFrame() == 5) clip->gotoPlay(5);
+    });
+    clip->play();
+    advance(400);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_FALSE(clip->isPlay());
+
+    clip->gotoStop(5);
+    EXPECT_TRUE(takeError("The clip root jumps without end"));
+    clip->gotoStop(7);
+    EXPECT_EQ(shownFrame(clip), 7);
+}
+
 TEST_F(ClipPlayback, ClockTimeBecomesWholeFrames) {
     const auto clip = clipOf(strip());
     // Off the clock, so that the test hands out the time.

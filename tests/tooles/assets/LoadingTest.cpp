@@ -225,6 +225,11 @@ TEST_P(LoadingTest, SkinBorrowsItsClipsAndAReadAheadLibraryIsReadOnce) {
 
     assets->disposeAll(Value::list({"skin"}));
     EXPECT_TRUE(assets->readJson("/res/ui/shenti.zmc").same(bare["moveDataObj"]));
+
+    // The borrowed data has no pictures, and is no answer for somebody who wants the library itself.
+    const Value body = load("身体");
+    ASSERT_TRUE(assets->getLibObj("身体").same(body));
+    EXPECT_EQ(colorOf(body), kBlue);
 }
 
 TEST_P(LoadingTest, LibraryAskedForInASecondFolderIsSharedAndFreedWhole) {

@@ -97,7 +97,9 @@ void ZAssetManager::renewLibrary(const std::string& fileName, bool isLoadRely) {
 void ZAssetManager::addLoadPath(std::string_view path, const Function& retFun, const Value& cs,
                                 const Value& par, bool isAbsPath, std::string_view fileName, int isSyncLoad,
                                 int loadType, bool isLoadRely, std::string_view srcType) {
-    if (const Value table = readJsonCatch[withoutLeadingSlash(path)]; table.isPresent()) {
+    // A library in the table cache was read for a skin, without its pictures, and so must still be loaded.
+    const Value table = readJsonCatch[withoutLeadingSlash(path)];
+    if (table.isPresent() && !path.ends_with(kLibraryExtension)) {
         if (retFun) startLoadCatch_.push_back({retFun, table, cs});
         return;
     }
