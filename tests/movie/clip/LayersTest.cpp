@@ -179,10 +179,9 @@ TEST_F(ClipLayers, AMaskCoversAsManyDisplaysAsItsNameOrItsTableSays) {
 }
 
 TEST_F(ClipLayers, APixelMaskStaysUnseenWhenWhatItMasksIsGone) {
-    const auto clip =
-        clipOf(ClipRecord(4)
-                   .layer({keyframe("a", 2, {{"mcName", "mask"}}), keyframe(""), keyframe("c")})
-                   .layer({keyframe("b"), keyframe("", 3)}));
+    const auto clip = clipOf(ClipRecord(4)
+                                 .layer({keyframe("a", 2, {{"mcName", "mask"}}), keyframe(""), keyframe("c")})
+                                 .layer({keyframe("b"), keyframe("", 3)}));
     clip->gotoStop(1);
     EXPECT_TRUE(clip->getChildAt(0)->isMask());
 
