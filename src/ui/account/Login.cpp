@@ -88,6 +88,12 @@ Ref<ZEdit> addInput(ZClip& form, std::string_view id, std::string_view tip) {
     return edit;
 }
 
+// The conversion also changes some everyday simplified characters, so the name as typed is tested too.
+MaybeText bannedWordIn(std::string_view username) {
+    const MaybeText word = BanWord::getIsBan(Util::twToCN(username));
+    return word ? word : BanWord::getIsBan(username);
+}
+
 }  // namespace
 
 Ref<Login> Login::instance;
@@ -190,7 +196,7 @@ void Login::loginClick() {
 
     if (password.empty()) {
         ZAlert::show("请输入密码");
-    } else if (const MaybeText word = BanWord::getIsBan(Util::twToCN(username))) {
+    } else if (const MaybeText word = bannedWordIn(username)) {
         ZAlert::show(fmt::format("您输入的名字包含敏感词“{}”，请换一个试试", *word));
     } else {
         loginStart(username, password);
