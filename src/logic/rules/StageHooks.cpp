@@ -5,6 +5,7 @@
 #include "logic/rules/FunctionLists.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
+#include "tooles/ListenerList.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/text/PinYinUtil.h"
 #include "ui/ZLoading.h"
@@ -56,7 +57,7 @@ private:
 };
 
 std::vector<Function> switchChecks;
-std::vector<Function> initFunV;
+ListenerList initFunV("initFunErr:");
 std::vector<Step> loadingSteps;
 /// By scene id, "_" and battlefield id.
 std::map<std::string, std::vector<Step>> preloadSteps;
@@ -186,15 +187,15 @@ void cancelPreload() {
 }
 
 void addInitFun(const Function& fun) {
-    addOnce(initFunV, fun);
+    initFunV.add(fun);
 }
 
 void removeInitFun(const Function& fun) {
-    std::erase(initFunV, fun);
+    initFunV.remove(fun);
 }
 
 void callInitFuns() {
-    for (const Function& fun : newestFirst(initFunV)) guard("initFunErr:", fun);
+    initFunV.notify();
 }
 
 }  // namespace quorin::GameUtil
