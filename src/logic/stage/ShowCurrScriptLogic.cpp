@@ -1,9 +1,20 @@
 #include "logic/stage/ShowCurrScriptLogic.h"
 
+#include "game/role/RoleInfo.h"
+#include "logic/session/GameInitLogic.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Instances.h"
 
 namespace quorin {
+namespace {
+
+const auto kClass = defineClass<ShowCurrScriptLogic>("logic.ShowCurrScriptLogic")
+                        .staticFunction("getInstance", ShowCurrScriptLogic::getInstance)
+                        .staticProperty("instance", [] { return ShowCurrScriptLogic::instance; })
+                        .field("currGameStageInfo", &ShowCurrScriptLogic::currGameStageInfo);
+
+}  // namespace
 
 Ref<ShowCurrScriptLogic> ShowCurrScriptLogic::instance;
 
@@ -21,8 +32,26 @@ void ShowCurrScriptLogic::dispose() {
     EventDispatcher::dispose();
 }
 
-void ShowCurrScriptLogic::setCurrGameStageInfo(const Value&) {
-    notBuilt("ShowCurrScriptLogic::setCurrGameStageInfo");
+void ShowCurrScriptLogic::setCurrGameStageInfo(const Value& stageInfo) {
+    const auto id = [&](Key key, Key otherSpelling) {
+        const Value value = stageInfo.opt(key);
+        return (value.isPresent() ? value : stageInfo.opt(otherSpelling)).maybeText();
+    };
+    currGameStageInfo = stageInfo;
+    const MaybeText sceneID = id("sceneID", "sceneid");
+    const MaybeText warID = id("warID", "warid");
+    if (!sceneID && !warID) return GameInitLogic::getInstance()->show();
+    parse(sceneID, warID);
+}
+
+void ShowCurrScriptLogic::parse(const MaybeText& sceneID, const MaybeText& warID, bool, bool isSave) {
+    if (isSave) {
+        if (!currGameStageInfo.isRecord()) currGameStageInfo = Value::record();
+        currGameStageInfo.set("sceneID", sceneID);
+        currGameStageInfo.set("warID", warID);
+        RoleInfo::getInstance()->saveCurrStageInfo(RoleInfo::kSaveDelayMs, currGameStageInfo);
+    }
+    notBuilt("ShowCurrScriptLogic::parse");
 }
 
 }  // namespace quorin

@@ -23,6 +23,12 @@ public:
 
     /// Opens the scene of a saved stage record. A record that names none belongs to a new role.
     void setCurrGameStageInfo(const Value& stageInfo);
+    /// Switches to a scene or a battlefield. With `isSave` the role comes back there at its next login.
+    void parse(const MaybeText& sceneID, const MaybeText& warID, bool isDisposeAll = true,
+               bool isSave = false);
+
+    /// Where the role is: {sceneID, warID}, and what fights keep with that. Absent for a new role.
+    Value currGameStageInfo;
 };
 
 }  // namespace quorin
