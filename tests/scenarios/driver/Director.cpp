@@ -95,7 +95,7 @@ void Director::launch(Words& line) {
                                          "--game",
                                          toText(date_),
                                          "--seed",
-                                         "1",
+                                         std::to_string(++launchCount_),
                                          "--data-dir",
                                          deviceDir().nativePath(),
                                          "--connect-to",

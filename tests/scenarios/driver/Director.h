@@ -48,6 +48,8 @@ private:
     std::string device_ = "first";
     /// The virtual date, which runs on from one launch to the next.
     double date_;
+    /// Also the seed of the latest launch, so that two devices do not draw the same role name.
+    int launchCount_ = 0;
     /// Kept while the server is down, so that it comes back at the same address.
     int port_ = 0;
     std::optional<Child> server_;
