@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "platform/display/DisplayObject.h"
 
 namespace quorin {
@@ -13,6 +15,12 @@ inline int halved(double length) {
 inline void centerIn(DisplayObject& display, const Rect& box) {
     display.setPosition(box.x + halved(box.width - display.width()),
                         box.y + halved(box.height - display.height()));
+}
+
+/// Scales a background, in proportion, until it just covers a box of that size.
+inline void scaleToCover(DisplayObject& display, double width, double height) {
+    display.setScale(1);
+    display.setScale(std::max(width / display.width(), height / display.height()));
 }
 
 }  // namespace quorin

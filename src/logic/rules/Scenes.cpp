@@ -5,6 +5,7 @@
 
 #include "logic/mission/MissionLogic.h"
 #include "logic/rules/Conditions.h"
+#include "logic/rules/FunctionLists.h"
 #include "runtime/Guard.h"
 #include "runtime/Lists.h"
 #include "runtime/Strings.h"
@@ -40,11 +41,6 @@ std::vector<Value> sceneRows() {
         if (row.isRecord() && row["sceneid"]) rows.push_back(row);
     }
     return rows;
-}
-
-void answer(const Function& retFun, const Value& first, std::vector<Value> argas) {
-    argas.insert(argas.begin(), first);
-    retFun.apply(argas);
 }
 
 /// {minStar, maxStar} of one difficulty; null while a fight has no star.
@@ -162,7 +158,8 @@ int getFightStar(const Value& result) {
 void getSceneStar(const std::string& sceneID, const Function& retFun, const std::vector<Value>& argas) {
     const std::string key = "ff_" + sceneID;
     SaveLogic::getInstance()->checkServerVerFromKey(key, [=] {
-        answer(retFun, rateScene(SaveLogic::getInstance()->readFromSql(key), battlefieldsOf(sceneID)), argas);
+        callWith(retFun, rateScene(SaveLogic::getInstance()->readFromSql(key), battlefieldsOf(sceneID)),
+                 argas);
     });
 }
 
@@ -208,7 +205,7 @@ int getPropTipStr(const Value& rows) {
 
 void getPaiqianData(const std::string& sceneID, const Function& retFun, const std::vector<Value>& argas) {
     SaveLogic::getInstance()->checkServerVerFromKey(kDispatchKey, [=] {
-        answer(retFun, SaveLogic::getInstance()->readFromSql(kDispatchKey).opt(sceneID), argas);
+        callWith(retFun, SaveLogic::getInstance()->readFromSql(kDispatchKey).opt(sceneID), argas);
     });
 }
 

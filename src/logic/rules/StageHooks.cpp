@@ -92,9 +92,9 @@ void removeTurnStageCheckListener(const Function& fun) {
 
 bool turnStageCheck(const Value& sceneID, const Value& warID) {
     bool isTaken = false;
-    for (const Function& check : newestFirst(switchChecks)) {
+    forEachListed(switchChecks, Order::NewestFirst, [&](const Function& check) {
         guard("turnStageCheckErr:", [&] { isTaken |= check(sceneID, warID).truthy(); });
-    }
+    });
     return isTaken;
 }
 
@@ -171,11 +171,7 @@ void preload(const Value& stage, const Function& finRet) {
             queue.insert(queue.end(), steps->second.rbegin(), steps->second.rend());
         }
     }
-    const auto start = [](const Step& step, const Function& next) {
-        std::vector<Value> arguments = step.argas;
-        arguments.insert(arguments.begin(), next);
-        step.fun.apply(arguments);
-    };
+    const auto start = [](const Step& step, const Function& next) { callWith(step.fun, next, step.argas); };
     cancelPreload();
     const auto run = make<StepRun>(std::move(queue), "正在获取数据...", start, finRet);
     runningPreload = run;

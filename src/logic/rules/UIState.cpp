@@ -41,7 +41,7 @@ void tell(const Function& listener, const Change& change) {
 }
 
 void tellAll(Change change) {
-    for (const Function& listener : newestFirst(uiListeners)) tell(listener, change);
+    forEachListed(uiListeners, Order::NewestFirst, [&](const Function& listener) { tell(listener, change); });
 }
 
 void applyPending() {
@@ -60,7 +60,8 @@ void request(Change change) {
 
 void holdCheck() {
     if (const bool isHeld = checkIsHold(); std::exchange(wasHeld, isHeld) == isHeld) return;
-    for (const Function& listener : std::vector(holdListeners)) guard("GameUtil_holdCheck:", listener);
+    forEachListed(holdListeners, Order::OldestFirst,
+                  [](const Function& listener) { guard("GameUtil_holdCheck:", listener); });
 }
 
 void subscribeToHolds(void (EventDispatcher::*change)(Key, const Function&)) {
@@ -106,6 +107,8 @@ void isForceHiddenUI(bool isForced) {
         if (currUIType) hiddenUI();
         typeToRestore = currUIType;
     } else if (typeToRestore) {
+        // Released before the hiding took effect, this is no change, and nothing else would fade the HUD in.
+        if (typeToRestore == currUIType) Util::setCurrUIType(currUIType);
         showUI(typeToRestore);
     }
 }

@@ -1,7 +1,5 @@
 #include "ui/account/Login.h"
 
-#include <algorithm>
-
 #include "game/ui/ZUI.h"
 #include "logic/session/GameConnect.h"
 #include "platform/input/Touch.h"
@@ -18,6 +16,7 @@
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "ui/ButtonLogic.h"
+#include "ui/Centering.h"
 #include "ui/ZAlert.h"
 #include "ui/ZLoading.h"
 #include "ui/edit/ZEdit.h"
@@ -162,8 +161,7 @@ void Login::build(const Value& libObj) {
     ui_ = make<ZUI>(libObj);
     bg_ = ui_->child("bg");
     addChild(bg_);
-    bg_->setScale(1);
-    bg_->setScale(std::max(Util::stageW / bg_->width(), Util::stageH / bg_->height()));
+    scaleToCover(*bg_, Util::stageW, Util::stageH);
     if (isOnlyShowBg_) return;
 
     addChild(ui_);

@@ -156,8 +156,7 @@ void UISaveSelect::build(const Value& libObj) {
 
     bg_ = ui_->child("bg");
     addChild(bg_);
-    bg_->setScale(1);
-    bg_->setScale(std::max(Util::stageW / bg_->width(), Util::stageH / bg_->height()));
+    scaleToCover(*bg_, Util::stageW, Util::stageH);
     bg_->setX(halved(Util::stageW - bg_->width()));
 
     setItems();

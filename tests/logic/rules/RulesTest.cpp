@@ -7,9 +7,11 @@
 #include "runtime/codec/Json.h"
 #include "support/engine/Assets.h"
 #include "support/engine/EngineTest.h"
+#include "support/engine/WebServer.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/State.h"
+#include "tooles/util/UIType.h"
 
 namespace quorin {
 namespace {
@@ -208,6 +210,62 @@ TEST_F(RulesTest, OnlyTheLastUIRequestCountsAndAForcedHidingDefersIt) {
     settle([] { isForceHiddenUI(false); });
     settle([] { showUI("5"), disposeUI(); });
     EXPECT_THAT(calls, ElementsAre("null", "1", "null", "4", "dispose"));
+}
+
+TEST_F(RulesTest, AForcedHidingThatEndsAtOnceBringsTheHudBack) {
+    showUI("1");
+    advance(100);
+    isForceHiddenUI(true);
+    isForceHiddenUI(false);
+    advance(100);
+    EXPECT_EQ(Util::currUIType(), "1");
+}
+
+TEST_F(RulesTest, AListenerThatAnotherHasRemovedIsNotTold) {
+    const Function screen = noting("screen");
+    addUIStateModifyListener(screen);
+    addUIStateModifyListener([&](const Value& type) {
+        if (type == "dispose") removeUIStateModifyListener(screen);
+    });
+    calls.clear();
+    disposeUI();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(RulesTest, AFormPostCallsBackOnlyWithAReply) {
+    test::WebServer web;
+    const Function note = [this](const std::string& reply, const std::string& extra) {
+        calls.push_back(reply + extra);
+    };
+    web.willAnswer("ok");
+    sdkLoginDebug(web.kAddress, json::parse(R"({"uid":7,"sign":"a&b=c+"})"), note, {"!"});
+    advance(100);
+    sdkLoginDebug(web.kAddress, Value::record(), note);
+    advance(100);
+    EXPECT_THAT(calls, ElementsAre("ok!"));
+    EXPECT_TRUE(takeError("sdkLoginDebugErr:"));
+    EXPECT_EQ(web.requests().at(0).body, "uid=7&sign=a%26b%3Dc%2B");
+    EXPECT_EQ(web.requests().at(0).contentType, "application/x-www-form-urlencoded");
+}
+
+TEST_F(RulesTest, ARandomBossIsDrawnOnlyForAGroupWhoseFirstBossRowAllowsIt) {
+    writeTable("guaiwuNPCbiao.jobj", R"({"怪物组":{"大地图":[{"id":"den","monsterId":"随机boss:a"},
+        {"id":"den","monsterId":"wolf","con":"等级:99"}, {"id":"pack","monsterId":"wolf"},
+        {"id":"peak","monsterId":"随机boss:a","con":"等级:99"}, {"id":"peak","monsterId":"随机boss:b"}]}})");
+    for (const char* group : {"", "pack", "peak", "nowhere"})
+        EXPECT_TRUE(getRandBossByID(group).isNull()) << group;
+    EXPECT_THAT(getRandBossByID("den").opt("sslv").str(), testing::AnyOf("龙之魂", "鬼之魂", "虎之魂"));
+
+    saveRandBoosMeet("den", "bear");
+    saveRandBoss("den");
+    saveRandBoss("pack");
+    const Value bosses = SaveLogic::getInstance()->getObject("mapMoster");
+    EXPECT_EQ(bosses["den"]["meet"], "bear");
+    EXPECT_TRUE(bosses["den"]["isFin"]);
+    EXPECT_FALSE(bosses.has("pack"));
+
+    // Its mission is not taken, so the next look begins a new cycle.
+    EXPECT_FALSE(getRandBossByID("den")["isFin"]);
 }
 
 TEST_F(RulesTest, AHoldListenerHearsOnlyOfChangesAfterItCame) {
