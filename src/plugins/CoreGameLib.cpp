@@ -5,8 +5,10 @@
 #include "logic/rules/GameUtil.h"
 #include "logic/service/MagicRenascence.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowStageLogic.h"
 #include "logic/storage/SaveLogicToTmp.h"
 #include "logic/storage/SaveToTmpLogic.h"
+#include "logic/story/StoryLogic.h"
 #include "logic/tables/ParseJuqingbiao.h"
 #include "logic/update/UpdateVersionLogic.h"
 #include "plugins/PluginIdentity.h"
@@ -29,6 +31,17 @@ void publish(const Value& table, Key name, const Function& function) {
     table.set(name, function);
 }
 
+/// The choices that the debug console offers for "testclass".
+void listTestScenes() {
+    for (const char* scene :
+         {"TestFilter",     "TestBook",      "TestSkill",     "TestDebugUI", "TestHuanzhuang",
+          "TestAI",         "TestEmbedFont", "TestSort",      "TestCamera",  "TestLongzi",
+          "TestChangeSkin", "TestOptimize",  "TestMP4Player", "TestLight",   "TestMap",
+          "TestDoujichang", "TestMemory",    "TestMapEffect", "TestBug1",    "TestZParticle"}) {
+        Util::testParameterArr.push(fmt::format("com.velkor.quorin.test.{}", scene));
+    }
+}
+
 void showLoadingLabel(std::string_view text) {
     if (ZLoading::instance && ZLoading::instance->isShowing) ZLoading::instance->showLabel(text);
 }
@@ -47,7 +60,7 @@ void CoreGameLib::init(const Value&, const Value& table) {
     ZWorld::playWeather = GameUtil::playWeather;
     Util::checkCon = GameUtil::checkConByName();
     MagicRenascence::getInstance();
-    notBuilt("CoreGameLib::listTestScenes");
+    listTestScenes();
 
     pluginObj = table;
     bindEngine();
@@ -89,9 +102,9 @@ void CoreGameLib::bindEngine() const {
 
 void CoreGameLib::bindStages() const {
     publish(pluginObj, "showCurrScript", ShowCurrScriptLogic::getInstance);
-    publish(pluginObj, "showStageLogic", [] { notBuilt("ShowStageLogic::getInstance"); });
+    publish(pluginObj, "showStageLogic", ShowStageLogic::getInstance);
     publish(pluginObj, "addFollower", [] { notBuilt("ShowStageLogic::addFollower"); });
-    publish(pluginObj, "storyLogic", [] { notBuilt("StoryLogic::getInstance"); });
+    publish(pluginObj, "storyLogic", StoryLogic::getInstance);
     publish(pluginObj, "storyLogicGetLoadArr", [] { notBuilt("StoryLogic::getLoadArr"); });
     publish(pluginObj, "bossUIShow", [] { notBuilt("ZBossUI::show"); });
     publish(pluginObj, "showBossUI", [] { notBuilt("ZBossUI::show"); });

@@ -37,8 +37,10 @@ constexpr Operation kOperations[] = {
     {"openGift", "opengift", "tjj"},
     {"sysGiveVC", "sysgivevc", "ti"},
     {"sysGiveVI", "sysgivevi", "j"},
-    {"pay", "pay", "ttttttte"},
+    {"GetCompleteOrder", "getcompleteorder", ""},
 };
+
+constexpr Operation kUsualPay = {"pay", "pay", "ttttttte"};
 
 Value inForm(char form, const Value& argument) {
     switch (form) {
@@ -59,12 +61,20 @@ Value perform(const Operation& operation, EntryPoint& bridge, Args given) {
     return bridge.context()->call(operation.callName, arguments);
 }
 
+/// Some channels' SDKs have an argument list of their own, which goes through as it is.
+Value pay(EntryPoint& bridge, Args given) {
+    const size_t usual = kUsualPay.forms.size();
+    if (given.size() == usual || given.size() == usual - 1) return perform(kUsualPay, bridge, given);
+    return bridge.context()->call(kUsualPay.callName, given);
+}
+
 ClassTable<EntryPoint> listMembers() {
     auto table = defineClass<EntryPoint, EventDispatcher>(EntryPoint::kClassName)
                      .staticFunction("Instance", EntryPoint::Instance)
                      .method("initExtensionID", &EntryPoint::initExtensionID)
                      .method("initSDK", &EntryPoint::initSDK, {false, true})
                      .method("setUserInfo", &EntryPoint::setUserInfo)
+                     .method(kUsualPay.name, pay)
                      .method("CurrencyFunc", &EntryPoint::CurrencyFunc);
     for (const Operation& operation : kOperations) {
         table.method(operation.name,

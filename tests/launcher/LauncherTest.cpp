@@ -208,6 +208,21 @@ TEST_F(LauncherTest, RelaysTheStoreAndAnalytics) {
     EXPECT_EQ(AshvaleLib::channelOf("com.velkor.qv.debug"), "qv");
 }
 
+TEST_F(LauncherTest, TheBridgeTakesEachChannelsOwnPayment) {
+    const Value bridge = EntryPoint::Instance();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([6,"o",1,"url","gem","p","Al"])", R"(["6","o","1","url","gem","p","Al",""])"},
+        {R"([6,"o","{}"])", R"([6,"o","{}"])"},
+        {R"(["o","x","url",6,"d","gem","","","3","","1","Al","","s"])",
+         R"(["o","x","url",6,"d","gem","","","3","","1","Al","","s"])"}};
+    for (const auto& [given, passed] : cases) {
+        bridge["pay"].apply(json::parse(given).as<List>()->snapshot());
+        EXPECT_EQ(Recorder::calls().back(), fmt::format("store.pay{}", passed));
+    }
+    bridge["GetCompleteOrder"]();
+    EXPECT_EQ(Recorder::calls().back(), "store.getcompleteorder[]");
+}
+
 TEST_F(LauncherTest, TheInAppStoreReportsAPaidTransactionAtEachLaunchUntilItIsFinished) {
     Value paid;
     const Function handle = [&](const Value& event) { paid = event["transactions"]; };

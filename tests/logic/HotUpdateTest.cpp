@@ -4,6 +4,7 @@
 
 #include "logic/boot/PluginLogic.h"
 #include "logic/storage/SaveLogicToTmp.h"
+#include "logic/storage/ZSql.h"
 #include "logic/update/UpdateVersionLogic.h"
 #include "platform/net/Tcp.h"
 #include "platform/storage/Folders.h"
@@ -215,6 +216,29 @@ TEST_F(HotUpdateTest, SuspectFilesAreFetchedAgainWithoutAVersion) {
     UpdateVersionLogic::getInstance()->errorCatchClear();
     advance(1000);
     EXPECT_THAT(alertText(), HasSubstr("未找到有异常的下载文件"));
+}
+
+TEST_F(HotUpdateTest, TheAccountsDatabaseIsClearedOnlyOnConfirmationAndStaysGone) {
+    ZSql::getInstance()->init("someone", "a key");
+    const File database(ZSql::getInstance()->dbPath);
+    for (const bool isConfirmed : {false, true}) {
+        UpdateVersionLogic::getInstance()->catchClear();
+        advance(1000);
+        answer(isConfirmed);
+        ZSql::getInstance()->save("late", "write");
+        EXPECT_EQ(database.exists(), !isConfirmed);
+    }
+    answer(true);
+    EXPECT_THAT(events, ElementsAre("relaunch"));
+}
+
+TEST_F(HotUpdateTest, AnApplicationThatCannotBeInstalledDoesNotHoldUpTheStart) {
+    Util::appVer = "1.0.0";
+    UpdateVersionLogic::getInstance()->updatePath = "http://files.example/apk/";
+    update(Value::record({{"versionInfo", R"({"desktopUpdate": "1.1.0"})"}}));
+    answer(true);
+    EXPECT_TRUE(takeError("无法安装更新"));
+    EXPECT_THAT(events, ElementsAre("apk/ketheran.tar.gz", "go on"));
 }
 
 using PluginLogicTest = HotUpdateTest;

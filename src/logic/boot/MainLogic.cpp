@@ -138,6 +138,8 @@ void MainLogic::applyOptions() const {
 }
 
 void MainLogic::chooseWritableFolder(bool isUseCatchDir) const {
+    // A folder that a host has set stays, unless the launcher names one.
+    if (option("tmpDirectoryPath").isAbsent() && !Util::tmpDirectoryPath.empty()) return;
     takeOption("tmpDirectoryPath", Util::tmpDirectoryPath);
     if (Util::tmpDirectoryPath.empty()) {
         Util::tmpDirectoryPath =

@@ -152,15 +152,24 @@ void HotUpdate::clickFun(int answer) {
     Timer::clear(retry_);
 
     if (answer != ZAlert::OK) {
-        if (mode_ == Mode::Repair) return ZLoading::hiddenDispose();
-        if (Util::connType != 0) return continueFun();
-        Util::exit();
+        decline();
     } else if (mode_ == Mode::Application) {
         downloadApplication();
     } else if (current_) {
         downloadObj();
     } else {
         startQueue();
+    }
+}
+
+void HotUpdate::decline() {
+    if (mode_ == Mode::Repair) {
+        // The overlay is this run's only once a download has begun.
+        if (current_) ZLoading::hiddenDispose();
+    } else if (Util::connType == 0) {
+        Util::exit();
+    } else {
+        continueFun();
     }
 }
 

@@ -29,6 +29,7 @@ private:
     void offerFiles();
     void ask(const std::string& question);
     void clickFun(int answer);
+    void decline();
 
     void startQueue();
     void startDownload();

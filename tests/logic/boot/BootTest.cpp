@@ -227,7 +227,11 @@ TEST_F(BootTest, TheCoreLibraryFillsAHostsTableAndKeepsSomeKeysForTheEngines) {
     EXPECT_TRUE(table["zalert"].isFunction());
     EXPECT_TRUE(Util::pluginObj.has("getSkewtype") && !table.has("getSkewtype") &&
                 !Util::pluginObj.has("zalert"));
-    EXPECT_TRUE(Util::getClassByString("com.velkor.quorin.ui.ZStageEdit"));
+    EXPECT_TRUE(table["showStageLogic"]() && table["storyLogic"]());
+    EXPECT_EQ(Util::testParameterArr[0], "com.velkor.quorin.test.TestFilter");
+    for (const char* name : {"ui.ZStageEdit", "movie.ZPlaneVideo", "platform.filters.BlurFilter"}) {
+        EXPECT_TRUE(Util::getClassByString(fmt::format("com.velkor.quorin.{}", name))) << name;
+    }
 }
 
 }  // namespace
