@@ -9,6 +9,7 @@ namespace {
 /// What the role's own record keeps. Its id, job and name come with the server's role list.
 constexpr Key kSavedFields[] = {"diamond", "gold",      "totalExp", "reputation", "startTime", "soulNum",
                                 "star",    "expendObj", "team",     "power",      "powerTime"};
+constexpr Key kLocalMapWrite = "mapObj.local";
 
 /// What has not been loaded is not written: that would wipe the stored record.
 void write(Key key, const Value& value, bool isUploaded = true) {
@@ -79,7 +80,9 @@ void RoleInfo::saveCurrStageInfo(double delay, const Value& data) {
 
 void RoleInfo::saveMapObj(double delay, const Value& data, bool isSend) {
     if (data.isPresent()) mapObj = data;
-    recordSync_->save(mapKey, delay, [this, isSend] { write(mapKey, mapObj, isSend); });
+    // A local write waits apart: in the place of a waiting upload it would keep that change from the server.
+    recordSync_->save(isSend ? mapKey : kLocalMapWrite, delay,
+                      [this, isSend] { write(mapKey, mapObj, isSend); });
 }
 
 void RoleInfo::flushSaves() {

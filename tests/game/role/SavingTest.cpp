@@ -34,6 +34,17 @@ TEST_F(Saving, ABurstOfChangesIsUploadedOnce) {
     EXPECT_FALSE(request["data"].has("roleName"));
 }
 
+TEST_F(Saving, ALocalMapWriteDoesNotCancelAWaitingUpload) {
+    role->saveMapObj(100, json::parse(R"({"opened": 2})"));
+    advance(50);
+    role->saveMapObj(100, json::parse(R"({"opened": 2, "x": 3})"), false);
+    advance(200);
+
+    EXPECT_EQ(saved(RoleInfo::mapKey)["x"], 3);
+    ASSERT_EQ(server->requests.size(), 1u);
+    EXPECT_EQ(server->answer()["data"]["opened"], 2);
+}
+
 TEST_F(Saving, LogoutWritesWhatIsWaitingUnderTheRoleAndNothingLater) {
     Util::setRoleId("7");
     std::vector<std::string> writes;
