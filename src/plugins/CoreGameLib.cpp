@@ -1,13 +1,37 @@
 #include "plugins/CoreGameLib.h"
 
+#include "game/effect/VampireEffect.h"
+#include "game/ui/ZBossUI.h"
+#include "game/ui/ZContralView.h"
 #include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
+#include "logic/arena/ArenaLogic.h"
+#include "logic/arena/ArenaTalkLogic.h"
+#include "logic/arena/PartnerArena2.h"
+#include "logic/guide/EquipZHSYD.h"
+#include "logic/guide/GetSkillBookLogic.h"
+#include "logic/guide/MAPYD.h"
+#include "logic/guide/QHYD.h"
+#include "logic/guide/SLCYD.h"
+#include "logic/guide/ShoufuNGLogic.h"
+#include "logic/guide/UseZHSYD.h"
+#include "logic/guide/ZHYD.h"
+#include "logic/guide/ZMYD.h"
 #include "logic/rules/GameUtil.h"
+#include "logic/service/CastLogic.h"
+#include "logic/service/CookLogic.h"
+#include "logic/service/FixLogic.h"
+#include "logic/service/HeimodaoshiTalk.h"
 #include "logic/service/MagicRenascence.h"
+#include "logic/service/RecoverHP.h"
+#include "logic/service/SoulExchange.h"
+#include "logic/stage/CycleFightLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/storage/SaveLogicToTmp.h"
 #include "logic/storage/SaveToTmpLogic.h"
+#include "logic/story/ShowHomeLogic.h"
 #include "logic/story/StoryLogic.h"
 #include "logic/tables/ParseJuqingbiao.h"
 #include "logic/update/UpdateVersionLogic.h"
@@ -17,6 +41,8 @@
 #include "tooles/util/State.h"
 #include "ui/ZAlert.h"
 #include "ui/ZLoading.h"
+#include "ui/book/Handbook.h"
+#include "ui/book/SkillBook.h"
 
 namespace quorin {
 namespace {
@@ -29,6 +55,17 @@ const auto kClass =
 
 void publish(const Value& table, Key name, const Function& function) {
     table.set(name, function);
+}
+
+/// A method of whichever instance the singleton has when it is called; a restart makes a new one.
+template <class T, class Method>
+Function onSingleton(Method T::*method) {
+    return [method](Args arguments) { return Function(T::getInstance(), method).apply(arguments); };
+}
+
+Ref<Handbook> showHandbook(const MaybeText& id, int type) {
+    Handbook::getInstance()->show(id, type);
+    return Handbook::instance;
 }
 
 /// The choices that the debug console offers for "testclass".
@@ -103,43 +140,47 @@ void CoreGameLib::bindEngine() const {
 void CoreGameLib::bindStages() const {
     publish(pluginObj, "showCurrScript", ShowCurrScriptLogic::getInstance);
     publish(pluginObj, "showStageLogic", ShowStageLogic::getInstance);
-    publish(pluginObj, "addFollower", [] { notBuilt("ShowStageLogic::addFollower"); });
+    publish(pluginObj, "addFollower", onSingleton(&ShowStageLogic::addFollower));
     publish(pluginObj, "storyLogic", StoryLogic::getInstance);
-    publish(pluginObj, "storyLogicGetLoadArr", [] { notBuilt("StoryLogic::getLoadArr"); });
-    publish(pluginObj, "bossUIShow", [] { notBuilt("ZBossUI::show"); });
-    publish(pluginObj, "showBossUI", [] { notBuilt("ZBossUI::show"); });
-    publish(pluginObj, "showMap", [] { notBuilt("ShowMapLogic::showMap"); });
-    publish(pluginObj, "startMap", [] { notBuilt("ShowMapLogic::startMap"); });
-    publish(pluginObj, "showHome", [] { notBuilt("ShowHomeLogic::show"); });
-    publish(pluginObj, "startHome", [] { notBuilt("ShowHomeLogic::start"); });
+    publish(pluginObj, "storyLogicGetLoadArr", StoryLogic::getLoadArr);
+    publish(pluginObj, "bossUIShow", onSingleton(&ZBossUI::show));
+    publish(pluginObj, "showBossUI", onSingleton(&ZBossUI::show));
+    publish(pluginObj, "showMap", onSingleton(&ShowMapLogic::showMap));
+    publish(pluginObj, "startMap", onSingleton(&ShowMapLogic::startMap));
+    publish(pluginObj, "showHome", onSingleton(&ShowHomeLogic::show));
+    publish(pluginObj, "startHome", onSingleton(&ShowHomeLogic::start));
 }
 
 // The services and screens answer with an object that raises "close" when they end.
 void CoreGameLib::bindFeatures() const {
-    publish(pluginObj, "uiShowHandBook", [] { notBuilt("Handbook::show"); });
-    publish(pluginObj, "契约之书", [] { notBuilt("Handbook::show"); });
-    publish(pluginObj, "竞技场收服", [] { notBuilt("Handbook::show"); });
-    publish(pluginObj, "复活召唤兽", [] { notBuilt("Handbook::show"); });
-    publish(pluginObj, "技能之书", [] { notBuilt("SkillBook::show"); });
-    publish(pluginObj, "修理", [] { notBuilt("FixLogic::start"); });
-    publish(pluginObj, "铸造", [] { notBuilt("CastLogic::start"); });
-    publish(pluginObj, "吃饭", [] { notBuilt("CookLogic::start"); });
-    publish(pluginObj, "恢复体力", [] { notBuilt("RecoverHP::start"); });
-    publish(pluginObj, "黑魔导士对话", [] { notBuilt("HeimodaoshiTalk::start"); });
-    publish(pluginObj, "魂石召唤", [] { notBuilt("SoulExchange::start"); });
-    publish(pluginObj, "挑战斗技场", [] { notBuilt("ArenaLogic::start"); });
-    publish(pluginObj, "继续挑战斗技场", [] { notBuilt("ArenaLogic::cstart"); });
-    publish(pluginObj, "竞技场对话逻辑", [] { notBuilt("ArenaTalkLogic::start"); });
-    publish(pluginObj, "伙伴竞技场", [] { notBuilt("PartnerArena2::start"); });
-    publish(pluginObj, "招募引导", [] { notBuilt("ZMYD::show"); });
-    publish(pluginObj, "十连抽引导", [] { notBuilt("SLCYD::show"); });
-    publish(pluginObj, "强化引导", [] { notBuilt("QHYD::show"); });
-    publish(pluginObj, "竞技场收服引导", [] { notBuilt("ShoufuNGLogic::show"); });
-    publish(pluginObj, "装备召唤兽引导", [] { notBuilt("EquipZHSYD::construct"); });
-    publish(pluginObj, "召唤兽道具使用引导", [] { notBuilt("UseZHSYD::construct"); });
-    publish(pluginObj, "召唤引导", [] { notBuilt("ZHYD::construct"); });
-    publish(pluginObj, "大地图进入引导", [] { notBuilt("MAPYD::construct"); });
-    publish(pluginObj, "获得技能之书", [] { notBuilt("GetSkillBookLogic::construct"); });
+    publish(pluginObj, "uiShowHandBook", showHandbook);
+    publish(pluginObj, "契约之书", showHandbook);
+    publish(pluginObj, "竞技场收服",
+            [](const MaybeText& id) { return showHandbook(id, Handbook::kContractArena); });
+    publish(pluginObj, "复活召唤兽", [] { return showHandbook({}, Handbook::kRevive); });
+    publish(pluginObj, "技能之书", onSingleton(&SkillBook::show));
+    publish(pluginObj, "修理", onSingleton(&FixLogic::start));
+    publish(pluginObj, "铸造", onSingleton(&CastLogic::start));
+    publish(pluginObj, "吃饭", onSingleton(&CookLogic::start));
+    publish(pluginObj, "恢复体力", onSingleton(&RecoverHP::start));
+    publish(pluginObj, "黑魔导士对话", onSingleton(&HeimodaoshiTalk::start));
+    publish(pluginObj, "魂石召唤", onSingleton(&SoulExchange::start));
+    publish(pluginObj, "挑战斗技场", onSingleton(&ArenaLogic::start));
+    publish(pluginObj, "继续挑战斗技场", onSingleton(&ArenaLogic::cstart));
+    publish(pluginObj, "竞技场对话逻辑", onSingleton(&ArenaTalkLogic::start));
+    publish(pluginObj, "伙伴竞技场", onSingleton(&PartnerArena2::start));
+    publish(pluginObj, "招募引导", onSingleton(&ZMYD::show));
+    publish(pluginObj, "十连抽引导", onSingleton(&SLCYD::show));
+    publish(pluginObj, "强化引导", onSingleton(&QHYD::show));
+    publish(pluginObj, "竞技场收服引导", [] {
+        ShoufuNGLogic::getInstance()->show();
+        return Handbook::getInstance();
+    });
+    publish(pluginObj, "装备召唤兽引导", [] { return make<EquipZHSYD>(); });
+    publish(pluginObj, "召唤兽道具使用引导", [] { return make<UseZHSYD>(); });
+    publish(pluginObj, "召唤引导", [] { return make<ZHYD>(); });
+    publish(pluginObj, "大地图进入引导", [] { return make<MAPYD>(); });
+    publish(pluginObj, "获得技能之书", [] { return make<GetSkillBookLogic>(); });
 }
 
 void CoreGameLib::bindOwnFunctions() const {
@@ -154,13 +195,13 @@ void CoreGameLib::bindOwnFunctions() const {
 
 void CoreGameLib::bindShared() {
     publish(Util::pluginObj, "getSkewtype", [] { return Util::skewtype; });
-    publish(Util::pluginObj, "addContralTypeModifyListener",
-            [] { notBuilt("ZContralView::addContralTypeModifyListener"); });
+    publish(Util::pluginObj, "addContralTypeModifyListener", ZContralView::addContralTypeModifyListener);
     publish(Util::pluginObj, "removeContralTypeModifyListener",
-            [] { notBuilt("ZContralView::removeContralTypeModifyListener"); });
-    publish(Util::pluginObj, "getContralType", [] { notBuilt("ZContralView::contralType"); });
-    publish(Util::pluginObj, "vampireEffect", [] { notBuilt("VampireEffect::start"); });
-    publish(Util::pluginObj, "周期boss战斗开始", [] { notBuilt("CycleFightLogic::start"); });
+            ZContralView::removeContralTypeModifyListener);
+    publish(Util::pluginObj, "getContralType", ZContralView::contralType);
+    publish(Util::pluginObj, "vampireEffect",
+            onSingleton(&VampireEffect::start).withDefaults({{}, {}, 0, 1, 1000, 10, 0.2, 0.05, "吸血蝙蝠"}));
+    publish(Util::pluginObj, "周期boss战斗开始", onSingleton(&CycleFightLogic::start));
     publish(Util::pluginObj, "周期boss", [] { notBuilt("CoreGameLib::周期boss"); });
     publish(Util::pluginObj, "周期boss头像", [] { notBuilt("CoreGameLib::周期boss头像"); });
     publish(Util::pluginObj, "周期boss检测", [] { notBuilt("CoreGameLib::周期boss检测"); });

@@ -21,4 +21,8 @@ Value ShowStageLogic::getNPCObject(std::string_view) {
     return {};
 }
 
+void ShowStageLogic::addFollower(const Value&) {
+    notBuilt("ShowStageLogic::addFollower");
+}
+
 }  // namespace quorin

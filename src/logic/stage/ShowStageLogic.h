@@ -12,6 +12,8 @@ public:
 
     Value getNPCByName(std::string_view name);
     Value getNPCObject(std::string_view name);
+
+    void addFollower(const Value& fo);
 };
 
 }  // namespace quorin

@@ -16,4 +16,8 @@ bool StoryLogic::checkIsHold() const {
     return {};
 }
 
+void StoryLogic::getLoadArr(const Value&, const Function&, const Value&) {
+    notBuilt("StoryLogic::getLoadArr");
+}
+
 }  // namespace quorin

@@ -15,6 +15,8 @@ public:
     static constexpr Key EVENT_HOLD_MODIFY = "EVENT_HOLD_MODIFY";
     /// The mission that started the running story.
     Value startMO;
+
+    static void getLoadArr(const Value& arr, const Function& retFun, const Value& argas = {});
 };
 
 }  // namespace quorin

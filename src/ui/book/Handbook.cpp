@@ -1,0 +1,18 @@
+#include "ui/book/Handbook.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+Ref<Handbook> Handbook::instance;
+
+Ref<Handbook> Handbook::getInstance() {
+    if (!instance) instance = make<Handbook>();
+    return instance;
+}
+
+void Handbook::show(const MaybeText&, int) {
+    notBuilt("Handbook::show");
+}
+
+}  // namespace quorin
