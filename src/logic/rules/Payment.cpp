@@ -7,6 +7,7 @@
 #include "logic/mission/MissionLogic.h"
 #include "logic/session/GameConnect.h"
 #include "platform/time/Timer.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "runtime/Lists.h"
 #include "runtime/codec/Json.h"
@@ -201,6 +202,10 @@ bool grantOnce(const Value& info, std::string_view orderId, const MaybeText& ide
     guardQuietly([] { Util::callPlugin("flushbuy"); });
     return true;
 }
+
+const auto kMembers = defineStatics("logic.GameUtil")
+                          .staticFunction("payLogic", payLogic)
+                          .staticFunction("getPidData", getPidData);
 
 }  // namespace
 

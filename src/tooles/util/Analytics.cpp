@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/codec/Json.h"
 #include "tooles/Log.h"
 #include "tooles/util/State.h"
@@ -83,6 +84,8 @@ void tellStore(Key name, const Value& obj) {
     if (std::ranges::count(kReportingChannels, CHANNEL) == 0) return;
     if (const Value sdk = getSDK()) sdk["custumEvent"](name, obj);
 }
+
+const auto kMembers = defineStatics("tooles.Util").staticFunction("getSDK", getSDK);
 
 }  // namespace
 
