@@ -24,6 +24,11 @@ void ZAI::setAction(std::string_view, std::string_view) {
     notBuilt("ZAI::setAction");
 }
 
+Ref<ZGameSprite> ZAI::getTarget() {
+    notBuilt("ZAI::getTarget");
+    return target;
+}
+
 void ZAI::setSkillCD(int) {
     notBuilt("ZAI::setSkillCD");
 }

@@ -24,6 +24,10 @@ public:
     void setSkillCD(int num);
     /// The AI stays idle.
     bool noAI = false;
+    /// The actor that it fights, as it stands.
+    Ref<ZGameSprite> target;
+    /// The target, or a new one when that is gone, off the stage or dead; may be null.
+    Ref<ZGameSprite> getTarget();
 };
 
 }  // namespace quorin

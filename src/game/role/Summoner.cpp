@@ -140,7 +140,7 @@ void launchBall(const Ref<ZGameSprite>& hero, Point hand) {
     ball->setX(start.x);
     ball->setY(hero->y());
     ball->setJumpY(start.y - hero->y());
-    ball->zml->setXp(kBallSpeed * Util::powerScale);
+    ball->zml->xp = kBallSpeed * Util::powerScale;
     ball->fallFun(kBallFallSpeed, /*isCheckProp=*/false);
 }
 

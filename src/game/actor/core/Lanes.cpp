@@ -112,7 +112,7 @@ void ZGameSprite::setLine(int num) {
         lanes_->settleOnLane(*scene);
     }
     if (tracker && currFloor.isAbsent()) tracker->isModifyFloor = wasFloorInDoubt;
-    if (jumpY() == 0 && zml && zml->yp() == 0) onTouchFloor();
+    if (jumpY() == 0 && zml && zml->yp == 0) onTouchFloor();
 }
 
 // It arrives at the side of the crowd from which it comes.
