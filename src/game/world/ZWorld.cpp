@@ -1,116 +1,94 @@
 #include "game/world/ZWorld.h"
 
+#include "game/world/ZBackground.h"
+#include "game/world/ZWorldContent.h"
+#include "platform/display/Quad.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 
 namespace quorin {
+namespace {
 
-Point ZWorld::getWorldPosition(const Ref<DisplayObject>&) {
-    notBuilt("ZWorld::getWorldPosition");
-    return {};
+using C = ZWorld;
+
+const auto kMembers = defineClass<C, Sprite>(C::kQualifiedName)
+                          .method("getTopSp", &C::getTopSp)
+                          .method("getTopSp2", &C::getTopSp2)
+                          .method("getAllTopSp", &C::getAllTopSp)
+                          .method("getLightSp", &C::getLightSp)
+                          .method("getMiddleBackgroundSp", &C::getMiddleBackgroundSp)
+                          .field("libObj", &C::libObj)
+                          .field("mcName", &C::mcName)
+                          .field("mcObj", &C::mcObj)
+                          .field("zwc", &C::zwc)
+                          .field("bBgSp", &C::bBgSp)
+                          .field("mosterSp3", &C::mosterSp3)
+                          .field("touchQuad", &C::touchQuad)
+                          .field("bgSp", &C::bgSp)
+                          .field("shadowSp", &C::shadowSp)
+                          .field("floorSp", &C::floorSp)
+                          .field("mosterSp2", &C::mosterSp2)
+                          .field("mBgSp", &C::mBgSp)
+                          .field("mosterSp", &C::mosterSp)
+                          .field("fBgSp", &C::fBgSp)
+                          .field("lfBgSp", &C::lfBgSp)
+                          .field("lockPosition", &C::lockPosition)
+                          .constructor<Value, std::string>({{}, ""})
+                          .staticField("instance", &ZWorld::instance)
+                          .staticField("forceLine", &ZWorld::forceLine)
+                          .staticField("playWeather", &ZWorld::playWeather)
+                          .constant("DEFAULT_HEIGHT_CM", ZWorld::DEFAULT_HEIGHT_CM)
+                          .method("setMovieObject", &C::setMovieObject, {{}, ""})
+                          .constant("EVENT_CLICK_FLOOR", ZWorld::EVENT_CLICK_FLOOR)
+                          .constant("EVENT_CAMERA_MOVE", ZWorld::EVENT_CAMERA_MOVE)
+                          .constant("EVENT_CAMERA_SCALE", ZWorld::EVENT_CAMERA_SCALE)
+                          .constant("EVENT_REMOVE_AREA", ZWorld::EVENT_REMOVE_AREA)
+                          .constant("EVENT_LIGHT", ZWorld::EVENT_LIGHT)
+                          .constant("EVENT_IN", ZWorld::EVENT_IN)
+                          .constant("EVENT_REMOVE_PERSON", ZWorld::EVENT_REMOVE_PERSON)
+                          .constant("EVENT_ADD_PERSON", ZWorld::EVENT_ADD_PERSON)
+                          .constant("EVENT_DISPOSE", ZWorld::EVENT_DISPOSE)
+                          .constant("EVENT_FLUSH_DEPTH", ZWorld::EVENT_FLUSH_DEPTH)
+                          .constant("EVENT_JUMPLINE_END", ZWorld::EVENT_JUMPLINE_END)
+                          .constant("EVENT_DIE_PERSON", ZWorld::EVENT_DIE_PERSON)
+                          .constant("EVENT_HIT_PROP", ZWorld::EVENT_HIT_PROP)
+                          .constant("EVENT_STORY_LOCK_CAMERA_MODIFY", ZWorld::EVENT_STORY_LOCK_CAMERA_MODIFY);
+
+}  // namespace
+
+ZWorld::~ZWorld() = default;
+
+void ZWorld::construct(const Value&, std::string_view, bool) {
+    notBuilt("ZWorld::construct");
 }
 
-void ZWorld::cameraMoveToP(double, double, double, double, double) {
-    notBuilt("ZWorld::cameraMoveToP");
+void ZWorld::setMovieObject(const Value&, std::string_view) {
+    notBuilt("ZWorld::setMovieObject");
 }
 
-void ZWorld::modityAroundSound(double, bool) {
-    notBuilt("ZWorld::modityAroundSound");
-}
-
-Value ZWorld::getPOScale(const Value&, double) const {
-    notBuilt("ZWorld::getPOScale");
+Ref<FloorSprite> ZWorld::getTopSp() {
+    notBuilt("ZWorld::getTopSp");
     return nullptr;
 }
 
-void ZWorld::setPOScale(const Value&, double, const Value&) {
-    notBuilt("ZWorld::setPOScale");
-}
-
-Value ZWorld::addLight(const Ref<DisplayObject>&, const Ref<Sprite>&, const Ref<DisplayObject>&, bool) {
-    notBuilt("ZWorld::addLight");
+Ref<FloorSprite> ZWorld::getTopSp2() {
+    notBuilt("ZWorld::getTopSp2");
     return nullptr;
 }
 
-Ref<DisplayObject> ZWorld::getLightByName(std::string_view) const {
-    notBuilt("ZWorld::getLightByName");
+Ref<FloorSprite> ZWorld::getAllTopSp() {
+    notBuilt("ZWorld::getAllTopSp");
     return nullptr;
 }
 
-void ZWorld::removeLightShadow(const Value&) {
-    notBuilt("ZWorld::removeLightShadow");
-}
-
-void ZWorld::flushShadowPosition() {
-    notBuilt("ZWorld::flushShadowPosition");
-}
-
-void ZWorld::addPerson(const Ref<BasicPerson>&, int, bool) {
-    notBuilt("ZWorld::addPerson");
-}
-
-void ZWorld::addProp(const Ref<ZGameSprite>&) {
-    notBuilt("ZWorld::addProp");
-}
-
-void ZWorld::flushDepth(double) {
-    notBuilt("ZWorld::flushDepth");
-}
-
-Ref<DisplayObject> ZWorld::getChildByGameSpriteName(std::string_view) const {
-    notBuilt("ZWorld::getChildByGameSpriteName");
+Ref<FloorSprite> ZWorld::getLightSp() {
+    notBuilt("ZWorld::getLightSp");
     return nullptr;
 }
 
-void ZWorld::flushShadows(double) {
-    notBuilt("ZWorld::flushShadows");
-}
-
-void ZWorld::flushCamera() {
-    notBuilt("ZWorld::flushCamera");
-}
-
-double ZWorld::getCameraLeft() const {
-    notBuilt("ZWorld::getCameraLeft");
-    return 0;
-}
-
-double ZWorld::getCameraRight() const {
-    notBuilt("ZWorld::getCameraRight");
-    return 0;
-}
-
-bool ZWorld::getIsMainFollow(const Ref<DisplayObject>&) const {
-    notBuilt("ZWorld::getIsMainFollow");
-    return false;
-}
-
-void ZWorld::showEffectText(std::string_view, double, double, uint32_t, double, bool) {
-    notBuilt("ZWorld::showEffectText");
-}
-
-void ZWorld::showEffectTextByDisplay(const Ref<DisplayObject>&, int, int) {
-    notBuilt("ZWorld::showEffectTextByDisplay");
-}
-
-bool ZWorld::modifyAroundSoundObj(const Value&) {
-    notBuilt("ZWorld::modifyAroundSoundObj");
-    return false;
-}
-
-void ZWorld::addTouchDisplay(const Ref<DisplayObject>&, const Function&) {
-    notBuilt("ZWorld::addTouchDisplay");
-}
-
-void ZWorld::removeTouchDisplay(const Ref<DisplayObject>&) {
-    notBuilt("ZWorld::removeTouchDisplay");
-}
-
-void ZWorld::touchDisplayFun(const Ref<DisplayObject>&) {
-    notBuilt("ZWorld::touchDisplayFun");
-}
-
-void ZWorld::checkIco(const Value&, double) {
-    notBuilt("ZWorld::checkIco");
+Ref<Sprite> ZWorld::getMiddleBackgroundSp() {
+    notBuilt("ZWorld::getMiddleBackgroundSp");
+    return nullptr;
 }
 
 }  // namespace quorin

@@ -28,7 +28,7 @@ protected:
         const Value library =
             ClipLibrary("valley").clip("root", ClipRecord().layer({keyframe("")})).set("sObj", sounds);
         const auto world = root->addNew<ZWorld>();
-        world->floorSp = world->addNew<Sprite>();
+        world->floorSp = world->addNew<FloorSprite>();
         clip = world->floorSp->addNew<ZClip>(provideLibrary("valley", "stage", library));
         clip->setScale(2);
         camera->followDisplay = world->floorSp->addNew<Sprite>();

@@ -90,7 +90,7 @@ ClipLibrary actorLibrary(const Value& clip, std::string_view fileName) {
 ActorTest::ActorTest() {
     world = ZWorld::instance = root->addNew<ZWorld>();
     for (auto* layer : {&world->floorSp, &world->shadowSp, &world->mosterSp2, &world->mosterSp})
-        *layer = world->addNew<Sprite>();
+        *layer = world->addNew<FloorSprite>();
     world->line1 = kLine1;
     world->line2 = kLine2;
     world->isJumpLine = true;
