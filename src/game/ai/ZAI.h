@@ -28,6 +28,8 @@ public:
     Ref<ZGameSprite> target;
     /// The target, or a new one when that is gone, off the stage or dead; may be null.
     Ref<ZGameSprite> getTarget();
+    /// The fighting style: "近" melee, "远" ranged, "远主近辅" mainly ranged, among others.
+    std::string type;
 };
 
 }  // namespace quorin

@@ -54,4 +54,12 @@ void ShowCurrScriptLogic::parse(const MaybeText& sceneID, const MaybeText& warID
     notBuilt("ShowCurrScriptLogic::parse");
 }
 
+void ShowCurrScriptLogic::saveCurrGameStageInfo() {
+    notBuilt("ShowCurrScriptLogic::saveCurrGameStageInfo");
+}
+
+void ShowCurrScriptLogic::formatFightData(const Value&) {
+    notBuilt("ShowCurrScriptLogic::formatFightData");
+}
+
 }  // namespace quorin

@@ -29,6 +29,11 @@ public:
 
     /// Where the role is: {sceneID, warID}, and what fights keep with that. Absent for a new role.
     Value currGameStageInfo;
+    /// Saves the current stage record through the player record.
+    void saveCurrGameStageInfo();
+    /// Fills the live values of the running fight, or the stored ones, into a fight-data record of the
+    /// player's side: health, power and running buffers. Other records are left alone.
+    void formatFightData(const Value& fightData);
 };
 
 }  // namespace quorin
