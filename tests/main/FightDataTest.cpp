@@ -1,0 +1,197 @@
+#include <gmock/gmock.h>
+
+#include "game/role/RoleInfo.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "main/ZHitNumLogic.h"
+#include "runtime/codec/Json.h"
+#include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+/// The sample's equipment and monsters, and a warrior of level 10 with nothing on.
+class FightDataTest : public ActorTest {
+public:
+    FightDataTest() {
+        useSampleContent();
+        numbers->init(nullptr, Util::pluginObj);
+        role->setWuqi(table("wuqizhuangbeibiao.jobj"));
+        role->receUserLevelInfo(Value::record());
+        setHero(R"({"roleId": 7, "job": 1})");
+    }
+
+    /// Installs the hero's record, with enough experience for level 10.
+    void setHero(std::string_view record) {
+        const Value hero = json::parse(record);
+        hero.set("totalExp", numbers->getLvExp(9));
+        role->setValue(hero);
+        role->setEquipList(Value::list());
+        ASSERT_EQ(role->level(), 10);
+    }
+
+    static Value table(std::string_view file) {
+        return ZAssetManager::getInstance()->readJson(Util::tablePath(file));
+    }
+
+    Value format(std::string_view record, int difficult = 1) {
+        return numbers->formatFightData(json::parse(record), difficult);
+    }
+
+    static double number(const Value& fd, Key key) { return fd[key].toNumber(); }
+
+    const Ref<ZHitNumLogic> numbers = make<ZHitNumLogic>();
+    const Ref<RoleInfo> role = RoleInfo::getInstance();
+};
+
+TEST_F(FightDataTest, APlayerWithNothingOn) {
+    const Value fd = numbers->formatFightData(role->getFightData());
+
+    EXPECT_DOUBLE_EQ(number(fd, "maxHP"), 2800 * 1.1 * 1.5);
+    EXPECT_DOUBLE_EQ(number(fd, "maxAtk"), 154);
+    EXPECT_DOUBLE_EQ(number(fd, "minAtk"), 77);
+    EXPECT_EQ(fd["armor"], 0);
+    EXPECT_EQ(fd["hp"], fd["maxHP"]);
+    EXPECT_EQ(fd["group"], "-1");
+    EXPECT_TRUE(fd["eother"].isAbsent());
+}
+
+TEST_F(FightDataTest, ThePlayersAccessoryAddsItsEffects) {
+    setHero(R"({"roleId": 7, "job": 1, "gold": 10000, "diamond": 100})");
+    role->buyAndEquip("ring_venom");
+    const Value fd = numbers->formatFightData(role->getFightData());
+
+    const Value eother = fd["eother"];
+    ASSERT_TRUE(eother.isRecord()) << json::stringify(fd);
+    // The item's level is 1, and its figures are per cent of that level's curve.
+    EXPECT_DOUBLE_EQ(eother["毒伤害"]["max"].toNumber(), 5 * 0.08);
+    EXPECT_DOUBLE_EQ(eother["毒伤害"]["min"].toNumber(), 2.5 * 0.08);
+    EXPECT_EQ(eother["毒次数"], 4);
+    EXPECT_EQ(eother["吸血比例"], 5);
+}
+
+TEST_F(FightDataTest, AMonsterWearsTheDefaultItemsOfItsJob) {
+    const Value fd = format(R"({"id": "b_keeper", "lv": 10})");
+
+    // Quality 3, a warrior; equipment of level 10 × 0.3 counts 10/75 of its curves.
+    const double r = 10 / 75.0;
+    EXPECT_NEAR(number(fd, "maxHP"), 2800 * 0.9 * 1.5 + 2 * 700 * r, 1e-9);
+    EXPECT_NEAR(number(fd, "maxAtk"), 140 * 0.9 + 2 * 35 * r, 1e-9);
+    EXPECT_NEAR(number(fd, "minAtk"), 70 * 0.9 + 2 * 17.5 * r, 1e-9);
+    EXPECT_NEAR(number(fd, "def"), 14 * r, 1e-9);
+    // The warrior's armour floor is above what its boots give.
+    EXPECT_NEAR(number(fd, "armor"), 0.15 * number(fd, "maxHP"), 1e-9);
+    for (const Key slot : {"1", "2", "3", "4", "5"}) EXPECT_EQ(fd["info"]["eo"][slot]["position"], slot);
+    EXPECT_TRUE(fd["info"]["eo"]["6"].isAbsent());
+    EXPECT_EQ(fd["exp"], numbers->getOExp(10));
+}
+
+TEST_F(FightDataTest, HarderFightsRaiseEnemiesAndBosses) {
+    // Harder fights switch enemy equipment on, so this one has none to put on.
+    role->setWuqi(Value::record());
+    // No row: quality 5. Star 2 and ×1.2 at hard, armour at least 20 %, attack ×2 at the end.
+    const Value hard = format(R"({"lv": 10})", 2);
+    EXPECT_NEAR(number(hard, "maxHP"), 2800 * 1.5 * 1.1 * 1.2 * 1.5, 1e-9);
+    EXPECT_NEAR(number(hard, "maxAtk"), 140 * 1.5 * 1.1 * 1.2 * 2, 1e-9);
+    EXPECT_NEAR(number(hard, "armor"), 0.2 * number(hard, "maxHP"), 1e-9);
+
+    // A legendary boss: star 3 + 1, health ×5, attack (1.5 + 0.2 + 0.5) × 3.
+    const Value boss = format(R"({"lv": 10, "boss": "1"})", 3);
+    EXPECT_NEAR(number(boss, "maxHP"), 2800 * 2.5 * 1.1 * 5 * 1.5, 1e-9);
+    EXPECT_NEAR(number(boss, "maxAtk"), 140 * 2.5 * 1.1 * 2.2 * 3, 1e-9);
+
+    // A partner on the other side of the arena is no enemy.
+    const Value partner = format(R"({"lv": 10, "mosterType": "-1", "group": "2"})", 2);
+    EXPECT_NEAR(number(partner, "maxAtk"), 140 * 1.1, 1e-9);
+}
+
+TEST_F(FightDataTest, NumberOptions) {
+    const Value fd = format(
+        R"({"lv": 10, "znum": "装备数值比例:0;atk:2;hp:3;def:5;护甲防御:7;霸体防御:1;暴击概率:40;星:3;smaxAtk:4;exp:2"})");
+    EXPECT_NEAR(number(fd, "maxAtk"), 140 * 2 * 1.1 * 2, 1e-9);
+    EXPECT_NEAR(number(fd, "maxHP"), 2800 * 2 * 1.1 * 1.5 * 3, 1e-9);
+    EXPECT_EQ(fd["def"], 5);
+    EXPECT_EQ(fd["btdef"], 8);
+    EXPECT_EQ(fd["crit"], 40);
+    EXPECT_EQ(fd["smaxAtk"], 4);
+    EXPECT_TRUE(fd["smaxAtk"].isNumber());
+    EXPECT_EQ(fd["exp"], numbers->getOExp(10) * 2);
+    EXPECT_TRUE(fd["numObj"].isRecord());
+
+    // No armour at all, even for an enemy warrior.
+    EXPECT_EQ(format(R"({"lv": 10, "znum": "无护甲"})", 3)["armor"], 0);
+    EXPECT_EQ(format(R"({"lv": 10, "znum": "护甲:9;装备数值比例:0"})")["armor"], 9);
+}
+
+// These look wrong and stay: monster balance was tuned on them, and callers pass fresh copies.
+TEST_F(FightDataTest, EnemyEquipmentOptionsKeepTheirOddities) {
+    // A designer's ratio is cut to a whole number before the level's share is added.
+    const Value options =
+        format(R"({"lv": 30, "numObj": {"装备数值比例": "1.5", "装备等级": 10}})", 2)["numObj"];
+    EXPECT_DOUBLE_EQ(options["装备数值比例"].toNumber(), 1 + 30 / 75.0);
+    EXPECT_DOUBLE_EQ(options["装备等级"].toNumber(), 4);
+
+    // Formatting the same record again compounds the stored options.
+    const Value twice = format(R"({"lv": 80, "numObj": {"装备数值比例": 2, "装备等级": 10}})", 2);
+    numbers->formatFightData(twice, 2);
+    EXPECT_EQ(twice["numObj"]["装备数值比例"], 4);
+    EXPECT_DOUBLE_EQ(twice["numObj"]["装备等级"].toNumber(), 1.6);
+
+    // At level 2 the equipment level 2 × 0.3 is cut to 0, whose curves are negative.
+    const Value bare = format(R"({"lv": 2, "numObj": {"装备数值比例": 0}})");
+    const Value worn = format(R"({"lv": 2})");
+    EXPECT_LT(number(worn, "maxHP"), number(bare, "maxHP"));
+    EXPECT_LT(number(worn, "maxAtk"), number(bare, "maxAtk"));
+}
+
+// Saves hold an empty health for a full one, which reads as 0.
+TEST_F(FightDataTest, AHealthOfNothingIsFull) {
+    const std::pair<const char*, double> cases[] = {
+        {"0", -1}, {"\"\"", -1}, {"\"abc\"", -1}, {"-5", 1}, {"50", 50}};
+    for (const auto& [hp, expected] : cases) {
+        const Value fd = format(fmt::format(R"({{"lv": 3, "hp": {}}})", hp));
+        EXPECT_EQ(number(fd, "hp"), expected < 0 ? number(fd, "maxHP") : expected) << hp;
+    }
+}
+
+TEST_F(FightDataTest, TheCapacityIsKeptUntilTheNextFormatting) {
+    const Value fd =
+        json::parse(R"({"lv": 10, "minAtk": 70, "maxAtk": 140, "armor": 840, "btdef": 0, "def": 56})");
+    EXPECT_EQ(numbers->getFightingCapacityByFightData(fd), 2550);
+    fd.set("def", 0);
+    EXPECT_EQ(numbers->getFightingCapacityByFightData(fd), 2550);
+    EXPECT_EQ(numbers->getFightingCapacityByFightData(json::parse(R"({"lv": 10})")), 0);
+
+    const int capacity = numbers->getFightingCapacity(fd, 1);
+    EXPECT_NE(capacity, 2550);
+    EXPECT_EQ(fd["capacity"], capacity);
+    numbers->formatFightData(fd);
+    EXPECT_TRUE(fd["capacity"].isAbsent());
+}
+
+TEST_F(FightDataTest, HealingThePlayerBetweenFights) {
+    numbers->modifyRoleHP(1);
+    const Ref<ShowCurrScriptLogic> stage = ShowCurrScriptLogic::getInstance();
+    EXPECT_TRUE(stage->currGameStageInfo.isAbsent());
+
+    // At full health nothing is stored.
+    stage->currGameStageInfo = Value::record();
+    numbers->modifyRoleHP(0.5);
+    EXPECT_TRUE(stage->currGameStageInfo["fightObj"].isRecord());
+    EXPECT_TRUE(stage->currGameStageInfo["fightObj"]["user_hp"].isAbsent());
+
+    // With the hero in the scene its own fight data is renewed at full health, and the stored health emptied.
+    const auto hero = addActor();
+    hero->hp = 1;
+    role->setUser(hero);
+    stage->currGameStageInfo["fightObj"].set("user_hp", 10);
+    numbers->modifyRoleHP(1);
+    EXPECT_EQ(stage->currGameStageInfo["fightObj"]["user_hp"], "");
+    EXPECT_EQ(hero->hp, hero->maxHP);
+    EXPECT_DOUBLE_EQ(hero->maxHP, 2800 * 1.1 * 1.5);
+}
+
+}  // namespace
+}  // namespace quorin::test
