@@ -403,7 +403,7 @@ double ZHitNumLogic::getHitTimeScale(const Ref<ZGameSprite>& a_g, const Ref<ZGam
     if (!hitCatch) {
         hitCatch.emplace();
         if (const Ref<ZWorld> world = ZWorld::instance)
-            world->addEventListener(Util::EVENT_DISPOSE, bind(&ZHitNumLogic::worldDisposeHandle));
+            world->addEventListener(ZWorld::EVENT_DISPOSE, bind(&ZHitNumLogic::worldDisposeHandle));
     }
 
     const double now = Clock::now();
