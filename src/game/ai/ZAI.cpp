@@ -29,6 +29,19 @@ Ref<ZGameSprite> ZAI::getTarget() {
     return target;
 }
 
+void ZAI::stop() {
+    notBuilt("ZAI::stop");
+    isStart = false;
+}
+
+void ZAI::delayHitCheck(double) {
+    notBuilt("ZAI::delayHitCheck");
+}
+
+void ZAI::moveToXY(double, double, const Function&, double) {
+    notBuilt("ZAI::moveToXY");
+}
+
 void ZAI::setSkillCD(int) {
     notBuilt("ZAI::setSkillCD");
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "runtime/Function.h"
 #include "runtime/Object.h"
 
 namespace quorin {
@@ -30,6 +33,14 @@ public:
     Ref<ZGameSprite> getTarget();
     /// The fighting style: "近" melee, "远" ranged, "远主近辅" mainly ranged, among others.
     std::string type;
+    /// It is running.
+    bool isStart = false;
+    /// Also lets go of the left and right keys.
+    void stop();
+    /// Holds its attack decisions for that many ms.
+    void delayHitCheck(double ms);
+    /// Walks the fighter to a point with its keys.
+    void moveToXY(double x, double y, const Function& moveFin = {}, double cs = kNaN);
 };
 
 }  // namespace quorin

@@ -16,6 +16,10 @@ void BatiLogic::stop(double) {
     notBuilt("BatiLogic::stop");
 }
 
+void BatiLogic::startRecover() {
+    notBuilt("BatiLogic::startRecover");
+}
+
 void BatiLogic::setForce(bool isBroken) {
     notBuilt("BatiLogic::setForce");
     force_ = isBroken;

@@ -13,6 +13,8 @@ public:
     void modifyNum(double num);
     /// Stops the refill, and holds it for `time` ms.
     void stop(double time = 0);
+    /// Lets the refill run again.
+    void startRecover();
     /// The armour is broken.
     bool force() const { return force_; }
     void setForce(bool isBroken);

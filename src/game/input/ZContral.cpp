@@ -1,6 +1,7 @@
 #include "game/input/ZContral.h"
 
 #include "platform/input/KeyCode.h"
+#include "runtime/Guard.h"
 
 namespace quorin {
 namespace {
@@ -27,6 +28,27 @@ int ZContral::getKeyCode(std::string_view k) {
     for (const auto& [name, code] : kVirtualKeys)
         if (name == k) return code;
     return 0;
+}
+
+void ZContral::construct(const Ref<ZGameSprite>&, const Value&, const Value&, int type) {
+    notBuilt("ZContral::construct");
+    start(type);
+}
+
+void ZContral::start(int type) {
+    notBuilt("ZContral::start");
+    isContralStop_ = false;
+    visible_ = type == 1;
+}
+
+void ZContral::stop(bool) {
+    notBuilt("ZContral::stop");
+    isContralStop_ = true;
+}
+
+void ZContral::setVisible(bool visible) {
+    notBuilt("ZContral::visible");
+    visible_ = visible;
 }
 
 }  // namespace quorin

@@ -1,0 +1,15 @@
+#include "game/combat/ExecBufferLogic.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+void ExecBufferLogic::construct(const Ref<ZGameSprite>&) {
+    notBuilt("ExecBufferLogic::construct");
+}
+
+void ExecBufferLogic::xuanyun(double) {
+    notBuilt("ExecBufferLogic::xuanyun");
+}
+
+}  // namespace quorin
