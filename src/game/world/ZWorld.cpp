@@ -5,7 +5,6 @@
 #include "platform/display/Quad.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
-#include "tooles/util/State.h"
 
 namespace quorin {
 namespace {
@@ -90,19 +89,6 @@ Ref<FloorSprite> ZWorld::getLightSp() {
 Ref<Sprite> ZWorld::getMiddleBackgroundSp() {
     notBuilt("ZWorld::getMiddleBackgroundSp");
     return nullptr;
-}
-
-double ZWorld::formatPower(double n) const {
-    notBuilt("ZWorld::formatPower");
-    return isNaN(n) ? 0 : n * Util::powerScale;
-}
-
-void ZWorld::shake(double, double, double, double, int) {
-    notBuilt("ZWorld::shake");
-}
-
-void ZWorld::soundWave(Point, double, double, double) {
-    notBuilt("ZWorld::soundWave");
 }
 
 }  // namespace quorin

@@ -8,7 +8,7 @@ namespace quorin {
 namespace {
 
 const auto kClass =
-    defineClass<RMBasicPerson, ZGameSprite>("com.velkor.quorin.game.hero.persons.RMBasicPerson")
+    defineClass<RMBasicPerson, BasicPerson>("com.velkor.quorin.game.hero.persons.RMBasicPerson")
         .factory([](const Value& libObj, std::string_view mcName, const Value& initObj) {
             return make<RMBasicPerson>(libObj, mcName, 1, false, false, initObj);
         });
@@ -18,7 +18,7 @@ const auto kClass =
 void RMBasicPerson::construct(const Value& libObj, std::string_view mcName, double scale, bool delayInit,
                               bool isInSkeleton, const Value& initObj) {
     notBuilt("RMBasicPerson::construct");
-    ZGameSprite::construct(libObj, mcName, scale, delayInit, isInSkeleton, kNaN, initObj);
+    BasicPerson::construct(libObj, mcName, scale, delayInit, isInSkeleton, initObj);
 }
 
 }  // namespace quorin
