@@ -69,6 +69,8 @@ TEST_F(LibrariesTest, AnActorIsOfTheClassThatItsClipNamesOrElseTheDefault) {
         EXPECT_TRUE(Util::newPerson(library, mcName).as<RMBasicPerson>()) << mcName;
     }
     EXPECT_TRUE(takeError("没有找到类:test.Whitness"));
+    // These clips have no labels, so each fighter says that it cannot stand idle.
+    allowErrors("不存在的标签:待机");
 }
 
 TEST_F(LibrariesTest, ACutPictureGivesItsPiecesFromTheLastAsFarAsTheyAreThere) {
