@@ -12,4 +12,9 @@ void ExecBufferLogic::xuanyun(double) {
     notBuilt("ExecBufferLogic::xuanyun");
 }
 
+Value ExecBufferLogic::checkKeep(Key) const {
+    notBuilt("ExecBufferLogic::checkKeep");
+    return {};
+}
+
 }  // namespace quorin

@@ -12,6 +12,8 @@ public:
     void construct(const Ref<ZGameSprite>& actor);
     /// A stun of `time` ms, unless the actor resists it or a longer one runs.
     void xuanyun(double time);
+    /// The newest running entry whose properties hold the key, or null.
+    Value checkKeep(Key key) const;
 };
 
 }  // namespace quorin

@@ -12,6 +12,9 @@ public:
     void modifyPower(double num);
 
     void construct(const Ref<ZGameSprite>& actor);
+
+    /// 1 keeps the gauge between charges, and hits fill it.
+    int powerType = 1;
 };
 
 }  // namespace quorin

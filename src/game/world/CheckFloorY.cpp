@@ -12,4 +12,8 @@ void CheckFloorY::check(bool, bool) {
     notBuilt("CheckFloorY::check");
 }
 
+void CheckFloorY::fall(const Value&) {
+    notBuilt("CheckFloorY::fall");
+}
+
 }  // namespace quorin

@@ -11,6 +11,8 @@ class CheckFloorY : public Object {
 public:
     void construct(const Ref<ZGameSprite>& actor);
     void check(bool isCheckFloor = false, bool isCheckHollow = true);
+    /// The actor drops through that formatted floor box.
+    void fall(const Value& floor);
     /// The floor may have changed.
     bool isModifyFloor = false;
 };
