@@ -1273,6 +1273,8 @@ public:
     /// The on-hit record that waits for the follow-up.
     Value onHitObj;
     double checkHitPointTime = 0;
+    /// The hit entries {zgs, o, hitTime, hitNum} of the world's hit test, kept until the idle label.
+    Value passHItV = Value::list();
 
 private:
     void disposeAttacks();
