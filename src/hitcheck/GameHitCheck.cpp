@@ -248,7 +248,7 @@ bool GameHitCheck::checkClashes(const HitArea& rect, const Value& box, const Ref
                 world->soundWave(attacker->localToGlobal({0, 0}), kClashWaveMs);
                 attacker->setGroup(actor->group());
                 if (const auto motion = attacker->zml)
-                    motion->setMovie(-motion->xp(), -kFlyBackSpeed * Util::powerScale, motion->gravity,
+                    motion->setMovie(-motion->xp, -kFlyBackSpeed * Util::powerScale, motion->gravity,
                                      motion->force);
                 if (actor->getIsExistLabel("弹刀")) {
                     actor->isHoleMovie = false;
