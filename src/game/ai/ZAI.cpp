@@ -8,6 +8,10 @@ void ZAI::start() {
     notBuilt("ZAI::start");
 }
 
+void ZAI::checkMoveObj(const Value&) {
+    notBuilt("ZAI::checkMoveObj");
+}
+
 void ZAI::setIsFindTarget(bool) {
     notBuilt("ZAI::setIsFindTarget");
 }

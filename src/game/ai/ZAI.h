@@ -13,6 +13,8 @@ class ZGameSprite;
 class ZAI : public Object {
 public:
     void start();
+    /// Walks its fighter to a point with its keys: {x, y, moveFin, cs}.
+    void checkMoveObj(const Value& o);
     /// Has no effect: a partner follows the hero through its table AI.
     void follow(const Ref<ZGameSprite>&) {}
     /// False also clears the target.
@@ -31,6 +33,8 @@ public:
     Ref<ZGameSprite> target;
     /// The target, or a new one when that is gone, off the stage or dead; may be null.
     Ref<ZGameSprite> getTarget();
+    /// The walk to a point that is under way, as `checkMoveObj` took it; null when none.
+    Value moveObj;
     /// The fighting style: "近" melee, "远" ranged, "远主近辅" mainly ranged, among others.
     std::string type;
     /// It is running.

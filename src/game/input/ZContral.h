@@ -25,6 +25,8 @@ public:
     /// The pad.
     bool visible() const { return visible_; }
     void setVisible(bool visible);
+    /// The library of the on-screen pad.
+    Value libObj;
 
 private:
     bool isContralStop_ = true;

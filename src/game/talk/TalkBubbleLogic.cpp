@@ -16,6 +16,10 @@ void TalkBubbleLogic::hidden() {
     notBuilt("TalkBubbleLogic::hidden");
 }
 
+void TalkBubbleLogic::setZG(const Ref<DisplayObject>&) {
+    notBuilt("TalkBubbleLogic::setZG");
+}
+
 bool TalkBubbleLogic::isShowing() const {
     notBuilt("TalkBubbleLogic::isShowing");
     return false;

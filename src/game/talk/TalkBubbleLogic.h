@@ -17,6 +17,8 @@ public:
                     bool isAutoPlace, double autoHiddenTime);
     void hidden();
     bool isShowing() const;
+    /// The bubbles follow another speaker from now on.
+    void setZG(const Ref<DisplayObject>& speaker);
 };
 
 }  // namespace quorin

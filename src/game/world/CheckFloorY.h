@@ -15,6 +15,12 @@ public:
     void fall(const Value& floor);
     /// The floor may have changed.
     bool isModifyFloor = false;
+    /// A rider's offset along the floor box that carries it.
+    double offsetX = 0;
+    /// The rider's x is not to follow its carrier.
+    bool isNoUpdateX = false;
+    /// The checker itself is moving the actor.
+    bool ischeckFloorYing = false;
 };
 
 }  // namespace quorin
