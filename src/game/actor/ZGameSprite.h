@@ -924,6 +924,8 @@ protected:
     virtual void init();
 
 private:
+    /// The scale has changed, and with it the weight.
+    void clearWeight();
     void disposeSetUp();
 
     struct SetUp;
@@ -952,6 +954,8 @@ public:
     void light();
     void flushLight();
     void showDebugBuffer(const Ref<ZGameSprite>& target, const Ref<ZGameSprite>& attacker) const;
+    /// Ends an effect that a frame has set free of the actor.
+    void effectFrameComplete(const Event& event);
 
     static inline int moveID = 0;
 
@@ -1142,6 +1146,8 @@ public:
     Function moveXListener;
 
 private:
+    /// Puts it at a height, past the rules of `setJumpY`.
+    void placeHeight(double height);
     void disposePosition();
 
     struct Position;

@@ -16,4 +16,12 @@ void CheckFloorY::fall(const Value&) {
     notBuilt("CheckFloorY::fall");
 }
 
+void CheckFloorY::updateX(bool) {
+    notBuilt("CheckFloorY::updateX");
+}
+
+void CheckFloorY::updateY(const Value&, double, bool) {
+    notBuilt("CheckFloorY::updateY");
+}
+
 }  // namespace quorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Object.h"
+#include "runtime/Value.h"
 
 namespace quorin {
 
@@ -19,6 +20,10 @@ public:
     double offsetX = 0;
     /// The rider's x is not to follow its carrier.
     bool isNoUpdateX = false;
+    /// A rider keeps its offset along its floor box, mirrored when the carrier turned.
+    void updateX(bool isTurnDir = false);
+    /// Puts the ground line on the box.
+    void updateY(const Value& box, double floorY, bool isAutoCheck = false);
     /// The checker itself is moving the actor.
     bool ischeckFloorYing = false;
 };

@@ -1,6 +1,16 @@
+#include <cmath>
+
 #include "game/actor/ZGameSprite.h"
+#include "game/combat/ZMoveLogic.h"
+#include "game/hero/persons/RMBasicPerson.h"
+#include "game/world/CheckFloorY.h"
+#include "game/world/FireEffectLogic.h"
+#include "game/world/ZWorld.h"
+#include "platform/time/Clock.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "tooles/Log.h"
+#include "tooles/util/State.h"
 
 // The actor: place, height, floors and borders.
 
@@ -8,6 +18,20 @@ namespace quorin {
 namespace {
 
 using C = ZGameSprite;
+
+/// In design pixels: the least move, and the margin of a border that counts as touched.
+constexpr double kMinMove = 3;
+constexpr double kBorderMargin = 10;
+/// Below this height, in design pixels, a waiting fire trail starts.
+constexpr double kFireHeight = 400;
+/// A landing this soon after an on-hit label started is the label's own, in ms.
+constexpr double kOnHitLandingMs = 100;
+
+constexpr std::string_view kWalkLabels[] = {"后退", "起走", "走", "走停", "起跑", "跑", "跑停"};
+
+bool isProp(const ZGameSprite& actor) {
+    return actor.name.find("道具") != std::string::npos;
+}
 
 const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
                           .method("moveToX", &C::moveToX, {{}, 1, {}, true})
@@ -56,125 +80,424 @@ const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
 
 struct ZGameSprite::Position : ActorFacet {
     using ActorFacet::ActorFacet;
+
+    /// x clamped by the checked world borders; nullopt when the clamp leaves it where it is.
+    std::optional<double> clampToBorders(double x) const;
+    /// Whether a projectile without border checks has left the scene for good.
+    bool isFarOutside(double x) const;
+    void afterHeightChange(double before, double after);
+    bool fallIntoPit();
+    void landProjectile();
+    /// The horizontal distance from x to an edge of the idle box; NaN when it cannot be measured.
+    double waitEdge(bool isBack) const;
+
+    /// The widths, and the horizontal scale for which they were measured.
+    mutable double backWidth = kNaN;
+    mutable double frontWidth = kNaN;
+    mutable double widthScale = kNaN;
 };
+
+// Moving sideways.
 
 bool ZGameSprite::moveToX(double x, double /*time*/, const Ref<ZGameSprite>& /*checkUser*/,
                           bool /*isCheckPush*/) {
-    notBuilt("ZGameSprite::moveToX");
+    if (isNoMoveX) return false;
+    if (isNaN(minMoveCheck)) minMoveCheck = kMinMove * Util::powerScale;
+    if (walkScale_ != 1) x = this->x() + (x - this->x()) * walkScale_;
+    if (std::abs(x - this->x()) < minMoveCheck * jScale() * scale()) return false;
+
+    const auto scene = placedWorld();
+    if (!scene || !stage() || isStopMove) return false;
+
+    if (moveXListener) {
+        bool isTaken = false;
+        guardQuietly([&] { isTaken = moveXListener(x).truthy(); });
+        if (isTaken) return true;
+    }
+    if (isCheckWorldBorder) {
+        const auto clamped = position_->clampToBorders(x);
+        if (!clamped) return false;
+        x = *clamped;
+    } else if (prop_user && position_->isFarOutside(x)) {
+        dispose();
+        return false;
+    }
+
     setX(x);
+    if (isDispose()) return true;
+    if (topLight) topLight->setX(x);
+    updateMoveX();
     return true;
 }
 
+std::optional<double> ZGameSprite::Position::clampToBorders(double x) const {
+    const auto scene = actor.world();
+    const double right = scene->rightBorder;
+    const double left = scene->leftBorder;
+    double border = kNaN;
+    if (!isNaN(right) && x + actor.halfX > right && scene->isCheckRightBorder && !actor.checkIsInPass()) {
+        border = right - actor.halfX;
+    } else if (!isNaN(left) && x - actor.halfX < left && scene->isCheckLeftBorder && !actor.checkIsInPass()) {
+        border = left + actor.halfX;
+    }
+    if (isNaN(border)) return x;
+    if (border == actor.x()) return std::nullopt;
+    actor.dispatchEventWith(EVENT_BORDER_TOUCH);
+    return border;
+}
+
+bool ZGameSprite::Position::isFarOutside(double x) const {
+    const auto scene = actor.world();
+    const double margin = 2 * actor.width();
+    return x > scene->contentWidth() + Util::stageW + margin || x < -margin - Util::stageW;
+}
+
 void ZGameSprite::updateMoveX() {
-    notBuilt("ZGameSprite::updateMoveX");
+    if (isDebugArea) flushDebugArea();
+    dropAreaCatch();
+    if (const auto scene = placedWorld(); scene && isCameraFollow && isFollowCamera) scene->flushCamera();
+    checkAld(checkHitPointTime);
+    if (isDispose()) return;
+    checkMoveFloor();
+    if (!pastArr.empty()) flushPastPosition();
 }
 
 void ZGameSprite::updateMoveY() {
-    notBuilt("ZGameSprite::updateMoveY");
+    if (const auto scene = placedWorld(); scene && isCameraFollow && isFollowCamera) scene->flushCamera();
+    if (topLight) topLight->setY(superY() - height() / 2);
 }
 
 void ZGameSprite::spriteMove() {
-    notBuilt("ZGameSprite::spriteMove");
+    const auto scene = placedWorld();
+    if (!scene || !stage()) return;
+    if (clipProperty("flushLight").truthy()) scene->currFlushLight();
+    for (const auto& display : std::vector(lightDisplayCatch)) {
+        if (const auto clip = display.as<ZClip>(); clip && clip->effectP.isPresent())
+            formatProperty(clip, clip->effectP);
+    }
+    if (!p_zgs()) guard("spriteMoveErr:", [&] { dispatchEventWith(EVENT_SPRITE_MOVE_LISTENER); });
 }
 
-void ZGameSprite::setWalkScale(double /*scale*/) {
-    notBuilt("ZGameSprite::setWalkScale");
+void ZGameSprite::setWalkScale(double scale) {
+    if (!isNaN(scale)) walkScale_ = scale;
 }
 
-bool ZGameSprite::checkIsWalk(std::string_view /*label*/) {
-    notBuilt("ZGameSprite::checkIsWalk");
-    return false;
+bool ZGameSprite::checkIsWalk(std::string_view label) {
+    return std::ranges::find(kWalkLabels, label) != std::end(kWalkLabels);
 }
+
+// The ground line and the height.
 
 void ZGameSprite::setY(double y) {
-    notBuilt("ZGameSprite::setY");
+    if (y == groundY_) return;
     groundY_ = y;
     ZGameClip::setY(y + jumpY_);
+    dropAreaCatch();
+    if (const auto scene = placedWorld()) scene->flushDepth(50);
+    // A fighter that nobody sees cannot be seen to fall either.
+    if (dynamic_cast<RMBasicPerson*>(this) && (!visible() || !stage()) && jumpY_ != 0) onTouchFloor();
 }
 
 void ZGameSprite::setSuperY(double y) {
-    notBuilt("ZGameSprite::setSuperY");
     ZGameClip::setY(y);
 }
 
 void ZGameSprite::setJumpY(double height) {
-    notBuilt("ZGameSprite::setJumpY");
-    jumpY_ = height;
-    ZGameClip::setY(groundY_ + height);
+    if (isDispose() || isBoundToGround()) return;
+    if (height == 0 && zml && isNaN(zml->floorNum)) return;
+
+    guard("jumpYErr:", [&] {
+        if (height > 0 && (currFloor.isPresent() || (jumpY_ <= 0 && currFallAO.isAbsent()))) height = 0;
+        if (height == jumpY_) return;
+
+        const double before = jumpY_;
+        parentAddJumpYNum += std::abs(height);
+        dropAreaCatch();
+        jumpY_ = height;
+        ZGameClip::setY(groundY_ + height);
+        position_->afterHeightChange(before, height);
+        if (isDispose() || position_->fallIntoPit()) return;
+        if (isCheckFloorY && cfy && !cfy->ischeckFloorYing) cfy->check();
+    });
 }
 
+void ZGameSprite::placeHeight(double height) {
+    jumpY_ = height;
+    ZGameClip::setY(groundY_ + height);
+    dropAreaCatch();
+}
+
+void ZGameSprite::Position::afterHeightChange(double before, double after) {
+    if (!actor.flySkillCheckArr.empty()) actor.checkShowSkillIco();
+    actor.updateMoveY();
+    actor.checkAld(actor.checkHitPointTime);
+    if (actor.isDispose()) return;
+    if (actor.checkFireEffect && actor.fel && -after < kFireHeight * Util::powerScale) {
+        actor.checkFireEffect = false;
+        actor.fel->start();
+    }
+    if (actor.isCheckCameraScale) {
+        if (const auto scene = actor.placedWorld()) scene->checkCameraScale();
+    }
+    if (!actor.pastArr.empty()) actor.flushPastPosition();
+    actor.checkMoveFloor();
+    if (before == 0 || after == 0) actor.dispatchEventWith(EVENT_SPRITE_FLY_MODIFY);
+    actor.spriteMove();
+}
+
+bool ZGameSprite::Position::fallIntoPit() {
+    const auto scene = actor.placedWorld();
+    if (!scene || !actor.parent() || actor.superY() - actor.height() < scene->height()) return false;
+
+    const Ref<ZGameSprite> self(&actor);
+    Log::debug("掉落下深渊，死亡:" + actor.name, Log::TIP);
+    actor.dispatchEventWith(EVENT_FALL_DIE, false, actor.currFallAO);
+    actor.dispatchEventWith(EVENT_DIE);
+    guard("EVENT_DIE_PERSON:", [&] { scene->dispatchEventWith(ZWorld::EVENT_DIE_PERSON, false, self); });
+    actor.dispose();
+    return true;
+}
+
+// In the air and back.
+
 bool ZGameSprite::isFly() const {
-    notBuilt("ZGameSprite::isFly");
-    return jumpY_ < 0;
+    const double rise = zml ? zml->yp : 0;
+    if (rise < 0) return true;
+    if (isDie && currPlayLabel() == defaultWait && rise == 0) return false;
+    if (currIsMoveY() && jumpY_ < 0 && !isUnderAttack()) return true;
+    const bool isLandingLabelDone = f_label_.empty() || f_label_ == currPlayLabel();
+    if (isLandingLabelDone && -jumpY_ < minJumpY) return false;
+    if (-jumpY_ < minJumpY2) return false;
+    return true;
 }
 
 bool ZGameSprite::currIsMoveY() const {
-    notBuilt("ZGameSprite::currIsMoveY");
-    return false;
+    const Value move = const_cast<ZGameSprite*>(this)->getScaleMo(currFrameObj);
+    return std::abs(move.opt("y").numberOr(0)) > minJumpY2;
 }
 
-void ZGameSprite::fallFun(double /*defNum*/, bool /*isCheckProp*/, const Ref<ZGameSprite>& /*ground*/) {
-    notBuilt("ZGameSprite::fallFun");
+void ZGameSprite::execFall(double defNum) {
+    if (!zml) return;
+    const auto scene = world();
+    if (zml->yp == 0) {
+        double gravity = zml->gravity;
+        if (gravity == 0 || isNaN(gravity)) gravity = scene ? scene->gravity : 0;
+        zml->setMovie(zml->xp, defNum * Util::powerScale, gravity, scene ? scene->force : 0);
+    }
+    zml->play();
 }
 
-void ZGameSprite::execFall(double /*defNum*/) {
-    notBuilt("ZGameSprite::execFall");
+void ZGameSprite::fallFun(double defNum, bool isCheckProp, const Ref<ZGameSprite>& ground) {
+    if (p_zgs() || !isPastMoveLabel.empty() || currLabelObj.opt("noCheckFall").truthy()) return;
+    if (ground) {
+        const double height = groundY_ - ground->y() + jumpY_;
+        setY(ground->y());
+        setJumpY(height);
+    } else {
+        if (currLabelObj.isAbsent() || fightIniting || hitStop()) return;
+        const bool isFlyingLoop = currPlayLabel().starts_with("飞") && !currLabelObj.opt("noLoop").truthy();
+        if (isFlyingLoop || (!isFighter() && isCheckProp)) return;
+    }
+    execFall(defNum);
 }
 
 void ZGameSprite::onTouchFloor() {
-    notBuilt("ZGameSprite::onTouchFloor");
+    if (Clock::now() - isOnHitLabelTime < kOnHitLandingMs) return;
+    const bool isRealLanding = parentAddJumpYNum >= minJumpY2;
+    parentAddJumpYNum = 0;
+    if (!isFighter() && obj.opt("op").opt("ttd").truthy()) {
+        position_->landProjectile();
+        return;
+    }
+
+    const Ref<ZGameSprite> self(this);
+    setJumpY(0);
+    clearHitNum();
+    aldObj = nullptr;
+    if (currFloor.isPresent() && cfy) cfy->offsetX = x() - currFloor.opt("x").numberOr(0);
+    guard("EVENT_TOUCH_FLOOR:", [&] { dispatchEventWith(EVENT_TOUCH_FLOOR); });
+    if (isDispose()) return;
+
+    if (isDie && (f_label_ == "击倒落地" || f_label_ == "击飞落地")) {
+        for (const Key label : {Key("击倒落地死亡"), Key("击飞落地死亡")}) {
+            if (getIsExistLabel(label)) {
+                f_label_ = std::string(label.view());
+                break;
+            }
+        }
+    }
+
+    const bool isPlainEnd = isRealLanding || currLabelObj.opt("noLoop").truthy();
+    if (f_label_.empty()) {
+        if (isProp(*this)) {
+            dispose();
+            return;
+        }
+        if (isPlainEnd) checkHitFloorAction();
+    } else if (isPlainEnd) {
+        if (!isNaN(touchFloorRotation)) {
+            setRotation(touchFloorRotation);
+            touchFloorRotation = kNaN;
+        }
+        if (getIsExistLabel(f_label_)) {
+            isHoleMovie = false;
+            if (zml) zml->autoRotation = false;
+            if (isProp(*this)) {
+                cancelAld();
+                checkPoint = nullptr;
+            }
+            gotoPlayLabel(f_label_);
+        } else {
+            checkHitFloorAction();
+        }
+    }
+    if (isDispose()) return;
+
+    if (cfy) cfy->check();
+    if (!flySkillCheckArr.empty()) checkShowSkillIco();
+    if (!bianshenLabel.empty()) gotoPlayBianshen(bianshenLabel);
 }
 
-void ZGameSprite::checkMoveFloor(const Function& /*updateFloor*/, bool /*isTurnDir*/) {
-    notBuilt("ZGameSprite::checkMoveFloor");
+// A projectile that ends on touching down.
+void ZGameSprite::Position::landProjectile() {
+    ZGameSprite& prop = actor;
+    if (prop.f_label_.empty()) {
+        prop.completeDispose = true;
+        const std::string hitLabel = prop.obj.opt("op").opt("onHit").opt("gotoLabel").str();
+        if (!hitLabel.empty() && prop.getIsExistLabel(hitLabel)) {
+            if (prop.currPlayLabel() != hitLabel) prop.gotoPlayLabel(hitLabel);
+        } else if (prop.getIsExistLabel("销毁")) {
+            prop.gotoPlayLabel("销毁");
+        } else {
+            prop.dispose();
+        }
+        return;
+    }
+    prop.isHoleMovie = false;
+    if (prop.zml) prop.zml->autoRotation = false;
+    prop.cancelAld();
+    prop.checkPoint = nullptr;
+    prop.gotoPlayLabel(prop.f_label_);
 }
+
+// Riders.
+
+void ZGameSprite::checkMoveFloor(const Function& updateFloor, bool isTurnDir) {
+    const auto scene = placedWorld();
+    for (const Value& box : std::vector(floorArr)) {
+        const Value placed = getFormatAreaObj(box);
+        const Value riders = box.opt("parr");
+        if (placed.isAbsent() || !riders.isList()) continue;
+        const std::vector<Value> list = riders.peek<List>()->snapshot();
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            const auto rider = it->as<ZGameSprite>();
+            if (!rider || rider.get() == this || !rider->stage() || rider->isDispose()) continue;
+            if (rider->cfy) {
+                rider->cfy->updateX(isTurnDir);
+                rider->cfy->updateY(placed, placed["y"].toNumber(), rider->isFly());
+            }
+            rider->flushShadowPosition();
+            rider->setJScale(jScale());
+            rider->isJumpLineing = isJumpLineing;
+            rider->currType = currType;
+            rider->isNoMoveX = isJumpLineing;
+            if (scene && rider->isCameraFollow) scene->flushCamera();
+            if (updateFloor) guard("updateFloorErr:", [&] { updateFloor(rider); });
+            rider->checkMoveFloor();
+        }
+    }
+}
+
+// Borders and widths.
 
 bool ZGameSprite::lsLockBorder() const {
-    notBuilt("ZGameSprite::lsLockBorder");
-    return false;
+    const auto scene = placedWorld();
+    if (!isCheckWorldBorder || !scene) return false;
+    if (isNaN(minCNum)) minCNum = kBorderMargin * Util::powerScale;
+    if (!isNaN(scene->rightBorder) && x() + halfX + minCNum >= scene->rightBorder)
+        return scene->isCheckRightBorder;
+    return !isNaN(scene->leftBorder) && x() - halfX - minCNum <= scene->leftBorder &&
+           scene->isCheckLeftBorder;
 }
 
 void ZGameSprite::checkBorderWorld() {
-    notBuilt("ZGameSprite::checkBorderWorld");
+    moveToX(x());
 }
 
-double ZGameSprite::leftWidth() const {
-    notBuilt("ZGameSprite::leftWidth");
-    return 0;
-}
-
-double ZGameSprite::rightWidth() const {
-    notBuilt("ZGameSprite::rightWidth");
-    return 0;
+double ZGameSprite::Position::waitEdge(bool isBack) const {
+    const Value box = actor.waitArea();
+    const auto layer = actor.parent();
+    if (box.isAbsent() || !actor.stage() || !layer) return kNaN;
+    if (widthScale != actor.scaleX()) {
+        const double left = box.opt("x").numberOr(0);
+        const double right = left + box.opt("w").numberOr(0);
+        const bool isDrawnRight = actor.mcDir == 1;
+        const double origin = actor.localTo(layer, {0, 0}).x;
+        backWidth = std::abs(actor.localTo(layer, {isDrawnRight ? left : right, 0}).x - origin);
+        frontWidth = std::abs(actor.localTo(layer, {isDrawnRight ? right : left, 0}).x - origin);
+        widthScale = actor.scaleX();
+    }
+    return isBack ? backWidth : frontWidth;
 }
 
 double ZGameSprite::backWaitWidth() const {
-    notBuilt("ZGameSprite::backWaitWidth");
-    return 0;
+    const double width = position_->waitEdge(true);
+    return isNaN(width) ? toInt(waitWidth() * std::abs(scaleX())) / 2 : width;
 }
 
 double ZGameSprite::frontWaitWidth() const {
-    notBuilt("ZGameSprite::frontWaitWidth");
-    return 0;
+    const double width = position_->waitEdge(false);
+    return isNaN(width) ? toInt(waitWidth() * std::abs(scaleX())) / 2 : width;
+}
+
+double ZGameSprite::leftWidth() const {
+    return gameDirection_ == 1 ? backWaitWidth() : frontWaitWidth();
+}
+
+double ZGameSprite::rightWidth() const {
+    return gameDirection_ == 1 ? frontWaitWidth() : backWaitWidth();
 }
 
 double ZGameSprite::getTop() const {
-    notBuilt("ZGameSprite::getTop");
-    return 0;
+    const auto scene = world();
+    if (!scene) return superY() - height();
+    return superY() - height() * scene->getCameraScale() - 4 * scene->randMathNum;
 }
 
 Ref<Sprite> ZGameSprite::getTopSprite() const {
-    notBuilt("ZGameSprite::getTopSprite");
-    return {};
+    const auto scene = world();
+    if (!scene) return {};
+    return parent() == scene->mosterSp2 ? scene->getTopSp2() : scene->getTopSp();
 }
 
+// For the rest of the label: the summed horizontal root motion and the time up to its last moving frame.
 Value ZGameSprite::getCurrFrameMoveLen() {
-    notBuilt("ZGameSprite::getCurrFrameMoveLen");
-    return {};
+    const Value move = currFrameObj.opt("fmo");
+    if (move.isAbsent()) return nullptr;
+    const Text key = Text::of("frameMoveLen_" + quorin::toText(realScale()));
+    if (const Value known = move.opt(key); known.isPresent()) return known;
+
+    const int last = endFrame < 0 || endFrame >= totalFrame() ? totalFrame() - 1 : endFrame;
+    double length = 0;
+    int lastMoving = currentFrame();
+    for (int frame = currentFrame(); frame <= last; ++frame) {
+        getFrameObject(frame, [&, frame](const Value& content) {
+            const Value scaled = getScaleMo(content);
+            if (scaled.isAbsent()) return;
+            length += scaled.opt("x").numberOr(0);
+            if (scaled.opt("moveType") != 1) lastMoving = frame;
+        });
+    }
+    const double seconds = mcObj_.opt("frameTime").numberOr(frameTime) / 1000 * (lastMoving - currentFrame());
+    const Value result = Value::record({{"frameMoveLen", length}, {"frameTime", seconds}});
+    move.set(key, result);
+    return result;
 }
 
 void ZGameSprite::disposePosition() {
-    notBuilt("ZGameSprite::disposePosition");
+    cfy = nullptr;
+    currFloor = currFallAO = nullptr;
+    moveXListener = {};
 }
 
 }  // namespace quorin
