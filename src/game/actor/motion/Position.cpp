@@ -247,7 +247,7 @@ void ZGameSprite::Position::afterHeightChange(double before, double after) {
 
 bool ZGameSprite::Position::fallIntoPit() {
     const auto scene = actor.placedWorld();
-    if (!scene || !actor.parent() || actor.superY() - actor.height() < scene->height()) return false;
+    if (!scene || !actor.parent() || !(actor.superY() - actor.height() >= scene->height())) return false;
 
     const Ref<ZGameSprite> self(&actor);
     Log::debug("掉落下深渊，死亡:" + actor.name, Log::TIP);
