@@ -13,4 +13,7 @@ public:
     BasicPerson& fighter;
 };
 
+/// A parameter string of a shared designer row, parsed on first use and kept in the row in its place.
+Value parsedParams(const Value& row, Key key);
+
 }  // namespace quorin

@@ -1,35 +1,169 @@
-#include "game/fighter/FighterFacet.h"
-#include "runtime/Guard.h"
+#include <algorithm>
+#include <cmath>
 
-// Fighters of one lane push their bodies out of each other and out of the scene's push borders.
+#include "game/combat/ZMoveLogic.h"
+#include "game/fighter/FighterFacet.h"
+#include "game/world/ZWorld.h"
+#include "hitcheck/GameHitCheck.h"
+#include "hitcheck/ZHitCheck.h"
+#include "platform/time/Clock.h"
+#include "runtime/ClassInfo.h"
+#include "tooles/Log.h"
+
+// Fighters of one lane push their bodies out of each other, sharing the correction by their weights, and
+// then out of the scene's push borders. A pushed fighter checks its own neighbours in turn, so that a row of
+// fighters gives way along the row.
 
 namespace quorin {
+namespace {
 
-void BasicPerson::checkBorder(double, bool, double, const Ref<ZGameSprite>&) {
-    notBuilt("BasicPerson::checkBorder");
+using C = BasicPerson;
+
+/// The share of an overlap that fighters of one side correct in one check.
+constexpr double kSameSideShare = 0.1;
+/// The body weight from which a fighter that is knocked into a border shakes the screen.
+constexpr double kHeavyWeight = 70;
+constexpr double kBorderShakeSteps = 3;
+/// The rebound of a fighter knocked flying into a border, in design units per step.
+constexpr double kReboundSpeed = 10;
+constexpr double kReboundGravity = 1;
+constexpr double kReboundForce = 1;
+
+const auto kMembers = defineClass<C, ZGameSprite>(C::kQualifiedName)
+                          .method("checkBorder", &C::checkBorder, {-1, false, 0.5, Value()})
+                          .method("getRejectArea", &C::getRejectArea)
+                          .property("areaX", &C::areaX)
+                          .method("moveToX", &C::moveToX, {0.2, Value(), true})
+                          .field("underAttackPush", &C::underAttackPush);
+
+}  // namespace
+
+Value BasicPerson::borderArea() const {
+    for (auto box = u_area.rbegin(); box != u_area.rend(); ++box)
+        if (box->opt("type") == 1 && box->opt("areaType") == 3) return *box;
+    return nullptr;
 }
 
 Value BasicPerson::getRejectArea() const {
-    notBuilt("BasicPerson::getRejectArea");
-    return {};
+    if (isDie || u_area.empty()) return nullptr;
+    const Value box = borderArea();
+    if (box.isAbsent()) return nullptr;
+    return const_cast<BasicPerson*>(this)->getFormatAreaObj(box);
 }
 
 double BasicPerson::areaX() const {
-    notBuilt("BasicPerson::areaX");
-    return x();
+    const Value box = borderArea();
+    const auto layer = parent();
+    if (box.isAbsent() || !layer) return x();
+
+    const double middle = box["x"].toNumber() + std::trunc(box["w"].toNumber() / 2);
+    const Point inLayer = layer->globalToLocal(localToGlobal({middle, 0}));
+    return std::isfinite(inLayer.x) ? inLayer.x : x();
 }
 
 bool BasicPerson::moveToX(double x, double time, const Ref<ZGameSprite>& checkUser, bool isCheckPush) {
-    notBuilt("BasicPerson::moveToX");
-    return ZGameSprite::moveToX(x, time, checkUser, isCheckPush);
+    if (isNaN(x) || x == this->x()) return false;
+    if (!ZGameSprite::moveToX(x, time, checkUser, isCheckPush)) return false;
+    if (checkUser.get() != this && isCheckPush && !isDispose()) checkBorder(-1, false, 0.5, checkUser);
+    return true;
 }
 
-void BasicPerson::borderHandle(const Event&) {
-    notBuilt("BasicPerson::borderHandle");
+void BasicPerson::checkBorder(double srcX, bool /*isNowCheck*/, double /*backBl*/,
+                              const Ref<ZGameSprite>& passZG) {
+    const double now = std::floor(Clock::now());
+    if (now == pushCheckTime_ || isPushChecking_) return;
+    pushCheckTime_ = now;
+
+    const auto scene = placedWorld();
+    if (!scene || u_area.empty()) return;
+
+    isPushChecking_ = true;
+    const Ref<BasicPerson> self(this);
+    try {
+        bool isLocked = false;
+        if (isCheckBorder() && inLogicCheckBorder && borderArea().isPresent()) {
+            if (srcX == -1) srcX = areaX();
+            isLocked = lsLockBorder();
+            bool isLeftBlocked = isLocked;
+            bool isRightBlocked = isLocked;
+
+            const auto persons = scene->persons;
+            for (auto each = persons.rbegin(); each != persons.rend() && !isDispose(); ++each) {
+                const auto& other = *each;
+                if (other == self || other == passZG || other->isDispose() || other->parent() != parent())
+                    continue;
+                if (!other->isCheckBorder() || !other->inLogicCheckBorder) continue;
+                const bool isOtherSide = other->group() != group();
+                if (!isOtherSide && !(underAttackPush && (isUnderAttack() || other->isUnderAttack())))
+                    continue;
+
+                const Value theirs = other->getRejectArea();
+                const Value mine = getRejectArea();
+                if (theirs.isAbsent() || mine.isAbsent() || !GameHitCheck::checkObject(mine, theirs))
+                    continue;
+
+                double share = 0;
+                if (other->isNoPush || other->isBinding || other->lsLockBorder()) {
+                    share = 1;
+                } else if (!isNoPush) {
+                    share = std::min(1.0, std::max(0.0, getWeightBl(other)) * 0.5);
+                }
+                const Value pushScale = other->currLabelObj.opt("pushScale");
+                if (pushScale.isPresent()) share = pushScale.toNumber();
+
+                const double overlap =
+                    std::abs(ZHitCheck::crossX(mine["x"].toNumber(), mine["x2"].toNumber(),
+                                               theirs["x"].toNumber(), theirs["x2"].toNumber())) *
+                    (isOtherSide ? 1 : kSameSideShare);
+                const double ownMove = overlap * share;
+                const bool isRight = srcX >= other->areaX();
+                bool& blocked = isRight ? isRightBlocked : isLeftBlocked;
+                const int away = isRight ? 1 : -1;
+
+                double otherMove = overlap;
+                if (!blocked) {
+                    const double rest = addOppsitMove(away * ownMove, other);
+                    otherMove = overlap - ownMove;
+                    if (rest != 0) {
+                        blocked = true;
+                        otherMove += std::abs(rest);
+                    }
+                    srcX = areaX();
+                }
+                if (otherMove == 0 || isDispose() || other->isDispose()) continue;
+
+                // The other gives way; what it could not give, this fighter takes back, where it may.
+                const double notMade = other->addOppsitMove(-away * otherMove, self, isLocked);
+                if (notMade != 0 && !isLocked && !isDispose()) {
+                    const bool mayMove = notMade > 0 ? !isRightBlocked : !isLeftBlocked;
+                    if (mayMove) addOppsitMove(notMade, other);
+                    srcX = areaX();
+                }
+            }
+        }
+        if (!isLocked && isCheckWorldBorder && !isDispose()) {
+            const double out = checkWorldBorder();
+            if (out != 0) moveToX(x() + out, 0.2, self);
+        }
+    } catch (const std::exception& error) {
+        Log::debug(std::string("isCheckBordering:") + error.what(), Log::ERROR);
+    }
+    isPushChecking_ = false;
 }
 
-Value BasicPerson::borderArea() const {
-    return {};
+// Knocked flying into a border, it drops and rebounds.
+void BasicPerson::borderHandle(const Event& /*event*/) {
+    if (getCurrLabel() != "击飞" || !zml || !zml->isMoveing) return;
+
+    isHoleMovie = false;
+    gotoPlayLabel("击倒");
+    const auto scene = placedWorld();
+    if (!scene || isDispose()) return;
+    if (bodyWeight() >= kHeavyWeight) scene->shake(kBorderShakeSteps, timeScale());
+    if (zml) {
+        zml->setMovie(scene->formatPower(kReboundSpeed), scene->formatPower(-kReboundSpeed),
+                      scene->formatPower(kReboundGravity), scene->formatPower(kReboundForce));
+    }
 }
 
 }  // namespace quorin
