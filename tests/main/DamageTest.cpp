@@ -176,6 +176,8 @@ TEST_F(DamageTest, EquipmentBurnsPoisonsSlowsParalysesAndDrains) {
     attacker->hp = 500;
     const auto monster = fighter(kMonster);
     const Value eother = attacker->fightData()["eother"];
+    // What is measured is when the lasting effects start, not the clips that show them.
+    allowErrors("没有找到文件:/res/effect/effect.zmc");
 
     hit(attacker, monster);
     EXPECT_EQ(attacker->hp, 545);
