@@ -48,8 +48,9 @@ class HitsTest : public ActorTest {
 public:
     HitsTest() { world->hitCheck = make<GameHitCheck>(world); }
 
-    Ref<ZGameSprite> attacker(double x = 300, const std::string& group = "2") {
-        const auto actor = addActor(ActorClip::standard(), x);
+    Ref<ZGameSprite> attacker(double x = 300, const std::string& group = "2",
+                              const Value& clip = ActorClip::standard()) {
+        const auto actor = addActor(clip, x);
         actor->setGroup(group);
         return actor;
     }
@@ -260,7 +261,7 @@ TEST_F(HitsTest, AProjectileMeetingABladeIsTurnedBackAndHitsNobody) {
 TEST_F(HitsTest, AProjectileThatFliesBackJoinsTheBladesSide) {
     const auto target = dummy(380);
     target->areaHandle(Value::list({borderBox(), blow()}));
-    const auto arrow = attacker();
+    const auto arrow = attacker(300, "2", ActorClip::standard().label("飞回"));
     strikeWith(arrow, blow({{"ohag", "飞回"}}, {{"ohac", 1}}));
     EXPECT_EQ(target->hits, 0);
     EXPECT_EQ(arrow->group(), "-1");
