@@ -9,6 +9,7 @@
 #include "runtime/ClassInfo.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/util/Libraries.h"
 #include "tooles/util/State.h"
 
 // A fighter's locomotion from the held keys, the end of its labels, jumps, stun and player control.
@@ -467,9 +468,12 @@ void BasicPerson::xuanyun(double time) {
 
 void BasicPerson::Locomotion::enterStun() {
     auto& f = fighter;
-    if (!f.xuanyunZM_) f.xuanyunZM_ = make<ZClip>("effect", "眩晕");
-    f.xuanyunZM_->play();
-    if (f.xuanyunZM_->parent() != &f) f.addEffect(f.xuanyunZM_);
+    if (!f.xuanyunZM_ && Util::getMcObject("effect", "眩晕").isPresent())
+        f.xuanyunZM_ = make<ZClip>("effect", "眩晕");
+    if (f.xuanyunZM_) {
+        f.xuanyunZM_->play();
+        if (f.xuanyunZM_->parent() != &f) f.addEffect(f.xuanyunZM_);
+    }
     if (has("眩晕开始")) {
         f.defaultWait = "眩晕开始";
     } else if (has("眩晕")) {
