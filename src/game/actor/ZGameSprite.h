@@ -948,7 +948,7 @@ public:
     void setScale(double scale) override;
     /// Always the live world; `isSetWorld` tells whether the actor was placed in it.
     Ref<ZWorld> world() const override;
-    void setWorld(const Ref<ZWorld>& world);
+    virtual void setWorld(const Ref<ZWorld>& world);
     void setCurrLabelObj(const Value& record);
 
     void light();

@@ -65,7 +65,7 @@ public:
     /// The skills of every action row of a job, {id: {lv}}; null when no row matched.
     static Value getJobSkillActions(std::string_view job);
     /// A monster joins the running fight: in view with "战斗初始化", else from outside the camera.
-    void fightInit();
+    virtual void fightInit();
     /// "Zuandi": it goes under ground, or comes out.
     void zuandiStart(bool b, std::string waitLabel = "地下", std::string walkLabel = "地下移动",
                      std::string jumpOutLabel = "出地", int aiType = 0);

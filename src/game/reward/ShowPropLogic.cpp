@@ -1,0 +1,16 @@
+#include "game/reward/ShowPropLogic.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+void ShowPropLogic::show(const Ref<ZGameSprite>&, const Value&, int) {
+    notBuilt("ShowPropLogic::show");
+}
+
+bool ShowPropLogic::check(const Ref<ZGameSprite>&) {
+    notBuilt("ShowPropLogic::check");
+    return false;
+}
+
+}  // namespace quorin

@@ -1,0 +1,40 @@
+#include "persons/Bird.h"
+
+#include "game/camera/CameraLogic.h"
+#include "game/world/ZWorld.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Random.h"
+
+namespace quorin {
+namespace {
+
+using C = Bird;
+
+const auto kClass = defineClass<C, RMBasicPerson>("com.velkor.quorin.persons.Bird")
+                        .factory([](const Value& libObj, std::string_view mcName, const Value&) {
+                            return make<C>(libObj, mcName);
+                        })
+                        .method("fightInit", &C::fightInit);
+
+}  // namespace
+
+void Bird::construct(const Value& libObj, std::string_view mcName, double scale, bool delayInit,
+                     bool isInSkeleton) {
+    RMBasicPerson::construct(libObj, mcName, scale, delayInit, isInSkeleton);
+}
+
+// It starts just above the top of the view, on either lane, anywhere across the camera.
+void Bird::fightInit() {
+    const auto scene = ZWorld::instance;
+    if (!scene) return;
+    isHoleMovie = false;
+    gotoPlayLabel("飞待机");
+    setJumpY(-(scene->getCameraHeight() + height()));
+    const int line = Random::below(2) == 1 ? 1 : 2;
+    isCheckWorldBorder = true;
+    scene->addPerson(Ref<BasicPerson>(this), line);
+    if (const auto camera = scene->cl)
+        setX(camera->left() + (camera->right() - camera->left()) * Random::next());
+}
+
+}  // namespace quorin
