@@ -79,7 +79,7 @@ void HitTextEffect::construct(const Ref<Sprite>& container) {
     upNum = kRise * Util::powerScale;
     numImgH = kDigitHeight * Util::powerScale;
     const auto assets = ZAssetManager::getInstance();
-    assets->addLoad("effect", "other", bind(&HitTextEffect::loadRet));
+    assets->addLoad("effect.zmc", "other", bind(&HitTextEffect::loadRet));
     assets->loadStart();
 }
 
