@@ -126,6 +126,7 @@ struct ZGameSprite::Labels : ActorFacet {
     bool isNearEdge() const;
     bool playEndLabel(const std::string& label, const Value& record);
     void endLabelTimeout();
+    void holdEnd();
     void restoreEnd();
     bool endOnGround(const std::string& label, const Value& record);
     bool endInTheAir(const std::string& label);
@@ -511,8 +512,11 @@ bool ZGameSprite::Labels::playEndLabel(const std::string& label, const Value& re
     ZGameSprite& a = actor;
     if (a.eLabel.empty()) return false;
     if (a.eLabel == a.defaultWait && a.eLabel != record.opt("e_label").str()) return false;
-    // A corpse lies as it fell.
-    if (record.opt("noLoop").truthy() && label.starts_with("尸体")) return true;
+    // A corpse lies as it fell, and the clip must not follow it up either.
+    if (record.opt("noLoop").truthy() && label.starts_with("尸体")) {
+        holdEnd();
+        return true;
+    }
 
     if (endLabelTime) ZSetTimeout::clearTimeout(endLabelTime);
     endLabelTime = 0;
@@ -521,9 +525,7 @@ bool ZGameSprite::Labels::playEndLabel(const std::string& label, const Value& re
         a.stop();
         const double wait = a.ai ? delay * Random::next() : delay;
         // Held back, the clip must not follow the label up itself.
-        wasNoEnd = a.isNoEnd;
-        isHoldingEnd = true;
-        a.isNoEnd = true;
+        holdEnd();
         endLabelTime = ZSetTimeout::setTimeout(bind(&Labels::endLabelTimeout), wait);
     } else {
         a.gotoPlayEndLabel();
@@ -535,6 +537,13 @@ void ZGameSprite::Labels::endLabelTimeout() {
     endLabelTime = 0;
     restoreEnd();
     if (!actor.isDispose()) actor.gotoPlayEndLabel();
+}
+
+void ZGameSprite::Labels::holdEnd() {
+    if (isHoldingEnd) return;
+    wasNoEnd = actor.isNoEnd;
+    isHoldingEnd = true;
+    actor.isNoEnd = true;
 }
 
 void ZGameSprite::Labels::restoreEnd() {
@@ -647,10 +656,10 @@ void ZGameSprite::hiddenDie() {
         if (currPlayLabel() != "死亡销毁") gotoPlayLabel("死亡销毁");
         return;
     }
-    if (isNoHiddenDie) return;
+    // Once it fades, the end of the lying label must not start the fade again.
+    if (isNoHiddenDie || labels_->fade) return;
     stop();
     const Ref<ZGameSprite> self(this);
-    Tween::cancel(labels_->fade);
     labels_->fade = Tween::to(self, kFadeOutSeconds, {{"alpha", 0}},
                               {.onComplete = Function([self] { self->dispose(); })});
 }

@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "game/actor/ZGameUtil.h"
+#include "game/ai/ZAI.h"
+#include "game/combat/ZMoveLogic.h"
+#include "support/engine/Actors.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+class PlacementTest : public ActorTest {
+public:
+    PlacementTest() { unit = Util::powerScale; }
+
+    Ref<ZGameSprite> idle(const ActorClip& clip = ActorClip::standard(), double x = 300) {
+        const auto actor = addActor(clip, x);
+        actor->gotoPlayLabel("待机");
+        return actor;
+    }
+
+    double unit = 1;
+};
+
+// Moving sideways.
+
+TEST_F(PlacementTest, MovesBelowTheLeastStepAreDroppedAndTheWalkScaleShortensTheRest) {
+    const auto actor = idle();
+    EXPECT_FALSE(actor->moveToX(300 + 2.9 * unit));
+    EXPECT_EQ(actor->x(), 300);
+    EXPECT_TRUE(actor->moveToX(300 + 3 * unit));
+    EXPECT_EQ(actor->x(), 300 + 3 * unit);
+
+    actor->setWalkScale(0.5);
+    actor->setWalkScale(kNaN);
+    actor->moveToX(actor->x() + 10);
+    EXPECT_EQ(actor->x(), 305 + 3 * unit);
+}
+
+TEST_F(PlacementTest, ACheckedBorderStopsTheActorOnceAndAPassAreaLetsItThrough) {
+    const auto actor = idle();
+    listen(actor, {ZGameSprite::EVENT_BORDER_TOUCH});
+    actor->isCheckWorldBorder = true;
+    world->rightBorder = 500;
+    EXPECT_TRUE(actor->moveToX(600));
+    EXPECT_EQ(actor->x(), 500 - actor->halfX);
+    EXPECT_FALSE(actor->moveToX(650));
+    EXPECT_EQ(heard.size(), 1u);
+
+    world->isCheckRightBorder = false;
+    EXPECT_TRUE(actor->moveToX(650));
+    EXPECT_EQ(actor->x(), 650);
+}
+
+TEST_F(PlacementTest, OnTheFloorAHeightBelowItStaysNought) {
+    const auto actor = idle();
+    actor->setJumpY(40);
+    EXPECT_EQ(actor->jumpY(), 0);
+    actor->setJumpY(-40);
+    EXPECT_EQ(actor->jumpY(), -40);
+    EXPECT_EQ(actor->superY(), kLine1 - 40);
+}
+
+// Landing.
+
+TEST_F(PlacementTest, AProjectileThatEndsOnTouchingDownPlaysItsEnd) {
+    const auto owner = idle();
+    const auto prop = make<ZGameSprite>(Value(actorLibrary(ActorClip::standard().label("销毁", 2), "prop")));
+    prop->prop_user = owner;
+    prop->obj = Value::record({{"op", Value::record({{"ttd", 1}})}});
+    place(prop);
+    prop->gotoPlayLabel("待机");
+    prop->setJumpY(-50);
+    prop->onTouchFloor();
+    EXPECT_EQ(prop->currPlayLabel(), "销毁");
+    EXPECT_TRUE(advanceUntil([&] { return prop->isDispose(); }, 1000));
+}
+
+TEST_F(PlacementTest, ADeadActorLandingFromAKnockPlaysItsDeadLanding) {
+    const auto actor = idle(ActorClip::standard().label("击倒落地死亡"));
+    actor->gotoPlayLabel("击倒");
+    ASSERT_EQ(actor->f_label(), "击倒落地");
+    actor->isDie = true;
+    actor->setJumpY(-150);
+    actor->onTouchFloor();
+    EXPECT_EQ(actor->currPlayLabel(), "击倒落地死亡");
+    EXPECT_EQ(actor->jumpY(), 0);
+}
+
+TEST_F(PlacementTest, AHopTooSmallToCountPlaysNoLandingLabel) {
+    const auto actor = idle(ActorClip::standard().label("跳落地"));
+    actor->gotoPlayLabel("攻击");
+    actor->setJumpY(-10 * unit);
+    actor->onTouchFloor();
+    EXPECT_EQ(actor->currPlayLabel(), "攻击");
+
+    actor->setJumpY(-30 * unit);
+    actor->onTouchFloor();
+    EXPECT_EQ(actor->currPlayLabel(), "跳落地");
+}
+
+// Set-up, facing and weight.
+
+TEST_F(PlacementTest, AClipDrawnFacingLeftFacesRightInTheGame) {
+    const auto actor = idle(ActorClip::standard().set("direction", -1));
+    EXPECT_EQ(actor->gameDirection(), 1);
+    EXPECT_EQ(actor->mcDir, -1);
+    EXPECT_EQ(actor->direction(), -1);
+}
+
+TEST_F(PlacementTest, TurningWhileIdlePlaysTheTurnFirst) {
+    const auto actor = idle(ActorClip::standard().label("转身", 2));
+    actor->turnDirection();
+    EXPECT_EQ(actor->currPlayLabel(), "转身");
+    EXPECT_EQ(actor->gameDirection(), 1);
+
+    actor->turnDirection(true);
+    EXPECT_EQ(actor->gameDirection(), -1);
+    EXPECT_EQ(actor->delayDirection, -1);
+}
+
+TEST_F(PlacementTest, AnActorThatCanBackAwayWillNotTurnItsBackOnItsTarget) {
+    const auto actor = idle(ActorClip::standard().label("后退"));
+    const auto foe = idle(ActorClip::standard(), 500);
+    actor->ai = make<ZAI>(actor);
+    actor->ai->target = foe;
+    EXPECT_TRUE(actor->lockTargetDir());
+    actor->turnDirection(true);
+    EXPECT_EQ(actor->gameDirection(), 1);
+}
+
+TEST_F(PlacementTest, WeightFollowsHeightAndNeverFallsBelowOneKilogram) {
+    EXPECT_EQ(ZGameUtil::getWeight(170), 62);
+    EXPECT_EQ(ZGameUtil::getWeight(140), 44);
+    const struct {
+        double cm;
+        double wbl;
+        double kg;
+    } cases[] = {{150, 2, 100}, {180, 1, 68}, {60, 1, 1}, {66, 1, 1}};
+    for (const auto& c : cases) {
+        const auto actor = idle(ActorClip::standard().property("personCM", c.cm).property("wbl", c.wbl));
+        EXPECT_DOUBLE_EQ(actor->bodyWeight(), c.kg) << c.cm;
+    }
+    // A light body is shoved as far as a heavy one would push it.
+    const auto tiny = idle(ActorClip::standard().property("personCM", 60));
+    const auto big = idle(ActorClip::standard().property("personCM", 180));
+    EXPECT_GT(tiny->getWeightBl(big), 0);
+}
+
+// The frame step.
+
+TEST_F(PlacementTest, RootMotionIsSpreadOverTheTicksAndNotCountedTwice) {
+    const auto actor = idle();
+    actor->gotoPlayLabel("走");
+    ASSERT_TRUE(actor->tweenObj.isPresent());
+    const double start = actor->x();
+    advance(20);
+    EXPECT_GT(actor->x(), start);
+    EXPECT_LT(actor->x(), start + 10);
+
+    // The frame whose motion the ticks have begun moves only by what is left of it.
+    actor->stop();
+    const double before = actor->x();
+    actor->tweenObj = Value::record({{"x", 10}, {"y", 0}, {"time", 0.04}, {"id", 77}, {"mx", 4}, {"my", 0}});
+    actor->moveHandle(Value::record({{"id", 77}, {"x", 10}, {"y", 0}, {"moveType", 1}}));
+    EXPECT_EQ(actor->x(), before + 4);
+    actor->moveHandle(Value::record({{"id", 78}, {"x", 10}, {"y", 0}, {"moveType", 1}}));
+    EXPECT_EQ(actor->x(), before + 14);
+    // A frame of type 1 is not followed by a glide.
+    EXPECT_TRUE(actor->tweenObj.isAbsent());
+}
+
+TEST_F(PlacementTest, AFrameImpulseLiftsTheActorAndLandsIt) {
+    ActorClip clip = ActorClip::standard();
+    clip.label("跳", 20, {{"noStopPower", true}})
+        .at("scriptObj", "跳", 0,
+            Value::record({{"px", 6}, {"py", -20}, {"p_o", Value::record({{"gravity", 2}})}}));
+    const auto actor = idle(clip);
+    listen(actor, {ZGameSprite::EVENT_POWER_LISTENER, ZGameSprite::EVENT_TOUCH_FLOOR});
+    actor->gotoPlayLabel("跳");
+    EXPECT_LT(actor->jumpY(), 0);
+    EXPECT_TRUE(actor->zml->isMoveing);
+    ASSERT_TRUE(advanceUntil([&] { return actor->jumpY() == 0; }, 3000));
+    EXPECT_GT(actor->x(), 300);
+    EXPECT_THAT(heard, ::testing::ElementsAre("powerListener", "EVENT_TOUCH_FLOOR"));
+}
+
+TEST_F(PlacementTest, ABorderBehindCloseEnoughSendsTheFighterIntoTheOtherLane) {
+    for (const double gap : {499.0, 500.0}) {
+        ActorClip clip = ActorClip::standard();
+        clip.label("后撤", 2).at("scriptObj", "后撤", 0, Value::record({{"o_info", "背后边界跳界"}}));
+        const auto fighter = addFighter(clip, 200 + gap * unit);
+        world->leftBorder = 200;
+        heard.clear();
+        listen(fighter, {ZGameSprite::EVENT_JUMP_LINE});
+        advance(100);
+        fighter->isHoleMovie = false;
+        fighter->gotoPlayLabel("后撤");
+        EXPECT_EQ(heard.size(), gap < 500 ? 1u : 0u) << gap;
+        fighter->dispose();
+    }
+}
+
+}  // namespace
+}  // namespace quorin::test
