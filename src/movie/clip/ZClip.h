@@ -501,6 +501,8 @@ public:
     /// The switch for the frames' sounds.
     bool isPlaySound() const { return isPlaySound_; }
     void setIsPlaySound(bool isPlaySound);
+    /// The channel of the sound that its frames, or its scripts, played last.
+    void setCurrPlaySC(const Ref<SoundChannel>& channel) { currPlaySC_ = channel; }
 
     /// `fun(display, delay)` hears of every named display that any clip shows.
     static void addDisplayNameListener(const Function& fun);
