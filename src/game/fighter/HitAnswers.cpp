@@ -31,8 +31,8 @@ constexpr double kLargeSpark = 0.8;
 /// A fighter this far above its lane's ground line is put back on its lane when a fight starts.
 constexpr int kLaneSlack = 2;
 
+/// Design units on this screen, as the world's `formatPower` gives them: the world takes the same scale.
 double scaled(double designUnits) {
-    if (const auto scene = ZWorld::instance) return scene->formatPower(designUnits);
     return isNaN(designUnits) ? 0 : designUnits * Util::powerScale;
 }
 

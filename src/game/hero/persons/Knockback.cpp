@@ -39,8 +39,8 @@ bool isKnockLabel(std::string_view label) {
     return label == "击飞" || label == "击倒" || label == "击落";
 }
 
+/// Design units on this screen, as the world's `formatPower` gives them: the world takes the same scale.
 double scaled(double designUnits) {
-    if (const auto scene = ZWorld::instance) return scene->formatPower(designUnits);
     return isNaN(designUnits) ? 0 : designUnits * Util::powerScale;
 }
 
