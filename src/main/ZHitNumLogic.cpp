@@ -41,7 +41,7 @@ std::optional<int> levelOf(const Value& parameter) {
 /// levels with the increase over the level before.
 template <class Curve>
 void curveCommand(Key name, std::string_view desc, std::string_view label, Curve curve) {
-    const std::string prefix = fmt::format(" {}:", label);
+    const std::string prefix(label);
     DebugUDP::addCommend(name, Function([prefix, curve](const Value& parameter, const Value& name) {
                              const Console console{name.maybeText()};
                              if (const auto lv = levelOf(parameter)) {
@@ -95,9 +95,10 @@ void ZHitNumLogic::construct() {
             }
         }),
         "获取所有人物数值");
-    curveCommand("等级HP", "获取等级对应的HP", "HP", [self](int lv) { return self->getLevelHP(lv); });
-    curveCommand("等级防御力", "获取等级对应的防御力", "DEF", [self](int lv) { return self->getLVDEF(lv); });
-    curveCommand("等级护甲", "获取等级对应的护甲", "护甲", [self](int lv) { return self->getLVHJ(lv); });
+    curveCommand("等级HP", "获取等级对应的HP", " HP:", [self](int lv) { return self->getLevelHP(lv); });
+    curveCommand("等级防御力", "获取等级对应的防御力",
+                 " DEF:", [self](int lv) { return self->getLVDEF(lv); });
+    curveCommand("等级护甲", "获取等级对应的护甲", " 护甲:", [self](int lv) { return self->getLVHJ(lv); });
     DebugUDP::addCommend(
         "等级攻击力", Function([self](const Value& parameter, const Value& name) {
             const Console console{name.maybeText()};

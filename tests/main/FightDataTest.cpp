@@ -125,6 +125,19 @@ TEST_F(FightDataTest, NumberOptions) {
     EXPECT_EQ(format(R"({"lv": 10, "znum": "护甲:9;装备数值比例:0"})")["armor"], 9);
 }
 
+TEST_F(FightDataTest, TheSamplesMonsters) {
+    const Value sheet = table("guaiwuNPCbiao.jobj")["怪物表"];
+    const auto row = [&](Key id) { return sheet[id][0].deepCopy(); };
+
+    // Its level counts from the hero's.
+    EXPECT_EQ(numbers->getLV(numbers->formatFightData(row("m_shade"))), 12);
+
+    // Quality 4, a warrior boss whose own armour stands in place of the warrior's floor.
+    const Value boss = numbers->formatFightData(row("m_lampking"));
+    EXPECT_NEAR(number(boss, "armor"), 200 + numbers->getLVHJ(8) * 8 / 75.0, 1e-9);
+    EXPECT_GT(number(boss, "maxAtk"), numbers->formatFightData(row("m_wolf"))["maxAtk"].toNumber());
+}
+
 // These look wrong and stay: monster balance was tuned on them, and callers pass fresh copies.
 TEST_F(FightDataTest, EnemyEquipmentOptionsKeepTheirOddities) {
     // A designer's ratio is cut to a whole number before the level's share is added.
