@@ -33,6 +33,8 @@ constexpr double kZoomBackMs = 1000;
 const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
                           .method("execAreas", &C::execAreas)
                           .method("checkAld", &C::checkAld, {0})
+                          .method("clearPassHit", &C::clearPassHit)
+                          .method("cancelAld", &C::cancelAld)
                           .method("isCheckHitCD", &C::isCheckHitCD)
                           .method("delayOnHitCheck", &C::delayOnHitCheck)
                           .property("cameraX", &C::cameraX)
