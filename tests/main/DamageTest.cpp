@@ -25,6 +25,8 @@ public:
         numbers->init(nullptr, Util::pluginObj);
         // The fight data of these tests are the numbers themselves.
         Util::pluginObj.remove("formatFightData");
+        // The lasting effects of equipment ask for their clips, which these tests do not have.
+        allowErrors("没有找到文件:/res/effect/");
         hero = fighter(kHero);
         RoleInfo::getInstance()->setUser(hero);
     }

@@ -638,6 +638,8 @@ public:
     /// Files one record: by its `action`, or as a passive skill.
     void dispatchSkill(const Value& skill);
     bool checkConFun(Key key, const Value& conObj);
+    /// The records that are tested again at every change of health.
+    const std::vector<Value>& updateSkillV() const;
 
     const Value& currSkillObj() const { return cso_; }
     void setCurrSkillObj(const Value& skill);
@@ -854,6 +856,9 @@ public:
     double numScale = kNaN;
 
 private:
+    /// A fighter that a spawn request made: it joins the actor's side.
+    void summonFromRequest(const Ref<ZGameSprite>& person, const Value& request);
+
     struct Summons;
     FacetOf<Summons> summons_{*this};
 
@@ -903,6 +908,8 @@ public:
     double p_y = kNaN;
     double d_gravity = 2;
     double d_force = 1;
+    /// What the weight of its stature is multiplied by.
+    double wbl = 1;
     /// Bodies do not push it, and `zml` does not move it.
     bool isNoPush = false;
     bool isNoMove = false;

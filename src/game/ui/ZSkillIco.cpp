@@ -8,4 +8,9 @@ void ZSkillIco::clearSkillUICatch() {
     notBuilt("ZSkillIco::clearSkillUICatch");
 }
 
+void ZSkillIco::construct(const Value& record, const Ref<ZGameSprite>& /*fighter*/) {
+    notBuilt("ZSkillIco::construct");
+    obj = record;
+}
+
 }  // namespace quorin

@@ -1,0 +1,16 @@
+#include "game/world/ApartLogic.h"
+
+#include "runtime/Guard.h"
+
+namespace quorin {
+
+void ApartLogic::construct(const Ref<DisplayObject>& /*d*/, double /*xp*/, double /*yp*/, double /*floorY*/,
+                           const std::vector<Ref<DisplayObject>>& /*arr*/, int /*apartType*/) {
+    notBuilt("ApartLogic::construct");
+}
+
+void ApartLogic::start() {
+    notBuilt("ApartLogic::start");
+}
+
+}  // namespace quorin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "runtime/Object.h"
+
+namespace quorin {
+
+class ZGameSprite;
+
+/// "Shoufu": the capture of a defeated enemy's soul.
+class ShoufuLogic : public Object {
+public:
+    /// True when the capture starts or waits its turn.
+    static bool show(const Ref<ZGameSprite>& actor, bool isShowCatch = false, int count = 1);
+};
+
+}  // namespace quorin
