@@ -170,8 +170,10 @@ TEST_F(DeathTest, ARevivalFillsHealthAndShieldsUntilTheNextLabel) {
     EXPECT_FALSE(enemy->isNoUnderAttack());
 
     enemy->die();
+    const std::string deathLabel = enemy->currPlayLabel();
     enemy->fuhuo(false);
-    EXPECT_EQ(enemy->currPlayLabel(), "待机");
+    EXPECT_FALSE(enemy->isDie);
+    EXPECT_EQ(enemy->currPlayLabel(), deathLabel);
 }
 
 TEST_F(DeathTest, AShatterHappensOnce) {

@@ -55,8 +55,8 @@ TEST_F(SpawnsTest, AProjectileFliesForItsOwnerOnItsSide) {
 }
 
 TEST_F(SpawnsTest, AVolleySpacesItsCopiesAndShrinksThem) {
-    spawner->propHandle(
-        arrowRequest(R"({"cNum": 3, "reCreateTime": 200, "creatX": 50, "creatS": 0.5})", R"({"px": 4})"));
+    // Copies that stand still, so that their places are those at which they were made.
+    spawner->propHandle(arrowRequest(R"({"cNum": 3, "reCreateTime": 200, "creatX": 50, "creatS": 0.5})"));
     EXPECT_EQ(spawned.size(), 1u);
     advance(199);
     EXPECT_EQ(spawned.size(), 1u);

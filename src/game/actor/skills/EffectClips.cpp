@@ -338,7 +338,8 @@ void ZGameSprite::EffectClips::fade(const Ref<ZClip>& clip) {
 
 void ZGameSprite::EffectClips::areaEvent(const Event& event) {
     const auto clip = event.data.as<ZClip>() ? event.data.as<ZClip>() : Value(event.target).as<ZClip>();
-    if (clip) actor.effectClipAreaHandle(clip);
+    // Passed on as the actor's own event, which the actor handles as its own attack areas.
+    if (clip && !actor.isDispose()) actor.dispatchEventWith(EVENT_EFFECT_AREA, false, clip);
 }
 
 void ZGameSprite::effectClipAreaHandle(const Ref<ZClip>& effect) {

@@ -381,7 +381,7 @@ bool ZGameSprite::Skills::enemyNearAttacks(double withinMs) const {
         if (!label.isRecord()) continue;
         if (label["end"].isAbsent() || label["end"] == 0) label.set("end", other->totalFrame());
         const Value areas = other->mcObj().opt("areaObject");
-        for (int frame = label["begin"].toInt(); frame < label["end"].toInt() - 1; ++frame)
+        for (int frame = label["begin"].toInt(); frame < label["end"].toInt(); ++frame)
             for (const Value& box : (areas.isAbsent() ? Value() : areas[frame]).items())
                 if (box.opt("areaType").isAbsent()) return true;
     }
@@ -549,8 +549,13 @@ std::vector<Value> ZGameSprite::Skills::candidates() const {
     const Value table = actor.actionSkillActionCatch;
     const std::string& label = actor.currPlayLabel();
     std::vector<Value> found;
+    const auto isFound = [&](const Value& record) {
+        return std::ranges::any_of(found, [&](const Value& v) { return v.same(record); });
+    };
+    // A record registered twice is listed twice, and still has one button.
     const auto take = [&](const std::string& key) {
-        for (const Value& record : table.opt(Key(key)).items()) found.push_back(record);
+        for (const Value& record : table.opt(Key(key)).items())
+            if (!isFound(record)) found.push_back(record);
     };
     take(label);
     if (actor.isCurrSkilling()) {
@@ -565,7 +570,7 @@ std::vector<Value> ZGameSprite::Skills::candidates() const {
     if (!actor.isFly()) return found;
     for (const Value& record : actor.flySkillCheckArr) {
         if (record.same(actor.currSkillObj()) || !isAffordable(record) || isOfOtherElement(record)) continue;
-        if (std::ranges::any_of(found, [&](const Value& v) { return v.same(record); })) continue;
+        if (isFound(record)) continue;
         if (!record["ico"].isRecord()) continue;
         const Value conObj = Util::formatParams(record["con"]);
         if (conObj.has("非挨打") && actor.isUnderAttack()) continue;

@@ -97,7 +97,7 @@ struct ZGameSprite::Spawns : ActorFacet {
     bool passesScript(const Value& record, const Value& conObj) const;
 
     void delayCreateProp(const Value& request) { actor.propHandle(request); }
-    void framesReady(const Event& event);
+    void propLogicHandle(const Event& event);
     void placeLater(const Ref<ZGameSprite>& sprite) { actor.propLogic(sprite); }
     void propCompleteDispose(const Event& event);
     void propDispose(const Event& event);
@@ -150,7 +150,7 @@ void ZGameSprite::Spawns::handle(const Value& request) {
     if (motion.opt("movieOnly")) sprite->movieOnly = true;
 
     if (sprite->isGetWorkering) {
-        sprite->addEventListener(EVENT_MC_FRAME_GET_WORKER_FIN, bind(&Spawns::framesReady));
+        sprite->addEventListener(EVENT_MC_FRAME_GET_WORKER_FIN, bind(&Spawns::propLogicHandle));
         return;
     }
     actor.propLogic(sprite, repeat);
@@ -261,10 +261,10 @@ void ZGameSprite::Spawns::space(const Ref<ZGameSprite>& sprite, const Value& rep
     }
 }
 
-void ZGameSprite::Spawns::framesReady(const Event& event) {
+void ZGameSprite::Spawns::propLogicHandle(const Event& event) {
     const auto sprite = Value(event.target).as<ZGameSprite>();
     if (!sprite) return;
-    sprite->removeEventListener(EVENT_MC_FRAME_GET_WORKER_FIN, bind(&Spawns::framesReady));
+    sprite->removeEventListener(EVENT_MC_FRAME_GET_WORKER_FIN, bind(&Spawns::propLogicHandle));
     ZSetTimeout::setTimeout(bind(&Spawns::placeLater), kFramesReadyDelayMs, sprite);
 }
 
