@@ -272,22 +272,30 @@ TEST_F(HitsTest, ActorsThatGoMidHitAreLeftCleanly) {
     const auto first = dummy(350);
     const auto second = dummy(380);
     const auto third = dummy(400);
-    // The nearest, when struck, takes the next one and the attacker out of the world and disposes them.
+    // The nearest, when struck, strikes back (which sorts the world's list anew), takes the next one out of
+    // the world and disposes it and the attacker.
+    first->setGroup("3");
+    bool isStruck = false;
     first->reaction = [&] {
+        if (std::exchange(isStruck, true)) return;
+        strikeWith(first, blow());
         std::erase(world->worldSprites, Ref<ZGameSprite>(second));
         second->dispose();
         striker->dispose();
     };
     strikeWith(striker, blow());
     EXPECT_EQ(first->hits, 1);
-    EXPECT_EQ(second->hits + third->hits, 0);
+    // Only the blow struck back reached the others: the attacker's check ended with the attacker.
+    EXPECT_EQ(second->lastAttacker, first);
+    EXPECT_EQ(third->lastAttacker, first);
+    EXPECT_EQ(second->hits + third->hits, 2);
     EXPECT_TRUE(striker->isDispose());
 
     // A target that disposes itself in its reaction.
     const auto other = attacker(320);
     third->reaction = [&] { third->dispose(); };
     strikeWith(other, blow());
-    EXPECT_EQ(third->hits, 1);
+    EXPECT_EQ(third->lastAttacker, other);
     EXPECT_TRUE(third->isDispose());
 }
 
