@@ -162,6 +162,19 @@ TEST_F(DamageTest, ASpawnStrikesWithItsOwnersNumbers) {
     EXPECT_EQ(logged("什么情况"), 1);
 }
 
+TEST_F(DamageTest, TheActorsDamageIntakeAsksThePlugin) {
+    const auto monster = fighter(kMonster);
+    const Value hitData = Value::record({{"gs", hero}});
+    monster->underAttackModifyHPLogic(hero, hitData);
+    EXPECT_EQ(monster->hp, 10000 - 90);
+    EXPECT_EQ(monster->uaObj["hp"], -90);
+
+    RoleInfo::getInstance()->setUser(nullptr);
+    advance(1001);
+    monster->underAttackModifyHPLogic(hero, hitData);
+    EXPECT_EQ(monster->hp, 10000 - 90);
+}
+
 // Story scenes without a hero rely on such blows doing nothing.
 TEST_F(DamageTest, WithoutTheHeroNoHitDealsDamage) {
     const auto monster = fighter(kMonster);
