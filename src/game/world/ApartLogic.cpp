@@ -5,7 +5,8 @@
 namespace quorin {
 
 void ApartLogic::construct(const Ref<DisplayObject>& /*d*/, double /*xp*/, double /*yp*/, double /*floorY*/,
-                           const std::vector<Ref<DisplayObject>>& /*arr*/, int /*apartType*/) {
+                           const std::vector<Ref<DisplayObject>>& /*arr*/, int /*apartType*/, int /*alType*/,
+                           double /*modifyAL*/) {
     notBuilt("ApartLogic::construct");
 }
 

@@ -1,7 +1,7 @@
 #include <ranges>
 
 #include "game/debug/BlendModeDebug.h"
-#include "game/effect/ApartLogic.h"
+#include "game/world/ApartLogic.h"
 #include "game/world/ZWorld.h"
 #include "game/world/ZWorldContent.h"
 #include "movie/clip/ZClip.h"
@@ -155,7 +155,8 @@ void ExecZScript::showFullScreenEffect(std::string_view libStr, std::string_view
 
 Ref<ApartLogic> ExecZScript::apartLogic(const Ref<ZClip>& zmc, double xp, double yp, double floorY,
                                         int apartType, int alType, double modifyAL) {
-    const Ref<ApartLogic> apart = make<ApartLogic>(zmc, xp, yp, floorY, apartType, alType, modifyAL);
+    const Ref<ApartLogic> apart =
+        make<ApartLogic>(zmc, xp, yp, floorY, std::vector<Ref<DisplayObject>>(), apartType, alType, modifyAL);
     apart->start();
     return apart;
 }
