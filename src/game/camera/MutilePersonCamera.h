@@ -56,8 +56,6 @@ public:
     bool isDispose = false;
 
 private:
-    struct Spread;
-
     double targetX(const DisplayObject& d) const;
     double halfXOf(const DisplayObject& d) const;
     void frameGroup(double cameraY);
@@ -72,7 +70,6 @@ private:
     /// The last framing centred on the main target because the group did not fit.
     bool isMiddle_ = false;
     Ref<Tween> ramp_;
-    Value rampHolder_;
 };
 
 }  // namespace quorin

@@ -15,6 +15,7 @@ public:
     /// The y that it was given.
     double y() const override { return y_; }
     void setY(double y) override;
+    double shakeY() const { return shakeY_; }
     void setShakeY(double shakeY);
     /// A short zoom to `num` about the followed point, back to 1 after `time` ms of game clock (scripts may
     /// leave out `time`: 200). A weaker zoom than the one that runs is ignored, and so is any zoom while the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ class ZBackground;
 class ZClip;
 class ZGameSprite;
 class ZMoster;
+class ZWorldBackground;
 class ZWorldContent;
 
 /// The one live scene: a container built from one scene clip, which holds in a fixed stack of layers the
@@ -267,6 +269,9 @@ public:
     bool isStopAutoCheckAreaTime = false;
 
 private:
+    /// Every scene layer of the main group, the topmost first.
+    void forEachLayer(const std::function<void(ZWorldBackground&)>& work) const;
+
     struct Registry;
     WorldFacetOf<Registry> registry_{*this};
 
@@ -325,6 +330,12 @@ public:
     double paddingX = kNaN;
 
 private:
+    /// Hands a text to the hit numbers.
+    void showHitText(std::string_view text, double x, double y, uint32_t color, double scale);
+    /// Teardown steps of this facet.
+    void dropMotionCache();
+    void disposeOverlay();
+
     struct Services;
     WorldFacetOf<Services> services_{*this};
 
@@ -415,6 +426,12 @@ public:
     bool isStoryCameraScale = false;
 
 private:
+    /// The camera logic's reports of moves and zoom steps.
+    void cameraMoveHandle(const Event& event);
+    void cameraScaleHandle(const Event& event);
+    /// Teardown step: the camera tween leaves the clock.
+    void stopCameraTween();
+
     struct Camera;
     WorldFacetOf<Camera> camera_{*this};
     double cameraScaleNum_ = 1;
@@ -503,6 +520,9 @@ public:
     bool noAutoCameraScaleMove = false;
 
 private:
+    /// The sections' part of every processed camera move.
+    void checkCameraSections();
+
     struct AutoCamera;
     WorldFacetOf<AutoCamera> autoCamera_{*this};
     bool stopAutoCameraScale_ = false;
@@ -581,6 +601,10 @@ public:
     void playFloorSoundFun(std::string_view floorSound, const Value& type, const Ref<ZGameSprite>& zg);
 
 private:
+    /// Teardown steps: the ambient player goes, and then every ambient channel.
+    void disposeAroundSoundPlayer();
+    void stopAroundSounds();
+
     struct Sounds;
     WorldFacetOf<Sounds> sounds_{*this};
 
@@ -607,6 +631,11 @@ public:
     std::vector<Value> lightV;
 
 private:
+    /// The clip engine's handler of named displays: erase lights become lights.
+    void displayNameHandle(const Ref<DisplayObject>& d);
+    /// Teardown step: the light displays and the scene light go.
+    void disposeLights();
+
     struct Lights;
     WorldFacetOf<Lights> lights_{*this};
     int lightType_ = 0;

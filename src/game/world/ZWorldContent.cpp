@@ -1,36 +1,91 @@
 #include "game/world/ZWorldContent.h"
 
-#include "runtime/Guard.h"
+#include <algorithm>
+
+#include "game/world/ZBackground.h"
+#include "game/world/ZWorld.h"
+#include "runtime/ClassInfo.h"
+#include "tooles/util/Display.h"
 
 namespace quorin {
+namespace {
 
-void ZWorldContent::construct(const Ref<ZWorld>&) {
-    notBuilt("ZWorldContent::construct");
+using C = ZWorldContent;
+
+constexpr std::string_view kTouchQuadName = "touchQuad";
+
+const auto kMembers = defineClass<C, Sprite>("game.ZWorldContent")
+                          .method("cameraUpdate", &C::cameraUpdate)
+                          .property("shakeY", &C::shakeY, &C::setShakeY)
+                          .property("superX", &C::superX, &C::setSuperX)
+                          .property("superY", &C::superY, &C::setSuperY)
+                          .field("floorScale", &C::floorScale)
+                          .field("srcOverHeight", &C::srcOverHeight);
+
+}  // namespace
+
+void ZWorldContent::construct(const Ref<ZWorld>& world) {
+    zw = world;
 }
 
 void ZWorldContent::dispose() {
-    notBuilt("ZWorldContent::dispose");
+    Util::clearDisposeDisplay(this);
+    zw = nullptr;
+    removeFromParent();
     Sprite::dispose();
 }
 
-void ZWorldContent::cameraUpdate(double, double, double, double) {
-    notBuilt("ZWorldContent::cameraUpdate");
+void ZWorldContent::cameraUpdate(double, double, double, double d) {
+    if (!zw) return;
+    maxD_ = d;
+    if (isNaN(srcOverHeight)) srcOverHeight = zw->backgroundHeight() - zw->height();
 }
 
-void ZWorldContent::setX(double) {
-    notBuilt("ZWorldContent::setX");
+void ZWorldContent::setY(double y) {
+    if (!zw || y == superY()) return;
+
+    const double excess = std::max(0.0, y - maxD_);
+    otherY_ = excess * floorScale;
+    // A stage exactly as tall as the view has no room to scroll, so the groups do not shift.
+    const double room = srcOverHeight * scaleY();
+    const double shift = room != 0 && !isNaN(room) ? excess / room : 0;
+    const double groupScale = std::max(0.0, 1 - scaleY());
+    for (const auto& child : children()) {
+        if (const auto group = child.as<ZBackground>()) {
+            group->updateYScale(groupScale, shift);
+        } else if (child->name != kTouchQuadName) {
+            child->setY(otherY_ + shakeY_);
+        }
+    }
+
+    Sprite::setY(y);
+    dispatchEventWith(ZWorld::EVENT_CAMERA_MOVE, false, Value(this));
 }
 
-void ZWorldContent::setY(double) {
-    notBuilt("ZWorldContent::setY");
+void ZWorldContent::setX(double x) {
+    if (!zw || x == superX()) return;
+
+    for (const auto& child : children())
+        if (const auto group = child.as<ZBackground>()) group->updateX(x / scaleX() - pivotX());
+    Sprite::setX(x);
+    dispatchEventWith(ZWorld::EVENT_CAMERA_MOVE, false, Value(this));
 }
 
-void ZWorldContent::setScaleX(double) {
-    notBuilt("ZWorldContent::setScaleX");
+void ZWorldContent::setScaleX(double scale) {
+    if (!zw) return;
+
+    for (const auto& child : children())
+        if (const auto group = child.as<ZBackground>())
+            group->updateCameraX(scale, superX() / scale - pivotX());
+    Sprite::setScaleX(scale);
 }
 
-void ZWorldContent::setShakeY(double) {
-    notBuilt("ZWorldContent::setShakeY");
+void ZWorldContent::setShakeY(double shakeY) {
+    if (!zw) return;
+
+    shakeY_ = shakeY;
+    for (const auto& child : children())
+        if (!child.as<ZBackground>() && child->name != kTouchQuadName) child->setY(otherY_ + shakeY_);
 }
 
 }  // namespace quorin

@@ -56,4 +56,12 @@ Ref<Sprite> ZWorld::getLightDisplayObjectContainer() const {
     return nullptr;
 }
 
+void ZWorld::displayNameHandle(const Ref<DisplayObject>&) {
+    notBuilt("ZWorld::displayNameHandle");
+}
+
+void ZWorld::disposeLights() {
+    notBuilt("ZWorld::disposeLights");
+}
+
 }  // namespace quorin

@@ -49,4 +49,12 @@ void ZWorld::playFloorSoundFun(std::string_view, const Value&, const Ref<ZGameSp
     notBuilt("ZWorld::playFloorSoundFun");
 }
 
+void ZWorld::disposeAroundSoundPlayer() {
+    notBuilt("ZWorld::disposeAroundSoundPlayer");
+}
+
+void ZWorld::stopAroundSounds() {
+    notBuilt("ZWorld::stopAroundSounds");
+}
+
 }  // namespace quorin
