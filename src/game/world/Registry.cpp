@@ -1,11 +1,11 @@
 #include <algorithm>
 
+#include "game/actor/ZMoster.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZBackground.h"
 #include "game/world/ZWorld.h"
 #include "game/world/ZWorldBackground.h"
 #include "movie/clip/ZClip.h"
-#include "persons/ZMoster.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "runtime/Sort.h"

@@ -260,7 +260,8 @@ void ZWorld::soundWave(Point p, double time, double scale, double option) {
 
     facet.parentSoundTime = now;
     if (const auto shown = std::exchange(facet.sw, nullptr)) shown->dispose();
-    guard("soundWave:", [&] { facet.sw = make<SoundWave>(Ref(this), p.x, p.y, scale, option); });
+    // A world with nothing drawn yet has no picture to echo; the freeze comes all the same.
+    guardQuietly([&] { facet.sw = make<SoundWave>(Ref(this), p.x, p.y, scale, option); });
     Timer::clear(std::exchange(facet.closeSID, 0));
     facet.closeSID = Timer::setTimeout(facet.bind(&Services::closeWave), time);
     if (facet.sw) addChild(facet.sw);
