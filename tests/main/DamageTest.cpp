@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/ai/ZAI.h"
 #include "game/combat/BatiLogic.h"
 #include "game/role/RoleInfo.h"
 #include "main/ZHitNumLogic.h"
@@ -126,6 +127,87 @@ TEST_F(DamageTest, ResolvesAHit) {
         if (c.crit == 1) EXPECT_NEAR(result["crits"].toNumber(), -c.hp / 100, 1e-9);
         EXPECT_TRUE(target->uaObj.same(result));
     }
+}
+
+struct SkillCase {
+    const char* name;
+    /// The attacker's current skill.
+    const char* skill;
+    /// Running buffers by variable, each {num, bl}.
+    const char* attackerBuffers;
+    const char* targetBuffers;
+    const char* box;
+    double hp;
+    double armorNum;
+    int crit = 0;
+    bool isArmoured = false;
+    /// Over the attacker's numbers, whose range is 100 to 100.
+    const char* attacker = "{}";
+};
+
+const SkillCase kSkillCases[] = {
+    {"a skill's share of the damage", R"({"effect": "伤害:150"})", "{}", "{}", "null", -135, kNaN},
+    {"twice is a critical hit without a roll", R"({"effect": "伤害:200"})", "{}", "{}", "null", -180, kNaN,
+     1},
+    {"the player's numbers stand before the text", R"({"effectObj": {"伤害": 150}, "effect": "伤害:300"})",
+     "{}", "{}", "null", -135, kNaN},
+    {"the maximum of the range", R"({"effect": "最大伤害"})", "{}", "{}", "null", -90, kNaN, 0, false,
+     R"({"minAtk": 10})"},
+    {"numbers for other boxes are dropped", R"({"effect": "区域数值;伤害:300"})", "{}", "{}", "null", -90,
+     kNaN},
+    {"and count for a box that asks", R"({"effect": "区域数值;伤害:300"})", "{}", "{}",
+     R"({"oi": "区域数值"})", -270, kNaN, 1},
+    {"a share of the target's health", R"({"effect": "比例伤害:5;最大伤害"})", "{}", "{}", "null", -490,
+     kNaN},
+    {"a rate of its own", R"({"effect": "dps:0.5"})", "{}", "{}", "null", -45, kNaN},
+    {"past the armour's defence", R"({"effect": "无视霸体防御"})", "{}", "{}", "null", -90, kNaN, 0, true},
+    {"wearing the armour down by half", R"({"effect": "霸体消减:50"})", "{}", "{}", "null", -70, -5000, 0,
+     true},
+    {"two attack buffers each add their own", "null",
+     R"({"atk": {"num": 50, "bl": true}, "法atk": {"num": 10}})", "{}", "null", -150, kNaN},
+    {"a share of defence", "null", "{}", R"({"防御": {"num": 50, "bl": true}})", "null", -45, kNaN},
+    {"an amount of defence", "null", "{}", R"({"防御": {"num": 30}})", "null", -60, kNaN},
+    {"an armour break", "null", R"({"破甲": {"num": 20}})", "{}", "null", -90, -20},
+    {"a true armour break", "null", R"({"破甲": {"num": 20}, "真破甲": {}})", "{}", "null", -90, -1e14},
+};
+
+TEST_F(DamageTest, SkillsAndBuffers) {
+    const auto addBuffers = [](const Ref<ZGameSprite>& actor, std::string_view buffers) {
+        for (const auto& [var, valObj] : json::parse(buffers).entries())
+            actor->addBufferObj(Value::record({{"var", var}, {"valObj", valObj}}));
+    };
+    for (const SkillCase& c : kSkillCases) {
+        SCOPED_TRACE(c.name);
+        const auto attacker = fighter(kHero, c.attacker);
+        RoleInfo::getInstance()->setUser(attacker);
+        const auto target = fighter(kMonster);
+        target->setBatiNum(c.isArmoured ? 100 : 0);
+        attacker->setCurrSkillObj(json::parse(c.skill));
+        addBuffers(attacker, c.attackerBuffers);
+        addBuffers(target, c.targetBuffers);
+
+        const Value result = hit(attacker, target, c.box);
+        EXPECT_NEAR(result["hp"].toNumber(), c.hp, 1e-9);
+        if (isNaN(c.armorNum)) {
+            EXPECT_TRUE(result["armorNum"].isAbsent()) << json::stringify(result);
+        } else {
+            EXPECT_DOUBLE_EQ(result["armorNum"].toNumber(), c.armorNum);
+        }
+        EXPECT_EQ(result["isCrit"] == true, c.crit == 1) << json::stringify(result);
+    }
+}
+
+TEST_F(DamageTest, RangedTargetsTakeTheRangedShare) {
+    const Value skill = json::parse(R"({"effect": "远程伤害:50;伤害:200"})");
+    hero->setCurrSkillObj(skill);
+    EXPECT_EQ(hit(hero, fighter(kMonster))["hp"], -180);
+
+    const auto archer = addFighter();
+    archer->setFightData(json::parse(kMonster));
+    archer->getAi()->type = "远";
+    EXPECT_EQ(hit(hero, archer)["hp"], -45);
+    // The parsed numbers are kept with the skill.
+    EXPECT_EQ(skill["effect_obj"]["伤害"], "200");
 }
 
 TEST_F(DamageTest, LevelFactor) {
