@@ -3,6 +3,9 @@
 #include "game/actor/ZMoster.h"
 #include "game/combat/ZMoveLogic.h"
 #include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
 
 namespace quorin::test {
 namespace {
@@ -96,6 +99,36 @@ TEST_F(MosterTest, ADisposedMonsterIgnoresItsDeferredWalk) {
     advance(400);
     EXPECT_FALSE(zm->gp.has_value());
     EXPECT_FALSE(zm->delayObj.has_value());
+}
+
+TEST_F(MosterTest, TheSampleMonsterWandersLeapsAndSplits) {
+    useSampleContent();
+    Value library;
+    ZAssetManager::load("泥怪", "person", Function([&](const Value& lib) { library = lib; }));
+    ASSERT_TRUE(advanceUntil([&] { return library.isPresent(); }));
+
+    const auto zm = Util::newPerson(library).as<ZMoster>();
+    ASSERT_TRUE(zm);
+    place(zm, 300);
+    zm->gotoPlayLabel("待机");
+    zm->gotoPoint({360, 600});
+    ASSERT_TRUE(advanceUntil([&] { return zm->currPlayLabel() == "待机"; }, 5000));
+    EXPECT_EQ(zm->x(), 360);
+
+    zm->gotoPoint({360 + 4 * zm->width(), 600});
+    EXPECT_EQ(zm->currPlayLabel(), "大跳");
+    ASSERT_TRUE(advanceUntil([&] { return zm->currPlayLabel() != "大跳"; }, 5000));
+    EXPECT_NEAR(zm->x(), 360 + 4 * zm->width(), 20);
+
+    std::vector<Ref<ZMoster>> copies;
+    zm->addEventListener(ZMoster::EVENT_COPY,
+                         Function([&](const Event&, const Ref<ZMoster>& copy) { copies.push_back(copy); }));
+    zm->key_b(true);
+    EXPECT_EQ(zm->currPlayLabel(), "分裂");
+    ASSERT_TRUE(advanceUntil([&] { return zm->currPlayLabel() == "待机"; }, 5000));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]->parent(), zm->parent());
+    EXPECT_EQ(copies[0]->y(), zm->y());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
 #include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -201,6 +204,30 @@ TEST_F(PlacementTest, ABorderBehindCloseEnoughSendsTheFighterIntoTheOtherLane) {
         EXPECT_EQ(heard.size(), gap < 500 ? 1u : 0u) << gap;
         fighter->dispose();
     }
+}
+
+TEST_F(PlacementTest, TheHerosLeapingCutLiftsHimAndLandsOnItsLandingLabel) {
+    useSampleContent();
+    Value library;
+    ZAssetManager::load("守夜人", "person", Function([&](const Value& lib) { library = lib; }));
+    ASSERT_TRUE(advanceUntil([&] { return library.isPresent(); }));
+    const auto hero = Util::newPerson(library);
+    place(hero, 300);
+    advance(100);
+
+    hero->isHoleMovie = false;
+    ASSERT_TRUE(hero->gotoPlayLabel("跃斩").isPresent());
+    double highest = 0;
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            highest = std::min(highest, hero->jumpY());
+            return hero->currPlayLabel() == "跃斩落地";
+        },
+        5000));
+    EXPECT_LT(highest, -50 * unit);
+    EXPECT_EQ(hero->jumpY(), 0);
+    EXPECT_GT(hero->x(), 300 + 20 * unit);
+    EXPECT_TRUE(advanceUntil([&] { return hero->currPlayLabel() == "待机"; }, 3000));
 }
 
 }  // namespace

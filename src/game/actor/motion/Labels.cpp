@@ -36,6 +36,10 @@ constexpr double kFallCheckMs = 100;
 /// An action sequence that has run this long keeps its target when it leaves locomotion, in ms.
 constexpr double kKeepTargetMs = 200;
 
+/// The note of an actor left in the air without a fall label of its own.
+constexpr std::string_view kStillInTheAir =
+    " 已经播放完毕，但是人物还在空中，动作既不是循环播放，也不是不循环播放动画，所以强制转换动画到“";
+
 constexpr std::string_view kLaneChangeLabels[] = {"走", "跑", "跳界"};
 constexpr std::string_view kKnockLabels[] = {"击倒", "击飞", "击落"};
 constexpr std::string_view kLyingLabels[] = {"击倒落地", "击飞落地", "躺"};
@@ -711,11 +715,7 @@ void ZGameSprite::checkFallAction(bool forceAction) {
     if (!found.empty()) {
         if (found == current) return;
         if (current != "待机") {
-            Log::debug("当前动作:" + current +
-                           " 已经播放完毕，但是人物还在空中，动作既不是循环播放，也不是不循环播放动画，所以强"
-                           "制转换动画到“" +
-                           found + "”动画",
-                       Log::TIP);
+            Log::debug("当前动作:" + current + std::string(kStillInTheAir) + found + "”动画", Log::TIP);
         }
         isHoleMovie = false;
         gotoPlayLabel(found);
