@@ -42,7 +42,7 @@ void rise(const Value& lib, const Value& o) {
     const auto risen = Util::newPerson(lib, data.opt("mcName").str());
     risen->setFightData(data);
     if (const auto fighter = risen.as<BasicPerson>()) scene->addPerson(fighter, corpse->line());
-    risen->moveToX(corpse->x());
+    risen->setX(corpse->x());
     if (risen->gameDirection() != corpse->gameDirection()) risen->turnDirection(true);
     risen->gotoPlayLabel("起身");
     risen->name = corpse->name;

@@ -6,6 +6,7 @@
 #include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
 #include "support/engine/Actors.h"
+#include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Libraries.h"
@@ -150,6 +151,38 @@ TEST_F(PlacementTest, WeightFollowsHeightAndNeverFallsBelowOneKilogram) {
     const auto tiny = idle(ActorClip::standard().property("personCM", 60));
     const auto big = idle(ActorClip::standard().property("personCM", 180));
     EXPECT_GT(tiny->getWeightBl(big), 0);
+}
+
+TEST_F(PlacementTest, AMonsterRisesOutOfACorpseAndTakesItsName) {
+    provideLibrary("effect", "other",
+                   ClipLibrary("effect")
+                       .clip("尸变", ClipRecord(2).layer({keyframe("", 2)}))
+                       .clip("吸魂法阵", ClipRecord(2).layer({keyframe("", 2)})));
+    provideLibrary("狼", "person", actorLibrary(ActorClip::standard(), "lang"));
+    Util::pluginObj.set(
+        "getModelObj", Function([](const std::string& key) {
+            return key == "id:wolf" ? Value::record({{"model", "狼"}, {"mcName", "root"}}) : Value();
+        }));
+    const auto corpse = idle(ActorClip::standard(), 420);
+    corpse->name = "守墓人";
+    corpse->turnDirection(true);
+
+    ZGameUtil::cadaverization(corpse, "wolf");
+    ZGameUtil::cadaverization(corpse, "id:bear");
+    advance(400);
+    EXPECT_FALSE(corpse->isDispose());
+
+    ZGameUtil::cadaverization(corpse, "id:wolf");
+    ASSERT_TRUE(advanceUntil([&] { return corpse->isDispose(); }, 2000));
+    Ref<ZGameSprite> monster;
+    for (const auto& clip : ZClip::memoryDebugCatch()) {
+        const auto actor = clip.as<ZGameSprite>();
+        if (actor && actor != corpse && actor->name == "守墓人") monster = actor;
+    }
+    ASSERT_TRUE(monster);
+    EXPECT_EQ(monster->x(), 420);
+    EXPECT_EQ(monster->gameDirection(), -1);
+    EXPECT_EQ(monster->currPlayLabel(), "起身");
 }
 
 // The frame step.
