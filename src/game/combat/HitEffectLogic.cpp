@@ -60,7 +60,7 @@ std::vector<Ref<HitEffectLogic>>& liveEffects() {
 }
 
 /// Target -> the effect that shakes it. Keyed by identity; the entry goes with the effect.
-std::map<const DisplayObject*, Weak<HitEffectLogic>>& owners() {
+std::map<const DisplayObject*, Weak<HitEffectLogic>>& hitEffectD() {
     static std::map<const DisplayObject*, Weak<HitEffectLogic>> table;
     return table;
 }
@@ -126,7 +126,7 @@ struct HitEffectLogic::Choice {
 };
 
 void HitEffectLogic::disposeAll() {
-    owners().clear();
+    hitEffectD().clear();
     const auto effects = liveEffects();
     for (auto effect = effects.rbegin(); effect != effects.rend(); ++effect) (*effect)->dispose();
     liveEffects().clear();
@@ -137,8 +137,8 @@ const std::vector<Ref<HitEffectLogic>>& HitEffectLogic::hitEffectCatch() {
 }
 
 Ref<HitEffectLogic> HitEffectLogic::effectOf(const Ref<DisplayObject>& target) {
-    const auto owner = owners().find(target.get());
-    return owner == owners().end() ? nullptr : owner->second.lock();
+    const auto owner = hitEffectD().find(target.get());
+    return owner == hitEffectD().end() ? nullptr : owner->second.lock();
 }
 
 void HitEffectLogic::construct() {
@@ -180,7 +180,7 @@ Ref<ZClip> HitEffectLogic::start(const Ref<ZGameSprite>& who_, const Value& ho, 
 
     if (u_who) {
         if (const auto older = effectOf(u_who); older && older.get() != this) older->stopDelay();
-        owners()[u_who.get()] = Weak<HitEffectLogic>(this);
+        hitEffectD()[u_who.get()] = Weak<HitEffectLogic>(this);
         ownedTarget_ = u_who;
     }
     gsNum = gsNum_;
@@ -665,8 +665,8 @@ void HitEffectLogic::sparkComplete() {
         retEffect = nullptr;
     }
     if (ownedTarget_) {
-        const auto owner = owners().find(ownedTarget_.get());
-        if (owner != owners().end() && owner->second.lock().get() == this) owners().erase(owner);
+        const auto owner = hitEffectD().find(ownedTarget_.get());
+        if (owner != hitEffectD().end() && owner->second.lock().get() == this) hitEffectD().erase(owner);
     }
     if (isHitFin) dispose();
 }
@@ -693,8 +693,8 @@ void HitEffectLogic::dispose() {
         retEffect = nullptr;
     }
     if (ownedTarget_) {
-        const auto owner = owners().find(ownedTarget_.get());
-        if (owner != owners().end() && owner->second.lock().get() == this) owners().erase(owner);
+        const auto owner = hitEffectD().find(ownedTarget_.get());
+        if (owner != hitEffectD().end() && owner->second.lock().get() == this) hitEffectD().erase(owner);
         ownedTarget_ = nullptr;
     }
     auto& effects = liveEffects();

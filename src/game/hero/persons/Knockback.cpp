@@ -3,6 +3,7 @@
 #include "game/combat/ZMoveLogic.h"
 #include "game/hero/persons/RMBasicPerson.h"
 #include "game/input/ZContral.h"
+#include "game/world/CheckFloorY.h"
 #include "game/world/ZWorld.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
@@ -128,7 +129,12 @@ void RMBasicPerson::hitFin(const Value& cs) {
         return;
     }
 
-    guardQuietly([&] { end.launch(); });
+    // A fault in the launch is only traced: the hold or the resume must still come.
+    try {
+        end.launch();
+    } catch (const std::exception& error) {
+        Log::debug(std::string("hitFin:") + error.what());
+    }
     if (isDispose()) return;
     end.holdOrResume();
 
@@ -361,6 +367,7 @@ void RMBasicPerson::onTouchFloor() {
     setRotation(0);
     clearHitNum();
     if (jumpY() != 0) setJumpY(0);
+    if (currFloor.isPresent() && cfy) cfy->offsetX = x() - currFloor.opt("x").numberOr(0);
     const bool isKnock = isKnockLabel(label);
     const bool isReal = parentAddJumpYNum >= minJumpY2 || isKnock;
     const auto goDown = [&] {
