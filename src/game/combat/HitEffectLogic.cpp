@@ -176,7 +176,7 @@ Ref<ZClip> HitEffectLogic::start(const Ref<ZGameSprite>& who_, const Value& ho, 
     const bool isChosen = ho.opt("due").isPresent() && attackSideChoice(ho, choice);
     const bool isMissing = !hasClip(choice.library(), choice.mcName());
     if ((ho.opt("due").isAbsent() || (isChosen && isMissing)) && who && mcName == who->defaultHitEffect)
-        defaultSpark(ho, choice, mcName);
+        defaultSpark(choice);
 
     if (u_who) {
         if (const auto older = effectOf(u_who); older && older.get() != this) older->stopDelay();
@@ -309,7 +309,7 @@ bool HitEffectLogic::attackSideChoice(const Value& ho, Choice& choice) {
 }
 
 // The spark that the attacker's blade light or its own clip gives, when the box names none.
-void HitEffectLogic::defaultSpark(const Value& /*ho*/, Choice& choice, const std::string& mcName) {
+void HitEffectLogic::defaultSpark(Choice& choice) {
     const auto alias = who->isShowDaoguang() ? who->getAliasEffectLib("daoguang") : MaybeText();
     if (alias) {
         const Value aliasLib = loadedLib(*alias);
@@ -348,7 +348,6 @@ void HitEffectLogic::defaultSpark(const Value& /*ho*/, Choice& choice, const std
     }
     if (hasClip(lib, clip)) choice.set(lib, clip);
     choice.style = property;
-    (void)mcName;
 }
 
 // At most one sound: the target's scripts may answer for the hit, else the struck side's, else the blow's.

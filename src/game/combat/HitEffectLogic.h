@@ -79,7 +79,7 @@ private:
     void chooseTargetSteps(const Value& uo);
     void struckSideEffect(const Value& uo, std::optional<Point> p);
     bool attackSideChoice(const Value& ho, Choice& choice);
-    void defaultSpark(const Value& ho, Choice& choice, const std::string& mcName);
+    void defaultSpark(Choice& choice);
     bool playHitSound(const Value& ho, const Value& uo, Choice& choice);
     void punchCamera(const Value& ho, bool& isPunched);
     void freezeAttacker(const Value& finCS, int stopTime);
