@@ -10,7 +10,9 @@ namespace quorin::test {
 namespace {
 
 /// A spark of that many frames.
-Value sparkClip(int frames = 6) { return ClipRecord(frames).layer({keyframe("", frames)}); }
+Value sparkClip(int frames = 6) {
+    return ClipRecord(frames).layer({keyframe("", frames)});
+}
 
 class HitEffectTest : public ActorTest {
 public:
@@ -23,7 +25,8 @@ public:
                            .clip("乙", sparkClip()));
         attacker = addActor(ActorClip::standard(), 300);
         target = addActor(ActorClip::standard(), 380);
-        attacker->play();
+        attacker->gotoPlayLabel("待机");
+        target->gotoPlayLabel("待机");
         advance(50);
     }
 
@@ -31,8 +34,8 @@ public:
     Ref<ZClip> start(const Value& box = Value::record(), int num = 4, int stopTime = 0,
                      std::string_view mcName = "打击效果", int gsNum = 0, const Value& struck = {}) {
         effect = make<HitEffectLogic>();
-        return effect->start(attacker, box, target, struck, Function([this] { ++finishes; }), {}, num, stopTime,
-                             mcName, gsNum);
+        return effect->start(attacker, box, target, struck, Function([this] { ++finishes; }), {}, num,
+                             stopTime, mcName, gsNum);
     }
 
     Ref<ZGameSprite> attacker;
