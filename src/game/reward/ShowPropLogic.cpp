@@ -13,4 +13,13 @@ bool ShowPropLogic::check(const Ref<ZGameSprite>&) {
     return false;
 }
 
+Ref<ShowPropLogic> ShowPropLogic::getInstance() {
+    if (!instance) instance = make<ShowPropLogic>();
+    return instance;
+}
+
+void ShowPropLogic::dispose() {
+    notBuilt("ShowPropLogic::dispose");
+}
+
 }  // namespace quorin

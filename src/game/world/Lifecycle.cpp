@@ -2,10 +2,13 @@
 #include "game/camera/CameraLogic.h"
 #include "game/camera/GotoCameraLogic.h"
 #include "game/camera/MutilePersonCamera.h"
+#include "game/effect/HitTextEffect.h"
+#include "game/reward/ShowPropLogic.h"
 #include "game/ui/ZSkillIco.h"
 #include "game/world/ZBackground.h"
 #include "game/world/ZWorld.h"
 #include "game/world/ZWorldContent.h"
+#include "hitcheck/GameHitCheck.h"
 #include "movie/clip/ZClip.h"
 #include "movie/script/ExecZScript.h"
 #include "platform/display/Quad.h"
@@ -98,6 +101,9 @@ void ZWorld::dispose() {
     const auto step = [](auto&& work) { guard(kDisposeErr, work); };
 
     step([&] { disposeAll(lifecycle_->worldDisplayCatch); });
+    step([&] {
+        if (ShowPropLogic::instance) ShowPropLogic::instance->dispose();
+    });
     step([&] { stopCameraTween(); });
     step([&] { disposeAroundSoundPlayer(); });
     step([&] {
@@ -105,7 +111,13 @@ void ZWorld::dispose() {
         dropMotionCache();
     });
     step([&] {
+        if (const auto check = std::exchange(hitCheck, nullptr)) check->dispose();
+    });
+    step([&] {
         if (Util::addAroundSound == Function(this, &ZWorld::addAroundSound)) Util::addAroundSound = nullptr;
+    });
+    step([&] {
+        if (he2) he2->dispose();
     });
     step([&] {
         if (const auto content = std::exchange(zwc, nullptr)) content->dispose();
@@ -128,6 +140,9 @@ void ZWorld::dispose() {
     });
     step([&] {
         if (const auto camera = std::exchange(cl, nullptr)) camera->dispose();
+    });
+    step([&] {
+        if (const auto numbers = std::exchange(he, nullptr)) numbers->dispose();
     });
     step([&] { disposeAll(worldSprites); });
     step([&] { disposeAll(propV); });

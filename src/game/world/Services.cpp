@@ -4,9 +4,11 @@
 #include <unordered_map>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/effect/HitTextEffect.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/role/RoleInfo.h"
 #include "game/world/ZWorld.h"
+#include "game/world/ZWorldContent.h"
 #include "movie/ZBlendMode.h"
 #include "movie/clip/ZClip.h"
 #include "movie/display/SoundWave.h"
@@ -241,12 +243,14 @@ void ZWorld::showEffectText(std::string_view text, double x, double y, uint32_t 
     showHitText(text, x, y, color, scale);
 }
 
-void ZWorld::showEffectTextByDisplay(const Ref<DisplayObject>&, int, int) {
-    notBuilt("ZWorld::showEffectTextByDisplay");
+void ZWorld::showEffectTextByDisplay(const Ref<DisplayObject>& d, int dir, int moveType) {
+    if (!d || !zwc) return;
+    if (!he2) he2 = make<HitTextEffect2>(zwc);
+    he2->show(d, dir, moveType);
 }
 
-void ZWorld::showHitText(std::string_view, double, double, uint32_t, double) {
-    notBuilt("ZWorld::showHitText");
+void ZWorld::showHitText(std::string_view text, double x, double y, uint32_t color, double scale) {
+    if (he) he->showEffectText(text, x, y, color, scale);
 }
 
 // The sound wave: an echo with the whole game frozen. Its close runs on the wall clock, which the freeze

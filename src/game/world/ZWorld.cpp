@@ -1,10 +1,12 @@
 #include "game/world/ZWorld.h"
 
 #include "game/camera/CameraLogic.h"
+#include "game/effect/HitTextEffect.h"
 #include "game/world/JumpLineLogic.h"
 #include "game/world/ZBackground.h"
 #include "game/world/ZWorldBackground.h"
 #include "game/world/ZWorldContent.h"
+#include "hitcheck/GameHitCheck.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Screen.h"
@@ -79,6 +81,9 @@ const auto kMembers = defineClass<C, Sprite>(C::kQualifiedName)
                           .field("mosterSp", &C::mosterSp)
                           .field("fBgSp", &C::fBgSp)
                           .field("lfBgSp", &C::lfBgSp)
+                          .field("he", &C::he)
+                          .field("he2", &C::he2)
+                          .field("hitCheck", &C::hitCheck)
                           .field("lockPosition", &C::lockPosition);
 
 Ref<FloorSprite> newLayer(bool isNoShake = false) {
@@ -114,6 +119,7 @@ void ZWorld::construct(const Value& library, std::string_view clipName, bool) {
 
     zwc = make<ZWorldContent>(Ref(this));
     addChild(zwc);
+    he = make<HitTextEffect>(zwc);
     Util::addAroundSound = Function(this, &ZWorld::addAroundSound);
     isJumpLine = true;
 
@@ -129,6 +135,7 @@ void ZWorld::construct(const Value& library, std::string_view clipName, bool) {
     zwc->addChild(floorSp);
     isCheckRightBorder = true;
     isCheckLeftBorder = true;
+    hitCheck = make<GameHitCheck>(Ref(this));
     mosterSp2 = newLayer(true);
     zwc->addChild(mosterSp2);
     mosterSp = newLayer(true);

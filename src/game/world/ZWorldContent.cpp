@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/effect/HitTextEffect.h"
 #include "game/world/ZBackground.h"
 #include "game/world/ZWorld.h"
 #include "runtime/ClassInfo.h"
@@ -57,6 +58,8 @@ void ZWorldContent::setY(double y) {
             child->setY(otherY_ + shakeY_);
         }
     }
+    // Numbers that are not showing start in step with the lanes.
+    if (zw->he && !zw->he->parent()) zw->he->setY(otherY_ + shakeY_);
 
     Sprite::setY(y);
     dispatchEventWith(ZWorld::EVENT_CAMERA_MOVE, false, Value(this));

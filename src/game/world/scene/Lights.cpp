@@ -1,5 +1,7 @@
 #include "game/world/ZWorld.h"
 
+#include "game/light/StageLight.h"
+
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 
@@ -16,6 +18,7 @@ const auto kMembers = defineClass<C, Sprite>(C::kQualifiedName)
                           .method("removeLightByName", &C::removeLightByName)
                           .method("getLightByName", &C::getLightByName)
                           .method("getLightDisplayObjectContainer", &C::getLightDisplayObjectContainer)
+                          .field("slight", &C::slight)
                           .field("lightV", &C::lightV)
                           .property("lightType", &C::lightType, &C::setLightType);
 
@@ -61,7 +64,11 @@ void ZWorld::displayNameHandle(const Ref<DisplayObject>&) {
 }
 
 void ZWorld::disposeLights() {
-    notBuilt("ZWorld::disposeLights");
+    const std::vector<Value> records = std::exchange(lightV, {});
+    for (const Value& record : records) {
+        if (const auto light = record.opt("d").as<DisplayObject>()) guardQuietly([&] { light->dispose(); });
+    }
+    if (const auto light = std::exchange(slight, nullptr)) light->dispose();
 }
 
 }  // namespace quorin

@@ -1,6 +1,8 @@
 #include "game/world/ZWorld.h"
 
 #include "game/actor/ZGameSprite.h"
+#include "game/sound/AroundSoundPlayLogic.h"
+#include "platform/audio/SoundChannel.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 
@@ -19,6 +21,15 @@ const auto kMembers = defineClass<C, Sprite>(C::kQualifiedName)
                           .method("playFloorSoundFun", &C::playFloorSoundFun);
 
 }  // namespace
+
+struct ZWorld::Sounds : WorldFacet {
+    using WorldFacet::WorldFacet;
+
+    /// Made at the first update, and kept.
+    Ref<AroundSoundPlayLogic> player;
+    /// The ambient entries, in the order of registration.
+    Ref<AroundSoundList> aroundSoundV;
+};
 
 void ZWorld::addAroundSound(const Value&, const Ref<ZClip>&) {
     notBuilt("ZWorld::addAroundSound");
@@ -50,11 +61,18 @@ void ZWorld::playFloorSoundFun(std::string_view, const Value&, const Ref<ZGameSp
 }
 
 void ZWorld::disposeAroundSoundPlayer() {
-    notBuilt("ZWorld::disposeAroundSoundPlayer");
+    if (!sounds_.isMade()) return;
+    if (const auto player = std::exchange(sounds_->player, nullptr)) player->dispose();
 }
 
 void ZWorld::stopAroundSounds() {
-    notBuilt("ZWorld::stopAroundSounds");
+    if (!sounds_.isMade()) return;
+    const auto list = std::exchange(sounds_->aroundSoundV, nullptr);
+    if (!list) return;
+    for (const auto& entry : list->entries) {
+        if (const auto channel = std::exchange(entry->channel, nullptr))
+            guardQuietly([&] { channel->stop(); });
+    }
 }
 
 }  // namespace quorin
