@@ -328,6 +328,7 @@ bool ZGameSprite::getIsBufferIng(std::string_view mcName) const {
     return mcName.empty() || ebl->hasPendingClip(mcName);
 }
 
+// A story row "取消异常状态" (cancel the abnormal states) comes here.
 void ZGameSprite::cancelExecBufferLogic() {
     if (ebl) ebl->cancelAllDelayCatch();
 }

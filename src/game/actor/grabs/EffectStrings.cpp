@@ -113,6 +113,8 @@ struct ZGameSprite::EffectStrings : ActorFacet {
     void effectFloorMotion(const Ref<ZGameSprite>& effect, const Value& params);
     void effectDisposed(const Event& event);
     void restack();
+    /// The end of a spawned effect's lifetime.
+    static void effectDispose(const Ref<ZGameSprite>& effect);
 };
 
 // Effect texts.
@@ -324,8 +326,9 @@ void ZGameSprite::EffectStrings::spawnOne(const Value& params, const NamedClip& 
                                           const Ref<ZGameSprite>& gs, const Value& h_o, const Value& place) {
     if (actor.isDispose() || !actor.world()) return;
     guard("propErr3", [&] {
-        const auto effect = make<ZGameSprite>(clip.lib, clip.mcName, scaleOf(params.opt("s")), false, false,
-                                              kNaN, actor.inheritedMembers());
+        const double scale = scaleOf(params.opt("s"));
+        const auto effect =
+            make<ZGameSprite>(clip.lib, clip.mcName, scale, false, false, kNaN, actor.inheritedMembers());
         double x = place["x"].toNumber();
         if (h_o.isAbsent() && place["w"].isPresent()) x += Util::getRandom() * place["w"].toNumber();
         if (params.opt("随机x").isPresent()) {
@@ -341,8 +344,7 @@ void ZGameSprite::EffectStrings::spawnOne(const Value& params, const NamedClip& 
         }
 
         if (params.has("跟随大小") && effect->width() > 0) {
-            const double size =
-                std::min(actor.waitWidth(), actor.waitHeight()) * actor.scaleY() * scaleOf(params.opt("s"));
+            const double size = std::min(actor.waitWidth(), actor.waitHeight()) * actor.scaleY() * scale;
             effect->setScale(size / effect->width());
         }
         const double least = params.opt("最小高").toNumber() * Util::powerScale;
@@ -394,14 +396,8 @@ void ZGameSprite::EffectStrings::spawnOne(const Value& params, const NamedClip& 
 
         if (params.has("随机界")) placeLane(place, place["line"].toInt() == 1 ? 2 : 1);
         if (params.opt("时间").isPresent()) {
-            const Function end([effect] {
-                if (effect->isDispose()) return;
-                if (!effect->getIsExistLabel("销毁")) return effect->dispose();
-                effect->completeDispose = true;
-                effect->isHoleMovie = false;
-                effect->gotoPlayLabel("销毁");
-            });
-            effect->delayDispose = ZSetTimeout::setTimeout(end, params["时间"].toNumber());
+            effect->delayDispose = ZSetTimeout::setTimeout(Function(&EffectStrings::effectDispose),
+                                                           params["时间"].toNumber(), effect);
         }
     });
 }
@@ -431,6 +427,14 @@ void ZGameSprite::EffectStrings::effectFloorMotion(const Ref<ZGameSprite>& effec
     const double speed = params.opt("速度").numberOr(kDefaultFallSpeed) * Util::powerScale;
     const double acceleration = params.opt("加速度").numberOr(kDefaultFallAcceleration) * Util::powerScale;
     effect->zml->setMovie(speed, 0, 0, 0, 1, true, Value::record({{"ax", acceleration}}));
+}
+
+void ZGameSprite::EffectStrings::effectDispose(const Ref<ZGameSprite>& effect) {
+    if (!effect || effect->isDispose()) return;
+    if (!effect->getIsExistLabel("销毁")) return effect->dispose();
+    effect->completeDispose = true;
+    effect->isHoleMovie = false;
+    effect->gotoPlayLabel("销毁");
 }
 
 // Effects beside the actor.

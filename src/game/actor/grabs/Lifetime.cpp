@@ -5,10 +5,12 @@
 #include "game/ai/ZAI.h"
 #include "game/combat/ExecBufferLogic.h"
 #include "game/combat/PowerLogic.h"
+#include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/input/ZContral.h"
 #include "game/role/RoleInfo.h"
 #include "game/talk/TalkBubbleLogic.h"
+#include "game/world/CheckFloorY.h"
 #include "game/world/ZWorld.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tween.h"
@@ -328,6 +330,8 @@ void ZGameSprite::dispose() {
     const Ref<ZWorld> scene = ZWorld::instance ? ZWorld::instance : world();
     // The pull, the pending placement and those that it holds go first: they would read it.
     disposeGrabs();
+    setStopObj = nullptr;
+    hel = nullptr;
     disposeHitState();
     disposeTarget();
     disposeAttacks();
@@ -342,6 +346,7 @@ void ZGameSprite::dispose() {
         disposePresentation();
         disposeCore();
         disposeBinding();
+        ZSetTimeout::clearTimeout(std::exchange(delayDispose, 0));
         disposeCommands();
         disposeBuffers();
         if (const auto runner = std::exchange(ebl, nullptr)) runner->dispose();
@@ -357,6 +362,8 @@ void ZGameSprite::dispose() {
         disposeLabels();
         disposePosition();
         disposeHealth();
+        if (const auto floors = std::exchange(cfy, nullptr)) floors->dispose();
+        if (const auto motion = std::exchange(zml, nullptr)) motion->dispose();
         if (const auto gauge = std::exchange(pl, nullptr)) gauge->dispose();
     });
     isSetWorld = false;
