@@ -274,10 +274,11 @@ bool ZGameSprite::pastMoveTo(std::string_view pointID, double time, const Ref<ZG
     } else {
         zg->turnLeft(true);
     }
+    // Under attack first: that cancels what it does, and would let go of a pose kept before.
+    zg->setIsUnderAttack(true);
     zg->isHoleMovie = false;
     const Value record = zg->gotoPlayLabel(label);
     zg->isPastMoveLabel = label;
-    zg->setIsUnderAttack(true);
     zg->setIsCheckBorder(false);
     zg->isCheckWorldBorder = false;
     if (isFrozen) {

@@ -128,7 +128,7 @@ void ZGameSprite::Lifetime::takeIdentity(const Ref<ZGameSprite>& zg) {
         scene->addTouchDisplay(&actor, touch["retFun"].asFunction(), touch["argas"]);
 
     actor.setY(zg->y());
-    actor.moveToX(zg->x());
+    actor.setX(zg->x());
     if (actor.followTipD() && zg->followTipD()) actor.followTipD()->setVisible(zg->followTipD()->visible());
     actor.setVisible(zg->visible());
     actor.setIsCheckBorder(zg->isCheckBorder());
@@ -275,7 +275,7 @@ void ZGameSprite::Lifetime::splitOff(const std::string& key, const Value& point)
         copy->setGroup(actor.group());
         if (scene) scene->flushDepth();
         copy->setY(actor.y());
-        copy->moveToX(at.x);
+        copy->setX(at.x);
         copy->setShadowType(actor.shadowType());
         copy->name = actor.name;
 
