@@ -58,6 +58,38 @@ TEST_F(LifetimeTest, ATransformedHeroKeepsItsPlaceListenersAndRecordAndCanChange
     advance(1000);
 }
 
+TEST_F(LifetimeTest, RunningBuffersAreCarriedWithTheTimeTheyHaveLeftCountedFromTheirFirstStart) {
+    provideTable("技能表", json::parse(R"({"技能功能": {
+        "atk5": [{"id": "atk5", "var": "atk", "val": "20%", "numTime": 5000}],
+        "hp3": [{"id": "hp3", "var": "hp", "val": "-1", "num": 3, "numTime": 1000}]}})"));
+    const auto first = addActor();
+    first->execBuffer(RoleInfo::getSkillContent("atk5")[0]);
+    advance(3000);
+    const Value saved = first->getSaveBufferCatchObj();
+    ASSERT_TRUE(saved["atk5"].isRecord());
+
+    const auto second = addActor();
+    second->setSaveBufferCatchObj(saved);
+    const Value restored = second->getBufferCatchObj()["atk"];
+    EXPECT_EQ(restored["numTime"], 2000);
+    EXPECT_EQ(restored["srcNumTime"], 5000);
+
+    // Carried again a second later, it has a second left, not two.
+    advance(1000);
+    const auto third = addActor();
+    third->setSaveBufferCatchObj(second->getSaveBufferCatchObj());
+    EXPECT_EQ(third->getBufferCatchObj()["atk"]["numTime"], 1000);
+
+    // One that has run out stays behind; one counted by applications goes whatever its age.
+    const Value old = Value::record({{"atk5", Value::record({{"st", ZSetTimeout::getNow() - 6000}})},
+                                     {"hp3", Value::record({{"st", ZSetTimeout::getNow() - 60000}})}});
+    const auto fourth = addActor();
+    fourth->setSaveBufferCatchObj(old);
+    EXPECT_TRUE(fourth->getBufferCatchObj().opt("atk").isAbsent());
+    EXPECT_EQ(fourth->hp, 99);
+    advance(3000);
+}
+
 TEST_F(LifetimeTest, AFrameJumpInARunOfQuickOnesIsRefused) {
     const auto actor = addActor();
     for (const int frame : {1, 2, 3}) actor->gotoPlay2(frame);

@@ -15,10 +15,13 @@ using ::testing::ElementsAre;
 class ExecBufferLogicTest : public ActorTest {
 public:
     ExecBufferLogicTest() {
-        provideLibrary("effect", "other",
-                       ClipLibrary("effect")
-                           .clip("持续炎", ClipRecord(2).layer({keyframe("", 2)}))
-                           .clip("眩晕", ClipRecord(2).layer({keyframe("", 2)})));
+        provideLibrary(
+            "effect", "other",
+            ClipLibrary("effect")
+                .clip("持续炎", ClipRecord(2).layer({keyframe("", 2)}))
+                .clip("持续雷",
+                      ClipRecord(4).layer({keyframe("", 4)}).label("循环", 0, 2).label("结束", 2, 4))
+                .clip("眩晕", ClipRecord(2).layer({keyframe("", 2)})));
     }
 
     Ref<ZGameSprite> withRunner(const Ref<ZGameSprite>& actor) {
@@ -154,6 +157,46 @@ TEST_F(ExecBufferLogicTest, CancellingEveryPendingEffectPutsTheActorBack) {
     EXPECT_EQ(actor->color(), 0xFFFFFFu);
     EXPECT_EQ(actor->bufferTimeScale(), 1);
     advance(10'000);
+}
+
+TEST_F(ExecBufferLogicTest, ALastingEffectEndsItsClipAndPutsTheActorBack) {
+    const auto actor = withRunner(addActor());
+    const Value property = Value::record({{"属性", "雷"}, {"沉默", nullptr}});
+    actor->ebl->playEffectLogic("effect", "持续雷", property, 0, 2000, 0.5, 0xFFF0A0);
+    ASSERT_EQ(actor->ebl->delayIdCatch().size(), 1u);
+    const auto clip = actor->ebl->delayIdCatch()[0].o["zm"].as<ZClip>();
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(actor->isSilent());
+    EXPECT_TRUE(actor->checkKeepProperty("雷"));
+    EXPECT_TRUE(actor->getIsBufferIng("持续雷"));
+
+    advance(2050);
+    EXPECT_EQ(clip->currPlayLabel(), "结束");
+    EXPECT_FALSE(actor->isSilent());
+    EXPECT_FALSE(actor->checkKeepProperty("雷"));
+    EXPECT_EQ(actor->color(), 0xFFFFFFu);
+    EXPECT_EQ(actor->bufferTimeScale(), 1);
+    advance(500);
+    EXPECT_TRUE(clip->isDispose());
+}
+
+TEST_F(ExecBufferLogicTest, ASecondEffectOfAnElementEndsTheFirstAndCancellingEndsItsClip) {
+    const auto actor = withRunner(addActor());
+    actor->ebl->playEffectLogic("effect", "持续雷", Value::record({{"属性", "雷"}}), 0, 5000);
+    const auto first = actor->ebl->delayIdCatch()[0].o["zm"].as<ZClip>();
+    actor->ebl->playEffectLogic("effect", "持续炎", Value::record({{"属性", "冰"}, {"行走速率", "0.4"}}), 0,
+                                5000);
+    actor->ebl->playEffectLogic("effect", "持续雷", Value::record({{"属性", "雷"}}), 0, 5000);
+    EXPECT_EQ(first->currPlayLabel(), "结束");
+    EXPECT_EQ(actor->ebl->delayIdCatch().size(), 2u);
+
+    const auto second = actor->ebl->delayIdCatch()[1].o["zm"].as<ZClip>();
+    actor->ebl->cancelProperty("雷");
+    EXPECT_EQ(second->currPlayLabel(), "结束");
+    EXPECT_EQ(actor->ebl->delayIdCatch().size(), 1u);
+    EXPECT_EQ(actor->walkScale(), 0.4);
+    advance(5100);
+    EXPECT_EQ(actor->walkScale(), 1);
 }
 
 TEST_F(ExecBufferLogicTest, DoesNothingOnceDisposed) {

@@ -282,8 +282,8 @@ void ZGameSprite::playEffectLogic(const Value& libObj, std::string_view mcName, 
                                   double keepTime, double speed, uint32_t color, const Value& property,
                                   const Ref<ZClip>& zm) {
     if (isDispose()) return;
-    if (!ebl) ebl = make<ExecBufferLogic>(Ref(this));
-    const Ref<ExecBufferLogic> runner = ebl;
+    const Ref<ExecBufferLogic> runner = getExecBufferLogic();
+    if (!runner) return;
     for (const Key key : {Key("取消属性"), Key("免疫")}) {
         if (property.opt(key).isPresent()) runner->cancelProperty(property[key].str());
     }
@@ -355,8 +355,7 @@ Value ZGameSprite::execSkillById(std::string_view ids, bool isSkillFun) {
         for (const Value& row : rows.as<List>()->snapshot() | std::views::reverse) {
             used.push(row);
             if (row.opt("eid").truthy()) {
-                if (!ebl) ebl = make<ExecBufferLogic>(Ref(this));
-                ebl->playEffect(row["eid"], row);
+                if (const auto runner = getExecBufferLogic()) runner->playEffect(row["eid"], row);
             }
             if (const std::string buffers = row.opt("buffer").str(); !buffers.empty())
                 execSkillById(buffers, true);
