@@ -150,7 +150,7 @@ void VampireEffect::spawn(Swarm& swarm) {
         bat->setFightData(fighter->mo);
         bat->setGroup(fighter->group());
         if (scene) scene->addPerson(batFighter, fighter->line());
-        bat->moveToX(left + w * random());
+        bat->setX(left + w * random());
         bat->setJumpY(fighter->jumpY() - h * random());
 
         Bat entry{bat,

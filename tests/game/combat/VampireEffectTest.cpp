@@ -46,18 +46,16 @@ TEST_F(VampireEffectTest, TheFighterBecomesASwarmThatHuntsAndComesBack) {
     advance(600);
     EXPECT_FALSE(owner->visible());
 
-    // They wait a second, and then set off towards the enemy.
-    const double start = bats()[0]->x();
-    advance(300);
-    EXPECT_NEAR(bats()[0]->x(), start, 1);
-    advance(1500);
-    EXPECT_GT(bats()[0]->x(), start + 100);
+    // They set off after a second, and reach the enemy.
+    const auto bat = bats()[0];
+    advance(2000);
+    EXPECT_LE(std::abs(bat->x() - enemy->x()), enemy->waitWidth());
 
     ASSERT_TRUE(advanceUntil([&] { return VampireEffect::getInstance()->swarmCount() == 0; }, 20'000));
     EXPECT_TRUE(owner->visible());
     advance(600);
     EXPECT_FALSE(owner->forceNoUnderAttack());
-    EXPECT_TRUE(bats().empty() || bats()[0]->isDispose());
+    EXPECT_TRUE(bat->isDispose());
 }
 
 TEST_F(VampireEffectTest, BatsHealTheirOwnerAndPassOnASmallShareOfTheirPain) {
