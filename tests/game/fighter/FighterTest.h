@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/fighter/BasicPerson.h"
+#include "hitcheck/GameHitCheck.h"
+#include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
+
+namespace quorin::test {
+
+/// Fighters of the sample game in a world of two lanes: the night watch "守夜人", the light imp "小鬼" and
+/// the heavy stone guard "石卫".
+class FighterTest : public ActorTest {
+public:
+    FighterTest() {
+        useSampleContent();
+        world->hitCheck = make<GameHitCheck>(world);
+        bool isLoaded = false;
+        ZAssetManager::load("SoundLib", "sound", [&](const Value&) { isLoaded = true; });
+        EXPECT_TRUE(advanceUntil([&] { return isLoaded; }));
+    }
+
+    static Value library(std::string_view name) {
+        Value lib;
+        ZAssetManager::load(name, "person", [&](const Value& loaded) { lib = loaded; });
+        EXPECT_TRUE(advanceUntil([&] { return !lib.isUndefined(); }));
+        return lib;
+    }
+
+    Ref<BasicPerson> fighter(std::string_view name = "守夜人", double x = 300, std::string group = "-1",
+                             int line = 1) {
+        const auto made = make<BasicPerson>(library(name));
+        place(made, x, line);
+        made->setGroup(std::move(group));
+        return made;
+    }
+
+    /// A press and, `ms` later, its release.
+    template <class Handler>
+    static void tap(BasicPerson& who, Handler handler, double ms = 60) {
+        (who.*handler)(true);
+        advance(ms);
+        (who.*handler)(false);
+    }
+
+    static bool plays(const Ref<BasicPerson>& who, std::string_view label, double limitMs = 3000) {
+        return advanceUntil([&] { return who->getCurrLabel() == label; }, limitMs);
+    }
+};
+
+}  // namespace quorin::test
