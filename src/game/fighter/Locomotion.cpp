@@ -82,6 +82,8 @@ struct BasicPerson::Locomotion : FighterFacet {
     /// The first of the fighter's own ending rules; true when one dealt with the end.
     bool endAloft(const std::string& label);
     void laterWait() { fighter.wait(); }
+    /// A label whose end label is the idle label returns through `wait`, as every return to idle does.
+    bool endsInIdle(const std::string& label);
     void enterStun();
 };
 
@@ -361,6 +363,7 @@ bool BasicPerson::frameComplete(std::string label) {
         jumpLogic();
         return true;
     }
+    if (locomotion_->endsInIdle(label)) return true;
     const std::string before = getCurrLabel();
     if (ZGameSprite::frameComplete(label)) return true;
     if (isDispose()) return false;
@@ -380,6 +383,24 @@ bool BasicPerson::frameComplete(std::string label) {
         }
     }
     return false;
+}
+
+bool BasicPerson::Locomotion::endsInIdle(const std::string& label) {
+    auto& f = fighter;
+    const Value record = f.currLabelObj;
+    if (label != f.getCurrLabel() || f.eLabel.empty() || f.eLabel != f.defaultWait) return false;
+    if (!record.opt("e_label").equalsText(f.defaultWait) || record.opt("etmt").isPresent()) return false;
+    if (f.isDie || f.isUnderAttack() || f.isXuanyuning || f.p_zgs() || f.isFly() || !f.actArr.empty())
+        return false;
+    // A skill that waits for the end of this label starts by the actor's own rule.
+    if (f.delaySo.isPresent()) return false;
+
+    // The action of the skill is over: the fighter is free again, and its keys choose what comes next.
+    f.finAct();
+    if (f.isDispose()) return true;
+    f.isHoleMovie = false;
+    f.wait(false, true);
+    return true;
 }
 
 bool BasicPerson::endRules(const std::string& label) {

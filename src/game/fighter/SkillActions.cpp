@@ -1,9 +1,11 @@
 #include "game/fighter/FighterFacet.h"
+#include "platform/storage/File.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Strings.h"
 #include "runtime/codec/Json.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/Libraries.h"
@@ -45,7 +47,15 @@ struct BasicPerson::SkillActions : FighterFacet {
 
 void BasicPerson::setSkillActionName(std::string name) {
     const std::string file = PinYinUtil::toPinyin(name) + ".jobj";
-    const Value table = ZAssetManager::getInstance()->readJson(Util::tablePath(file));
+    // Every fighter asks for its table, and most have none: a missing one is passed over without a line.
+    const std::string path = Util::tablePath(file);
+    const auto assets = ZAssetManager::getInstance();
+    const bool isThere = assets->readJsonCatch.has(Key(path.substr(1))) ||
+                         assets->getLibObj(file, false).isPresent() ||
+                         File(AssetNames::fullPath(path.substr(1), false, true)).exists() ||
+                         File(AssetNames::fullPath(path.substr(1), false, false)).exists();
+    if (!isThere) return;
+    const Value table = assets->readJson(path);
     const Value sheet = table.opt(kSheet);
     if (!sheet.isRecord()) return;
 

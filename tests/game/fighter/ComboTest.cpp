@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+
+#include "FighterTest.h"
+#include "game/combat/PowerLogic.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+/// The night watch with every move of its job, driven as the player's input drives it: each key goes to
+/// the combo recogniser first and then, unless a skill took it, to its handler.
+class ComboTest : public FighterTest {
+public:
+    ComboTest() {
+        hero = fighter();
+        const Value moves =
+            ZAssetManager::getInstance()->readJson(Util::tablePath("jinengbiao.jobj"))["技能动作"];
+        const Value skills = Value::record();
+        for (const auto& [id, rows] : moves.entries()) skills.put(Value(id), rows[0].shallowCopy());
+        hero->setFightData(Value::record({{"skill", skills}}));
+        advance(100);
+    }
+
+    void press(std::string_view key, bool isDown = true) const {
+        const bool isTaken = hero->addKeyList(std::string(key), isDown);
+        if (isTaken && key == "a") return;
+        const Value handler = Value(hero)[Key("key_" + std::string(key))];
+        if (handler.isFunction()) handler(isDown);
+    }
+    void release(std::string_view key) const { press(key, false); }
+    void tapKey(std::string_view key, double ms = 60) const {
+        press(key);
+        advance(ms);
+        release(key);
+    }
+
+    Ref<BasicPerson> hero;
+};
+
+TEST_F(ComboTest, AnEarlyTapWaitsForTheComboWindowOfTheBlowBeforeIt) {
+    tapKey("a");
+    ASSERT_EQ(hero->getCurrLabel(), "攻击");
+    EXPECT_EQ(hero->currSkillObj()["id"], "slash1");
+
+    // Long before the window opens: the next blow is kept, and the first goes on.
+    advance(40);
+    tapKey("a");
+    EXPECT_EQ(hero->getCurrLabel(), "攻击");
+    EXPECT_EQ(hero->delaySo["id"], "slash2");
+
+    // The window opens at the follow-through, well before the first blow has played out.
+    ASSERT_TRUE(plays(hero, "攻击2", 600));
+    EXPECT_EQ(hero->currSkillObj()["id"], "slash2");
+    EXPECT_TRUE(hero->delaySo.isAbsent());
+
+    // Pressed during the second blow, the third waits for it to end.
+    tapKey("a");
+    EXPECT_EQ(hero->getCurrLabel(), "攻击2");
+    EXPECT_TRUE(plays(hero, "攻击3", 1500));
+    EXPECT_TRUE(plays(hero, "待机"));
+}
+
+TEST_F(ComboTest, ATapAfterTheComboIsOverStartsAgainFromTheFirstBlow) {
+    tapKey("a");
+    ASSERT_TRUE(plays(hero, "待机", 2000));
+    advance(100);
+    tapKey("a");
+    EXPECT_EQ(hero->getCurrLabel(), "攻击");
+}
+
+TEST_F(ComboTest, AChargeFiresItsPoweredBlowOnlyWhenTheGaugeIsFull) {
+    press("a");
+    EXPECT_EQ(hero->getCurrLabel(), "攻击");
+    // It gathers from the first blow's window on.
+    ASSERT_TRUE(plays(hero, "蓄力", 800));
+    ASSERT_TRUE(hero->pl);
+    EXPECT_TRUE(hero->pl->isPlay);
+
+    advance(300);
+    release("a");
+    EXPECT_EQ(hero->getCurrLabel(), "收招") << "let go early, it only recovers";
+    EXPECT_LT(hero->pl->powerBL, 1);
+    ASSERT_TRUE(plays(hero, "待机"));
+
+    // A full gauge stays full, so the next charge is full at once.
+    hero->pl->modifyPower(1);
+    advance(100);
+    press("a");
+    ASSERT_TRUE(plays(hero, "蓄力", 800));
+    advance(100);
+    release("a");
+    EXPECT_EQ(hero->getCurrLabel(), "蓄力斩");
+}
+
+TEST_F(ComboTest, ForwardThenAttackLungesAndThenCoolsDown) {
+    press("right");
+    advance(100);
+    press("a");
+    EXPECT_EQ(hero->getCurrLabel(), "突刺");
+    const double start = hero->x();
+    release("a");
+    advance(300);
+    EXPECT_GT(hero->x(), start + 50);
+    release("right");
+    ASSERT_TRUE(plays(hero, "待机", 2000));
+
+    // Within its cool-down the same keys give the plain first blow.
+    press("right");
+    advance(60);
+    press("a");
+    EXPECT_EQ(hero->getCurrLabel(), "攻击");
+    release("a");
+    release("right");
+}
+
+TEST_F(ComboTest, TheSameLeftKeyIsBackOrForwardByTheFacing) {
+    hero->turnLeft(true);
+    press("left");
+    advance(60);
+    press("a");
+    EXPECT_EQ(hero->getCurrLabel(), "突刺") << "facing left, left is forward";
+}
+
+}  // namespace
+}  // namespace quorin::test
