@@ -3,9 +3,11 @@
 #include <functional>
 
 #include "game/combat/ZMoveLogic.h"
+#include "game/effect/HitTextEffect.h"
 #include "hitcheck/GameHitCheck.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
+#include "support/engine/Assets.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/State.h"
 
@@ -361,6 +363,26 @@ TEST_F(DamageTest, HitsAreCountedOnBothSidesAndTheEventsCarryTheRecord) {
     const Value guarded = hitOn(target, blow(), borderBox({{"oi", "防御"}}));
     EXPECT_EQ(target->underAttackModifyHPLogic(striker, guarded, 1, 1)["hp"], -10);
     EXPECT_EQ(target->hitNum, 4);
+}
+
+TEST_F(DamageTest, EachBlowPopsItsNumberOverTheTarget) {
+    ClipLibrary glyphs("effect");
+    for (int digit = 0; digit < 10; ++digit) glyphs.picture(Key("_" + std::to_string(digit)), 30, 60);
+    provideLibrary("effect", "other", glyphs.picture("dead", 80, 40));
+    world->he = make<HitTextEffect>(root);
+    const auto striker = attacker();
+    const auto target = dummy();
+    for (int i = 0; i < 4; ++i) {
+        target->underAttackModifyHPLogic(striker, hitOn(target));
+        advance(20);
+    }
+    // The fourth blow also asks for "hit4", which is no picture: the counter over the head shows the count.
+    EXPECT_EQ(world->he->numEntries(), 4);
+    ASSERT_TRUE(world->he->parent());
+
+    hookDamage = -1000;
+    target->underAttackModifyHPLogic(striker, hitOn(target));
+    EXPECT_EQ(world->he->numEntries(), 6) << "the number and the word";
 }
 
 TEST_F(DamageTest, StoppedNumbersCostNoHealthAndTouchingBoxesNothingAtAll) {
