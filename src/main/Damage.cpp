@@ -109,7 +109,7 @@ bool ZHitNumLogic::Damage::findAttacker() {
     a0 = data.opt("gs").as<ZGameSprite>();
     if (!a0) return false;
     if (a0->fightData().isAbsent() && !a0->prop_user) {
-        trace(fmt::format("\?\?!!什么情况？{} {}", a0->mcName(), a0->isDispose()));
+        trace(fmt::format(R"(??!!什么情况？{} {})", a0->mcName(), a0->isDispose()));
         return false;
     }
 
@@ -119,7 +119,7 @@ bool ZHitNumLogic::Damage::findAttacker() {
     attackerData = a->fightData();
     targetData = target->fightData();
     if (attackerData.isAbsent() || targetData.isAbsent()) {
-        trace(fmt::format("\?\?!!什么情况？{} {} {} {}", a->mcName(), target->mcName(), a->isDispose(),
+        trace(fmt::format(R"(??!!什么情况？{} {} {} {})", a->mcName(), target->mcName(), a->isDispose(),
                           target->isDispose()));
         return false;
     }
