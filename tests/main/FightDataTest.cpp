@@ -58,6 +58,16 @@ TEST_F(FightDataTest, APlayerWithNothingOn) {
     EXPECT_TRUE(fd["eother"].isAbsent());
 }
 
+TEST_F(FightDataTest, AnActorTakesItsNumbersFromTheFormatting) {
+    const Value row = json::parse(R"({"id": "b_keeper", "lv": 10, "group": "2"})");
+    const auto actor = addActor();
+    actor->setFightData(row);
+    EXPECT_DOUBLE_EQ(actor->maxHP, number(format(R"({"id": "b_keeper", "lv": 10, "group": "2"})"), "maxHP"));
+    EXPECT_EQ(actor->hp, actor->maxHP);
+    // The actor formats a copy: the row stays as it was.
+    EXPECT_TRUE(row["maxHP"].isAbsent());
+}
+
 TEST_F(FightDataTest, ThePlayersAccessoryAddsItsEffects) {
     setHero(R"({"roleId": 7, "job": 1, "gold": 10000, "diamond": 100})");
     role->buyAndEquip("ring_venom");
