@@ -23,16 +23,17 @@ void Bird::construct(const Value& libObj, std::string_view mcName, double scale,
     RMBasicPerson::construct(libObj, mcName, scale, delayInit, isInSkeleton);
 }
 
-// It starts just above the top of the view, on either lane, anywhere across the camera.
+// It starts just above the top of the view, on either lane, anywhere across the camera. It joins the world
+// first: placing it on its lane puts it on the ground, and so the height comes after.
 void Bird::fightInit() {
     const auto scene = ZWorld::instance;
     if (!scene) return;
-    isHoleMovie = false;
-    gotoPlayLabel("飞待机");
-    setJumpY(-(scene->getCameraHeight() + height()));
     const int line = Random::below(2) == 1 ? 1 : 2;
     isCheckWorldBorder = true;
     scene->addPerson(Ref<BasicPerson>(this), line);
+    isHoleMovie = false;
+    gotoPlayLabel("飞待机");
+    setJumpY(-(scene->getCameraHeight() + height()));
     if (const auto camera = scene->cl)
         setX(camera->left() + (camera->right() - camera->left()) * Random::next());
 }

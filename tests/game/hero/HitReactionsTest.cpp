@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "game/Longzi.h"
+#include "game/camera/CameraLogic.h"
+#include "game/combat/Ghost.h"
 #include "game/combat/HitEffectLogic.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/hero/persons/RMBasicPerson.h"
 #include "hitcheck/GameHitCheck.h"
+#include "persons/Bird.h"
 #include "persons/BossZhiZhu.h"
 #include "persons/Zhizhu.h"
 #include "runtime/codec/Json.h"
@@ -240,7 +245,53 @@ TEST_F(HitReactionsTest, ABrokenCageFreesItsCaptive) {
     EXPECT_FALSE(captive->isNoMoveX);
     EXPECT_FALSE(captive->isNoHitIndex);
     EXPECT_TRUE(captive->isCheckBorder());
+    EXPECT_FALSE(cage->isApart);
+    // It flies apart once the killing blow's hit-stop is over.
     advance(400);
+    EXPECT_TRUE(cage->isApart);
+}
+
+TEST_F(HitReactionsTest, ABirdComesInAboveTheCameraOnEitherLane) {
+    ActorClip clip = reacting();
+    clip.label("飞待机", 6);
+    std::set<int> lanes;
+    for (int i = 0; i < 12; ++i) {
+        const auto bird = make<Bird>(Value(actorLibrary(clip, "bird")));
+        bird->fightInit();
+        EXPECT_EQ(bird->getCurrLabel(), "飞待机");
+        EXPECT_EQ(bird->jumpY(), -(world->getCameraHeight() + bird->height()));
+        if (world->cl) {
+            EXPECT_GE(bird->x(), world->cl->left());
+            EXPECT_LE(bird->x(), world->cl->right());
+        }
+        lanes.insert(bird->line());
+        bird->dispose();
+    }
+    EXPECT_EQ(lanes, (std::set<int>{1, 2}));
+}
+
+TEST_F(HitReactionsTest, TheWeaponLeavesATrailThatFades) {
+    Value clip = reacting();
+    clip["layers"].push(Value::list({keyframe("blade", clip["totalFrame"].toInt())}));
+    ClipLibrary library = actorLibrary(clip);
+    library.picture("blade", 80, 8).set("otherGroup", Value::record({{"blade", "wuqi"}}));
+    const auto hero = make<RMBasicPerson>(Value(library));
+    place(hero, 300);
+    const auto trail = [&] {
+        int copies = 0;
+        for (const auto& child : world->mosterSp->children()) copies += Value(child).as<Ghost>() ? 1 : 0;
+        return copies;
+    };
+    const int before = trail();
+    hero->wuqiGhostStart();
+    hero->wuqiGhostStart();
+    advance(1000);
+    EXPECT_GT(trail() - before, 0);
+    EXPECT_LE(trail() - before, 4);
+    hero->wuqiGhostStop();
+    EXPECT_EQ(hero->wuqiGhostTime, 0);
+    advance(500);
+    EXPECT_EQ(trail(), before);
 }
 
 TEST_F(HitReactionsTest, ASpiderHitBeforeItsDescentStaysDown) {

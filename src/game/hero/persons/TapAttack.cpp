@@ -73,8 +73,7 @@ void RMBasicPerson::wuqiGhostThread() {
     const auto weapon = getChildByTextureGroupName(kWeaponGroup);
     if (!layer || !weapon || !weapon->texture()) return;
 
-    const Ref<RMBasicPerson> self(this);
-    const auto ghost = make<Ghost>(weapon->texture(), self);
+    const auto ghost = make<Ghost>(weapon->texture());
     ghost->setBlendMode(BlendMode::ADD);
     ghost->setColor(weapon->color());
     // The weapon's matrix holds its pivot; joined with the fighter's it places the copy in the fighter's
