@@ -2,6 +2,8 @@
 
 #include "hitcheck/GameHitCheck.h"
 #include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -126,6 +128,25 @@ TEST_F(SceneAreaHitTest, ABannedCheckHitsNothingAndStillStampsTheBox) {
     advance(10);
     world->hitCheck->check(box, striker);
     EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(SceneAreaHitTest, TheSamplesCrateShakesTwiceAndBreaksAtTheThirdHit) {
+    useSampleContent();
+    Value props;
+    ZAssetManager::load("场景道具", "other", Function([&](const Value& lib) { props = lib; }));
+    ASSERT_TRUE(advanceUntil([&] { return props.isPresent(); }));
+    const auto sampleCrate = make<ZClip>(props, "木箱", ClipOptions{});
+    root->addChild(sampleCrate);
+    sampleCrate->gotoPlayLabel("完好");
+    world->areaBorders = {Value::record({{"木箱挨打", crate(sampleCrate)}})};
+
+    std::vector<std::string> labels;
+    for (int i = 0; i < 3; ++i) {
+        swing(blow(), 1);
+        labels.push_back(sampleCrate->currPlayLabel());
+        advance(600);
+    }
+    EXPECT_THAT(labels, ElementsAre("受击", "受击", "碎裂"));
 }
 
 }  // namespace
