@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "game/combat/BatiLogic.h"
+#include "game/combat/ExecBufferLogic.h"
+#include "game/role/RoleInfo.h"
+#include "hitcheck/GameHitCheck.h"
+#include "runtime/codec/Json.h"
+#include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+/// The sample's fighters in a world: the night watchman, the werewolf that one turns into, and the effects
+/// that every fight shares. A listener of the hit event takes the damage in, as on a stage.
+class SampleGrabsTest : public ActorTest {
+public:
+    SampleGrabsTest() {
+        useSampleContent();
+        allowErrors("声音没有找到");
+        allowErrors("没有找到Sound");
+        // A fighter's own action table may be absent, and the sample's werewolf has none.
+        allowErrors("_Action.jobj不存在");
+        world->hitCheck = make<GameHitCheck>(world);
+        for (const char* name : {"守夜人", "狼人"}) {
+            ZAssetManager::load(name, "person",
+                                Function([this, name](const Value& lib) { libraries.set(name, lib); }));
+        }
+        ZAssetManager::load("effect", "other", Function([](const Value&) {}));
+        EXPECT_TRUE(advanceUntil([this] { return libraries.size() == 2; }));
+    }
+
+    Ref<ZGameSprite> fighter(Key library, double x, const std::string& group) {
+        const auto made = Util::newPerson(libraries[library]);
+        place(made, x);
+        made->setGroup(group);
+        made->maxHP = made->hp = 100;
+        advance(100);
+        return made;
+    }
+
+    /// Every blow costs `hp` and takes `armour` off the super-armour gauge.
+    static void takeBlows(const Ref<ZGameSprite>& target, double hp = -10, double armour = 0) {
+        Util::pluginObj.set("underAttack", Function([hp, armour](const Value&, const Value&) {
+                                return Value::record({{"hp", hp}, {"armorNum", armour}});
+                            }));
+        target->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, [target](const Event& event) {
+            target->underAttackModifyHPLogic(event.data["gs"].as<ZGameSprite>(), event.data);
+        });
+    }
+
+    Value libraries = Value::record();
+};
+
+TEST_F(SampleGrabsTest, TheWatchmanThrowsAFoeOverHisHeadAndLetsItGo) {
+    const auto hero = fighter("守夜人", 300, "-1");
+    const auto foe = fighter("守夜人", 400, "2");
+    foe->turnLeft(true);
+    ASSERT_TRUE(hero->pastEnable(foe));
+
+    hero->gotoPlayLabel("抓投");
+    ASSERT_TRUE(advanceUntil([&] { return foe->p_zgs() == hero; }, 1000));
+    double highest = 0;
+    bool wasBehind = false;
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            highest = std::min(highest, foe->jumpY());
+            wasBehind = wasBehind || foe->x() < hero->x();
+            return !foe->p_zgs();
+        },
+        3000));
+    EXPECT_LT(highest, -100) << "carried over his head";
+    EXPECT_TRUE(wasBehind);
+    EXPECT_TRUE(hero->pastArr.empty());
+    advance(3000);
+    EXPECT_FALSE(foe->isDispose());
+}
+
+TEST_F(SampleGrabsTest, AFoeWhoseArmourBreaksStaggersAndIsArmouredAgainFiveSecondsLater) {
+    const auto hero = fighter("守夜人", 300, "-1");
+    const auto foe = fighter("狼人", 420, "2");
+    foe->turnLeft(true);
+    foe->setFightData(json::parse(R"({"hp": 400, "armor": 60})"));
+    takeBlows(foe, -10, -40);
+
+    hero->gotoPlayLabel("攻击");
+    advance(1200);
+    EXPECT_EQ(foe->batiNum, 20);
+    EXPECT_FALSE(foe->btl->force());
+    hero->gotoPlayLabel("攻击");
+    advance(1200);
+    ASSERT_TRUE(foe->btl->force());
+    EXPECT_EQ(foe->batiDisableNum(), 1);
+
+    ASSERT_TRUE(advanceUntil([&] { return !foe->btl->force(); }, 12'000));
+    EXPECT_NEAR(foe->batiNum, 59.4, 1e-9);
+}
+
+TEST_F(SampleGrabsTest, ABurningEffectTicksThreeTimesAndBurnsOut) {
+    const auto hero = fighter("守夜人", 300, "-1");
+    const auto foe = fighter("狼人", 420, "2");
+    takeBlows(foe);
+    const Value box = Value::record({{"hitNumScale", 10}});
+
+    EXPECT_TRUE(foe->showEffectByString("配置:燃烧", 0, hero, box)["ret"].truthy());
+    EXPECT_EQ(foe->color(), 0xFFB080u);
+    EXPECT_TRUE(foe->checkKeepProperty("炎"));
+    advance(3500);
+    EXPECT_EQ(foe->hp, 70);
+    EXPECT_EQ(foe->color(), 0xFFFFFFu);
+    EXPECT_FALSE(foe->checkKeepProperty("炎"));
+    EXPECT_TRUE(foe->ebl->delayIdCatch().empty());
+}
+
+TEST_F(SampleGrabsTest, VinesBindAFoeUntilTheyWither) {
+    const auto foe = fighter("狼人", 420, "2");
+    EXPECT_FALSE(foe->showEffectByString("配置:藤缚")["ret"].truthy());
+    ASSERT_TRUE(foe->isBinding);
+    const auto vines = foe->bindZG;
+    ASSERT_TRUE(vines);
+    EXPECT_EQ(vines->currPlayLabel(), "开始");
+    EXPECT_GE(vines->height(), ZGameSprite::minBindHNum - 1);
+    EXPECT_FALSE(foe->gotoPlayLabel("攻击").isPresent());
+
+    advance(3100);
+    EXPECT_FALSE(foe->isBinding);
+    EXPECT_EQ(vines->currPlayLabel(), "销毁");
+    advance(1000);
+    EXPECT_TRUE(vines->isDispose());
+}
+
+TEST_F(SampleGrabsTest, TheHeroBecomesTheWerewolfAndBackAndStaysTheHero) {
+    const auto hero = fighter("守夜人", 500, "-1");
+    RoleInfo::getInstance()->setUser(hero);
+    hero->turnLeft(true);
+
+    const auto beast = Util::newPerson(libraries["狼人"]);
+    beast->turnGameSprite(hero);
+    EXPECT_EQ(RoleInfo::getInstance()->user(), beast);
+    EXPECT_EQ(beast->x(), 500);
+    EXPECT_EQ(beast->gameDirection(), -1);
+    EXPECT_GT(beast->bodyWeight(), hero->bodyWeight());
+    advance(500);
+
+    const auto man = Util::newPerson(libraries["守夜人"]);
+    man->turnGameSprite(beast);
+    EXPECT_TRUE(beast->isDispose());
+    EXPECT_EQ(RoleInfo::getInstance()->user(), man);
+    EXPECT_EQ(man->x(), 500);
+    man->gotoPlayLabel("攻击");
+    advance(1500);
+}
+
+}  // namespace
+}  // namespace quorin::test
