@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/effect/HitTextEffect.h"
 #include "hitcheck/GameHitCheck.h"
@@ -225,6 +226,73 @@ TEST_F(HitsTest, TheBodyBoxNearestTheAttackerIsStruck) {
     ASSERT_TRUE(fighter->isFighter());
     EXPECT_TRUE(strikeAcross(fighter).same(right));
     EXPECT_EQ(target->hits, 2);
+}
+
+TEST_F(HitsTest, TheAttackerFollowsItsStrikeUpWithinASecond) {
+    const struct {
+        int position;
+        double x;
+    } cases[] = {{2, 380}, {1, 380 + ActorClip::kWidth / 2}, {3, 380 - ActorClip::kWidth / 2}};
+    // The target faces the attacker: behind it is its far side, and the attacker's side is the near one.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const auto striker = attacker();
+        const auto target = dummy();
+        // As a fighter's reaction does, the target tells the attacker that it was struck.
+        target->reaction = [&] {
+            striker->lastAttackGS = target;
+            striker->lastAttackHO = target->lastAttackBox;
+            striker->lastAttackTime = ZSetTimeout::localNow();
+        };
+        target->turnLeft(true);
+        ASSERT_EQ(target->gameDirection(), -1);
+        strikeWith(striker, blow({{"mhn", 1}, {"onHitPosition", c.position}}));
+        advance(20);
+        EXPECT_NEAR(striker->x(), c.x, 1);
+        EXPECT_TRUE(striker->onHitObj.isAbsent());
+        striker->dispose();
+        target->dispose();
+        world->worldSprites.clear();
+    }
+}
+
+TEST_F(HitsTest, AFollowUpTooLateOrInFlightIsDropped) {
+    const auto striker = attacker();
+    const auto target = dummy();
+    striker->lastAttackGS = target;
+    striker->lastAttackTime = ZSetTimeout::localNow();
+    striker->onHitObj = Value::record({{"onHitPosition", 2}});
+    advance(1100);
+    striker->delayOnHitCheck();
+    EXPECT_EQ(striker->x(), 300);
+
+    striker->lastAttackTime = ZSetTimeout::localNow();
+    striker->ai = make<ZAI>(striker);
+    striker->ai->type = "逃跑";
+    striker->delayOnHitCheck();
+    EXPECT_EQ(striker->x(), 300);
+}
+
+TEST_F(HitsTest, AProjectilesBodyStrikesAgainAfterItsIntervalWithoutNewFrames) {
+    const auto arrow = attacker();
+    const auto target = dummy(300);
+    arrow->setHitObject(Value::record({{"onHit", Value::record({{"hi", 300}})}}));
+    EXPECT_EQ(target->hits, 1);
+    advance(1000);
+    EXPECT_EQ(target->hits, 4);
+    arrow->dispose();
+    advance(1000);
+    EXPECT_EQ(target->hits, 4);
+}
+
+TEST_F(HitsTest, TheFirstTestOfAPathIsItsPoint) {
+    const auto arrow = attacker();
+    const auto target = dummy(300);
+    arrow->checkPoint = Value::record({{"onHit", Value::record({{"hi", 300}})}});
+    arrow->execAreas();
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_EQ(target->lastPoint.x, arrow->x());
+    EXPECT_EQ(target->lastPoint.y, arrow->floorY());
 }
 
 TEST_F(HitsTest, AGuardHoldsUntilItsLevelIsBroken) {
