@@ -139,6 +139,28 @@ TEST_F(MotionTest, OverAHollowItNeverTouchesTheFloor) {
     EXPECT_EQ(landings, 0);
 }
 
+TEST_F(MotionTest, AnActorEndedInTheMiddleOfAStepLeavesItsMotionAtRest) {
+    const auto lander = standing();
+    lander->addEventListener(ZGameSprite::EVENT_TOUCH_FLOOR, [&] { lander->dispose(); });
+    lander->setJumpY(-60);
+    lander->zml->setMovie(5, 0, 2, 1);
+    ASSERT_TRUE(advanceUntil([&] { return lander->isDispose(); }, 3000));
+
+    ActorClip clip = ActorClip::standard();
+    clip.label("跳", 10, {{"noStopPower", true}})
+        .at("scriptObj", "跳", 0, Value::record({{"px", 6}, {"py", -20}}));
+    const auto jumper = addActor(clip);
+    jumper->gotoPlayLabel("待机");
+    jumper->addEventListener(ZGameSprite::EVENT_POWER_LISTENER, [&] { jumper->dispose(); });
+    jumper->gotoPlayLabel("跳");
+    EXPECT_TRUE(jumper->isDispose());
+
+    for (const auto& actor : {lander, jumper}) {
+        EXPECT_FALSE(actor->zml->zgs);
+    }
+    advanceFrames(20);
+}
+
 class AimTest : public MotionTest {
 public:
     /// A fighter whose AI fights `target`, and a projectile of it.

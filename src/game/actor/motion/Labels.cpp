@@ -261,7 +261,7 @@ void ZGameSprite::Labels::leaveLabel(const std::string& label, const Value& next
     a.currSkill.clear();
     a.checkWorldCamera(false);
     a.isExecsoType = 0;
-    if (a.delaySo.isPresent() && a.currSkillObj().isAbsent()) {
+    if (a.delaySo.isPresent() && !a.isCurrSkilling()) {
         const std::string con = a.delaySo.opt("con").str();
         if (!hasPart(con, "无技能") && !hasPart(con, "动作:")) a.delaySo = nullptr;
     }
@@ -441,7 +441,7 @@ bool ZGameSprite::frameComplete(std::string label) {
     if (isDispose()) return true;
 
     if (p_zgs()) return true;
-    if (label == "死亡销毁" || record.opt("f_r").isPresent()) {
+    if (label == "死亡销毁") {
         dispose();
         return true;
     }
@@ -451,6 +451,10 @@ bool ZGameSprite::frameComplete(std::string label) {
         } else if (label == "眩晕" && getIsExistLabel("眩晕循环")) {
             gotoPlayLabel("眩晕循环");
         }
+        return true;
+    }
+    if (record.opt("f_r").isPresent()) {
+        dispose();
         return true;
     }
     if (delaySo.isPresent() && !isUnderAttack()) {

@@ -363,7 +363,9 @@ void ZGameSprite::Position::landProjectile() {
     ZGameSprite& prop = actor;
     if (prop.f_label_.empty()) {
         prop.completeDispose = true;
-        const std::string hitLabel = prop.obj.opt("op").opt("onHit").opt("gotoLabel").str();
+        const Value onHit =
+            prop.obj.opt("op").opt("onHit").isPresent() ? prop.obj["op"]["onHit"] : prop.obj.opt("onHit");
+        const std::string hitLabel = onHit.opt("gotoLabel").str();
         if (!hitLabel.empty() && prop.getIsExistLabel(hitLabel)) {
             if (prop.currPlayLabel() != hitLabel) prop.gotoPlayLabel(hitLabel);
         } else if (prop.getIsExistLabel("销毁")) {
