@@ -197,7 +197,7 @@ void ZMoveLogic::readOptions(double& xpArg, bool& autoRotationArg) {
     if (!isRead) op = Value();
 }
 
-std::optional<double> ZMoveLogic::aimAt(double& xpArg) const {
+std::optional<double> ZMoveLogic::aimAt(double& xpArg) {
     const Ref<ZGameSprite> actor = zgs;
     const Ref<ZGameSprite> shooter = actor->prop_user ? actor->prop_user : actor;
     const Ref<ZAI> ai = shooter->getAi();
@@ -212,9 +212,8 @@ std::optional<double> ZMoveLogic::aimAt(double& xpArg) const {
     if (isAhead) {
         aim = target->x();
         if (target->parent() != shooter->parent()) {
-            auto& self = const_cast<ZMoveLogic&>(*this);
-            self.targetJscale = target->jScale() - shooter->jScale();
-            self.srcJscale = std::abs(actor->scaleX());
+            targetJscale = target->jScale() - shooter->jScale();
+            srcJscale = std::abs(actor->scaleX());
         }
     } else {
         aim = actor->x() + kAimAhead * Util::powerScale * facing;
@@ -228,12 +227,11 @@ std::optional<double> ZMoveLogic::aimAt(double& xpArg) const {
         aim += apx;
     }
 
-    auto& self = const_cast<ZMoveLogic&>(*this);
-    self.lenX = std::max(std::abs(actor->x() - aim), numberIn(op, "minLen", 0));
+    lenX = std::max(std::abs(actor->x() - aim), numberIn(op, "minLen", 0));
     // The same speed for any distance: the arc, not the speed, fits the flight to its aim.
     xpArg = xpArg * autoLen / (kAimReference * Util::powerScale);
     if (!(xpArg >= kLeastAimSpeed)) xpArg = kLeastAimSpeed;
-    self.maxR = std::abs(actor->rotation()) + kArcAngle;
+    maxR = std::abs(actor->rotation()) + kArcAngle;
     return aim;
 }
 

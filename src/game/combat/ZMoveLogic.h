@@ -99,7 +99,7 @@ private:
     void applyScale(double scale);
     void readOptions(double& xpArg, bool& autoRotationArg);
     /// The aim x of an aimed flight; none without a target.
-    std::optional<double> aimAt(double& xpArg) const;
+    std::optional<double> aimAt(double& xpArg);
     /// Holds the motion for this frame.
     bool isHeld() const;
     void runQueuedFrame();
