@@ -141,6 +141,7 @@ TEST_F(MotionTest, OverAHollowItNeverTouchesTheFloor) {
 
 TEST_F(MotionTest, AnActorEndedInTheMiddleOfAStepLeavesItsMotionAtRest) {
     const auto lander = standing();
+    const Ref<ZMoveLogic> landerMotion = lander->zml;
     lander->addEventListener(ZGameSprite::EVENT_TOUCH_FLOOR, [&] { lander->dispose(); });
     lander->setJumpY(-60);
     lander->zml->setMovie(5, 0, 2, 1);
@@ -151,12 +152,14 @@ TEST_F(MotionTest, AnActorEndedInTheMiddleOfAStepLeavesItsMotionAtRest) {
         .at("scriptObj", "跳", 0, Value::record({{"px", 6}, {"py", -20}}));
     const auto jumper = addActor(clip);
     jumper->gotoPlayLabel("待机");
+    const Ref<ZMoveLogic> jumperMotion = jumper->zml;
     jumper->addEventListener(ZGameSprite::EVENT_POWER_LISTENER, [&] { jumper->dispose(); });
     jumper->gotoPlayLabel("跳");
     EXPECT_TRUE(jumper->isDispose());
 
-    for (const auto& actor : {lander, jumper}) {
-        EXPECT_FALSE(actor->zml->zgs);
+    for (const auto& motion : {landerMotion, jumperMotion}) {
+        EXPECT_FALSE(motion->zgs);
+        EXPECT_FALSE(AnimationClock::contains(motion));
     }
     advanceFrames(20);
 }
