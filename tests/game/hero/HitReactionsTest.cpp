@@ -270,6 +270,57 @@ TEST_F(HitReactionsTest, ABirdComesInAboveTheCameraOnEitherLane) {
     EXPECT_EQ(lanes, (std::set<int>{1, 2}));
 }
 
+TEST_F(HitReactionsTest, AFlyingFighterGlidesInsteadOfSinkingTooLow) {
+    ActorClip clip = reacting();
+    clip.label("飞待机", 6).label("飞下降", 6).property("downNum", 100);
+    const auto bird = make<Bird>(Value(actorLibrary(clip, "bird")));
+    bird->fightInit();
+    bird->setJumpY(-300);
+    EXPECT_EQ(bird->jumpY(), -300);
+    // 100 design units, at this screen's scale and the bird's own.
+    const double lowest = -100 * bird->getLibScale() * bird->scale() * bird->jScale();
+    bird->setJumpY(lowest + 1);
+    EXPECT_EQ(bird->getCurrLabel(), "飞下降");
+    EXPECT_EQ(bird->jumpY(), -300);
+}
+
+TEST_F(HitReactionsTest, AGrabHoldsTheFighterInItsLabelUntilItLetsGo) {
+    ActorClip clip = reacting();
+    clip.label("被抓", 8);
+    const auto holder = fighter(300, "-1");
+    const auto held = fighter(380, "2", clip);
+    const Value grab =
+        box(0, 0, 60, 60, {{"oi", "粘贴标签:被抓"}, {"onHit", Value::record({{"host", 400}})}});
+
+    EXPECT_TRUE(held->past(grab, holder));
+    EXPECT_EQ(held->getCurrLabel(), "被抓");
+    EXPECT_EQ(held->p_zgs(), holder);
+    EXPECT_TRUE(held->hitStop());
+    EXPECT_EQ(holder->pastArr.size(), 1u);
+    advance(300);
+    EXPECT_EQ(held->p_zgs(), holder);
+    advance(200);
+    EXPECT_FALSE(held->p_zgs());
+    EXPECT_FALSE(held->hitStop());
+}
+
+TEST_F(HitReactionsTest, AHolderWithItsHandsFullRefusesBeforeAnythingChanges) {
+    ActorClip clip = reacting();
+    clip.label("被抓", 8);
+    const auto holder = fighter(300, "-1");
+    const auto first = fighter(380, "2", clip);
+    const auto second = fighter(390, "2", clip);
+    const Value grab = box(0, 0, 60, 60, {{"oi", "粘贴标签:被抓"}});
+    ASSERT_TRUE(first->past(grab, holder));
+
+    EXPECT_FALSE(second->past(grab, holder));
+    EXPECT_FALSE(second->pzm);
+    EXPECT_TRUE(second->pastLabel.empty());
+    EXPECT_EQ(second->getCurrLabel(), "待机");
+    // So nothing keeps it from playing its own labels.
+    EXPECT_TRUE(second->gotoPlayLabel("攻击").isPresent());
+}
+
 TEST_F(HitReactionsTest, TheWeaponLeavesATrailThatFades) {
     Value clip = reacting();
     clip["layers"].push(Value::list({keyframe("blade", clip["totalFrame"].toInt())}));
