@@ -295,6 +295,22 @@ TEST_F(HitsTest, TheFirstTestOfAPathIsItsPoint) {
     EXPECT_EQ(target->lastPoint.y, arrow->floorY());
 }
 
+TEST_F(HitsTest, ThePlainKnockFlashesRedAndKeepsItsVectorOnTheRecord) {
+    const auto striker = attacker();
+    const auto target = dummy();
+    const Value onHit = Value::record({{"hox", 6}, {"f_label", "击倒落地"}});
+    target->underAttack(Value::record({{"o", Value::record()}, {"onHit", onHit}}), {}, striker);
+
+    const Value knock = onHit[Key("o_" + toText(target->scale()))];
+    EXPECT_EQ(knock["hox"], 6);
+    EXPECT_EQ(knock["hoy"], 0);
+    EXPECT_EQ(target->d_label, "空中");
+    EXPECT_EQ(target->f_label(), "击倒落地");
+    EXPECT_EQ(target->color(), 0xFF0000u);
+    advance(300);
+    EXPECT_EQ(target->color(), 0xFFFFFFu);
+}
+
 TEST_F(HitsTest, AGuardHoldsUntilItsLevelIsBroken) {
     const struct {
         Fields attack;
