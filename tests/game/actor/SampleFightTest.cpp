@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/effect/HitTextEffect.h"
 #include "hitcheck/GameHitCheck.h"
 #include "support/engine/Actors.h"
 #include "support/engine/SampleContent.h"
@@ -20,6 +21,7 @@ public:
         allowErrors("声音没有找到");
         allowErrors("没有找到Sound");
         world->hitCheck = make<GameHitCheck>(world);
+        world->he = make<HitTextEffect>(root);
         Util::pluginObj.set("underAttack", Function([](const Value&, const Value&) {
                                 return Value::record({{"hp", -10}, {"armorNum", 0}});
                             }));
@@ -59,6 +61,7 @@ TEST_F(SampleFightTest, ABlowCostsHealthOnlyThroughTheDamageIntake) {
 
     takeBlows(foe);
     hero->gotoPlayLabel("攻击");
+    EXPECT_TRUE(advanceUntil([&] { return world->he->numEntries() > 0; }, 1500)) << "the number pops";
     advance(1500);
     EXPECT_EQ(foe->hp, 90);
 }
