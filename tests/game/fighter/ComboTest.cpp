@@ -92,6 +92,31 @@ TEST_F(ComboTest, AChargeFiresItsPoweredBlowOnlyWhenTheGaugeIsFull) {
     EXPECT_EQ(hero->getCurrLabel(), "蓄力斩");
 }
 
+TEST_F(ComboTest, ABlowEarlyInTheChargeIsCounteredAndTheBladeBounces) {
+    // The bounce rings the default sound library, which lives in a module that this test does not load.
+    allowErrors("声音没有找到");
+    allowErrors("没有找到Sound");
+    const auto foe = fighter("守夜人", 420, "2");
+    const auto strike = [&] {
+        hero->dispatchEventWith(ZGameSprite::EVENT_UNDER_ATTACK, false, Value::record({{"gs", foe}}));
+    };
+    press("a");
+    ASSERT_TRUE(plays(hero, "蓄力", 800));
+    advance(400);
+    strike();
+    EXPECT_EQ(hero->getCurrLabel(), "蓄力") << "too late into the charge";
+
+    release("a");
+    ASSERT_TRUE(plays(hero, "待机"));
+    advance(100);
+    press("a");
+    ASSERT_TRUE(plays(hero, "蓄力", 800));
+    advance(100);
+    strike();
+    EXPECT_EQ(hero->getCurrLabel(), "攻击3");
+    EXPECT_EQ(foe->getCurrLabel(), "弹刀");
+}
+
 TEST_F(ComboTest, ForwardThenAttackLungesAndThenCoolsDown) {
     press("right");
     advance(100);
