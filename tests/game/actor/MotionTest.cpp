@@ -164,6 +164,34 @@ TEST_F(MotionTest, AnActorEndedInTheMiddleOfAStepLeavesItsMotionAtRest) {
     advanceFrames(20);
 }
 
+TEST_F(MotionTest, ASlowFrameCountsForAtMostOnePointEightSteps) {
+    const struct {
+        bool isTimePath;
+        double seconds;
+        double speedAfter;
+    } cases[] = {{true, 0.1, -20 + 2 * 1.8}, {true, 1.0 / 60, -18}, {false, 0.1, -18}};
+    for (const auto& c : cases) {
+        const auto actor = standing();
+        actor->isAutoSkip = c.isTimePath;
+        actor->setJumpY(-100);
+        actor->zml->setMovie(0, -20, 2, 0);
+        actor->zml->advanceTime(c.seconds);
+        EXPECT_NEAR(actor->zml->yp, c.speedAfter, 1e-9) << c.isTimePath << " " << c.seconds;
+    }
+}
+
+TEST_F(MotionTest, ASpinStopsAtItsCap) {
+    const auto owner = standing();
+    const auto prop = projectile(owner);
+    prop->setJumpY(-300);
+    const double step = kPi / 18;
+    prop->zml->setMovie(6, 0, 0, 0, 1, true, Value::record({{"fr", step}, {"mr", 3 * step}}));
+    for (int frame = 0; frame < 10; ++frame) prop->zml->advanceTime(1.0 / 60);
+    // The first step counts twice against the cap: three of them make the whole turn.
+    EXPECT_NEAR(prop->rotation(), 3 * step, 1e-9);
+    EXPECT_NEAR(prop->moveAddR, 4 * step, 1e-9);
+}
+
 class AimTest : public MotionTest {
 public:
     /// A fighter whose AI fights `target`, and a projectile of it.
@@ -209,6 +237,17 @@ TEST_F(AimTest, TheArcEndsOnItsEndRotationAndASecondFlightMeasuresItAfresh) {
     prop->zml->setMovie(20 / 1.25, 0, 0, 0, 1, false, aimed);
     advanceFrames(1);
     EXPECT_LT(std::abs(prop->rotation()), end / 2);
+}
+
+TEST_F(AimTest, AHomingProjectileTurnsTowardsItsTarget) {
+    const auto prop = shooterAt(700);
+    prop->setJumpY(-400);
+    prop->zml->setMovie(10, 0, 0, 0, 1, false, Value::record({{"follow", 1}}));
+    EXPECT_TRUE(prop->zml->autoRotation);
+    for (int frame = 0; frame < 5; ++frame) prop->zml->advanceTime(1.0 / 60);
+    // It heads for the middle of the target's body: 400 ahead and 300 down.
+    EXPECT_NEAR(prop->rotation(), std::atan2(300, 400), 1e-9);
+    EXPECT_GT(prop->jumpY(), -400);
 }
 
 TEST_F(MotionTest, ASpentProjectileGoesThreeSecondsAfterItStops) {

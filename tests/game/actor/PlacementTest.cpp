@@ -185,7 +185,57 @@ TEST_F(PlacementTest, AMonsterRisesOutOfACorpseAndTakesItsName) {
     EXPECT_EQ(monster->currPlayLabel(), "起身");
 }
 
+class Watchman : public ZGameSprite {
+public:
+    void loadMosterID(const Value& id) override { loaded.push_back(id.str()); }
+    std::vector<std::string> loaded;
+};
+
+TEST_F(PlacementTest, AMonsterIdOfTheClipIsLoadedOnceAfterTheLastSetUp) {
+    // The element brings the blade trail of its own.
+    provideLibrary("冰刀光特效", "effect");
+    const Value library = actorLibrary(ActorClip::standard().property("other", "id:wolf;属性:冰"), "watch");
+    const auto actor = make<Watchman>(library);
+    place(actor);
+    advance(50);
+    actor->setMovieObject(library);
+    advance(60);
+    EXPECT_TRUE(actor->loaded.empty());
+    advance(60);
+    EXPECT_THAT(actor->loaded, ::testing::ElementsAre("wolf"));
+    EXPECT_EQ(actor->dam_type, "冰");
+    EXPECT_EQ(actor->getGlobalEffect("刀光"), "bingdaoguangtexiao");
+}
+
 // The frame step.
+
+TEST_F(PlacementTest, AnOncePerFlightRecordActsAgainOnlyAfterALanding) {
+    ActorClip clip = ActorClip::standard();
+    clip.label("旋", 2, {{"loop", 0}, {"noStopPower", true}})
+        .at("scriptObj", "旋", 0,
+            Value::record({{"py", -10}, {"p_o", Value::record({{"gravity", 1}})}, {"ald", 1}}));
+    const auto actor = idle(clip);
+    int impulses = 0;
+    actor->addEventListener(ZGameSprite::EVENT_POWER_LISTENER, [&] { ++impulses; });
+    actor->gotoPlayLabel("旋");
+    ASSERT_TRUE(advanceUntil([&] { return actor->jumpY() == 0; }, 3000));
+    EXPECT_EQ(impulses, 1);
+    EXPECT_TRUE(advanceUntil([&] { return impulses == 2; }, 500));
+}
+
+TEST_F(PlacementTest, AFireTrailHighInTheAirWaitsUntilTheActorComesLow) {
+    ActorClip clip = ActorClip::standard();
+    clip.label("火", 4, {{"noStopPower", true}})
+        .at("scriptObj", "火", 0, Value::record({{"o_info", "特效火"}}));
+    world->MIN_JUMP_FIRE = -400 * unit;
+    const auto actor = idle(clip);
+    actor->setJumpY(-500 * unit);
+    actor->gotoPlayLabel("火");
+    ASSERT_TRUE(actor->fel);
+    EXPECT_TRUE(actor->checkFireEffect);
+    actor->setJumpY(-399 * unit);
+    EXPECT_FALSE(actor->checkFireEffect);
+}
 
 TEST_F(PlacementTest, RootMotionIsSpreadOverTheTicksAndNotCountedTwice) {
     const auto actor = idle();
