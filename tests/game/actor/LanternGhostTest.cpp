@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "game/ai/ZAI.h"
+#include "game/fighter/BasicPerson.h"
+#include "game/role/RoleInfo.h"
+#include "hitcheck/GameHitCheck.h"
+#include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+/// The sample's lantern ghost, with its own fight data, against the night watchman in a world: its volley,
+/// its ward, its wisp, its buffers and its death.
+class LanternGhostTest : public ActorTest {
+public:
+    LanternGhostTest() {
+        useSampleContent();
+        allowErrors("声音没有找到");
+        allowErrors("没有找到Sound");
+        world->hitCheck = make<GameHitCheck>(world);
+        Util::difficult = 1;
+        Util::pluginObj.set("addFightInfo", Function([this](const Value& key, const Value& value) {
+                                tally.push_back(key.str() + ":" + (value.isList() ? "list" : value.toText()));
+                            }));
+        ZAssetManager::load("灯笼鬼", "person", Function([this](const Value& lib) { ghostLib = lib; }));
+        ZAssetManager::load("守夜人", "person", Function([this](const Value& lib) { heroLib = lib; }));
+        EXPECT_TRUE(advanceUntil([this] { return ghostLib.isPresent() && heroLib.isPresent(); }));
+
+        hero = Util::newPerson(heroLib);
+        place(hero, 200);
+        RoleInfo::getInstance()->setUser(hero);
+        ghost = Util::newPerson(ghostLib);
+        place(ghost, 600);
+        ghost->setFightData(RoleInfo::getInstance()->getMosterData("m_lanternghost"));
+        ghost->turnLeft(true);
+        ghost->getAi()->noAI = true;
+        ghost->addEventListener(ZGameSprite::EVENT_ADDPROP_LISTENER, [this](const Event& event) {
+            spawned.push_back(event.data.as<ZGameSprite>());
+        });
+        advance(100);
+    }
+
+    /// The attached effect clips of an actor.
+    static std::vector<Ref<ZClip>> glowsOf(const Ref<ZGameSprite>& actor) {
+        std::vector<Ref<ZClip>> clips;
+        for (const Ref<ZClip>& clip : actor->childClips())
+            if (clip->name == ZClip::kAttachedEffectName) clips.push_back(clip);
+        return clips;
+    }
+
+    Value ghostLib;
+    Value heroLib;
+    Ref<ZGameSprite> hero;
+    Ref<ZGameSprite> ghost;
+    std::vector<Ref<ZGameSprite>> spawned;
+    std::vector<std::string> tally;
+};
+
+TEST_F(LanternGhostTest, ItsFightDataFilesItsSkillsAndItsDrops) {
+    EXPECT_EQ(ghost->hp, 400);
+    EXPECT_EQ(ghost->group(), "2");
+    ASSERT_TRUE(ghost->propArr.isList());
+    EXPECT_GE(ghost->propArr.size(), 1);
+    // Its passive ward is up, and glows on it.
+    EXPECT_TRUE(ghost->isBufferRigidBody());
+    EXPECT_EQ(glowsOf(ghost).size(), 1u);
+}
+
+TEST_F(LanternGhostTest, AVolleyOfThreeFireballsFliesAtTheHero) {
+    ghost->gotoPlayLabel("施法");
+    advance(1200);
+    ASSERT_EQ(spawned.size(), 3u);
+    for (const auto& fireball : spawned) {
+        EXPECT_TRUE(fireball->prop_user == ghost);
+        EXPECT_EQ(fireball->group(), "2");
+        EXPECT_EQ(fireball->gameDirection(), -1);
+    }
+    // Each copy is a little smaller than the one before it.
+    EXPECT_LT(spawned[1]->scale(), spawned[0]->scale());
+    EXPECT_LT(spawned[2]->scale(), spawned[1]->scale());
+}
+
+TEST_F(LanternGhostTest, ItsWardStandsAloneUntilItFades) {
+    ghost->gotoPlayLabel("护灯");
+    advance(700);
+    ghost->gotoPlayLabel("护灯");
+    advance(700);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_TRUE(spawned[0]->parent() == ghost->parent());
+
+    advance(3000);
+    EXPECT_TRUE(spawned[0]->isDispose());
+    ghost->gotoPlayLabel("护灯");
+    advance(700);
+    EXPECT_EQ(spawned.size(), 2u);
+}
+
+TEST_F(LanternGhostTest, ItsWispFightsOnItsSideWithItsOwnRow) {
+    ghost->gotoPlayLabel("召唤");
+    advance(800);
+    EXPECT_TRUE(spawned.empty());
+
+    Ref<ZGameSprite> wisp;
+    for (const auto& clip : ZClip::memoryDebugCatch())
+        if (const auto actor = clip.as<ZGameSprite>(); actor && actor->prop_user == ghost) wisp = actor;
+    ASSERT_TRUE(wisp);
+    EXPECT_EQ(wisp->name, "鬼火");
+    EXPECT_EQ(wisp->group(), "2");
+    EXPECT_EQ(wisp->maxHP, 60);
+
+    // A summon pays nothing when it dies.
+    wisp->die();
+    EXPECT_TRUE(tally.empty());
+}
+
+TEST_F(LanternGhostTest, AWardBufferGlowsFadesAndRunsOut) {
+    hero->useSkillLogic("ward");
+    advance(200);
+    ASSERT_TRUE(hero->getBufferCatchObj().opt("霸体").isRecord());
+    EXPECT_TRUE(hero->isBufferRigidBody());
+    EXPECT_EQ(hero->getBufferCatchObj()["防御"]["valObj"]["num"], 30);
+    const auto glows = glowsOf(hero);
+    ASSERT_EQ(glows.size(), 1u);
+    const auto glow = glows[0];
+
+    advance(3000);
+    EXPECT_LT(glow->alpha(), 0.8);
+    EXPECT_GT(glow->alpha(), 0.4);
+    advance(3000);
+    EXPECT_TRUE(hero->getBufferCatchObj().opt("霸体").isAbsent());
+    EXPECT_FALSE(hero->isBufferRigidBody());
+    advance(1000);
+    EXPECT_TRUE(glow->isDispose());
+}
+
+TEST_F(LanternGhostTest, ItsDeathPaysOnce) {
+    ghost->modifyHP(-1000);
+    ghost->die();
+    ASSERT_TRUE(ghost->isDie);
+    EXPECT_THAT(tally, ::testing::IsSupersetOf({"exp:30", "coin:12", "propArr:list"}));
+    EXPECT_TRUE(ghost->propArr.isAbsent());
+    const auto paid = tally.size();
+
+    ghost->fuhuo();
+    ghost->modifyHP(-1000);
+    EXPECT_TRUE(ghost->isDie);
+    EXPECT_EQ(tally.size(), paid);
+}
+
+TEST_F(LanternGhostTest, DisposingTheGhostMidVolleyIsClean) {
+    ghost->gotoPlayLabel("施法");
+    advance(400);
+    const size_t made = spawned.size();
+    ASSERT_GE(made, 1u);
+    ghost->dispose();
+    advance(1000);
+    // No copy follows a spawner that is gone, and what it asks for afterwards does nothing.
+    EXPECT_EQ(spawned.size(), made);
+    ghost->useSkillLogic("ward");
+    ghost->die();
+    ghost->propHandle(Value::record());
+    EXPECT_TRUE(glowsOf(ghost).empty() || ghost->isDispose());
+}
+
+}  // namespace
+}  // namespace quorin::test
