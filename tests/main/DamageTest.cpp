@@ -4,6 +4,7 @@
 
 #include "game/ai/ZAI.h"
 #include "game/combat/BatiLogic.h"
+#include "game/debug/DebugUDP.h"
 #include "game/role/RoleInfo.h"
 #include "main/ZHitNumLogic.h"
 #include "runtime/codec/Json.h"
@@ -208,6 +209,24 @@ TEST_F(DamageTest, RangedTargetsTakeTheRangedShare) {
     EXPECT_EQ(hit(hero, archer)["hp"], -45);
     // The parsed numbers are kept with the skill.
     EXPECT_EQ(skill["effect_obj"]["伤害"], "200");
+}
+
+TEST_F(DamageTest, TheDeveloperCommandReportsTheFightersOfTheWorld) {
+    const auto armed = addFighter();
+    armed->name = "守夜人";
+    const Value data = json::parse(kMonster);
+    data.set("hp", 10000);
+    armed->setFightData(data);
+    addFighter();
+    clearLog();
+    DebugUDP::getInstance()->runCommend("getpersonnum");
+
+    std::vector<std::string> reports;
+    for (const std::string& line : logLines()) {
+        if (line.find("生命:") != std::string::npos) reports.push_back(line);
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "守夜人:\n生命:10000\n等级:20\n伤害:100-100\n防御:10\n护甲防御:20\n");
 }
 
 TEST_F(DamageTest, LevelFactor) {
