@@ -157,5 +157,39 @@ TEST_F(SampleGrabsTest, TheHeroBecomesTheWerewolfAndBackAndStaysTheHero) {
     advance(1500);
 }
 
+TEST_F(SampleGrabsTest, AnyoneMayGoInTheMiddleOfAThrowABurnABindingOrASwarm) {
+    const struct {
+        const char* what;
+        bool isGrabberGone;
+    } cases[] = {{"the thrower goes", true}, {"the thrown one goes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hero = fighter("守夜人", 300, "-1");
+        const auto foe = fighter("守夜人", 400, "2");
+        foe->turnLeft(true);
+        hero->gotoPlayLabel("抓投");
+        ASSERT_TRUE(advanceUntil([&] { return foe->p_zgs() == hero; }, 1000));
+        advance(150);
+        (c.isGrabberGone ? hero : foe)->dispose();
+        advance(2000);
+        EXPECT_FALSE(foe->p_zgs());
+        EXPECT_TRUE(hero->pastArr.empty());
+        hero->dispose();
+        foe->dispose();
+    }
+
+    const auto burning = fighter("狼人", 420, "2");
+    burning->showEffectByString("配置:燃烧", 0, burning, Value::record());
+    advance(1200);
+    burning->dispose();
+    const auto bound = fighter("狼人", 420, "2");
+    bound->showEffectByString("配置:藤缚");
+    const auto vines = bound->bindZG;
+    advance(500);
+    bound->dispose();
+    EXPECT_TRUE(vines->isDispose() || vines->currPlayLabel() == "销毁");
+    advance(4000);
+}
+
 }  // namespace
 }  // namespace quorin::test

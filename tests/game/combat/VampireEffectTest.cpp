@@ -83,5 +83,21 @@ TEST_F(VampireEffectTest, ASecondStartKeepsTheSwarmThatIsOut) {
     EXPECT_TRUE(owner->visible());
 }
 
+TEST_F(VampireEffectTest, ASwarmEndsWhenItsBatsOrItsOwnerGo) {
+    VampireEffect::getInstance()->start(owner);
+    advance(1500);
+    for (const auto& bat : bats()) bat->dispose();
+    advance(100);
+    EXPECT_EQ(VampireEffect::getInstance()->swarmCount(), 0);
+    EXPECT_TRUE(owner->visible());
+
+    advance(1000);
+    VampireEffect::getInstance()->start(owner);
+    advance(1500);
+    owner->dispose();
+    EXPECT_TRUE(advanceUntil([] { return VampireEffect::getInstance()->swarmCount() == 0; }, 15'000));
+    advance(1000);
+}
+
 }  // namespace
 }  // namespace quorin::test
