@@ -94,6 +94,8 @@ void ZGameSprite::bindLogic(const Value& libObj, std::string_view mcName, const 
     }
     if (ebl && ebl->checkKeep("束缚免疫").isPresent()) return;
     if (!parent() || isBinding || (binder && binder->bindZG)) return;
+    // A clip that its library lacks binds nobody.
+    if (!mcName.empty() && ZAssetManager::getInstance()->getMCObject(libObj, mcName).isAbsent()) return;
 
     if (type == 1) onTouchFloor();
     bindObj = property;
