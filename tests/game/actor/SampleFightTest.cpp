@@ -2,6 +2,7 @@
 
 #include "game/effect/HitTextEffect.h"
 #include "hitcheck/GameHitCheck.h"
+#include "support/Pixels.h"
 #include "support/engine/Actors.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/assets/ZAssetManager.h"
@@ -71,7 +72,12 @@ TEST_F(SampleFightTest, EachCutOfTheFlurryLandsOnce) {
     const auto foe = watchman(420, "2");
     takeBlows(foe);
     hero->gotoPlayLabel("连斩");
-    advance(2000);
+    // Frames to look at: the cuts and the numbers that they pop.
+    for (int shot = 0; shot < 8; ++shot) {
+        advance(100);
+        savePng(paint(root, 1024, 768), fmt::format("flurry{}", shot));
+    }
+    advance(1200);
     EXPECT_EQ(foe->hp, 70);
 }
 
