@@ -311,6 +311,16 @@ TEST_F(PlacementTest, TheHerosLeapingCutLiftsHimAndLandsOnItsLandingLabel) {
     EXPECT_EQ(hero->jumpY(), 0);
     EXPECT_GT(hero->x(), 300 + 20 * unit);
     EXPECT_TRUE(advanceUntil([&] { return hero->currPlayLabel() == "待机"; }, 3000));
+
+    // Walking is root motion alone, and each tick's share of it is well above the least move.
+    const double before = hero->x();
+    hero->isHoleMovie = false;
+    hero->gotoPlayLabel("走");
+    const double walked = hero->x() - before;
+    advance(17);
+    EXPECT_GT(hero->x() - before, walked);
+    advance(500);
+    EXPECT_GT(hero->x() - before, 50);
 }
 
 }  // namespace

@@ -325,7 +325,7 @@ void ZGameSprite::FrameStep::cameraIn() {
     ZGameSprite& a = actor;
     const auto scene = a.placedWorld();
     if (!scene || !isNaN(scene->delayBackCamera) || scene->isStoryCameraScale) return;
-    a.cameraScale(kCameraInScale, 0.05);
+    scene->cameraScale(kCameraInScale, a.cameraX(), a.cameraY(), 0.05);
     ZSetTimeout::setTimeout(bind(&FrameStep::cameraInBack),
                             a.isCameraFollow ? kCameraInFollowedMs : kCameraInOtherMs);
 }

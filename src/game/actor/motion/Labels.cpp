@@ -181,6 +181,7 @@ Value ZGameSprite::gotoPlayLabel(std::string label, std::optional<bool> isPlayTo
     if (!isFly() && !hasPart(label, "空中") && !record.opt("noStopPower").truthy()) setJumpY(0);
     if (isDispose()) return record;
     labels_->rejoinPushing(label, record);
+    if (isDispose()) return record;
     labels_->showShadow(record);
 
     setTurnEnable(record.opt("turnEnable").truthy());

@@ -312,6 +312,7 @@ void ZGameSprite::onTouchFloor() {
 
     const Ref<ZGameSprite> self(this);
     setJumpY(0);
+    if (isDispose()) return;
     clearHitNum();
     aldObj = nullptr;
     if (currFloor.isPresent() && cfy) cfy->offsetX = x() - currFloor.opt("x").numberOr(0);
