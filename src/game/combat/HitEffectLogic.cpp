@@ -262,6 +262,8 @@ bool HitEffectLogic::attackSideChoice(const Value& ho, Choice& choice) {
     const Value items = dueItems(ho);
     Value ownLib = who ? who->libObj() : Value();
     if (const auto zm = ho.opt("zm").as<ZClip>()) ownLib = zm->libObj();
+    // The plain item's choice is kept on the box after its first hit; later hits walk only for the rest.
+    const bool isKnown = ho.opt("duename").isPresent();
 
     Value sparkLib;
     std::string sparkClip;
@@ -274,17 +276,22 @@ bool HitEffectLogic::attackSideChoice(const Value& ho, Choice& choice) {
         }
         if (item.starts_with("碰撞特效") || item.starts_with("碰撞声效")) continue;
 
-        Value lib = ownLib;
         std::string part = item;
         const auto colon = item.find(':');
-        if (colon != std::string::npos && item.substr(0, colon).find(',') == std::string::npos) {
+        const bool hasLibrary =
+            colon != std::string::npos && item.substr(0, colon).find(',') == std::string::npos;
+        if (hasLibrary) part = item.substr(colon + 1);
+        const bool mayBeDelayed = part.size() > 1 && part.find_first_of(":,", 1) != std::string::npos;
+        if (isKnown && !mayBeDelayed) continue;
+
+        Value lib = ownLib;
+        if (hasLibrary) {
             const std::string libName = item.substr(0, colon);
-            part = item.substr(colon + 1);
             lib = libName == "this" ? (who ? who->libObj() : Value())
                                     : loadedLib(PinYinUtil::toPinyin(libName));
             if (lib.isAbsent()) lib = Value(PinYinUtil::toPinyin(libName));
         }
-        if (part.size() > 1 && part.find_first_of(":,", 1) != std::string::npos && lib.isRecord()) {
+        if (mayBeDelayed && lib.isRecord()) {
             const Value parsed = Util::formatParams(Value(part), ",");
             bool isDelayed = false;
             for (const auto& [key, delay] : parsed.entries()) {
@@ -296,14 +303,24 @@ bool HitEffectLogic::attackSideChoice(const Value& ho, Choice& choice) {
             }
             if (isDelayed) continue;
         }
+        if (isKnown) continue;
         sparkLib = lib;
         sparkClip = part;
         isNamed = true;
     }
     choice.record.set("isShowBlood", choice.isShowBlood);
+    if (isKnown) {
+        sparkLib = ho["duelib"];
+        sparkClip = ho["duename"].str();
+        isNamed = true;
+    }
     if (!isNamed) return false;
     const Value library = sparkLib.isText() ? loadedLib(sparkLib.view()) : sparkLib;
     if (library.isAbsent()) return false;
+    if (!isKnown) {
+        ho.set("duelib", library.opt("fileName").isPresent() ? library["fileName"] : sparkLib);
+        ho.set("duename", Value(sparkClip));
+    }
     choice.set(library, sparkClip);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/FighterFacet.h"
 #include "game/world/ZWorld.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
@@ -18,6 +19,20 @@ namespace quorin {
 namespace {
 
 using C = BasicPerson;
+
+const auto kMembers = defineClass<C, ZGameSprite>(C::kQualifiedName)
+                          .method("play", &C::play)
+                          .method("stop", &C::stop, {true})
+                          .method("checkHitedObject", &C::checkHitedObject)
+                          .method("hitLogic", &C::hitLogic, {{}, {}, {}, {}, false, 0, false})
+                          .method("past", &C::past)
+                          .method("onTouchFloor", &C::onTouchFloor)
+                          .method("checkHitFloorAction", &C::checkHitFloorAction)
+                          .property(
+                              "jumpY", [](C& fighter) { return fighter.jumpY(); }, &C::setJumpY)
+                          .method("die", &C::die)
+                          .method("turnToTarget", &C::turnToTarget)
+                          .method("fightStartJumpLine", &C::fightStartJumpLine);
 
 /// A fighter left stopped this long (game clock) is brought back.
 constexpr double kWatchdogMs = 5000;

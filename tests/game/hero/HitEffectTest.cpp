@@ -114,6 +114,9 @@ TEST_F(HitEffectTest, TheStruckBoxChoosesTheSteps) {
 TEST_F(HitEffectTest, TheFirstPlainItemOfTheBlowNamesTheSpark) {
     const Value box = Value::record({{"due", "effect:甲;effect:乙"}});
     EXPECT_EQ(start(box)->mcName(), "甲");
+    // The box keeps its choice for its later blows.
+    EXPECT_EQ(box["duename"], "甲");
+    EXPECT_EQ(start(box)->mcName(), "甲");
     // A library that is not loaded leaves the default spark.
     EXPECT_EQ(start(Value::record({{"due", "远方:甲"}}))->mcName(), "打击效果");
 }
