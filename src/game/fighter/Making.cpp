@@ -421,7 +421,8 @@ void BasicPerson::Making::enterFromOutside(const Ref<ZWorld>& scene) {
 // Hiding and showing.
 
 void BasicPerson::setVisible(bool visible) {
-    const auto scene = hiddenWorld_ ? hiddenWorld_ : placedWorld();
+    // The world that it stands in, else the one that it was hidden from.
+    const auto scene = placedWorld() ? placedWorld() : hiddenWorld_;
     if (!scene || visible == this->visible()) {
         ZGameSprite::setVisible(visible);
         return;

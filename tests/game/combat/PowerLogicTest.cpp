@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "game/fighter/BasicPerson.h"
 #include "game/combat/PowerLogic.h"
+#include "game/fighter/BasicPerson.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
 

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "FighterTest.h"
+#include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
+#include "tooles/ZSetTimeout.h"
 
 namespace quorin::test {
 namespace {
@@ -121,6 +123,40 @@ TEST_F(LocomotionTest, AStunKeepsOutEveryLabelButHurtsAndEndsWithIdle) {
     hero->xuanyunFin();
     EXPECT_FALSE(hero->isXuanyuning);
     EXPECT_EQ(hero->defaultWait, hero->daiji);
+}
+
+TEST_F(LocomotionTest, TheRestOfAHitHoldKeepsItIdleWithItsAIStopped) {
+    const auto hero = fighter();
+    const auto ai = hero->getAi();
+    ai->isStart = true;
+    advance(100);
+    hero->onHitTime = ZSetTimeout::getNow() - 200;
+    hero->onHitHostTime = 500;
+    hero->wait();
+    EXPECT_NE(hero->delayWaitID, -1);
+    EXPECT_FALSE(ai->isStart);
+    EXPECT_TRUE(ai->isAutoStart);
+    EXPECT_EQ(hero->getCurrLabel(), "待机");
+
+    advance(350);
+    EXPECT_EQ(hero->delayWaitID, -1) << "the hold is over, and the choice ran again";
+    EXPECT_TRUE(isNaN(hero->onHitHostTime));
+}
+
+TEST_F(LocomotionTest, StoppingThePlayersControlTurnsARunIntoAWalk) {
+    const auto hero = fighter();
+    hero->contralStart();
+    EXPECT_FALSE(hero->isContralStop());
+    EXPECT_EQ(hero->hitColor, 0xFF6600u);
+    hero->setDefaultContralRun(true);
+    hero->key_right(true);
+    ASSERT_TRUE(plays(hero, "跑"));
+
+    hero->contralStop(true);
+    EXPECT_EQ(hero->getCurrLabel(), "跑") << "without letting go of the keys, it runs on";
+    hero->contralStop();
+    EXPECT_TRUE(hero->isContralStop());
+    EXPECT_EQ(hero->getCurrLabel(), "走");
 }
 
 }  // namespace
