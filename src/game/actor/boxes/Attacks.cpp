@@ -75,7 +75,7 @@ struct ZGameSprite::Attacks : ActorFacet {
     void onStrike();
     void followPoint();
     void spendBoxes();
-    void zoomOnStrike(const Value& onHit, double backMs) const;
+    void zoomOnStrike(const Value& onHit, double backMs);
 
     void waitForLabel(bool isBegin);
     void stopWaiting();
@@ -246,12 +246,12 @@ void ZGameSprite::Attacks::spendBoxes() {
     }
 }
 
-void ZGameSprite::Attacks::zoomOnStrike(const Value& onHit, double backMs) const {
+void ZGameSprite::Attacks::zoomOnStrike(const Value& onHit, double backMs) {
     const Value zoom = onHit["hit_c"];
     const auto scene = actor.placedWorld();
     if (!zoom.truthy() || !scene || scene->isStoryCameraScale || !actor.isMainFollow()) return;
     actor.cameraScale(zoom.toNumber(), kStrikeZoomTime, kStrikeZoomTime);
-    ZSetTimeout::setTimeout(const_cast<Attacks*>(this)->bind(&Attacks::zoomBack), backMs);
+    ZSetTimeout::setTimeout(bind(&Attacks::zoomBack), backMs);
 }
 
 // Resolutions on moves.
