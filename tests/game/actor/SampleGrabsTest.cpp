@@ -63,6 +63,7 @@ TEST_F(SampleGrabsTest, TheWatchmanThrowsAFoeOverHisHeadAndLetsItGo) {
     const auto foe = fighter("守夜人", 400, "2");
     foe->turnLeft(true);
     ASSERT_TRUE(hero->pastEnable(foe));
+    EXPECT_TRUE(hero->clipProperty("unAttackSound").isPresent()) << "the rig's properties stay";
 
     hero->gotoPlayLabel("抓投");
     ASSERT_TRUE(advanceUntil([&] { return foe->p_zgs() == hero; }, 1000));
