@@ -72,7 +72,7 @@ bool PowerLogic::exec() {
         const Value row = row_;
         if (powerType == 0) powerBL = 0;
         if (actor->currSkillObj().isRecord()) actor->currSkillObj().set("isEnd", true);
-        actor->execBufferByObj(row);
+        if (row.isRecord()) actor->execBufferByObj(row);
         const std::string act2 = row.opt("act2").str();
         if (fighter_ && !act2.empty()) {
             fighter_->gotoPlayAct(act2);

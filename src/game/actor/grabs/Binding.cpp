@@ -223,7 +223,7 @@ void ZGameSprite::unBind() {
 }
 
 void ZGameSprite::bindLogicByObj(const Value& effect, const Ref<ZGameSprite>& binder) {
-    const std::vector<std::string> parts = text::split(effect["束缚逻辑"].str(), ":");
+    const std::vector<std::string> parts = text::split(effect.opt("束缚逻辑").str(), ":");
     Value lib;
     std::string mcName;
     if (parts.size() >= 2) {
