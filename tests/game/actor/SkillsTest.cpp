@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "game/fighter/BasicPerson.h"
+#include "game/input/ZContral.h"
+#include "game/ui/ZFightUI.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
 #include "support/engine/Assets.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/util/Libraries.h"
 
 namespace quorin::test {
 namespace {
@@ -234,6 +238,50 @@ TEST_F(SkillsTest, ButtonsSwitchOffOnceAndSayIt) {
     actor->setIsCheckSkillIco(false);
     actor->setIsCheckSkillIco(false);
     EXPECT_THAT(heard, ElementsAre("EVENT_SKILLICO_ENABLE_MODIFY"));
+}
+
+/// A HUD that keeps the records that it is handed.
+class RecordingHud : public ZFightUI {
+public:
+    void addSkillIco(const Value& record) override { records.push_back(record["id"].str()); }
+    std::vector<std::string> records;
+};
+
+TEST_F(SkillsTest, AFighterAtTheControlsOffersTheButtonsOfItsLabel) {
+    const Value lib = provideLibrary("actor", "person",
+                                     actorLibrary().clip("图标", ClipRecord(1).layer({keyframe("body")})));
+    const auto fighter = Util::newPerson(lib).as<BasicPerson>();
+    ASSERT_TRUE(fighter);
+    place(fighter, 500);
+    const auto hud = make<RecordingHud>();
+    ZFightUI::instance = hud;
+
+    const Value plain = json::parse(R"({"id": "1", "action": "b", "con": "动作:待机", "ico": "图标"})");
+    fighter->addSkillAction(plain);
+    for (const char* skill : {R"({"id": "2", "action": "c", "con": "动作:待机", "ico": "图标", "power": 50})",
+                              R"({"id": "3", "action": "d", "con": "动作:待机;属性:fir", "ico": "图标"})",
+                              R"({"id": "4", "action": "e", "con": "动作:跑", "ico": "图标"})"})
+        fighter->addSkillAction(json::parse(skill));
+    // A record registered twice is listed twice, and has one button.
+    fighter->addSkillAction(plain);
+    ASSERT_EQ(fighter->actionSkillActionCatch["待机"].size(), 4);
+
+    fighter->gotoPlayLabel("待机");
+    EXPECT_TRUE(hud->records.empty()) << "nobody is at the controls";
+
+    fighter->zc = make<ZContral>(fighter);
+    fighter->checkShowSkillIco();
+    EXPECT_THAT(hud->records, ElementsAre("1"));
+
+    hud->records.clear();
+    fighter->dam_type = "fir";
+    fighter->setIsSilent(true);
+    fighter->checkShowSkillIco();
+    EXPECT_TRUE(hud->records.empty());
+    fighter->setIsSilent(false);
+    fighter->checkShowSkillIco();
+    EXPECT_THAT(hud->records, ElementsAre("1", "3"));
+    ZFightUI::instance = nullptr;
 }
 
 }  // namespace

@@ -514,12 +514,14 @@ void ZGameSprite::Skills::registerIco(const Value& skill) {
     const std::string condition = skill["con"].str();
     if (condition.empty()) return;
 
-    const std::string ico = skill["ico"].str();
-    if (ico.find(':') != std::string::npos) {
-        skill.set("ico", Value::record({{"libObj", PinYinUtil::toPinyin(text::before(ico, ":"))},
-                                        {"mcName", text::after(ico, ":")}}));
-    } else {
-        skill.set("ico", Value::record({{"libObj", actor.libObj().opt("fileName")}, {"mcName", Value(ico)}}));
+    // A record registered again keeps the icon record that its first registration made.
+    if (!skill["ico"].isRecord()) {
+        const std::string ico = skill["ico"].str();
+        const bool isOwnClip = ico.find(':') == std::string::npos;
+        const Value lib =
+            isOwnClip ? actor.libObj().opt("fileName") : Value(PinYinUtil::toPinyin(text::before(ico, ":")));
+        skill.set("ico",
+                  Value::record({{"libObj", lib}, {"mcName", isOwnClip ? ico : text::after(ico, ":")}}));
     }
 
     if (!actor.actionSkillActionCatch.isRecord()) actor.actionSkillActionCatch = Value::record();
