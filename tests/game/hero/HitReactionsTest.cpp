@@ -110,6 +110,85 @@ TEST_F(HitReactionsTest, AHitFreezesBothSparksAndOnlyThenLaunches) {
     EXPECT_TRUE(sparks().empty());
 }
 
+TEST_F(HitReactionsTest, OneAttackerIsJudgedAtMostOnceIn50Ms) {
+    const auto hero = fighter(300, "-1");
+    const auto monster = fighter(380, "2");
+    listen(monster, {ZGameSprite::EVENT_UNDER_ATTACK});
+    const Value box = blow();
+    box["onHit"].remove("mhn");
+    monster->hitLogic(box, hero, {400, 500}, borderBox(), false, 0);
+    advance(40);
+    monster->hitLogic(box, hero, {400, 500}, borderBox(), false, 1);
+    EXPECT_EQ(heard.size(), 1u);
+    advance(20);
+    monster->hitLogic(box, hero, {400, 500}, borderBox(), false, 1);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(HitReactionsTest, ABlowInsideTheRunningHitStopAddsNoOther) {
+    const auto hero = fighter(300, "-1");
+    const auto other = fighter(310, "-1");
+    const auto monster = fighter(380, "2");
+    monster->hitLogic(blow(), hero, {400, 500}, borderBox(), false, 0);
+    const auto first = monster->hel;
+    ASSERT_TRUE(first);
+    // Another attacker, within 100 ms, with no more steps than the running effect.
+    monster->hitLogic(blow(), other, {400, 500}, borderBox(), false, 0);
+    EXPECT_EQ(monster->hel, first);
+    EXPECT_EQ(sparks().size(), 1u);
+}
+
+TEST_F(HitReactionsTest, AnAttackerWithoutPropertiesGetsTwoHitStopSteps) {
+    ActorClip bare = reacting();
+    bare.set("property", nullptr);
+    const auto hero = fighter(300, "-1", bare);
+    const auto monster = fighter(380, "2");
+    monster->hitLogic(blow(), hero, {400, 500}, borderBox(), false, 0);
+    EXPECT_EQ(hero->mcObj()["property"]["asn"], 2);
+    EXPECT_EQ(monster->hel->num, 2);
+}
+
+TEST_F(HitReactionsTest, AnEqualWeightHitsAnArmouredFighterWithoutStaggeringIt) {
+    const auto hero = fighter(300, "-1");
+    const auto monster = fighter(380, "2");
+    monster->setBatiNum(50);
+    monster->honpl = "击倒";
+    monster->hitLogic(blow("", {{"host", 300}}, {{"honpl", "击倒"}}), hero, {400, 500}, borderBox(), false,
+                      0);
+    EXPECT_EQ(monster->getCurrLabel(), "待机");
+    EXPECT_TRUE(monster->hitStop());
+    EXPECT_EQ(sparks().size(), 1u);
+    EXPECT_TRUE(monster->honpl.empty());
+}
+
+TEST_F(HitReactionsTest, AHoldFreezesAnAIFighterThenPlaysItsLabelAndLaunches) {
+    const auto hero = fighter(300, "-1");
+    const auto monster = fighter(380, "2");
+    monster->turnDirection();
+    monster->hitLogic(blow("", {{"host", 500}}, {{"hon", 1}, {"honpl", "击倒"}}), hero, {400, 500},
+                      borderBox(), false, 0);
+    advance(300);
+    EXPECT_TRUE(monster->hitStop());
+    EXPECT_FALSE(monster->isPlay());
+    EXPECT_EQ(monster->x(), 380);
+    ASSERT_TRUE(advanceUntil([&] { return !monster->hitStop(); }, 1000));
+    EXPECT_EQ(monster->getCurrLabel(), "击倒");
+    advance(60);
+    EXPECT_TRUE(monster->isFly());
+    EXPECT_GT(monster->x(), 380);
+}
+
+TEST_F(HitReactionsTest, ABounceOnTheGroundStartsAtOnce) {
+    const auto hero = fighter(300, "-1");
+    ActorClip clip = reacting();
+    clip.label("击落反弹", 8);
+    const auto monster = fighter(380, "2", clip);
+    monster->hitLogic(blow("", {{"hob", -30}}), hero, {400, 500}, borderBox(), false, 0);
+    advance(300);
+    EXPECT_EQ(monster->getCurrLabel(), "击落反弹");
+    EXPECT_TRUE(monster->isFly());
+}
+
 TEST_F(HitReactionsTest, TheSameBlowLaunchesALightMonsterAndShovesAHeavyOne) {
     const auto hero = fighter(300, "-1", ofStature(170));
     const auto light = fighter(380, "2", ofStature(90));
