@@ -191,12 +191,13 @@ void MutilePersonCamera::frameGroup(double cameraY) {
     const double halfView = zoom > 0 ? std::floor(Util::stageW / 2) / zoom : 0;
     double viewLeft = std::max(0.0, cameraX - halfView);
     double viewRight = cameraX + halfView;
-    const bool isTooWide = viewLeft > least - halfX || viewRight < most + halfX;
+    // The group does not fit when the view misses either end of it.
+    const bool doesNotFit = viewLeft > least - halfX || viewRight < most + halfX;
 
-    if (mainX != least && mainX != most && isTooWide) {
+    if (mainX != least && mainX != most && doesNotFit) {
         cameraX = mainX;
         isMiddle_ = true;
-    } else if (isMiddle_ && nearest && std::abs(targetX(*nearest) - mainX) < Util::stageW && isTooWide) {
+    } else if (isMiddle_ && nearest && std::abs(targetX(*nearest) - mainX) < Util::stageW && doesNotFit) {
         cameraX = mainX + std::trunc((targetX(*nearest) - mainX) / 2);
     } else {
         isMiddle_ = false;

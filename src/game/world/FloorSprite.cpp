@@ -39,12 +39,12 @@ void FloorSprite::setY(double y) {
 
 void FloorSprite::setShakeY(double shakeY) {
     if (isNoShake) return;
-    shakeY_ = shakeY;
+    s_y = shakeY;
     applyY();
 }
 
 void FloorSprite::applyY() {
-    Sprite::setY(y_ + py_ + shakeY_);
+    Sprite::setY(y_ + py_ + s_y);
 }
 
 void FloorSprite::setScale(double num, double time) {

@@ -15,7 +15,7 @@ public:
     /// The y that it was given.
     double y() const override { return y_; }
     void setY(double y) override;
-    double shakeY() const { return shakeY_; }
+    double shakeY() const { return s_y; }
     void setShakeY(double shakeY);
     /// A short zoom to `num` about the followed point, back to 1 after `time` ms of game clock (scripts may
     /// leave out `time`: 200). A weaker zoom than the one that runs is ignored, and so is any zoom while the
@@ -34,7 +34,7 @@ private:
     double y_ = 0;
     /// Set by the first punch zoom, which moves the pivot to half the stage's height.
     double py_ = 0;
-    double shakeY_ = 0;
+    double s_y = 0;
     int delayBack_ = 0;
 };
 

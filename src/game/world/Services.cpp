@@ -90,7 +90,8 @@ struct ZWorld::Services : WorldFacet {
 
     void chooseMusic();
     void playMusic(const MaybeText& music);
-    void levelUp(const Ref<BasicPerson>& partner, const Value& info, int level) const;
+    void levelUp(const Ref<BasicPerson>& partner, const std::string& soulId, const Value& info,
+                 int level) const;
     void closeWave();
     void overlayBack();
 
@@ -160,8 +161,9 @@ Value ZWorld::addZhaohuanEXP(double exp) {
     const Value gained = Value::list();
     const std::vector<Ref<BasicPerson>> fighters(persons.rbegin(), persons.rend());
     for (const auto& partner : fighters) {
-        if (partner->hp <= 0 || partner->soulId.empty()) continue;
-        const Value soul = role->getSoul(partner->soulId);
+        const std::string soulId = partner->fightData().opt("soulId").str();
+        if (partner->hp <= 0 || soulId.empty()) continue;
+        const Value soul = role->getSoul(soulId);
         const Value info = soul.opt("info");
         if (!info.isRecord()) continue;
 
@@ -170,12 +172,13 @@ Value ZWorld::addZhaohuanEXP(double exp) {
         info.set("exp", before + share);
         gained.push(soul);
         const int levelAfter = role->getLevelInfoFromExp(before + share).opt("lv").toInt();
-        if (levelAfter != levelBefore) services_->levelUp(partner, info, levelAfter);
+        if (levelAfter != levelBefore) services_->levelUp(partner, soulId, info, levelAfter);
     }
     return gained.size() > 0 ? gained : Value(nullptr);
 }
 
-void ZWorld::Services::levelUp(const Ref<BasicPerson>& partner, const Value& info, int level) const {
+void ZWorld::Services::levelUp(const Ref<BasicPerson>& partner, const std::string& soulId, const Value& info,
+                               int level) const {
     if (const Function effect = Util::plugin("showEffectLevelup")) {
         guard("Util.pluginObj.showEffectLevelup:", [&] { effect(Value(partner)); });
     }
@@ -184,12 +187,12 @@ void ZWorld::Services::levelUp(const Ref<BasicPerson>& partner, const Value& inf
 
     const Value data = Util::clone(info);
     data.set("lv", level);
-    const Value row = RoleInfo::instance->getMosterData(partner->soulId);
+    const Value row = RoleInfo::instance->getMosterData(soulId);
     if (row.isRecord()) {
         for (const auto& [key, value] : row.entries())
             if (!data.has(key.view())) data.put(key, value);
     }
-    data.set("soulId", partner->soulId);
+    data.set("soulId", soulId);
     data.set("group", partner->group());
     data.set("levelup", true);
     partner->setFightData(data);

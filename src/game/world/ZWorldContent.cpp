@@ -46,7 +46,7 @@ void ZWorldContent::setY(double y) {
     if (!zw || y == superY()) return;
 
     const double excess = std::max(0.0, y - maxD_);
-    otherY_ = excess * floorScale;
+    setOtherY = excess * floorScale;
     // A stage exactly as tall as the view has no room to scroll, so the groups do not shift.
     const double room = srcOverHeight * scaleY();
     const double shift = room != 0 && !isNaN(room) ? excess / room : 0;
@@ -55,11 +55,11 @@ void ZWorldContent::setY(double y) {
         if (const auto group = child.as<ZBackground>()) {
             group->updateYScale(groupScale, shift);
         } else if (child->name != kTouchQuadName) {
-            child->setY(otherY_ + shakeY_);
+            child->setY(setOtherY + shakeY_);
         }
     }
     // Numbers that are not showing start in step with the lanes.
-    if (zw->he && !zw->he->parent()) zw->he->setY(otherY_ + shakeY_);
+    if (zw->he && !zw->he->parent()) zw->he->setY(setOtherY + shakeY_);
 
     Sprite::setY(y);
     dispatchEventWith(ZWorld::EVENT_CAMERA_MOVE, false, Value(this));
@@ -88,7 +88,7 @@ void ZWorldContent::setShakeY(double shakeY) {
 
     shakeY_ = shakeY;
     for (const auto& child : children())
-        if (!child.as<ZBackground>() && child->name != kTouchQuadName) child->setY(otherY_ + shakeY_);
+        if (!child.as<ZBackground>() && child->name != kTouchQuadName) child->setY(setOtherY + shakeY_);
 }
 
 }  // namespace quorin

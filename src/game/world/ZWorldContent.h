@@ -43,8 +43,8 @@ private:
     /// The lowest y that the camera allows.
     double maxD_ = 0;
     double shakeY_ = 0;
-    /// The lanes' offset.
-    double otherY_ = 0;
+
+    double setOtherY = 0;
 };
 
 }  // namespace quorin

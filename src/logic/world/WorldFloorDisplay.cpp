@@ -71,7 +71,7 @@ const WorldFloorDisplay::Cache& WorldFloorDisplay::measured() const {
     const auto parent = d->parent();
     Rect bounds = d->getBounds(parent);
     if (const auto skeleton = d.as<ZSkeletonClip>()) {
-        bounds = {skeleton->x() + skeleton->xNum(), skeleton->y() + skeleton->yNum(), skeleton->width(),
+        bounds = {bounds.x + skeleton->xNum(), bounds.y + skeleton->yNum(), skeleton->width(),
                   skeleton->height()};
     }
     const auto zw = ZWorld::instance;
