@@ -5,6 +5,7 @@
 #include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
 #include "support/engine/Actors.h"
+#include "tooles/ZSetTimeout.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -100,6 +101,23 @@ TEST_F(LabelsTest, AnEndLabelWithADelayWaitsARandomShareOfItForAnActorWithAnAI) 
     ASSERT_TRUE(advanceUntil([&] { return !actor->isPlay(); }, 500));
     EXPECT_EQ(actor->currPlayLabel(), "收招");
     EXPECT_TRUE(advanceUntil([&] { return actor->currPlayLabel() == "待机"; }, 1100));
+}
+
+TEST_F(LabelsTest, TheEndLabelWaitsOutTheLeastLengthOfAReaction) {
+    const auto actor = idle();
+    actor->gotoPlayLabel("挨打");
+    actor->setIsUnderAttack(true);
+    actor->onHitTime = ZSetTimeout::getNow();
+    actor->onHitHostTime = 400;
+    actor->eLabel = "待机";
+    advance(100);
+    actor->gotoPlayEndLabel();
+    EXPECT_EQ(actor->currPlayLabel(), "挨打");
+    advance(250);
+    EXPECT_EQ(actor->currPlayLabel(), "挨打");
+    advance(100);
+    EXPECT_EQ(actor->currPlayLabel(), "待机");
+    EXPECT_TRUE(std::isnan(actor->onHitHostTime));
 }
 
 TEST_F(LabelsTest, ADeadActorLyingAfterAKnockFadesOut) {

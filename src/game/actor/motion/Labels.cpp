@@ -130,6 +130,8 @@ struct ZGameSprite::Labels : ActorFacet {
     bool isNearEdge() const;
     bool playEndLabel(const std::string& label, const Value& record);
     void endLabelTimeout();
+    void reactionWaitOver();
+    void cancelTimers();
     void holdEnd();
     void restoreEnd();
     bool endOnGround(const std::string& label, const Value& record);
@@ -235,8 +237,8 @@ std::optional<std::string> ZGameSprite::Labels::admit(std::string label, bool& r
     if (a.isApart) return std::nullopt;
 
     a.isCancelPast = true;
-    if (endLabelTime) ZSetTimeout::clearTimeout(endLabelTime);
-    endLabelTime = 0;
+    // A new label drops every follow-up that waits on a timer.
+    cancelTimers();
     restoreEnd();
     return label;
 }
@@ -548,6 +550,12 @@ void ZGameSprite::Labels::endLabelTimeout() {
     if (!actor.isDispose()) actor.gotoPlayEndLabel();
 }
 
+void ZGameSprite::Labels::reactionWaitOver() {
+    delaygotoEndLabelID = 0;
+    restoreEnd();
+    if (!actor.isDispose()) actor.gotoPlayEndLabel();
+}
+
 void ZGameSprite::Labels::holdEnd() {
     if (isHoldingEnd) return;
     wasNoEnd = actor.isNoEnd;
@@ -618,9 +626,13 @@ void ZGameSprite::gotoPlayEndLabel() {
     labels_->delaygotoEndLabelID = 0;
 
     if (isUnderAttack() && !isNaN(onHitHostTime)) {
-        const double rest = onHitHostTime - (ZSetTimeout::localNow() - onHitTime);
+        // The hit is stamped on the server clock; the wait itself runs on the game clock.
+        const double rest = onHitHostTime - (ZSetTimeout::getNow() - onHitTime);
         if (rest > 0) {
-            labels_->delaygotoEndLabelID = ZSetTimeout::setTimeout(bind(&C::gotoPlayEndLabel), rest);
+            // Meanwhile the clip must not follow the label up by itself.
+            labels_->holdEnd();
+            labels_->delaygotoEndLabelID =
+                ZSetTimeout::setTimeout(labels_->bind(&Labels::reactionWaitOver), rest);
             if (currPlayLabel() == "击倒落地") stop();
             return;
         }
@@ -772,14 +784,16 @@ void ZGameSprite::setDefaultContralRun(bool isRun) {
     }
 }
 
+void ZGameSprite::Labels::cancelTimers() {
+    for (int* timer : {&endLabelTime, &delaygotoEndLabelID, &qishenID}) {
+        if (*timer && ZSetTimeout::instance) ZSetTimeout::clearTimeout(*timer);
+        *timer = 0;
+    }
+}
+
 void ZGameSprite::disposeLabels() {
     if (!labels_.isMade()) return;
-    if (ZSetTimeout::instance) {
-        for (int* timer : {&labels_->endLabelTime, &labels_->delaygotoEndLabelID, &labels_->qishenID}) {
-            if (*timer) ZSetTimeout::clearTimeout(*timer);
-            *timer = 0;
-        }
-    }
+    labels_->cancelTimers();
     Tween::cancel(labels_->fade);
 }
 
