@@ -51,7 +51,8 @@ void ZWorldContent::setY(double y) {
     const double room = srcOverHeight * scaleY();
     const double shift = room != 0 && !isNaN(room) ? excess / room : 0;
     const double groupScale = std::max(0.0, 1 - scaleY());
-    for (const auto& child : children()) {
+    for (int i = 0; i < numChildren(); ++i) {
+        const auto child = getChildAt(i);
         if (const auto group = child.as<ZBackground>()) {
             group->updateYScale(groupScale, shift);
         } else if (child->name != kTouchQuadName) {
@@ -68,8 +69,8 @@ void ZWorldContent::setY(double y) {
 void ZWorldContent::setX(double x) {
     if (!zw || x == superX()) return;
 
-    for (const auto& child : children())
-        if (const auto group = child.as<ZBackground>()) group->updateX(x / scaleX() - pivotX());
+    for (int i = 0; i < numChildren(); ++i)
+        if (const auto group = getChildAt(i).as<ZBackground>()) group->updateX(x / scaleX() - pivotX());
     Sprite::setX(x);
     dispatchEventWith(ZWorld::EVENT_CAMERA_MOVE, false, Value(this));
 }
@@ -77,8 +78,8 @@ void ZWorldContent::setX(double x) {
 void ZWorldContent::setScaleX(double scale) {
     if (!zw) return;
 
-    for (const auto& child : children())
-        if (const auto group = child.as<ZBackground>())
+    for (int i = 0; i < numChildren(); ++i)
+        if (const auto group = getChildAt(i).as<ZBackground>())
             group->updateCameraX(scale, superX() / scale - pivotX());
     Sprite::setScaleX(scale);
 }
@@ -87,8 +88,10 @@ void ZWorldContent::setShakeY(double shakeY) {
     if (!zw) return;
 
     shakeY_ = shakeY;
-    for (const auto& child : children())
+    for (int i = 0; i < numChildren(); ++i) {
+        const auto child = getChildAt(i);
         if (!child.as<ZBackground>() && child->name != kTouchQuadName) child->setY(setOtherY + shakeY_);
+    }
 }
 
 }  // namespace quorin
