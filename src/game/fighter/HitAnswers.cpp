@@ -277,11 +277,10 @@ void BasicPerson::hitLogic(const Value& h_o, const Ref<ZGameSprite>& gs, Point p
     }
     if (!spark) return;
 
-    if (bounce.isRecord()) {
+    if (bounce.isRecord())
         for (const Key key : {Key("xp"), Key("yp"), Key("gravity"), Key("force")})
             bounce.set(key, scaled(bounce[key].toNumber()));
-        boundObj_ = bounce;
-    }
+    boundObj_ = bounce;
     const int shakes = onHit.opt("sy").intOr(0);
     if (shakes != 0)
         if (const auto scene = ZWorld::instance)
