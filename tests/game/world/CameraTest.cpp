@@ -6,6 +6,7 @@
 #include "game/camera/CameraLogic.h"
 #include "game/camera/MutilePersonCamera.h"
 #include "game/world/ZWorldContent.h"
+#include "platform/display/Quad.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/State.h"
 #include "tooles/util/Time.h"
@@ -236,6 +237,56 @@ TEST_F(CameraTest, TweensTheCameraAndSaysSoBeforeItsCallback) {
     ASSERT_NE(done, order.begin());
     EXPECT_EQ(*(done - 1), "fin");
     EXPECT_THAT(world->getCameraX(), DoubleNear(2000, 0.05));
+}
+
+TEST_F(CameraTest, KeepsEveryZoomToItsRules) {
+    world->gotoBorderObj(world->getCameraObj("2"));
+    EXPECT_EQ(world->leftBorder, 1280);
+    EXPECT_EQ(world->getCameraLeft(), 0) << "only the borders move";
+    world->cameraScale(0.5);
+    EXPECT_EQ(world->cameraScaleNum(), 1) << "never wider than the borders";
+
+    world->cameraScaleLock(true);
+    world->cameraScale(2);
+    EXPECT_EQ(world->cameraScaleNum(), 1);
+    world->cameraScaleLock(false);
+    world->cameraScale(2);
+    EXPECT_EQ(world->cameraScaleNum(), 2) << "no upper limit";
+}
+
+TEST_F(CameraTest, ZoomsOutForAFoeThrownAboveTheStage) {
+    const auto hero = followed(1000);
+    const auto foe = watchman(1200, 1, "2");
+    advanceFrames(2);
+    foe->setJumpY(-900);
+    const double top = foe->getTop();
+    ASSERT_LT(top, 0);
+    world->addCheckCamera(foe);
+    EXPECT_THAT(world->cameraScaleNum(), DoubleNear(std::max(0.75, kHeight / (kHeight - top)), 1e-9));
+
+    foe->setJumpY(0);
+    world->checkCameraScale();
+    EXPECT_LT(world->cameraScaleNum(), 1) << "the zoom stays while it is listed";
+    world->removeCheckCamera(foe);
+    EXPECT_EQ(world->cameraScaleNum(), 1) << "back to the base scale";
+    EXPECT_TRUE(hero->parent());
+}
+
+TEST_F(CameraTest, MakesAWiderBaseScaleForAHeightThatDoesNotFit) {
+    followed(1000);
+    world->setMinCamerHeight(500);
+    EXPECT_EQ(world->srcCameraScale, 1) << "a height smaller than the view changes nothing";
+    world->setMinCamerHeight(900);
+    EXPECT_EQ(world->srcCameraScale, 0.8);
+    EXPECT_EQ(world->cameraScaleNum(), 0.8);
+}
+
+TEST_F(CameraTest, TellsWhatIsInViewWhateverItsHeight) {
+    const auto high = world->floorSp->addNew<Quad>(100, 100);
+    high->setPosition(1200, -5000);
+    EXPECT_TRUE(world->isCameraIn(high));
+    high->setX(1300);
+    EXPECT_FALSE(world->isCameraIn(high));
 }
 
 }  // namespace
