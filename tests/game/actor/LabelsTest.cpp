@@ -24,6 +24,8 @@ TEST_F(LabelsTest, TheSameLabelTooSoonIsRefused) {
     const auto actor = idle();
     advance(100);
     EXPECT_TRUE(actor->gotoPlayLabel("攻击").isPresent());
+    // Skill conditions time a label on the server clock.
+    EXPECT_EQ(actor->gotoPlayTime, ZSetTimeout::getNow());
     advance(29);
     EXPECT_TRUE(actor->gotoPlayLabel("攻击").isAbsent());
     EXPECT_TRUE(logged("跳转标签过于频繁，优化掉了:攻击"));

@@ -284,7 +284,7 @@ void ZGameSprite::Labels::leaveLabel(const std::string& label, const Value& next
 
 void ZGameSprite::Labels::leaveLocomotion() {
     ZGameSprite& a = actor;
-    a.gotoNoWaitTime = ZSetTimeout::localNow();
+    a.gotoNoWaitTime = ZSetTimeout::getNow();
     a.isSkillWD = false;
     a.setIsNoUnderAttack(false);
     a.resetCameraOffset();
@@ -300,8 +300,9 @@ void ZGameSprite::Labels::takeLabel(const std::string& label, const Value& recor
         a.onHitHostTime = kNaN;
         a.setHitStop(false);
     }
+    // On the server clock, against which the skill conditions measure how long a label has run.
     a.gotoPlayParentTime = a.gotoPlayTime;
-    a.gotoPlayTime = ZSetTimeout::localNow();
+    a.gotoPlayTime = ZSetTimeout::getNow();
     if (a.isCheckSkillIco()) a.checkShowSkillIco();
     addLabelSkills(label);
 }
