@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "game/combat/ZMoveLogic.h"
+#include "game/effect/HitTextEffect.h"
 #include "game/hero/persons/RMBasicPerson.h"
 #include "hitcheck/GameHitCheck.h"
 #include "support/engine/Actors.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Libraries.h"
+#include "tooles/util/State.h"
 
 namespace quorin::test {
 namespace {
@@ -17,6 +19,11 @@ protected:
     SampleHitTest() {
         useSampleContent();
         world->hitCheck = make<GameHitCheck>(world);
+        world->he = make<HitTextEffect>(root);
+        // The combat numbers' formula: every blow costs ten.
+        Util::pluginObj.set("underAttack", Function([](const Value&, const Value&) {
+                                return Value::record({{"hp", -10}, {"armorNum", 0}});
+                            }));
         load("effect", "other");
         load("SoundLib", "sound");
         keeper = load("守夜人", "person");
@@ -67,10 +74,16 @@ TEST_F(SampleHitTest, ATapStrikesFreezesBothSparksThenLaunches) {
     EXPECT_FALSE(monster->isFly());
 }
 
-TEST_F(SampleHitTest, AKnockDownBlowLaunchesOnlyWhenTheHitStopEnds) {
+TEST_F(SampleHitTest, AKnockDownBlowPopsItsNumberAndLaunchesOnlyWhenTheHitStopEnds) {
     const auto hero = watchman(400, "-1");
     const auto monster = watchman(520, "2");
     monster->turnDirection();
+    monster->maxHP = monster->hp = 100;
+    // As the stage does: its listener takes the damage in.
+    monster->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, Function([monster](const Event& event) {
+                                  monster->underAttackModifyHPLogic(event.data["gs"].as<ZGameSprite>(),
+                                                                    event.data);
+                              }));
     advance(100);
 
     const Value onHit = Value::record({{"mhn", 1}});
@@ -79,6 +92,8 @@ TEST_F(SampleHitTest, AKnockDownBlowLaunchesOnlyWhenTheHitStopEnds) {
          Value::record({{"x", 20}, {"y", -190}, {"w", 150}, {"h", 180}, {"oi", "击倒"}, {"onHit", onHit}})}));
     ASSERT_TRUE(monster->hitStop());
     EXPECT_EQ(monster->getCurrLabel(), "击倒");
+    EXPECT_EQ(monster->hp, 90);
+    EXPECT_GT(world->he->numEntries(), 0);
     EXPECT_FALSE(monster->isFly());
     ASSERT_TRUE(advanceUntil([&] { return !monster->hitStop(); }, 1000));
     advance(60);
