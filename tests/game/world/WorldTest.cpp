@@ -4,6 +4,7 @@
 #include "game/world/ZBackground.h"
 #include "game/world/ZWorldContent.h"
 #include "platform/display/Quad.h"
+#include "runtime/ClassInfo.h"
 #include "support/Near.h"
 #include "support/engine/Clips.h"
 
@@ -37,6 +38,26 @@ TEST_F(WorldTest, StacksItsLayersAndWorksOutTheFightStage) {
     EXPECT_EQ(zw.getCameraLeft(), 0);
     EXPECT_EQ(zw.getCameraRight(), kWidth);
     EXPECT_EQ(zw.getCameraTop(), 0);
+}
+
+// Clip scripts reach the world by its members' names, with the defaults of its own calls.
+TEST_F(WorldTest, OpensItsMembersToScripts) {
+    makeWorld();
+    advanceFrames(1);
+    EXPECT_EQ(world->getMember("contentWidth"), 3840);
+    const auto type = ClassInfo::find(ZWorld::kQualifiedName);
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->getMember("EVENT_CAMERA_MOVE"), "cameraMove");
+    EXPECT_EQ(type->getMember("instance").as<ZWorld>(), world);
+    world->setMember("currCameraLabel", "2");
+    EXPECT_EQ(world->currCameraLabel(), "2");
+    world->getMember("cameraMoveToP")(900);
+    EXPECT_EQ(world->cameraX, 900);
+    world->getMember("shake")(2);
+    EXPECT_EQ(world->currShakeNum(), 2);
+    world->getMember("fanxiang")(true);
+    advance(1100);
+    EXPECT_EQ(world->floorSp->numChildren(), 0) << "the default time of 1000 ms";
 }
 
 TEST_F(WorldTest, MakesItsEffectLayersWhereTheyBelong) {
