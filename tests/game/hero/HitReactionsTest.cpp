@@ -284,6 +284,32 @@ TEST_F(HitReactionsTest, AReleaseOfTheAttackKeyAlwaysLetsGo) {
     EXPECT_EQ(hero->keyA, 0);
 }
 
+TEST_F(HitReactionsTest, TheAttackKeyGetsUpTheFallenAndAttacksFromTheAir) {
+    ActorClip clip;
+    clip.label("待机").label("攻击").label("击倒落地", 8, {{"e_label", "起身"}}).label("起身");
+    clip.label("飞待机").label("飞攻击").label("跳").label("跳攻击").label("空中").label("下落");
+    const auto hero = fighter(300, "-1", clip);
+
+    hero->isHoleMovie = false;
+    hero->gotoPlayLabel("击倒落地");
+    hero->key_a(true);
+    EXPECT_EQ(hero->getCurrLabel(), "击倒落地");
+    hero->key_a(false);
+
+    for (const auto& [label, attack] : {std::pair{"飞待机", "飞攻击"}, std::pair{"跳", "跳攻击"}}) {
+        SCOPED_TRACE(label);
+        hero->setIsUnderAttack(false);
+        hero->setJumpY(-200);
+        hero->isHoleMovie = false;
+        hero->gotoPlayLabel(label);
+        advance(40);
+        hero->key_a(true);
+        hero->key_a(false);
+        EXPECT_EQ(hero->getCurrLabel(), attack);
+        advance(40);
+    }
+}
+
 TEST_F(HitReactionsTest, DisposingEitherSideMidHitStopIsClean) {
     for (const bool isTargetGone : {true, false}) {
         SCOPED_TRACE(isTargetGone ? "target" : "attacker");
