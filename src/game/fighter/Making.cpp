@@ -52,6 +52,13 @@ Value firstRow(const Value& sheet, const Value& key) {
     return rows.isList() ? rows[0] : rows;
 }
 
+template <size_t N>
+Value labelList(const std::array<std::string_view, N>& labels) {
+    const Value list = Value::list();
+    for (const std::string_view label : labels) list.push(label);
+    return list;
+}
+
 /// The getter of a property that can only be written.
 Value writeOnly(C&) {
     return {};
@@ -63,6 +70,8 @@ const auto kMembers = defineClass<C, ZGameSprite>(C::kQualifiedName)
                           .constant("EVENT_POWER_END_LISTENER", C::EVENT_POWER_END_LISTENER)
                           .constant("EVENT_KEY_LISTENER", C::EVENT_KEY_LISTENER)
                           .constant("EVENT_POWER_PROGRESS", C::EVENT_POWER_PROGRESS)
+                          .constant("NO_HOLE_LABELS", labelList(C::NO_HOLE_LABELS))
+                          .constant("LOOP_LABELS", labelList(C::LOOP_LABELS))
                           .property("fightDataId", writeOnly, &C::setFightDataId)
                           .property("skillId", writeOnly, &C::setSkillId)
                           .method("setDebugInfo", &C::setDebugInfo, {{}, {}})
