@@ -7,6 +7,7 @@
 #include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/gpu/filters/BlurFilter.h"
+#include "support/engine/Clips.h"
 #include "tooles/util/Hooks.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
@@ -161,6 +162,22 @@ TEST_F(LifecycleTest, KeepsFiltersMotionCopiesAndNamesWhileItLives) {
     EXPECT_TRUE(world->getPOScale(Value::record({{"x", 10}}), 0.5).isNull()) << "by identity";
     world->dispose();
     EXPECT_TRUE(world->getPOScale(motion, 0.5).isNull());
+}
+
+TEST_F(LifecycleTest, PlaysTheStageTipOnceOverTheCamera) {
+    world->showStageTip();
+    EXPECT_EQ(world->numChildren(), 1) << "the fight stage has no tip";
+
+    world->libObj =
+        ClipLibrary("tipped").picture("a").clip("StageTip", ClipRecord(3).layer({keyframe("a", 3)}));
+    world->showStageTip();
+    ASSERT_EQ(world->numChildren(), 2);
+    const auto tip = world->getChildAt(1).as<ZClip>();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->x(), 640);
+    EXPECT_EQ(tip->y(), 360);
+    advance(500);
+    EXPECT_TRUE(tip->isDisposed());
 }
 
 TEST_F(LifecycleTest, ShowsNoTextsWhereTheyAreSuppressed) {
