@@ -582,6 +582,9 @@ public:
     bool isTouchEventIn = false;
 
 private:
+    /// A removed area can no longer be entered.
+    void dropTouchEntry(const Value& o);
+
     struct Touch;
     WorldFacetOf<Touch> touch_{*this};
 
