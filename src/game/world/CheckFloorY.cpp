@@ -221,7 +221,9 @@ void CheckFloorY::runCheck(bool isCheckFloor, bool isCheckHollow) {
 
     const auto scene = actor.world();
     if (!scene) return;
-    const double line = actor.line() == kFrontLane ? scene->line1 : scene->line2;
+    // A one-lane world stands its front lane on its single line, where it placed the actor.
+    const double frontLine = scene->isJumpLine ? scene->line1 : scene->line;
+    const double line = actor.line() == kFrontLane ? frontLine : scene->line2;
     currFloorY = line;
     if (actor.y() == line) return;
     if (!actor.parent()) {

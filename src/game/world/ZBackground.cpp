@@ -40,9 +40,11 @@ double unscale(double value, double scale) {
 
 void ZBackground::construct() {
     setTouchable(false);
-    inner_ = make<Sprite>();
-    inner_->setTouchable(false);
-    Sprite::addChild(inner_);
+    // Until it is in place, the child operations reach the group itself.
+    const auto inner = make<Sprite>();
+    inner->setTouchable(false);
+    Sprite::addChild(inner);
+    inner_ = inner;
 }
 
 void ZBackground::dispose() {

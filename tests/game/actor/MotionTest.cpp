@@ -131,6 +131,8 @@ TEST_F(MotionTest, OverAHollowItNeverTouchesTheFloor) {
     const auto actor = standing();
     int landings = 0;
     actor->addEventListener(ZGameSprite::EVENT_TOUCH_FLOOR, [&] { ++landings; });
+    // The pit is only told to the motion: the floor check, which would find none in the scene, stays out.
+    actor->isCheckFloorY = false;
     actor->zml->floorNum = kNaN;
     actor->currFallAO = Value::record({{"id", "坑"}});
     actor->zml->setMovie(0, -10, 2, 1);
