@@ -559,13 +559,16 @@ void BasicPerson::contralStart(const Value& libObj, int type) {
 
 void BasicPerson::contralStop(bool noUpKey) {
     if (!zc) return;
+    // The label is read before the keys are let go, which would already end a run.
+    const bool isStarting = locomotion_->isPlaying("起跑");
+    const bool isRunning = locomotion_->isPlaying("跑");
     zc->stop(noUpKey);
     zc->setVisible(false);
     if (noUpKey) return;
 
-    if (locomotion_->isPlaying("起跑") && locomotion_->has("起走")) {
+    if (isStarting && locomotion_->has("起走")) {
         locomotion_->cut("起走");
-    } else if (locomotion_->isPlaying("跑") && locomotion_->has("走")) {
+    } else if (isRunning && locomotion_->has("走")) {
         locomotion_->cut("走");
     }
 }
