@@ -125,6 +125,8 @@ void ZWorld::construct(const Value& library, std::string_view clipName, bool) {
 
     touchQuad = make<Quad>(1, 1, kTouchQuadColor);
     touchQuad->name = kTouchQuadName;
+    // It takes touches without being seen, since it lies over the back group.
+    touchQuad->setAlpha(0);
     zwc->addChild(touchQuad);
     bgSp = make<ZBackground>();
     zwc->addChild(bgSp);
