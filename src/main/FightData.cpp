@@ -170,8 +170,11 @@ Value ZHitNumLogic::FightFormat::chooseJobAndSlots() {
     const auto jobOfRow = [](const Value& row) { return row.opt("job").maybeText(); };
     MaybeText found;
     if (const MaybeText id = fd["id"].maybeText()) found = jobOfRow(role.getMosterData(*id));
-    if (!found && fd["model"].isPresent()) {
-        const Value soulRow = role.getGidDataFramoModel(fd["model"].str());
+    if (!found) {
+        // The soul-type row of the model, or, when the model names none or there is no model, the row of
+        // the record's soul type.
+        const Value soulRow =
+            fd["model"].isPresent() ? role.getGidDataFramoModel(fd["model"].str()) : Value(nullptr);
         if (soulRow.isPresent()) {
             found = jobOfRow(soulRow);
         } else if (const MaybeText gid = fd["gid"].maybeText()) {

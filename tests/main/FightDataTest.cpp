@@ -98,6 +98,20 @@ TEST_F(FightDataTest, AMonsterWearsTheDefaultItemsOfItsJob) {
     EXPECT_EQ(fd["exp"], numbers->getOExp(10));
 }
 
+TEST_F(FightDataTest, TheJobOfARecordWithoutAnIdComesFromItsModelOrItsSoulType) {
+    role->setWuqi(Value::record());
+    // Not enemies, and of quality 5 unless the model names a row: the wolf's soul type is an assassin, the
+    // keeper's a warrior of quality 3.
+    const std::pair<const char*, double> cases[] = {
+        {R"({"lv": 10, "mosterType": "-1", "gid": "b_wolf"})", 1.2},
+        {R"({"lv": 10, "mosterType": "-1", "model": "nobody", "gid": "b_wolf"})", 1.2},
+        {R"({"lv": 10, "mosterType": "-1", "model": "keeper", "gid": "b_wolf"})", 0.9 / 1.1},
+        {R"({"lv": 10, "mosterType": "-1"})", 1},
+    };
+    for (const auto& [record, attack] : cases)
+        EXPECT_NEAR(number(format(record), "maxAtk"), 140 * 1.1 * attack, 1e-9) << record;
+}
+
 TEST_F(FightDataTest, HarderFightsRaiseEnemiesAndBosses) {
     // Harder fights switch enemy equipment on, so this one has none to put on.
     role->setWuqi(Value::record());

@@ -333,9 +333,11 @@ void ExecZScript::shake(double num, double sp, double s, int shakeType, double t
     if (fallHitNum > 0) world->fallHit(hostActor(), fallHitNum);
 }
 
+// Frame 0's scripts run while an actor is still being made, before it stands anywhere: such an actor, like a
+// world without its content, has no place for a ripple, and none is shown.
 void ExecZScript::playSoundWaveEffect(const MaybeText& pstr, int, double time) {
     const Ref<ZWorld> world = liveWorld();
-    if (!world) return;
+    if (!world || !world->zwc) return;
 
     std::optional<Point> at;
     if (pstr) {
@@ -344,7 +346,7 @@ void ExecZScript::playSoundWaveEffect(const MaybeText& pstr, int, double time) {
         if (point.isPresent())
             at = Util::getPointByOtherDisplay(clip, {point["x"].toNumber(), point["y"].toNumber()},
                                               world->zwc);
-    } else if (const Ref<ZGameSprite> actor = hostActor()) {
+    } else if (const Ref<ZGameSprite> actor = hostActor(); actor && actor->parent()) {
         const Point middle{actor->x(), actor->y() + actor->jumpY() - actor->height() / 2};
         at = Util::getPointByOtherDisplay(actor->parent(), middle, world->zwc);
     }

@@ -4,6 +4,7 @@
 
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/world/ZWorldContent.h"
 #include "movie/particle/ZParticle.h"
 #include "movie/script/ExecZScript.h"
 #include "platform/storage/File.h"
@@ -13,6 +14,7 @@
 #include "support/engine/Actors.h"
 #include "support/engine/Assets.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/Preferences.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
@@ -119,6 +121,36 @@ TEST_F(Operations, AFighterCallsFewerWhileItsSideIsStrong) {
     EXPECT_EQ(spawned.size(), 1u);
 }
 
+TEST_F(Operations, AlliesComeToTheCallersSideWithinTheirDelay) {
+    const auto host = addFighter(ActorClip::standard(), 350);
+    host->setFightData(json::parse(R"({"lv": 5, "maxHP": 1000, "maxAtk": 50, "minAtk": 40, "group": "3"})"));
+    host->setGroup("3");
+    host->assignLine(2);
+    host->isAutoSkip = true;
+    host->isCheckWorldBorder = false;
+    writeCacheFile(Util::tablePath("actor_AI.jobj"), "{}");
+
+    hostOf(host)->addPersons("root", 2, nullptr, 500);
+    EXPECT_EQ(world->persons.size(), 1u);
+    advance(501);
+    ASSERT_EQ(world->persons.size(), 3u);
+    for (const auto& ally : std::vector(world->persons.begin() + 1, world->persons.end())) {
+        EXPECT_EQ(ally->prop_user, host);
+        EXPECT_EQ(ally->x(), 350);
+        EXPECT_EQ(ally->line(), 2);
+        EXPECT_EQ(ally->group(), "3");
+        EXPECT_TRUE(ally->isAutoSkip);
+        EXPECT_FALSE(ally->isCheckWorldBorder);
+        EXPECT_DOUBLE_EQ(ally->numScale, 0.1);
+    }
+
+    // A library that is not loaded, and a host that is no actor, bring nobody.
+    hostOf(host)->addPersons("root", 1, "no_such_library", 0);
+    hostOf(make<ZClip>())->addPersons("root", 1, nullptr, 0);
+    advance(100);
+    EXPECT_EQ(world->persons.size(), 3u);
+}
+
 TEST_F(Operations, ForwardIsWhereTheActorFaces) {
     Util::powerScale = 1;
     const auto actor = addActor(ActorClip::standard(), 300);
@@ -128,6 +160,22 @@ TEST_F(Operations, ForwardIsWhereTheActorFaces) {
     Util::powerScale = 0.5;
     hostOf(actor)->move(-10);
     EXPECT_EQ(actor->x(), 305);
+}
+
+// A frame script of frame 0 runs while its actor is still being made, before anything places it.
+TEST_F(Operations, ARippleFromAnActorThatIsNotPlacedYetIsPassedOver) {
+    world->zwc = world->addNew<ZWorldContent>(world);
+    const auto actor = make<ZGameSprite>(Value(actorLibrary(ActorClip::standard().at(
+        "scriptObj2", "待机", 0, "function onStart(){ exec.playSoundWaveEffect(); }"))));
+    EXPECT_EQ(logged("出错"), 0);
+    EXPECT_FALSE(Util::isPauseing());
+
+    // Once it stands in the world, the ripple goes out from it and holds the game for a while.
+    place(actor);
+    hostOf(actor)->playSoundWaveEffect({}, 1, 100);
+    EXPECT_TRUE(Util::isPauseing());
+    advance(150);
+    EXPECT_FALSE(Util::isPauseing());
 }
 
 TEST_F(Operations, BloodColour) {
