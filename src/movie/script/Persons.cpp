@@ -173,9 +173,10 @@ void ExecZScript::addPersons(std::string_view mcName, int num, const Value& libO
 }
 
 void ExecZScript::spawnAlly(const Value& libObj, std::string_view mcName) {
+    // A host that went while its allies were on their way calls nobody.
     const Ref<ZGameSprite> host = hostActor();
     const Ref<ZWorld> world = liveWorld();
-    if (!host || !world) return;
+    if (!host || host->isDispose() || !world) return;
 
     const Ref<ZGameSprite> ally = Util::newPerson(libObj, mcName);
     if (!ally || ally->mcObj().isAbsent()) return;

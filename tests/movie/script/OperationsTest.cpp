@@ -144,11 +144,18 @@ TEST_F(Operations, AlliesComeToTheCallersSideWithinTheirDelay) {
         EXPECT_DOUBLE_EQ(ally->numScale, 0.1);
     }
 
-    // A library that is not loaded, and a host that is no actor, bring nobody.
+    // A host that is gone before its allies come, a library that is not loaded, and a host that is no actor,
+    // bring nobody.
+    const auto gone = addFighter();
+    gone->setFightData(json::parse(R"({"lv": 5, "maxHP": 1000})"));
+    hostOf(gone)->addPersons("root", 1, nullptr, 50);
+    gone->dispose();
+    std::erase(world->persons, gone);
     hostOf(host)->addPersons("root", 1, "no_such_library", 0);
     hostOf(make<ZClip>())->addPersons("root", 1, nullptr, 0);
     advance(100);
     EXPECT_EQ(world->persons.size(), 3u);
+    EXPECT_EQ(logged("召唤者"), 0);
 }
 
 TEST_F(Operations, ForwardIsWhereTheActorFaces) {
