@@ -86,6 +86,8 @@ TEST_F(Operations, ReinforcementsOfOverlappingCallsKeepTheirOwnRowsAndSide) {
     scene->createPersons("wolf", 2);
     actorHost->createPersons("bat", 1);
     EXPECT_TRUE(spawned.empty());
+    // The caller may go while its monsters' libraries load: they come all the same.
+    fighter->dispose();
     ASSERT_TRUE(advanceUntil([&] { return spawned.size() >= 3; }));
     advance(1000);
 
