@@ -21,6 +21,10 @@ void MissionLogic::initAutoStartMission(const Function& finRet) {
     finRet();
 }
 
+void MissionLogic::removeMission(std::string_view) {
+    notBuilt("MissionLogic::removeMission");
+}
+
 void MissionLogic::addMission(std::string_view, bool) {
     notBuilt("MissionLogic::addMission");
 }

@@ -20,6 +20,7 @@ public:
     /// Collects the missions that start by themselves, then calls `finRet`.
     void initAutoStartMission(const Function& finRet);
     void addMission(std::string_view id, bool isStart = false);
+    void removeMission(std::string_view id);
 
     int getMissionType(std::string_view missID, std::string_view childId = {});
     Value getCurrMission(const MaybeText& missionID = {});

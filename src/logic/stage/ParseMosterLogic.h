@@ -9,6 +9,10 @@ class ParseMosterLogic : public Object {
 public:
     /// The saved state of the fight in progress.
     static inline Value fightInfo;
+    /// The fight that runs, or null.
+    static inline Ref<ParseMosterLogic> instance;
+    /// Every monster of the fight has been beaten.
+    bool isClearMoster();
 };
 
 }  // namespace quorin

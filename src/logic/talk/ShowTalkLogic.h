@@ -13,6 +13,8 @@ public:
     static constexpr Key EVENT_TALK_START = "EVENT_TALK_START";
     static constexpr Key EVENT_TALK_END = "EVENT_TALK_END";
     bool isTalking = false;
+    /// Starts the story of that id.
+    void gotoStoryID(std::string_view id);
 };
 
 }  // namespace quorin

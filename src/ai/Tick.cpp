@@ -1,0 +1,479 @@
+#include <cmath>
+
+#include "ai/FollowAI.h"
+#include "ai/ModelAI.h"
+#include "ai/RunAwayAI.h"
+#include "ai/ZuandiAI.h"
+#include "game/ai/ZAI.h"
+#include "game/fighter/BasicPerson.h"
+#include "game/world/ZWorld.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/util/Forwarding.h"
+
+// The heartbeat of the table AI: the tick, the choice of target, the scans of the nearest foes and allies,
+// turning and running, the movement that keeps the fighter in its distance band, and idling.
+
+namespace quorin {
+namespace {
+
+constexpr double kTickMs = 50;
+constexpr double kTeleportGapMs = 5000;
+constexpr double kTeleportReach = 1.2;
+constexpr double kNoRunMs = 1000;
+constexpr double kIdleApproachMs = 3000;
+
+bool isCloseStyle(std::string_view style) {
+    return style == "近" || style == "中";
+}
+
+}  // namespace
+
+bool ModelAI::isPaused() const {
+    return !ai->isStart || bp->isHoleMovie || bp->isDie || (Util::checkIsHold() && ai->isStoryStop) ||
+           ai->moveObj.isRecord() || bp->isJumpLineing;
+}
+
+void ModelAI::advanceTime(double) {
+    if (isDispose || !bp || bp->isDisposed()) return;
+    if (!bp->visible() || bp->isStop || bp->pastNum() != 0 || bp->p_zgs()) return;
+    const double now = ZSetTimeout::getNow();
+    if (!isNaN(parentadvTime) && now - parentadvTime < kTickMs) return;
+    parentadvTime = now;
+
+    if (ai->type == "逃跑" && !bp->crazy()) {
+        stopJumpLine = false;
+        ai->stopMovie();
+        bp->setDefaultContralRun(true);
+        bp->isCheckWorldBorder = false;
+        if (!raa) raa = make<RunAwayAI>(Ref(this), bp);
+        raa->check();
+        return;
+    }
+    if (bp->isZuandiIng) {
+        ai->stopMovie();
+        if (!zdai) zdai = make<ZuandiAI>(Ref(this), bp);
+        zdai->check();
+        return;
+    }
+    if (isPaused()) {
+        pausedTick();
+        return;
+    }
+    moveCheckLogic = false;
+
+    if (checkMeFarLogic() || checkFoeFarLogic() || checkFoeSpeedLogic() || checkRzgFarLogic()) return;
+    if (isDispose) return;
+
+    const auto& target = ai->target;
+    if (!target || !target->stage() || target->isDie || target->group() == bp->group() ||
+        !checkFarArr.empty())
+        findTarget();
+    if (bp->crazy()) findTarget(true);
+
+    if (isFlying()) {
+        if (flyLogic()) return;
+    } else if (currSkillObj && currSkillObj->isAirRow) {
+        currSkillObj = nullptr;
+    }
+
+    if (ai->target && ai->target->group() != bp->group()) {
+        checkFarLogic();
+        if (checkSkill2(execSkillArr2)) return;
+        checkMove();
+    } else {
+        checkFree();
+    }
+}
+
+void ModelAI::pausedTick() {
+    const bool isHold = Util::checkIsHold();
+    if (!bp->isJumpLineing && !isHold) {
+        if (ai->moveObj.isRecord()) {
+            if (moveCheckLogic) moveCheckFun();
+        } else if (ai->isStart) {
+            turnToTarget();
+        }
+        return;
+    }
+    if (!bp->soulId.empty() && !ai->target && !ai->moveObj.isRecord()) followOrStop();
+}
+
+void ModelAI::followOrStop() {
+    if (fai && fai->check()) return;
+    noRun(0);
+    bp->key_left(false);
+    bp->key_right(false);
+}
+
+// ---- Targets ----
+
+bool ModelAI::isHittable(ZGameSprite& p) {
+    return p.stage() && !p.isDie && p.group() != bp->group() && !p.isNoUnderAttack();
+}
+
+void ModelAI::findTarget(bool isForceFind) {
+    if (isDispose || !bp || !ai->isFindTarget()) return;
+    const auto& current = ai->target;
+    if (!isForceFind && current && isHittable(*current)) return;
+
+    const auto world = bp->placedWorld();
+    Ref<ZGameSprite> best;
+    if (world) {
+        const auto& persons = world->persons;
+        double bestGap = kNaN;
+        for (int pass = 1; pass <= 3 && !best; ++pass) {
+            for (size_t i = persons.size(); i-- > 0;) {
+                if (i >= persons.size()) continue;
+                BasicPerson* p = persons[i].get();
+                if (!p) continue;
+                if (pass < 3) {
+                    if (!p->ai || p->ai->noAI) continue;
+                    if (pass == 1 && p->parent() != bp->parent()) continue;
+                    if (p->isContralStop() && !p->ai->isStart) continue;
+                }
+                if (!isCheckPerson(*p)) continue;
+                const double gap = getJuli(*p, *bp);
+                if (!best || gap < bestGap) {
+                    best = Ref<ZGameSprite>(p);
+                    bestGap = gap;
+                }
+            }
+        }
+    }
+    setTarget(best);
+}
+
+void ModelAI::forceFindTarget() {
+    const double now = ZSetTimeout::getNow();
+    if (!isNaN(parentForceFindTarget) && now - parentForceFindTarget <= JUMP_LINE_CD) return;
+    parentForceFindTarget = now;
+    findTarget(true);
+}
+
+void ModelAI::setTarget(const Ref<ZGameSprite>& zg) {
+    if (zg == ai->target) return;
+    listenTarget(ai->target, false);
+    ai->target = zg;
+    listenTarget(zg, true);
+}
+
+bool ModelAI::isCheckPerson(ZGameSprite& p) {
+    const auto host = p.getAi();
+    if (host && host->noAI && !p.getUAreaObj().isPresent()) return false;
+    // A confused member of the fighter's own side is spared.
+    return !p.isNoUnderAttack() && p.group() != bp->group() && p.srcGroup != bp->group() && p.isActive &&
+           !p.isDie && (p.fightData().isPresent() || !p.isContralStop());
+}
+
+bool ModelAI::isCheckSamePerson(ZGameSprite& p) {
+    return &p != bp.get() && p.group() == bp->group() && p.isActive && !p.isDie &&
+           (p.fightData().isPresent() || !p.isContralStop());
+}
+
+ModelAI::SideScan ModelAI::checkMinFar(bool sameLine) {
+    SideScan scan;
+    const auto world = bp->placedWorld();
+    if (!world) return scan;
+    const auto& persons = world->persons;
+    for (size_t i = persons.size(); i-- > 0;) {
+        if (i >= persons.size()) continue;
+        BasicPerson* p = persons[i].get();
+        if (!p || (p->parent() == bp->parent()) != sameLine || !isCheckPerson(*p)) continue;
+        const double gap = getJuli(*bp, *p);
+        if (p->x() > bp->x()) {
+            if (!scan.rm || gap < scan.rmJl) {
+                scan.rm = Ref<ZGameSprite>(p);
+                scan.rmJl = gap;
+            }
+        } else if (!scan.lm || gap < scan.lmJl) {
+            scan.lm = Ref<ZGameSprite>(p);
+            scan.lmJl = gap;
+        }
+    }
+    scan.lmin = scan.lm ? scan.lmJl : bp->x() - bp->leftWidth() - world->leftBorder;
+    scan.rmin = scan.rm ? scan.rmJl : world->rightBorder - bp->x() - bp->rightWidth();
+    scan.lmin = std::max(0.0, scan.lmin);
+    scan.rmin = std::max(0.0, scan.rmin);
+    return scan;
+}
+
+ModelAI::AllyScan ModelAI::checkMinSameGroup(bool sameLine) {
+    AllyScan scan;
+    const auto world = bp->placedWorld();
+    if (!world) return scan;
+    const auto& persons = world->persons;
+    for (size_t i = persons.size(); i-- > 0;) {
+        if (i >= persons.size()) continue;
+        BasicPerson* p = persons[i].get();
+        if (!p || (p->parent() == bp->parent()) != sameLine || !isCheckSamePerson(*p)) continue;
+        const double gap = getJuli(*bp, *p);
+        if (p->x() > bp->x()) {
+            if (!scan.ro || gap < scan.roJl) {
+                scan.ro = Ref<ZGameSprite>(p);
+                scan.roJl = gap;
+            }
+        } else if (!scan.lo || gap < scan.loJl) {
+            scan.lo = Ref<ZGameSprite>(p);
+            scan.loJl = gap;
+        }
+    }
+    return scan;
+}
+
+// ---- Turning and running ----
+
+bool ModelAI::turnToTarget(const Ref<ZGameSprite>& given, bool isBack) {
+    if (checkIsRunning() || !bp->stage() || !bp->placedWorld() || bp->isDie) return false;
+    const Ref<ZGameSprite> target = given ? given : ai->target;
+    if (!target) return false;
+    const auto& label = bp->currPlayLabel();
+    if (label == "走停" || label == "跑停") return false;
+    if (bp->isHoleMovie && !ai->turnEnable()) return false;
+
+    const bool toRight = (target->x() > bp->x()) != isBack;
+    if (toRight) {
+        bp->turnRight();
+        if (bp->keyX < 0) bp->key_left(false);
+    } else {
+        bp->turnLeft();
+        if (bp->keyX > 0) bp->key_right(false);
+    }
+    return true;
+}
+
+void ModelAI::run() {
+    if (bp->defaultContralRun()) return;
+    if (noRunId) ZSetTimeout::clearTimeout(noRunId);
+    noRunId = 0;
+    bp->setDefaultContralRun(true);
+}
+
+void ModelAI::noRun(double delay) {
+    if (!bp->defaultContralRun()) return;
+    if (delay != 0) {
+        if (!noRunId) noRunId = ZSetTimeout::setTimeout(bind(&ModelAI::noRunTimer), delay);
+        return;
+    }
+    if (noRunId) ZSetTimeout::clearTimeout(noRunId);
+    noRunId = 0;
+    bp->setDefaultContralRun(false);
+}
+
+void ModelAI::noRunTimer() {
+    noRunId = 0;
+    if (!isDispose && bp) noRun(0);
+}
+
+void ModelAI::walkTo(int side, double gap, const SideScan& lr) {
+    const double room = DEFAULT_RUN_JL * bp->jScale();
+    const double free = side > 0 ? lr.rmin : lr.lmin;
+    if (free > room && gap > room) {
+        run();
+    } else if (isNaN(defRunStopJL) || !(gap > defRunStopJL * bp->jScale())) {
+        noRun(kNoRunMs);
+    }
+    if (side > 0) {
+        bp->key_left(false);
+        bp->key_right(true);
+    } else {
+        bp->key_right(false);
+        bp->key_left(true);
+    }
+}
+
+// ---- Movement ----
+
+void ModelAI::checkMove() {
+    if (rzg) {
+        checkAttack();
+        return;
+    }
+    if (isFlying()) return;
+    const Ref<ZGameSprite> target = ai->target;
+    if (!target) return;
+    const double gap = getJuli(*bp, *target);
+    const double now = ZSetTimeout::getNow();
+
+    if (bp->getIsExistLabel("瞬移开始") && !bp->getIsExistLabel("后跳") && !bp->isHoleMovie &&
+        (isNaN(bp->parentMagicMoveTime) || now - bp->parentMagicMoveTime > kTeleportGapMs) &&
+        !isNaN(maxFar) && gap > kTeleportReach * maxFar) {
+        const double d = isNaN(minFar) ? maxFar : minFar + (maxFar - minFar) * 0.5;
+        const double half = isNaN(target->halfX) ? 0 : target->halfX;
+        const double x = bp->x() > target->x() ? target->x() + half + d : target->x() - half - d;
+        if (bp->magicMove(x)) return;
+    }
+
+    const SideScan lr = checkMinFar(true);
+    bool leftOpen = true;
+    bool rightOpen = true;
+    if (!isNaN(minFar) && lr.lmin < minFar && lr.rmin < minFar) {
+        if (checkJumpLine()) {
+            const SideScan other = checkMinFar(false);
+            if (other.lmin < minFar && other.rmin < minFar) {
+                sijiao();
+                checkAttack(true);
+            } else {
+                isJumpLineLogic(&lr);
+            }
+        } else {
+            sijiao();
+            checkAttack(true);
+        }
+        return;
+    }
+    if (!isNaN(minFar)) {
+        if (lr.lmin < minFar) {
+            leftOpen = false;
+        } else if (lr.rmin < minFar) {
+            rightOpen = false;
+        }
+    }
+
+    if (isNaN(maxFar)) {
+        checkAttack();
+        return;
+    }
+    bool walked = false;
+    const int targetSide = target->x() > bp->x() ? 1 : -1;
+    if (gap > maxFar) {
+        if (targetSide > 0 ? rightOpen : leftOpen) {
+            walkTo(targetSide, gap, lr);
+            walked = true;
+        } else if (checkJumpLine()) {
+            isJumpLineLogic(&lr);
+            return;
+        } else {
+            forceFindTarget();
+            checkAttack();
+        }
+    } else {
+        noRun(kNoRunMs);
+        const double jScale = bp->jScale();
+        if (!isNaN(minFar) && gap < minFar + ljNum * jScale) {
+            if (isCloseStyle(ai->type)) {
+                leftOpen = rightOpen = false;
+                bp->key_left(false);
+                bp->key_right(false);
+            }
+            if (leftOpen && rightOpen) {
+                if (target->parent() != bp->parent() && checkJumpLine()) {
+                    bp->key_left(false);
+                    bp->key_right(false);
+                    jumpLine();
+                    return;
+                }
+                // It keeps its way.
+                const bool goesRight = bp->keyX > 0 || (bp->keyX == 0 && bp->gameDirection() > 0);
+                if (goesRight) {
+                    leftOpen = false;
+                } else {
+                    rightOpen = false;
+                }
+            }
+            if (leftOpen) {
+                walkTo(-1, gap, lr);
+                walked = true;
+            } else if (rightOpen) {
+                walkTo(1, gap, lr);
+                walked = true;
+            } else {
+                checkAttack();
+            }
+        } else {
+            checkAttack();
+        }
+    }
+    if (walked) checkMoveAction();
+}
+
+void ModelAI::checkMoveAction() {
+    const auto target = ai->target;
+    if (!target || !target->isFighter()) return;
+    const int keyX = bp->keyX;
+    if (keyX == 0 || target->keyX != keyX) return;
+    const bool isAhead = keyX > 0 ? bp->x() > target->x() : bp->x() < target->x();
+    if (isAhead) {
+        beizhuiFun();
+    } else {
+        zhuiganFun();
+    }
+}
+
+void ModelAI::isJumpLineLogic(const SideScan* sameLineObj) {
+    const auto& style = ai->type;
+    if (style == "远" || style == "远主近辅") {
+        const SideScan lr = sameLineObj ? *sameLineObj : checkMinFar(true);
+        const AllyScan allies = checkMinSameGroup(true);
+        if (lr.lmin < minFar && lr.lm && (!allies.lo || allies.loJl > lr.lmin) && jumpLine()) return;
+        if (lr.rmin < minFar && lr.rm && (!allies.ro || allies.roJl > lr.rmin) && jumpLine()) return;
+    }
+    sijiao();
+    forceCheckAttack();
+}
+
+void ModelAI::sijiao() {
+    execArr(sijiaoCheck);
+}
+
+void ModelAI::moveCheckFun() {
+    findTarget();
+    checkFarLogic();
+    if (checkSkill2(execSkillArr2)) return;
+    const SideScan lr = checkMinFar(true);
+    const double near = ljNum * bp->jScale();
+    if ((bp->keyX > 0 && lr.rm && lr.rmin < near) || (bp->keyX < 0 && lr.lm && lr.lmin < near))
+        bp->jumpLine();
+}
+
+// ---- Idle ----
+
+void ModelAI::checkFree() {
+    if (bp->getIsExistLabel("飞待机") && !bp->isFly()) bp->key_up(true);
+
+    const double now = ZSetTimeout::getNow();
+    const bool allowed = isNaN(freeMinTime) || isNaN(freeExecTime) || now - freeExecTime > freeMinTime;
+    if (allowed && !freeRows.empty()) {
+        if (currFreeI >= static_cast<int>(freeRows.size())) currFreeI = 0;
+        const ai::RowPtr row = freeRows[currFreeI];
+        if (isNaN(row->startTime) && checkCDFin(*row) && checkNum(*row) && checkChildCon(*row) &&
+            execEo(true, row))
+            freeExecTime = now;
+        ++currFreeI;
+    }
+    if (isDispose) return;
+
+    const auto target = ai->target;
+    if (!target || target->group() == bp->group()) {
+        followOrStop();
+        return;
+    }
+    if (bp->isFly()) return;
+    const double local = ZSetTimeout::localNow();
+    if (!isNaN(pCheckMoveTime) && local - pCheckMoveTime < kIdleApproachMs) return;
+    pCheckMoveTime = local;
+    const double gap = getJuli(*bp, *target);
+    if (bp->keyX == 0 && gap > minFar) {
+        if (target->x() > bp->x()) {
+            bp->key_right(true);
+        } else {
+            bp->key_left(true);
+        }
+    } else if (isCloseStyle(ai->type) && bp->keyX != 0 && gap <= minFar) {
+        noRun(0);
+        bp->key_left(false);
+        bp->key_right(false);
+        turnToTarget();
+    }
+}
+
+int ModelAI::sortOnHP(const ZGameSprite& a, const ZGameSprite& b) {
+    const double ra = a.hp / a.maxHP;
+    const double rb = b.hp / b.maxHP;
+    if (ra < 0 && rb > 0) return -1;
+    if (ra > 0 && rb < 0) return 1;
+    if (ra > rb) return -1;
+    if (ra < rb) return 1;
+    return 0;
+}
+
+}  // namespace quorin

@@ -1,0 +1,293 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "ai/FollowAI.h"
+#include "ai/ModelAI.h"
+#include "game/ai/ZAI.h"
+#include "game/fighter/BasicPerson.h"
+#include "movie/script/ExecZScript.h"
+#include "runtime/codec/Json.h"
+#include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+/// The sample's night watchmen fight in a world with borders, the hero's side against the monsters'.
+class ModelAITest : public ActorTest {
+public:
+    ModelAITest() {
+        useSampleContent();
+        allowErrors("声音没有找到");
+        allowErrors("没有找到Sound");
+        world->leftBorder = 0;
+        world->rightBorder = 3000;
+        ZAssetManager::load("守夜人", "person", Function([this](const Value& lib) { library = lib; }));
+        EXPECT_TRUE(advanceUntil([this] { return library.isPresent(); }));
+    }
+
+    Ref<BasicPerson> fighter(double x, const std::string& group, const std::string& ai = "无") {
+        const auto person = Util::newPerson(library).as<BasicPerson>();
+        place(person, x);
+        person->setGroup(group);
+        person->setFightData(Value::record({{"ai", ai}}));
+        person->maxHP = person->hp = 100;
+        advance(100);
+        return person;
+    }
+
+    /// A monster with that table, started.
+    Ref<BasicPerson> monster(double x, const std::string& table) {
+        const auto person = fighter(x, "2", table);
+        EXPECT_TRUE(advanceUntil(
+            [&] { return person->getAi()->modelAI() && person->getAi()->modelAI()->aiObj.isRecord(); },
+            2000));
+        person->getAi()->start();
+        return person;
+    }
+
+    static Value table(std::string_view json);
+    static double gap(const Ref<BasicPerson>& a, const Ref<BasicPerson>& b) {
+        return ModelAI::getJuli(*a, *b);
+    }
+
+    Value library;
+};
+
+Value ModelAITest::table(std::string_view text) {
+    return json::parse(text);
+}
+
+TEST_F(ModelAITest, AMonsterClosesInAndStrikesByItsTable) {
+    const auto hero = fighter(300, "-1");
+    const auto imp = monster(1300, "通用近战AI");
+    const double start = imp->x();
+
+    double strikeGap = kNaN;
+    imp->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, [&](const Event& event) {
+        if (event.data.view() == "攻击" && isNaN(strikeGap)) strikeGap = gap(imp, hero);
+    });
+    ASSERT_TRUE(advanceUntil([&] { return !isNaN(strikeGap); }, 15'000)) << "it never struck";
+    EXPECT_LT(imp->x(), start - 300) << "it walked to the hero";
+    EXPECT_LE(strikeGap, 200 * Util::powerScale) << "it struck from within its band";
+}
+
+TEST_F(ModelAITest, ARangedFighterBacksAwayToItsMinimumDistance) {
+    const auto hero = fighter(300, "-1");
+    const auto caster = fighter(420, "2", "无");
+    caster->getAi()->setAIObject(table(R"({
+        "初始化": [{"action": "战斗状态:远"}],
+        "最小距离:300": [{}],
+        "最大距离:500": [{}]})"));
+    caster->getAi()->start();
+    EXPECT_EQ(caster->getAi()->type, "远");
+    advance(6000);
+    EXPECT_GE(gap(caster, hero), 300 * Util::powerScale);
+    EXPECT_GT(caster->x(), 420);
+}
+
+TEST_F(ModelAITest, TheBossTurnsToItsSecondFormAtHalfHealth) {
+    const auto hero = fighter(300, "-1");
+    const auto boss = monster(700, "灯魇AI");
+    const auto brain = boss->getAi()->modelAI();
+    EXPECT_EQ(boss->srcBtNum, 40) << "the armour of its greeting";
+    EXPECT_FALSE(boss->isForceRighdBody);
+
+    boss->modifyHP(-40);
+    advance(500);
+    EXPECT_FALSE(brain->aiObj.has("距离敌人:260;主动攻击")) << "above half it keeps its first form";
+
+    boss->modifyHP(-20);
+    ASSERT_TRUE(advanceUntil([&] { return brain->aiObj.has("距离敌人:260;主动攻击"); }, 2000));
+    EXPECT_TRUE(boss->isForceRighdBody) << "the second form's armour";
+    EXPECT_NEAR(boss->timeScale(), 1.3, 1e-9);
+
+    // The roar fires once: a later blow below half reads the second table, which has no such row.
+    boss->modifyHP(-10);
+    advance(500);
+    EXPECT_TRUE(brain->aiObj.has("距离敌人:260;主动攻击"));
+}
+
+TEST_F(ModelAITest, EditingOnlyTheTableChangesWhatTheBossDoes) {
+    Value sheet;
+    ZAssetManager::getInstance()->addLoad("dengyanAIer.jobj", Util::vmDir,
+                                          Function([&](const Value& t) { sheet = t; }));
+    ZAssetManager::getInstance()->loadStart();
+    ASSERT_TRUE(advanceUntil([&] { return sheet.isPresent(); }, 2000));
+
+    const auto strikes = [&](const Value& aiTable) {
+        const auto hero = fighter(300, "-1");
+        const auto boss = fighter(520, "2");
+        std::vector<std::string> labels;
+        boss->addEventListener(ZClip::EVENT_GOTOPLAYLABEL,
+                               [&](const Event& event) { labels.push_back(event.data.str()); });
+        boss->getAi()->setAIObject(aiTable);
+        boss->getAi()->start();
+        advance(6000);
+        boss->dispose();
+        hero->dispose();
+        return labels;
+    };
+    const Value original = sheet["Sheet1"].deepCopy();
+    EXPECT_THAT(strikes(original), testing::Contains("连斩"));
+
+    const Value edited = sheet["Sheet1"].deepCopy();
+    edited["距离敌人:260;主动攻击"][0].set("action", "动作:攻击2");
+    const auto labels = strikes(edited);
+    EXPECT_THAT(labels, testing::Not(testing::Contains("连斩")));
+    EXPECT_THAT(labels, testing::Contains("攻击2"));
+}
+
+TEST_F(ModelAITest, APartnerFollowsTheHeroAndStopsBesideHim) {
+    const auto hero = fighter(300, "-1");
+    hero->name = "主角";
+    const auto partner = fighter(1400, "-1", "伙伴AI");
+    ASSERT_TRUE(advanceUntil([&] { return partner->getAi()->modelAI()->aiObj.isRecord(); }, 2000));
+    partner->getAi()->start();
+
+    ASSERT_TRUE(advanceUntil([&] { return gap(partner, hero) < 100 * Util::powerScale; }, 20'000));
+    advance(1000);
+    const double x = partner->x();
+    advance(1000);
+    EXPECT_NEAR(partner->x(), x, 1) << "it stands beside him";
+    EXPECT_EQ(partner->keyX, 0);
+}
+
+TEST_F(ModelAITest, RowConditions) {
+    const auto hero = fighter(300, "-1");
+    const auto self = fighter(500, "2");
+    self->getAi()->setAIObject(Value::record());
+    const auto brain = self->getAi()->modelAI();
+    brain->setTarget(hero);
+    brain->underAttackNum = 2;
+    self->hp = 30;
+    ExecZScript::setValue("stage", 3);
+
+    const struct {
+        const char* childCon;
+        bool holds;
+    } cases[] = {
+        {"", true},
+        {"hp:<30", true},
+        {"hp:<29", false},
+        {"hp:<30;hp:>90", true},
+        {"挨打次数:<=2", true},
+        {"挨打次数:>=3", false},
+        {"挨打次数:5", true},
+        // Designer conditions rely on these two holding in the reverse sense, inclusively.
+        {"全局变量:stage:>3", true},
+        {"全局变量:stage:>2", false},
+        {"全局变量:stage:<3", true},
+        {"全局变量:flag:null", true},
+        {"全局变量:stage:=3", true},
+        {"敌方数量:<1", true},
+        // The hero on the left faces right, toward it.
+        {"正向", true},
+        {"背向", false},
+        {"不同组", true},
+        {"同组", false},
+        {"目标被控:否", true},
+        {"距离目标:<1000", true},
+        {"距离目标:>1000", false},
+        {"不认识的键", true},
+    };
+    for (const auto& c : cases) {
+        auto row = std::make_shared<ai::Row>();
+        row->rec = Value::record({{"childCon", c.childCon}});
+        EXPECT_EQ(brain->checkChildCon(*row), c.holds) << c.childCon;
+    }
+}
+
+TEST_F(ModelAITest, ABurstOfHitsFiresOneHitRowInTurnPerThreeSeconds) {
+    const auto hero = fighter(300, "-1");
+    const auto self = fighter(500, "2");
+    self->getAi()->setAIObject(
+        table(R"({"挨打": [{"order": 1, "action": "变量:a:1"}, {"order": 2, "action": "变量:b:1"}]})"));
+    std::vector<std::string> fired;
+    self->addEventListener(ZAI::EVENT_AI_TURN,
+                           [&](const Event& event) { fired.push_back(event.data["action"].str()); });
+    const auto hit = [&] {
+        self->dispatchEventWith(ZGameSprite::EVENT_UNDER_ATTACK, false, Value::record({{"gs", hero}}));
+    };
+
+    hit();
+    advance(20);
+    hit();
+    advance(20);
+    hit();
+    EXPECT_THAT(fired, testing::ElementsAre("变量:a:1"));
+    advance(3100);
+    hit();
+    advance(3100);
+    hit();
+    EXPECT_THAT(fired, testing::ElementsAre("变量:a:1", "变量:b:1", "变量:a:1"));
+    EXPECT_EQ(self->getAi()->modelAI()->underAttackNum, 5);
+}
+
+TEST_F(ModelAITest, AMoveToWhereItStandsStartsTheHostAgain) {
+    const auto self = fighter(500, "2");
+    const auto ai = self->getAi();
+    ai->start();
+    ai->moveToXY(900, kNaN);
+    EXPECT_FALSE(ai->isStart) << "a move holds the host";
+
+    int called = 0;
+    ai->moveToXY(self->x(), kNaN, Function([&] { ++called; }));
+    EXPECT_TRUE(ai->checkMoveObj().isAbsent());
+    advance(100);
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(ai->isStart) << "the host that the dropped move held runs again";
+}
+
+TEST_F(ModelAITest, ARowThatRaisesItsOwnTriggerDoesNotFireInsideItself) {
+    const auto self = fighter(500, "2");
+    self->getAi()->setAIObject(table(R"({"全局变量变化": [{"action": "全局变量:echo:1", "num": 5}]})"));
+    int fired = 0;
+    self->addEventListener(ZAI::EVENT_AI_TURN, [&](const Event&) { ++fired; });
+
+    ExecZScript::setValue("bell", 1);
+    EXPECT_EQ(fired, 1);
+    ExecZScript::setValue("bell", 2);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(ModelAITest, AReplacedFollowRowIsFreedForTheIdleTurn) {
+    const auto self = fighter(500, "-1");
+    const auto first = fighter(900, "-1");
+    const auto second = fighter(1200, "-1");
+    self->getAi()->setAIObject(Value::record());
+    const auto follower = make<FollowAI>(self->getAi()->modelAI(), self);
+    auto rowA = std::make_shared<ai::Row>();
+    auto rowB = std::make_shared<ai::Row>();
+
+    follower->setFollow(rowA, first);
+    EXPECT_FALSE(isNaN(rowA->startTime));
+    follower->setFollow(rowB, second);
+    EXPECT_TRUE(isNaN(rowA->startTime)) << "the first row is no longer being carried out";
+    EXPECT_FALSE(isNaN(rowB->startTime));
+}
+
+TEST_F(ModelAITest, AFighterDisposedInTheMiddleOfItsTurnLeavesNothingBehind) {
+    const auto hero = fighter(300, "-1");
+    const auto imp = monster(500, "通用近战AI");
+    const auto brain = imp->getAi()->modelAI();
+    imp->addEventListener(ZAI::EVENT_AI_TURN, [imp](const Event&) { imp->dispose(); });
+    ASSERT_TRUE(advanceUntil([&] { return imp->isDisposed(); }, 15'000));
+    EXPECT_TRUE(brain->isDispose);
+    EXPECT_FALSE(AnimationClock::contains(brain));
+
+    // The hero that it aimed at goes too, while another fights on.
+    const auto other = monster(600, "通用近战AI");
+    advance(500);
+    hero->dispose();
+    advance(2000);
+    EXPECT_NE(other->getAi()->target, hero);
+}
+
+}  // namespace
+}  // namespace quorin::test
