@@ -229,7 +229,7 @@ bool ModelAI::checkJumpLine() {
     if (stopJumpLine || checkIsRunning() || !bp->stage() || bp->isDie) return false;
     const auto world = bp->placedWorld();
     if (!world || !world->isJumpLine) return false;
-    return !isWithin(parentJumpLineTime, ZSetTimeout::getNow(), JUMP_LINE_CD);
+    return !isWithin(parentJumpLineTime, ZSetTimeout::getNow(), jumpLineCD());
 }
 
 bool ModelAI::jumpLine() {
@@ -254,6 +254,11 @@ void ModelAI::jumpBack() {
     bp->isHoleMovie = false;
     jumpBackCD = getRandCD(kJumpBackLeastMs, kJumpBackMostMs);
     bp->gotoPlayLabel("后跳");
+}
+
+double ModelAI::jumpLineCD() {
+    if (isNaN(JUMP_LINE_CD)) JUMP_LINE_CD = kJumpLineBaseMs + kJumpLineSpreadMs * Random::next();
+    return JUMP_LINE_CD;
 }
 
 double ModelAI::getRandCD(double from, double to) {

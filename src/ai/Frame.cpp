@@ -4,11 +4,14 @@
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
+#include "platform/storage/File.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Event.h"
 #include "runtime/Random.h"
 #include "runtime/Strings.h"
+#include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/Chance.h"
@@ -30,8 +33,6 @@ constexpr double kLaneNearMargin = 50;
 constexpr double kRunDistance = 1000;
 constexpr double kDefaultMinFar = 50;
 constexpr double kJumpBackRoom = 1000;
-constexpr double kJumpLineBaseMs = 2000;
-constexpr double kJumpLineSpreadMs = 3000;
 /// A row with a chance and no cool-down waits this long between two rolls.
 constexpr double kProbabilityCD = 1000;
 
@@ -65,7 +66,6 @@ void ModelAI::construct(const Ref<ZAI>& host) {
     if (isNaN(DEFAULT_RUN_JL)) DEFAULT_RUN_JL = kRunDistance * scale;
     defaultMinFar = kDefaultMinFar * scale;
     minJumpBackJl = kJumpBackRoom * scale;
-    JUMP_LINE_CD = kJumpLineBaseMs + kJumpLineSpreadMs * Random::next();
     if (!bp) return;
     const Value runStop = bp->clipProperty("runStop");
     defRunStopJL = runStop.isPresent() ? runStop.toNumber() * scale : kNaN;
@@ -78,6 +78,15 @@ void ModelAI::start(std::string_view modelStr) {
     if (isDispose) return;
     const auto assets = ZAssetManager::getInstance();
     const std::string file = PinYinUtil::toPinyin(modelStr) + ".jobj";
+    // Many fighters are given the generic table's name in games that ship none; theirs stays idle.
+    const std::string path = Util::tablePath(file).substr(1);
+    const bool isThere = assets->readJsonCatch.has(Key(path)) || assets->getLibObj(file, false).isPresent() ||
+                         File(AssetNames::fullPath(path, false, true)).exists() ||
+                         File(AssetNames::fullPath(path, false, false)).exists();
+    if (!isThere) {
+        Log::debug(fmt::format("没有找到AI配置:{}", modelStr));
+        return;
+    }
     assets->addLoad(file, Util::vmDir, bind(&ModelAI::loadRet), nullptr, nullptr, "/res", false, 0, 0, false);
     assets->loadStart();
 }

@@ -217,7 +217,9 @@ public:
     double defaultMinFar = kNaN;
     double minJumpBackJl = kNaN;
     double defRunStopJL = kNaN;
-    double JUMP_LINE_CD = 2000;
+    /// The least time between two lane jumps of the AI, drawn at first need and after each jump.
+    double jumpLineCD();
+    double JUMP_LINE_CD = kNaN;
     double minUnderAttackCheck = 3000;
 
     // ---- Row conditions (ai/Conditions.cpp) ----

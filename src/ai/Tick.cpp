@@ -145,7 +145,7 @@ void ModelAI::findTarget(bool isForceFind) {
 
 void ModelAI::forceFindTarget() {
     const double now = ZSetTimeout::getNow();
-    if (!isNaN(parentForceFindTarget) && now - parentForceFindTarget <= JUMP_LINE_CD) return;
+    if (!isNaN(parentForceFindTarget) && now - parentForceFindTarget <= jumpLineCD()) return;
     parentForceFindTarget = now;
     findTarget(true);
 }

@@ -74,7 +74,6 @@ bool isGone(const Ref<ZGameSprite>& zg) {
 void ZAI::construct(const Ref<ZGameSprite>& actor) {
     bp = Ref(dynamic_cast<BasicPerson*>(actor.get()));
     actor->ai = Ref(this);
-    checkTargetTime = kCheckTargetBaseMs + kCheckTargetSpreadMs * Random::next();
 }
 
 // ---- Configuration ----
@@ -310,6 +309,8 @@ void ZAI::advanceTime(double) {
     }
 
     const double now = ZSetTimeout::getNow();
+    // Drawn once, at the first tick, so that hosts that never run take nothing from the game's chance.
+    if (isNaN(checkTargetTime)) checkTargetTime = kCheckTargetBaseMs + kCheckTargetSpreadMs * Random::next();
     if (!modelAI_ && isFindTarget_ && (isGone(target) || now - pCheckTarget > checkTargetTime))
         searchTarget(now);
 

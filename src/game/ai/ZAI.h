@@ -115,7 +115,8 @@ public:
     std::vector<AttackEntry> actionArr;
     int skillCD = 0;
     double parentSkillTime = 0;
-    double checkTargetTime = 2000;
+    /// From 2000 to 3000 ms; NaN until first drawn.
+    double checkTargetTime = kNaN;
     double pCheckTarget = 0;
     bool isStart = false;
     /// The fighter has no AI: `start` refuses.
