@@ -162,6 +162,8 @@ std::optional<std::string> BasicPerson::LabelRules::passRefusals(std::string lab
         if (label == current) return std::nullopt;
     }
     if (f.skillActRow_.isAbsent() && f.isSkillActionName(label)) {
+        // The row's list may begin with the very label that it is named after: that first step is no repeat.
+        f.lastGotoLabel_.clear();
         f.checkSkillAction(label);
         return std::nullopt;
     }

@@ -84,6 +84,21 @@ TEST_F(LanternGhostTest, AVolleyOfThreeFireballsFliesAtTheHero) {
     EXPECT_LT(spawned[2]->scale(), spawned[1]->scale());
 }
 
+TEST_F(LanternGhostTest, ItsCastIsASkillOfItsOwnTableAndItsFireballsDazeTheirMark) {
+    // As the stage's fight logic does: a blow reaches the damage intake, which runs the blow's skill rows.
+    hero->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, [this](const Event& event) {
+        hero->underAttackModifyHPLogic(event.data["gs"].as<ZGameSprite>(), event.data);
+    });
+    // The row named like the label plays in its place, the label itself included.
+    EXPECT_TRUE(ghost->gotoPlayLabel("施法").isAbsent());
+    EXPECT_EQ(ghost->currPlayLabel(), "施法");
+    EXPECT_EQ(ghost->currSkillObj()["id"], "lantern_volley");
+
+    EXPECT_TRUE(advanceUntil([this] { return hero->isXuanyuning; }, 2000));
+    ASSERT_FALSE(spawned.empty());
+    EXPECT_EQ(spawned[0]->currSkillObj()["id"], "lantern_volley");
+}
+
 TEST_F(LanternGhostTest, ItsWardStandsAloneUntilItFades) {
     ghost->gotoPlayLabel("护灯");
     advance(700);

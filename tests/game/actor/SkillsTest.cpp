@@ -83,6 +83,20 @@ TEST_F(SkillsTest, ConditionItemsTestLabelsSkillsHealthKeysAndChance) {
     EXPECT_TRUE(admits("按键:非前"));
 }
 
+TEST_F(SkillsTest, ALabelIsTimedFromItsOwnStartAndThePreviousOneFromItsStart) {
+    actor->gotoPlayLabel("待机");
+    advance(100);
+    actor->gotoPlayLabel("闪避");
+    advance(399);
+    EXPECT_TRUE(admits("动作:闪避:400"));
+    EXPECT_FALSE(admits("动作:闪避:大于400"));
+    EXPECT_TRUE(admits("前动作:待机:大于400"));
+    EXPECT_FALSE(admits("前动作:待机:小于499"));
+    advance(2);
+    EXPECT_FALSE(admits("动作:闪避:400"));
+    EXPECT_TRUE(admits("动作:闪避:大于400"));
+}
+
 TEST_F(SkillsTest, TheTargetsHealthIsTestedOnTheTarget) {
     const auto target = addActor(ActorClip::standard(), 500);
     target->hp = 10;
