@@ -182,7 +182,7 @@ void ModelAI::parseCondition(ai::Row& eo) {
         c.text = value.str();
         c.isNo = c.text == "否";
         readComparison(c, c.text);
-        eo.conditions.push_back(std::move(c));
+        eo.childConObj.push_back(std::move(c));
     }
 }
 
@@ -194,7 +194,7 @@ bool ModelAI::checkChildCon(ai::Row& eo, const Ref<ZGameSprite>& zgGiven) {
     const auto world = bp->placedWorld();
     const double scale = Util::powerScale * bp->jScale();
 
-    for (const Condition& c : eo.conditions) {
+    for (const Condition& c : eo.childConObj) {
         bool holds = true;
         switch (c.kind) {
             case CK::Variable:

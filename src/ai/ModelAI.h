@@ -112,7 +112,7 @@ struct Row {
     std::vector<std::vector<std::string>> dzarr;
     bool hasLabels = false;
     /// The row condition, parsed; `hasCondition` false when the row has none.
-    std::vector<Condition> conditions;
+    std::vector<Condition> childConObj;
     bool hasCondition = false;
     bool ignoresSilence = false;
     bool isConditionParsed = false;

@@ -147,7 +147,14 @@ void ZAI::buildEntries(const Value& areaObject) {
         entry.area.set("h", entry.area["y2"].toNumber() - entry.area["y"].toNumber());
     };
 
-    for (const Value& frame : areaObject.items()) {
+    // Frames map to their lists of boxes, as a record by frame number or as a list.
+    std::vector<Value> frames;
+    if (areaObject.isRecord()) {
+        for (const auto& [key, frame] : areaObject.entries()) frames.push_back(frame);
+    } else if (areaObject.isList()) {
+        for (const Value& frame : areaObject.items()) frames.push_back(frame);
+    }
+    for (const Value& frame : frames) {
         if (!frame.isList()) continue;
         for (int i = frame.size() - 1; i >= 0; --i) {
             const Value box = frame[i];

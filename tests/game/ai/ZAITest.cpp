@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+
+#include "game/ai/HitAiLogic.h"
+#include "game/ai/ZAI.h"
+#include "game/fighter/BasicPerson.h"
+#include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
+
+namespace quorin::test {
+namespace {
+
+/// The host and its built-in action AI, on the sample's night watchmen.
+class ZAITest : public ActorTest {
+public:
+    ZAITest() {
+        useSampleContent();
+        allowErrors("声音没有找到");
+        allowErrors("没有找到Sound");
+        world->leftBorder = 0;
+        world->rightBorder = 3000;
+        ZAssetManager::load("守夜人", "person", Function([this](const Value& lib) { library = lib; }));
+        EXPECT_TRUE(advanceUntil([this] { return library.isPresent(); }));
+    }
+
+    Ref<BasicPerson> fighter(double x, const std::string& group) {
+        const auto person = Util::newPerson(library).as<BasicPerson>();
+        place(person, x);
+        person->setGroup(group);
+        person->setFightData(Value::record({{"ai", "无"}}));
+        advance(100);
+        return person;
+    }
+
+    Value library;
+};
+
+TEST_F(ZAITest, TheActionTextBuildsOneEntryPerLabel) {
+    const auto self = fighter(500, "2");
+    const auto ai = self->getAi();
+    ai->setAction("攻击|攻击2", "1500");
+    ASSERT_EQ(ai->actionArr.size(), 2u);
+    EXPECT_EQ(ai->actionArr[0].label, "攻击");
+    EXPECT_EQ(ai->actionArr[0].cd, 1500);
+    EXPECT_EQ(ai->actionArr[1].cd, 0);
+    EXPECT_EQ(ai->aiType, 1);
+    EXPECT_TRUE(ai->actionArr[0].area.isRecord()) << "the label's attack box";
+    EXPECT_GT(ai->actionArr[0].maxX, ai->actionArr[0].minX);
+
+    ai->setAction("攻击", "快");
+    EXPECT_EQ(ai->actionArr[0].cd, 0);
+    ai->setAction("");
+    EXPECT_EQ(ai->aiType, 4);
+}
+
+TEST_F(ZAITest, OfTwoEnemiesAtOneDistanceTheLaterOneIsTheTarget) {
+    const auto self = fighter(500, "2");
+    const auto first = fighter(300, "-1");
+    const auto second = fighter(700, "-1");
+    const auto ai = self->getAi();
+    ai->findTarget();
+    EXPECT_EQ(ai->target, second);
+
+    ai->setIsFindTarget(false);
+    EXPECT_FALSE(ai->target);
+    EXPECT_FALSE(ai->getTarget()) << "it does not search again";
+    ai->setIsFindTarget(true);
+    EXPECT_EQ(ai->target, second);
+}
+
+TEST_F(ZAITest, ReadyCoolDownsAreTakenInTheOrderOfTheirTexts) {
+    const auto hero = fighter(500, "-1");
+    const auto self = fighter(560, "2");
+    self->turnLeft(true);
+    const auto ai = self->getAi();
+    ai->setAction("攻击|攻击2", "800|12000");
+    ai->target = hero;
+    ai->start();
+    advanceFrames(2);
+    // Held until both cool-downs have run out.
+    ai->delayHitCheck(12'500);
+    std::vector<std::string> labels;
+    self->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, [&](const Event& event) {
+        if (event.data.view().starts_with("攻击")) labels.push_back(event.data.str());
+    });
+    ASSERT_TRUE(advanceUntil([&] { return !labels.empty(); }, 14'000));
+    EXPECT_EQ(labels.front(), "攻击") << "800 comes after 12000 as text, so it goes first";
+}
+
+TEST_F(ZAITest, AScriptedMoveCallsBackOnArrivalAndAtAWorldBorder) {
+    const auto self = fighter(500, "2");
+    const auto ai = self->getAi();
+    int arrived = 0;
+    ai->moveToXY(700, kNaN, Function([&] { ++arrived; }));
+    ASSERT_TRUE(advanceUntil([&] { return arrived == 1; }, 10'000));
+    EXPECT_GE(self->x(), 700);
+    EXPECT_EQ(self->keyX, 0);
+
+    // A story move replaces a plain one, whose callback is never called; a plain one cannot replace it.
+    int plain = 0;
+    int story = 0;
+    ai->moveToXY(900, kNaN, Function([&] { ++plain; }));
+    ai->moveToXY(400, kNaN, Function([&] { ++story; }), {}, true);
+    ai->moveToXY(1200, kNaN, Function([&] { ++plain; }));
+    ASSERT_TRUE(advanceUntil([&] { return story == 1; }, 10'000));
+    advance(200);
+    EXPECT_EQ(plain, 0);
+    EXPECT_LE(self->x(), 400);
+}
+
+TEST_F(ZAITest, AStartIsRefusedWithoutAI) {
+    const auto self = fighter(500, "2");
+    const auto ai = self->getAi();
+    ai->setNoAI(true);
+    ai->start();
+    EXPECT_FALSE(ai->isStart);
+    ai->setNoAI(false);
+    self->isActive = false;
+    ai->start();
+    EXPECT_FALSE(ai->isStart);
+    self->isActive = true;
+    ai->start();
+    EXPECT_TRUE(ai->isStart);
+}
+
+}  // namespace
+}  // namespace quorin::test
