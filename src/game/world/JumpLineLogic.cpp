@@ -83,6 +83,8 @@ void JumpLineLogic::jump(int type) {
         }
     }
     if (!bp_ || actor.isDispose()) return;
+    // A label may reset what the actor can be hit by: the change keeps it untouchable all the same.
+    actor.currType = kUntouchable;
 
     double seconds = kDefaultSeconds;
     const Value frameTime = actor.getCurrFrameInfo().opt("跳界时间");

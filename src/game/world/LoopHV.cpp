@@ -80,9 +80,11 @@ void LoopHV::build(const Ref<DisplayObject>& d) {
         dc->addChild(d2);
         d1AreaArr_ = first->getCurrArea(true);
         d2AreaArr_ = second->getCurrArea(true);
+        // A piece that a layer's clip loops as it is being built reaches its layer only once it is shown.
         if (zwbg_) {
-            zwbg_->areaHandle(first, d1AreaArr_);
-            zwbg_->areaHandle(second, d2AreaArr_);
+            fileAreas();
+        } else {
+            d->addEventListener(DisplayObject::EVENT_ADDED_TO_STAGE, Function(this, &LoopHV::stageHandle));
         }
         clip->setAllVisible(false);
         clip->stop();
@@ -95,6 +97,19 @@ void LoopHV::build(const Ref<DisplayObject>& d) {
     } else {
         d2->setY(-d2->height() + kSeam);
     }
+}
+
+void LoopHV::fileAreas() {
+    if (!zwbg_) return;
+    if (const auto first = d1.as<ZClip>()) zwbg_->areaHandle(first, d1AreaArr_);
+    if (const auto second = d2.as<ZClip>()) zwbg_->areaHandle(second, d2AreaArr_);
+}
+
+void LoopHV::stageHandle(const Event&) {
+    if (!loopD_) return;
+    loopD_->removeEventListener(DisplayObject::EVENT_ADDED_TO_STAGE, Function(this, &LoopHV::stageHandle));
+    zwbg_ = layerAbove(loopD_);
+    fileAreas();
 }
 
 void LoopHV::leaveHandle(const Event&) {

@@ -49,6 +49,9 @@ private:
     void jumpTests();
     void resetDisplay(int k);
     void leaveHandle(const Event& event);
+    void stageHandle(const Event& event);
+    /// The copies' areas become the layer's.
+    void fileAreas();
 
     Ref<DisplayObject> loopD_;
     Ref<ZWorldBackground> zwbg_;

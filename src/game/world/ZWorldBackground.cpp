@@ -242,7 +242,10 @@ void ZWorldBackground::tile(const Value& item) {
     if (!(w0 > 0)) return;
     const int count = moveWidth_ > w0 ? static_cast<int>(std::min(std::ceil(moveWidth_ / w0), 1e4)) : 1;
     const std::string libName = item.opt("libName").str();
-    const Matrix matrix = layerMatrix(item);
+    // Each copy stands as the content does, moved along by whole widths.
+    const Matrix matrix = content_->transformationMatrix();
+    const double pivotX = content_->pivotX();
+    const double pivotY = content_->pivotY();
     const auto copyAt = [&](double x) {
         Ref<DisplayObject> copy;
         if (clip_) {
@@ -250,8 +253,11 @@ void ZWorldBackground::tile(const Value& item) {
         } else {
             copy = make<LargeImage>(libObj_, libName, true);
         }
-        copy->setTransformationMatrix(matrix);
-        copy->setX(x);
+        copy->setPivot(pivotX, pivotY);
+        copy->setScaleX(content_->scaleX());
+        copy->setScaleY(content_->scaleY());
+        copy->setRotation(content_->rotation());
+        copy->setPosition(matrix.tx + x, content_->y());
         scroll_->addChild(copy);
     };
     for (int i = 1; i < count; ++i) copyAt(i * w0);

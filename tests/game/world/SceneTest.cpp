@@ -1,0 +1,268 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "WorldFixture.h"
+#include "game/combat/ZMoveLogic.h"
+#include "game/world/CheckFloorY.h"
+#include "game/world/JumpLineLogic.h"
+#include "game/world/WinkMoveLogic.h"
+#include "game/world/ZBackground.h"
+#include "game/world/ZWorldBackground.h"
+#include "game/world/ZWorldContent.h"
+#include "movie/clip/ZClip.h"
+#include "platform/geometry/Rect.h"
+#include "support/Pixels.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+using testing::DoubleNear;
+
+/// The cave: a ledge over the front lane, an endless lift, a pit before the way out, a portal and an icon.
+class SceneTest : public WorldTest {
+public:
+    SceneTest() {
+        makeWorld("幽洞");
+        advanceFrames(1);
+    }
+
+    Ref<ZWorldBackground> layerNamed(const Ref<ZBackground>& group, std::string_view name) const {
+        for (int i = 0; group && i < group->numChildren(); ++i) {
+            const auto layer = group->getChildAt(i).as<ZWorldBackground>();
+            if (layer && layer->name == name) return layer;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(SceneTest, FilesEachLayerIntoItsGroupAndTheAreasIntoTheWorld) {
+    EXPECT_TRUE(layerNamed(world->bBgSp, "后景_洞壁"));
+    EXPECT_TRUE(layerNamed(world->mBgSp, "中景_石柱"));
+    EXPECT_TRUE(layerNamed(world->fBgSp, "前景_钟乳"));
+    EXPECT_TRUE(layerNamed(world->bgSp, "floor_机关"));
+    EXPECT_LT(world->zwc->getChildIndex(world->mosterSp2), world->zwc->getChildIndex(world->mBgSp));
+    EXPECT_LT(world->zwc->getChildIndex(world->mBgSp), world->zwc->getChildIndex(world->mosterSp));
+
+    for (const auto* id : {"地面_界1_石台", "沟", "排挤_岩壁", "禁止跳界_窄道", "事件_机关", "传送门_出口",
+                           "ico对话", "通道_石缝", "地面_界1_升降"}) {
+        EXPECT_TRUE(world->getAreaBorderArrById(id).isList()) << id;
+    }
+    const Value ledge = world->getAreaBorderObjectById("地面_界1_石台");
+    EXPECT_TRUE(ledge["isFloor"].truthy());
+    EXPECT_EQ(ledge["line"].toInt(), 1);
+    EXPECT_THAT(ledge["x"].toNumber(), DoubleNear(600, 0.01));
+    EXPECT_THAT(ledge["y"].toNumber(), DoubleNear(520, 0.01));
+    const Value wall = world->getAreaBorderObjectById("排挤_岩壁");
+    EXPECT_TRUE(wall["isPush"].truthy() && wall["isNoJumpLine"].truthy());
+    EXPECT_TRUE(world->getAreaBorderObjectById("沟")["hollow"].truthy());
+    EXPECT_TRUE(world->getAreaBorderArrById("地面音效_界1_石板").isNull()) << "a floor sound is no border";
+    EXPECT_TRUE(world->getAreaBorderArrById("出生点").isNull()) << "a spawn point is no border";
+    EXPECT_TRUE(world->getBgAreaByName("出生点").isRecord());
+    EXPECT_TRUE(world->getBgAreaPoint("出生点").isRecord());
+}
+
+TEST_F(SceneTest, ScrollsEachLayerAtItsOwnRateAndDriftsTheFog) {
+    const auto wall = layerNamed(world->bBgSp, "后景_洞壁");
+    const auto floor = layerNamed(world->bgSp, "floor_机关");
+    const auto fog = layerNamed(world->bgSp, "雾_横向平铺");
+    ASSERT_TRUE(wall && floor && fog);
+    savePng(screenshot(), "cave_left");
+
+    world->cameraMoveToP(2560 - 640, kNaN, kNaN, 1, 0);
+    advanceFrames(2);
+    savePng(screenshot(), "cave_right");
+    const double wallShift = wall->localToGlobal({0, 0}).x;
+    const double floorShift = floor->localToGlobal({0, 0}).x;
+    // The floor goes with the world, the far wall (1600 wide) reaches its end together with it.
+    EXPECT_THAT(floorShift, DoubleNear(-1280, 1));
+    EXPECT_THAT(wallShift, DoubleNear(-(1600 - 1280), 1));
+    EXPECT_THAT(wall->moveXScale, DoubleNear(320.0 / 1280, 1e-9));
+
+    // The fog drifts a pixel a frame inside its own container and wraps past its move width.
+    const auto drift = fog->getChildAt(0).as<Sprite>();
+    ASSERT_TRUE(drift);
+    EXPECT_EQ(drift->numChildren(), 2) << "the picture and one copy to its left";
+    EXPECT_EQ(drift->getChildAt(1)->y(), drift->getChildAt(0)->y());
+    EXPECT_EQ(drift->getChildAt(1)->x(), drift->getChildAt(0)->x() - 1280);
+    const double before = drift->x();
+    advanceFrames(10);
+    EXPECT_THAT(drift->x() - before, DoubleNear(10, 1e-9));
+    drift->setX(1280);
+    advanceFrames(1);
+    EXPECT_EQ(drift->x(), 0);
+}
+
+TEST_F(SceneTest, ALedgeTakesAJumperWhereItIsShownAndLetsItDownAtItsEdge) {
+    const auto hero = watchman(750);
+    ASSERT_EQ(hero->y(), world->line1);
+    hero->setJumpY(-200);
+    EXPECT_EQ(hero->y(), 520) << "the ledge's top, below its feet, takes it at once";
+    EXPECT_THAT(hero->jumpY(), DoubleNear(-(200 - (640 - 520)), 1e-9));
+    EXPECT_EQ(hero->superY(), 440) << "shown where it was";
+    const Value ledge = world->getAreaBorderObjectById("地面_界1_石台");
+    EXPECT_TRUE(hero->currFloor.same(ledge));
+    ASSERT_TRUE(advanceUntil([&] { return hero->jumpY() == 0; }, 5000));
+    EXPECT_EQ(hero->y(), 520);
+    EXPECT_EQ(ledge["parr"].size(), 1);
+
+    hero->setX(920);
+    EXPECT_TRUE(hero->currFloor.isAbsent()) << "off its right edge";
+    EXPECT_EQ(ledge["parr"].size(), 0);
+    EXPECT_EQ(hero->y(), world->line1);
+    EXPECT_LT(hero->jumpY(), 0) << "it keeps its height and falls";
+    ASSERT_TRUE(advanceUntil([&] { return hero->jumpY() == 0; }, 5000));
+    EXPECT_EQ(hero->superY(), world->line1);
+
+    const auto back = watchman(750, 2);
+    back->setJumpY(-300);
+    EXPECT_TRUE(back->currFloor.isAbsent()) << "a front-lane ledge serves no one on the back lane";
+}
+
+TEST_F(SceneTest, AnActorOverThePitFallsAndDiesBelowTheWorld) {
+    const auto foe = watchman(1600);
+    int deaths = 0;
+    foe->addEventListener(ZGameSprite::EVENT_FALL_DIE, [&] { ++deaths; });
+    foe->setX(1800);
+    EXPECT_TRUE(foe->currFallAO.same(world->getAreaBorderObjectById("沟")));
+    EXPECT_TRUE(std::isnan(foe->zml->floorNum)) << "its fall has no end";
+    ASSERT_TRUE(advanceUntil([&] { return foe->isDispose(); }, 10'000));
+    EXPECT_EQ(deaths, 1);
+
+    // An actor standing at the very edge of the pit is not over it.
+    const auto other = watchman(1700);
+    EXPECT_TRUE(other->currFallAO.isAbsent());
+}
+
+TEST_F(SceneTest, TheLiftCarriesItsRiderUpAndDropsItWhenItsBoardWrapsAround) {
+    const Value boards = world->getAreaBorderArrById("地面_界1_升降");
+    ASSERT_TRUE(boards.isList());
+    EXPECT_EQ(boards.size(), 3) << "the shaft and its two copies that take turns";
+
+    const auto rider = watchman(1480);
+    rider->setJumpY(-560);
+    ASSERT_TRUE(rider->currFloor.isRecord());
+    const Value board = rider->currFloor;
+    ASSERT_TRUE(advanceUntil([&] { return rider->jumpY() == 0; }, 5000));
+    const double boarded = rider->y();
+    EXPECT_THAT(boarded, DoubleNear(board["y"].toNumber(), 1e-9));
+    advanceFrames(30);
+    EXPECT_THAT(rider->y(), DoubleNear(boarded - 30, 3)) << "carried up a pixel a frame";
+    EXPECT_EQ(rider->jumpY(), 0);
+    world->cameraMoveToP(1480, kNaN, kNaN, 1, 0);
+    advanceFrames(2);
+    savePng(screenshot(), "cave_lift");
+
+    ASSERT_TRUE(advanceUntil([&] { return !rider->currFloor.same(board); }, 20'000));
+    EXPECT_TRUE(board["parr"].size() == 0) << "it dropped through the board that jumped away";
+}
+
+TEST_F(SceneTest, ALaneChangeSlidesBehindTheMiddleLayerToTheScenesBackScale) {
+    const auto hero = watchman(400);
+    int ends = 0;
+    int seenLine = 0;
+    world->addEventListener(ZWorld::EVENT_JUMPLINE_END, [&] {
+        ++ends;
+        seenLine = hero->line();
+    });
+    hero->getJumpLineLogic()->jump(1);
+    EXPECT_TRUE(hero->isJumpLineing);
+    EXPECT_EQ(hero->currType, 3) << "untouchable meanwhile";
+    hero->getJumpLineLogic()->jump(1);
+    advanceFrames(10);
+    EXPECT_GT(hero->y(), world->line2);
+    EXPECT_LT(hero->y(), world->line1);
+    ASSERT_TRUE(advanceUntil([&] { return !hero->isJumpLineing; }, 3000));
+    EXPECT_EQ(ends, 1) << "the second request was refused";
+    EXPECT_EQ(seenLine, 1) << "listeners still see the old lane";
+    EXPECT_EQ(hero->line(), 2);
+    EXPECT_EQ(hero->y(), world->line2);
+    EXPECT_EQ(hero->jScale(), 0.8) << "the scene's duls";
+    EXPECT_EQ(hero->parent(), world->mosterSp2);
+    EXPECT_EQ(hero->currType, 0);
+
+    const auto hemmed = watchman(1260);
+    hemmed->getJumpLineLogic()->jump(1);
+    EXPECT_TRUE(hemmed->isJumpLineing) << "the narrow pass bars the request, not the change itself";
+}
+
+TEST_F(SceneTest, TheUpKeyEntersThePortalTheHeroStandsInUntilItIsRemoved) {
+    world->isTouchEventIn = true;
+    const auto hero = watchman(2300);
+    world->addFollowCameraDisplay(hero, 0.2, 0, true);
+    std::vector<std::string> entered;
+    world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
+    const Point feet{hero->x(), hero->y() - 50};
+    EXPECT_TRUE(world->setTouchPoint(feet, {kNaN, kNaN}, 1, false));
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0], "传送门_出口");
+
+    world->isTouchEventIn = false;
+    EXPECT_FALSE(world->setTouchPoint(feet, {kNaN, kNaN}, 1, false));
+    world->isTouchEventIn = true;
+    world->removeArea(world->getAreaBorderObjectById("传送门_出口"));
+    EXPECT_TRUE(world->getAreaBorderArrById("传送门_出口").isNull());
+    EXPECT_FALSE(world->setTouchPoint(feet, {kNaN, kNaN}, 1, false)) << "a removed portal cannot be entered";
+    EXPECT_EQ(entered.size(), 1u);
+}
+
+TEST_F(SceneTest, ATouchOnTheIconEntersItsAreaAndATouchBesideItDoesNot) {
+    world->isTouchEventIn = true;
+    const auto hero = watchman(340);
+    world->addFollowCameraDisplay(hero, 0.2, 0, true);
+    world->cameraMoveToP(640, kNaN, kNaN, 1, 0);
+    advanceFrames(2);
+    std::vector<std::string> entered;
+    world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
+    hero->checkWordIco();
+    const Value area = world->getAreaBorderObjectById("ico对话")["o"];
+    const auto icon = area["ico"].as<DisplayObject>();
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(icon->parent()) << "shown over the lanes";
+    advanceFrames(70);
+    EXPECT_EQ(icon->alpha(), 1) << "faded in";
+
+    const Rect onStage = icon->getBounds(nullptr);
+    const Point centre{onStage.x + onStage.width / 2, onStage.y + onStage.height / 2};
+    const Point above{centre.x, onStage.y - 40};
+    EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(above), above, 0, true));
+    EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(centre), centre, 0, true));
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0], "ico对话");
+
+    world->isTouchIn = false;
+    EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(centre), centre, 0, true))
+        << "in fights touches enter nothing";
+
+    hero->setX(700);
+    hero->checkWordIco();
+    advanceFrames(70);
+    EXPECT_EQ(icon->alpha(), 0) << "faded out as he left";
+}
+
+TEST_F(SceneTest, ATeleportWithoutADestinationLandsWithinTheBordersOnALane) {
+    const auto hero = watchman(400);
+    bool isDone = false;
+    ASSERT_TRUE(hero->magicMove(kNaN, -1, Function([&] { isDone = true; })));
+    const auto wink = hero->wm;
+    ASSERT_TRUE(wink);
+    EXPECT_TRUE(wink->line == 1 || wink->line == 2 || wink->line == -1);
+    EXPECT_FALSE(hero->magicMove(900, 1)) << "one runs already";
+    ASSERT_TRUE(advanceUntil([&] { return isDone; }, 5000));
+    EXPECT_FALSE(wink->isStarting);
+    EXPECT_TRUE(hero->line() == 1 || hero->line() == 2);
+    EXPECT_GE(hero->x(), world->leftBorder);
+    EXPECT_LE(hero->x(), world->rightBorder);
+    EXPECT_LE(std::abs(hero->x() - 400), 2000 * Util::powerScale + 1e-9);
+    EXPECT_EQ(hero->alpha(), 1);
+
+    bool isSecondDone = false;
+    ASSERT_TRUE(hero->magicMove(1000, 1, Function([&] { isSecondDone = true; })));
+    ASSERT_TRUE(advanceUntil([&] { return isSecondDone; }, 5000));
+    EXPECT_THAT(hero->x(), DoubleNear(1000, 1));
+    EXPECT_EQ(hero->line(), 1);
+}
+
+}  // namespace
+}  // namespace quorin::test
