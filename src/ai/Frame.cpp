@@ -1,6 +1,9 @@
 #include <cmath>
 
+#include "ai/FollowAI.h"
 #include "ai/ModelAI.h"
+#include "ai/RunAwayAI.h"
+#include "ai/ZuandiAI.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
@@ -181,7 +184,7 @@ bool ModelAI::execEo(bool isRun, const RowPtr& eo, const Ref<ZGameSprite>& zgGiv
     if (!eo->isParsed) checkIsEnable(*eo);
 
     const Ref<ZGameSprite> zg = zgGiven ? zgGiven : ai->target;
-    if (eo->hasLabels && zg && !turnToTarget(zg, eo->actionObj.has("背向"))) return false;
+    if (eo->actionObj.has("动作") && zg && !turnToTarget(zg, eo->actionObj.has("背向"))) return false;
 
     if (eo == currSkillObj) {
         currSkillObj = nullptr;
@@ -267,6 +270,11 @@ void ModelAI::dispose() {
     currSkillObj = nullptr;
     currActEO = nullptr;
     rzg = nullptr;
+    // The helpers hold this AI.
+    if (fai) fai->dispose();
+    fai = nullptr;
+    raa = nullptr;
+    zdai = nullptr;
     Object::dispose();
 }
 

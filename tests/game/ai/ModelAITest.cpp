@@ -158,6 +158,20 @@ TEST_F(ModelAITest, APartnerFollowsTheHeroAndStopsBesideHim) {
     EXPECT_EQ(partner->keyX, 0);
 }
 
+TEST_F(ModelAITest, ABadlyHurtCowardFleesOffTheStageAndReportsIt) {
+    const auto hero = fighter(2200, "-1");
+    const auto coward = monster(2500, "胆小鬼AI");
+    coward->modifyHP(-50);
+    advance(300);
+    EXPECT_NE(coward->getAi()->type, "逃跑") << "at half health it fights on";
+
+    coward->modifyHP(-25);
+    EXPECT_EQ(coward->getAi()->type, "逃跑");
+    ASSERT_TRUE(advanceUntil([&] { return coward->isDisposed(); }, 20'000)) << "it ran off the stage";
+    EXPECT_GT(coward->x(), world->rightBorder);
+    EXPECT_TRUE(ExecZScript::getValue("逃兵").equals(Value(1))) << "its escape rows ran";
+}
+
 TEST_F(ModelAITest, RowConditions) {
     const auto hero = fighter(300, "-1");
     const auto self = fighter(500, "2");
