@@ -437,6 +437,21 @@ void ZWorldBackground::setMoveHeight(double num) {
     updateYScale(lastYScale_, lastDScale_);
 }
 
+// The records of the areas point at each other and at the actors on them: the ties go with the layer.
+void ZWorldBackground::dropAreas() {
+    if (!areaObject.isRecord()) return;
+    for (const auto& [id, borders] : areaObject.entries()) {
+        for (const Value& o : borders.items()) {
+            if (const Value area = o.opt("o"); area.isRecord()) area.remove("setObj");
+            o.remove("parr");
+            o.remove("inD");
+        }
+    }
+    if (world_)
+        std::erase_if(world_->areaBorders, [&](const Value& table) { return table.same(areaObject); });
+    areaObject = nullptr;
+}
+
 void ZWorldBackground::dispose() {
     if (isDisposed()) return;
     removeFromParent();
@@ -451,7 +466,7 @@ void ZWorldBackground::dispose() {
     while (numChildren() > 0) removeChildAt(numChildren() - 1, true);
     content_ = nullptr;
     loopSp = nullptr;
-    areaObject = nullptr;
+    dropAreas();
     world_ = nullptr;
     ZSprite::dispose();
 }

@@ -71,6 +71,7 @@ private:
     void tile(const Value& item);
     void mcNameHandle(const Event& event);
     void applyY();
+    void dropAreas();
     void flushLight() const;
     /// The layer's world, which is not yet `instance` while the world builds it.
     Ref<ZWorld> world() const;

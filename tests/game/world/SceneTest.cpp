@@ -11,6 +11,7 @@
 #include "game/world/ZWorldBackground.h"
 #include "game/world/ZWorldContent.h"
 #include "movie/clip/ZClip.h"
+#include "platform/display/Quad.h"
 #include "platform/geometry/Rect.h"
 #include "support/Pixels.h"
 #include "tooles/util/State.h"
@@ -262,6 +263,74 @@ TEST_F(SceneTest, ATeleportWithoutADestinationLandsWithinTheBordersOnALane) {
     ASSERT_TRUE(advanceUntil([&] { return isSecondDone; }, 5000));
     EXPECT_THAT(hero->x(), DoubleNear(1000, 1));
     EXPECT_EQ(hero->line(), 1);
+}
+
+/// An icon that cannot be measured.
+class BrokenIcon : public Quad {
+public:
+    double width() const override { throw std::runtime_error("no size"); }
+};
+
+TEST_F(SceneTest, ATouchOverAPortalEntersItAndAnAreaThatFailsItsTestIsPassedOver) {
+    allowErrors("ZWorldTouchErr:");
+    world->isTouchEventIn = true;
+    const auto hero = watchman(2300);
+    world->addFollowCameraDisplay(hero, 0.2, 0, true);
+    world->cameraMoveToP(2300, kNaN, kNaN, 1, 0);
+    advanceFrames(2);
+    std::vector<std::string> entered;
+    world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
+    const Point over = world->mosterSp->localToGlobal({2300, 300});
+    EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(over), over, 0, true));
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0], "传送门_出口");
+    const Point beside = world->mosterSp->localToGlobal({2150, 300});
+    EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(beside), beside, 0, true));
+
+    // The portal's area now carries an icon that fails to measure: nothing is entered, and the touch is
+    // not taken.
+    world->removeFollowCameraDisplay(hero);
+    const auto broken = world->getTopSp()->addNew<BrokenIcon>(10, 10);
+    world->getAreaBorderObjectById("传送门_出口")["o"].set("ico", broken);
+    EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(over), over, 0, true));
+    EXPECT_EQ(entered.size(), 1u);
+}
+
+TEST_F(SceneTest, ARegisteredActorTakesATouchOnlyWhenItsHandlerSaysSo) {
+    const auto npc = watchman(600);
+    const auto sign = world->getTopSp()->addNew<Quad>(40, 40);
+    sign->setPosition(580, 300);
+    int npcTaps = 0;
+    int signTaps = 0;
+    bool npcTakes = false;
+    world->addTouchDisplay(sign, Function([&] { ++signTaps; }));
+    world->addTouchDisplay(npc, Function([&](const Value& d, const Value& word) {
+                               ++npcTaps;
+                               EXPECT_EQ(d.as<BasicPerson>(), npc);
+                               EXPECT_EQ(word.str(), "你好");
+                               return npcTakes;
+                           }),
+                           Value::list({"你好"}));
+    const Rect body = npc->getBounds(nullptr);
+    sign->setPosition(
+        world->getTopSp()->globalToLocal({body.x + body.width / 2 - 20, body.y + body.height / 2 - 20}));
+    const Point onBoth = sign->localToGlobal({20, 20});
+    const Point p = world->mosterSp->globalToLocal(onBoth);
+    ASSERT_TRUE(npc->getBounds(nullptr).contains(onBoth));
+
+    EXPECT_TRUE(world->setTouchPoint(p, onBoth, 0, true));
+    EXPECT_EQ(npcTaps, 1);
+    EXPECT_EQ(signTaps, 1) << "the actor said no, so the older registration had it";
+    npcTakes = true;
+    EXPECT_TRUE(world->setTouchPoint(p, onBoth, 0, true));
+    EXPECT_EQ(signTaps, 1);
+    EXPECT_TRUE(world->touchDisplayFun(npc));
+    EXPECT_EQ(npcTaps, 3);
+
+    sign->removeFromParent();
+    EXPECT_TRUE(world->getTouchDisplay(sign).isNull()) << "it went with the stage";
+    world->removeTouchDisplay(npc);
+    EXPECT_FALSE(world->touchDisplayFun(npc));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/world/AnimationParticleLogic.h"
 #include "game/world/CheckFloorY.h"
 #include "game/world/Dust.h"
 #include "game/world/ZWorld.h"
@@ -115,8 +116,17 @@ void ZWorldBackground::areaHandle(const Ref<ZClip>& zm, const Value& arr) {
             if (hasId && area["id"].isNumber()) area.set("id", Value(id));
 
             if (hasId && id.starts_with(kParticleFieldWord)) {
-                // The particle field of such an area is made by the effects of the scene, which are not
-                // part of the layer.
+                const Value clips = area.opt("oi");
+                const bool hasClips = clips.isPresent() && !(clips.isText() && clips.view().empty());
+                if (hasClips && area.opt("dc").isAbsent() && owner) {
+                    const auto field = make<AnimationParticleLogic>(area, libObj_);
+                    area.set("dc", field);
+                    if (area.opt("isF").truthy()) {
+                        owner->addChild(field);
+                    } else {
+                        owner->addChildAt(field, 0);
+                    }
+                }
                 return;
             }
             const bool isBody = area.opt("areaType").toInt() == kBodyArea;

@@ -58,6 +58,8 @@ struct ZWorld::Touch : WorldFacet {
     bool tryRegistrations(Point p, Point gp, bool isTouch);
     /// For a touch: 1 entered, 0 passed over, -1 ends the routing.
     int touchEntry(const Value& entry, Point gp);
+    /// Its area is on, enabled and stood in.
+    bool isOpen(const Value& entry) const;
     Ref<BasicPerson> mainFollower() const;
     void fade(const Value& state, const Ref<DisplayObject>& icon, double alpha);
 
@@ -89,13 +91,11 @@ bool ZWorld::setTouchPoint(Point p, Point gp, int checkType, bool isTouch) {
     for (int i = static_cast<int>(facet.touchAreaArr.size()) - 1; i >= 0; --i) {
         if (i >= static_cast<int>(facet.touchAreaArr.size())) continue;
         const Value entry = facet.touchAreaArr[i];
-        const Value area = entry["o"]["o"];
-        if (area.has("enabled") && !area["enabled"].truthy()) continue;
-        if (entry["o"].opt("disable").truthy()) continue;
-        if (!entry["tobj"].opt("isIn").truthy()) continue;
+        if (!isTouch && !facet.isOpen(entry)) continue;
         if (isTouch) {
             int result = 0;
             try {
+                if (!facet.isOpen(entry)) continue;
                 result = facet.touchEntry(entry, gp);
             } catch (const std::exception& error) {
                 // A failed test enters nothing: the area is passed over.
@@ -151,6 +151,13 @@ bool ZWorld::Touch::tryRegistrations(Point p, Point gp, bool isTouch) {
         return true;
     }
     return false;
+}
+
+bool ZWorld::Touch::isOpen(const Value& entry) const {
+    const Value border = entry["o"];
+    const Value area = border["o"];
+    if (area.has("enabled") && !area["enabled"].truthy()) return false;
+    return !border.opt("disable").truthy() && entry["tobj"].opt("isIn").truthy();
 }
 
 int ZWorld::Touch::touchEntry(const Value& entry, Point gp) {
