@@ -217,6 +217,39 @@ TEST_F(ModelAITest, RowConditions) {
     }
 }
 
+TEST_F(ModelAITest, CoolDownGates) {
+    const auto self = fighter(500, "2");
+    self->getAi()->setAIObject(Value::record());
+    const auto brain = self->getAi()->modelAI();
+    const auto row = [](Fields fields) {
+        auto made = std::make_shared<ai::Row>();
+        made->rec = Value::record(fields);
+        made->cd = made->rec.opt("cd");
+        made->initCD = made->rec.opt("initCD");
+        made->hasProbability = made->rec.has("probability");
+        return made;
+    };
+
+    const auto ready = row({{"cd", 2000}, {"initCD", 2000}});
+    const auto waiting = row({{"cd", 2000}});
+    const auto chance = row({{"probability", 50}});
+    const auto range = row({{"cd", "2000-4000"}});
+    EXPECT_TRUE(brain->checkCDFin(*ready)) << "an initCD equal to cd is ready at once";
+    EXPECT_FALSE(brain->checkCDFin(*waiting));
+    EXPECT_FALSE(brain->checkCDFin(*chance)) << "a chance without cd waits 1000 ms";
+    EXPECT_EQ(chance->cdNum, 1000);
+    brain->checkCDFin(*range);
+    EXPECT_GE(range->cdNum, 2000);
+    EXPECT_LT(range->cdNum, 4000);
+    EXPECT_EQ(range->cdNum, std::floor(range->cdNum)) << "a whole number of ms";
+
+    advance(1000);
+    EXPECT_TRUE(brain->checkCDFin(*chance));
+    EXPECT_FALSE(brain->checkCDFin(*waiting));
+    advance(1000);
+    EXPECT_TRUE(brain->checkCDFin(*waiting));
+}
+
 TEST_F(ModelAITest, ABurstOfHitsFiresOneHitRowInTurnPerThreeSeconds) {
     const auto hero = fighter(300, "-1");
     const auto self = fighter(500, "2");
