@@ -635,7 +635,7 @@ public:
 
 private:
     /// The clip engine's handler of named displays: erase lights become lights.
-    void displayNameHandle(const Ref<DisplayObject>& d);
+    void displayNameHandle(const Ref<DisplayObject>& d, double delay = 0);
     /// Teardown step: the light displays and the scene light go.
     void disposeLights();
 

@@ -1,0 +1,158 @@
+#include "game/light/StageLight2.h"
+
+#include <cmath>
+
+#include "game/light/StageLight.h"
+#include "game/world/ZWorld.h"
+#include "movie/clip/ZClip.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/gpu/RenderTexture.h"
+#include "runtime/ClassInfo.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/util/Looks.h"
+#include "tooles/util/Preferences.h"
+
+namespace quorin {
+
+Rect lightMaskArea(ZWorld& zw);
+void applyLightProperty(const Value& lightProperty, DisplayObject& display);
+
+namespace {
+
+using C = StageLight2;
+
+constexpr double kTexturePixels = 1000;
+
+const auto kMembers = defineClass<C, Object>("game.light.StageLight2")
+                          .method("flush", &C::flush, {10})
+                          .method("getLightDisplayObjectContainer", &C::getLightDisplayObjectContainer)
+                          .method("dispose", &C::dispose)
+                          .field("_lightBgColor", &C::_lightBgColor)
+                          .field("_lightBgAlpha", &C::_lightBgAlpha)
+                          .field("nafl", &C::nafl);
+
+uint32_t colorOf(double color) {
+    return static_cast<uint32_t>(toInt(color)) & 0xFFFFFF;
+}
+
+}  // namespace
+
+void StageLight2::construct(const Ref<ZWorld>& zw, const Ref<StageLight>& sl) {
+    zw_ = zw;
+    sl_ = sl;
+    const Value property = zw->mcObj.opt("property");
+    _lightBgColor = lightNumberKey(property, "lbc_col", 0xFFFFFF);
+    _lightBgAlpha = lightNumberKey(property, "lba", 0.05);
+    lightColor_ = lightNumberKey(property, "l_col", 0xFFFFFF);
+    lightAlpha_ = lightNumberKey(property, "la", 1);
+    lightSize_ = lightNumberKey(property, "ls", 900);
+    nafl = property.opt("nafl").truthy();
+}
+
+void StageLight2::setStageStype(int) {
+    if (isDispose_) return;
+    if (!root_) root_ = make<Sprite>();
+    if (!rt_) {
+        rt_ = make<RenderTexture>(kTexturePixels, kTexturePixels, 1);
+        maskImg_ = make<Image>(rt_);
+        maskImg_->setBlendMode(Util::getBlendMode(StageLight::kMaskBlend));
+        const Rect area = lightMaskArea(*zw_);
+        maskImg_->setPosition(area.x, area.y);
+        maskImg_->setWidth(area.width);
+        maskImg_->setHeight(area.height);
+        root_->addChild(maskImg_);
+        StageLight::getMaskLightT();
+    }
+    if (const auto layer = zw_->getLightSp()) layer->addChild(root_);
+    flush(0);
+}
+
+void StageLight2::setLightBgColor(double color) {
+    _lightBgColor = color;
+    flush(0);
+}
+
+void StageLight2::setLightBgAlpha(double alpha) {
+    _lightBgAlpha = alpha;
+    flush(0);
+}
+
+void StageLight2::flush(double delayNum) {
+    if (isDispose_) return;
+    if (isDrawn_ && Util::imglevel() < 1) return;
+    if (delayNum != 0) {
+        if (!flushStep_) flushStep_ = bind(&C::flushNow);
+        if (flushId_ == 0) flushId_ = ZSetTimeout::setTimeout(flushStep_, delayNum);
+        return;
+    }
+    flushNow();
+}
+
+void StageLight2::lightFrame(const Event&) {
+    flush();
+}
+
+// Runs every 10 ms while lights exist: it reads the records in place and makes nothing.
+void StageLight2::flushNow() {
+    if (isDispose_ || !rt_) return;
+    if (flushId_ != 0) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
+    isDrawn_ = true;
+    rt_->clear(colorOf(_lightBgColor), _lightBgAlpha);
+
+    auto& records = zw_->lightV;
+    const Value lightProperty = sl_ ? sl_->lightProperty : Value();
+    for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(records.size())) continue;
+        const Value record = records[i];
+        const auto* d = record["d"].peek<DisplayObject>();
+        const auto* p = record["p"].peek<Sprite>();
+        // A light or a container that is gone would be drawn from freed state: it goes first.
+        if (!d || d->isDisposed() || !p || p->isDisposed()) {
+            records.erase(records.begin() + i);
+            continue;
+        }
+        const Ref<DisplayObject> light(const_cast<DisplayObject*>(d));
+        applyLightProperty(lightProperty, *light);
+        if (light->rotation() == 0 && light->skewX() == 0 && light->skewY() == 0) {
+            const Value p1 = record["p1"];
+            const Value p2 = record["p2"];
+            const Point a = p->localTo(maskImg_, {p1["x"].toNumber(), p1["y"].toNumber()});
+            const Point b = p->localTo(maskImg_, {p2["x"].toNumber(), p2["y"].toNumber()});
+            light->setPosition(a);
+            if (record["pw"].isAbsent()) {
+                const double width = std::trunc(std::abs(b.x - a.x));
+                record.set("pw", width);
+                light->setWidth(width);
+            }
+            if (record["ph"].isAbsent()) {
+                const double height = std::trunc(std::abs(b.y - a.y));
+                record.set("ph", height);
+                light->setHeight(height);
+            }
+        }
+        if (!record["init"].truthy()) {
+            record.set("init", true);
+            if (auto* clip = dynamic_cast<ZClip*>(light.get()); clip && clip->isMovie()) {
+                clip->play();
+                if (nafl) clip->addEventListener(ZClip::EVENT_ENTER_FRAME, bind(&C::lightFrame));
+            }
+        }
+        // Drawn hidden or not: an erase light stays hidden in its own container.
+        rt_->draw(light);
+    }
+    if (!nafl && !records.empty()) flush();
+}
+
+void StageLight2::dispose() {
+    if (flushId_ != 0 && ZSetTimeout::instance) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
+    isDispose_ = true;
+    if (root_) root_->dispose();
+    if (rt_) rt_->dispose();
+    if (maskImg_) maskImg_->dispose();
+    sl_ = nullptr;
+    flushStep_ = nullptr;
+    Object::dispose();
+}
+
+}  // namespace quorin
