@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+
+#include "WorldFixture.h"
+#include "game/effect/EffectLogic.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/picture/Picture.h"
+#include "support/Pixels.h"
+
+namespace quorin::test {
+namespace {
+
+constexpr uint32_t kOld = 0xFF3060C0;
+constexpr uint32_t kNew = 0xFFE0A040;
+
+class TransitionsTest : public WorldTest {
+public:
+    TransitionsTest() {
+        makeWorld();
+        cover = make<Quad>(kWidth, kHeight, kOld & 0xFFFFFF);
+        root->addChild(cover);
+    }
+
+    /// The scene changes behind the snapshot.
+    void changeScene() const { cover->setColor(kNew & 0xFFFFFF); }
+
+    Ref<Quad> cover;
+    int finished = 0;
+    Function finish = Function([this] { ++finished; });
+};
+
+TEST_F(TransitionsTest, WipeErasesTheSnapshotFromTheLeftAndThenCallsBack) {
+    const auto effect = EffectLogic::getInstance();
+    effect->show(0);
+    changeScene();
+    EXPECT_THAT(screenshot(), hasPixel(640, 360, kOld)) << "the snapshot hides the change";
+
+    effect->start(finish, 500);
+    advance(420);
+    const auto halfway = screenshot();
+    savePng(halfway, "transition-wipe");
+    EXPECT_THAT(halfway, hasPixel(20, 360, kNew)) << "the left is wiped first";
+    EXPECT_THAT(halfway, hasPixel(1260, 360, kOld));
+    EXPECT_EQ(finished, 0);
+
+    advance(200);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(EffectLogic::instance);
+    EXPECT_THAT(screenshot(), hasPixel(1260, 360, kNew));
+    EXPECT_EQ(root->numChildren(), 2) << "the world and the cover, no snapshot";
+}
+
+TEST_F(TransitionsTest, FadeTakesItsTimeAndAShowAfterItIsOpaqueAgain) {
+    auto effect = EffectLogic::getInstance();
+    effect->show();
+    changeScene();
+    effect->start(finish, 1000, 1);
+    advance(500);
+    EXPECT_EQ(finished, 0);
+    EXPECT_NEAR(effect->img->alpha(), 0.5, 0.05);
+    advance(600);
+    EXPECT_EQ(finished, 1);
+
+    effect = EffectLogic::getInstance();
+    effect->show(0);
+    EXPECT_EQ(effect->img->alpha(), 1);
+    EXPECT_THAT(screenshot(), hasPixel(640, 360, kNew));
+    effect->start(finish);
+    advance(700);
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(TransitionsTest, AMissingBrushEndsTheTransitionWithItsCallback) {
+    writeAppFile("/res/other/shuaxiao.png", "not a picture");
+    allowErrors();
+    const auto effect = EffectLogic::getInstance();
+    effect->show(0);
+    changeScene();
+    effect->start(finish);
+    EXPECT_TRUE(advanceUntil([&] { return finished == 1; }, 2000));
+    EXPECT_FALSE(EffectLogic::instance);
+    EXPECT_GT(logged("no brush picture"), 0);
+    EXPECT_THAT(screenshot(), hasPixel(640, 360, kNew)) << "the snapshot is gone";
+}
+
+TEST_F(TransitionsTest, ACallbackThatThrowsIsLogged) {
+    const auto effect = EffectLogic::getInstance();
+    effect->show(0);
+    effect->start(Function([] { throw std::runtime_error("broken story"); }), 100, 1);
+    advance(200);
+    EXPECT_TRUE(takeError("EffectLogic:"));
+}
+
+}  // namespace
+}  // namespace quorin::test
