@@ -76,6 +76,8 @@ TEST_F(VideoTest, AFullScreenVideoHidesTheGameAndPlaysToItsEnd) {
 TEST_F(VideoTest, AnIntroEndsTheWorldAndAnOutroCoversTheReturn) {
     writeAppFile("/res/video/in.png", encodePng(*make<Picture>(8, 8, kBlue)));
     writeAppFile("/res/video/out.png", encodePng(*make<Picture>(8, 8, kGreen)));
+    // Without the game's brush picture the wipe of the outro gives up at once.
+    allowErrors("shuaxiao.png");
     const auto world = ZWorld::instance = root->addNew<ZWorld>();
     player->playFromPath(writeVideo(1), 1, "in.png", "out.png", outStart);
     ASSERT_TRUE(advanceUntil([&] { return !events.empty(); }));
