@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "ai/ModelAI.h"
+#include "game/ai/SmallSort.h"
 #include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
 #include "runtime/Random.h"
-#include "runtime/Sort.h"
 #include "tooles/ZSetTimeout.h"
 
 // The checks that the tick makes rather than events: allies and enemies in reach, an enemy's speed, the
@@ -70,7 +70,7 @@ bool ModelAI::checkMeFarLogic() {
             }
             if (!noSelf && 0 < group.num) candidates_.emplace_back(bp.get());
             if (candidates_.empty()) continue;
-            stableSort(candidates_, [](const Ref<ZGameSprite>& a, const Ref<ZGameSprite>& b) {
+            ai::smallSort(candidates_, [](const Ref<ZGameSprite>& a, const Ref<ZGameSprite>& b) {
                 return sortOnHP(*a, *b) < 0;
             });
             const Ref<ZGameSprite> ally = candidates_.back();

@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "ai/ModelAI.h"
+#include "game/ai/SmallSort.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
 #include "platform/time/Clock.h"
 #include "runtime/Random.h"
-#include "runtime/Sort.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/State.h"
 
@@ -122,7 +122,7 @@ bool ModelAI::checkSkill2(const std::vector<ai::RowPtr>& arr, const Ref<ZGameSpr
     }
 
     if (!used) {
-        stableSort(listA, &ModelAI::sortFar);
+        ai::smallSort(listA, &ModelAI::sortFar);
         for (size_t k = listA.size(); k-- > 0 && !used;)
             if (execEo(true, listA[k], t)) used = true;
     }

@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "game/ai/SmallSort.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
 #include "hitcheck/GameHitCheck.h"
 #include "runtime/Random.h"
-#include "runtime/Sort.h"
 #include "tooles/ZSetTimeout.h"
 
 namespace quorin {
@@ -61,7 +61,7 @@ bool HitAiLogic::advanceTime(double) {
     }
 
     int chosen = -1;
-    stableSort(cdArr_, [&](int a, int b) { return textBefore(entries[a].cd, entries[b].cd); });
+    ai::smallSort(cdArr_, [&](int a, int b) { return textBefore(entries[a].cd, entries[b].cd); });
     for (size_t k = cdArr_.size(); k-- > 0;) {
         if (!canHit(entries[cdArr_[k]])) continue;
         chosen = cdArr_[k];
