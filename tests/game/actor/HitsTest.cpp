@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/ai/ZAI.h"
+#include "game/combat/ExecBufferLogic.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/effect/HitTextEffect.h"
 #include "hitcheck/GameHitCheck.h"
@@ -256,6 +257,38 @@ TEST_F(HitsTest, TheAttackerFollowsItsStrikeUpWithinASecond) {
     }
 }
 
+TEST_F(HitsTest, TheMoveNextToTheTargetWaitsForItsLabels) {
+    const Value clip = ActorClip::standard().label("起手", 3).label("收势", 3).label("其他", 3);
+    const auto striker = attacker(300, "2", clip);
+    const auto target = dummy();
+    target->reaction = [&] {
+        striker->lastAttackGS = target;
+        striker->lastAttackHO = target->lastAttackBox;
+        striker->lastAttackTime = ZSetTimeout::localNow();
+    };
+    const Fields labels = {{"onHitPositionBeginLabel", "起手"}, {"onHitPositionEndLabel", "收势"}};
+    strikeWith(striker, blow({{"mhn", 1}, {"onHitPosition", 2}, {"hit_cx", 40}}, labels));
+    EXPECT_EQ(striker->cameraPX, 40 * Util::powerScale);
+    advance(20);
+    EXPECT_EQ(striker->currPlayLabel(), "起手");
+    EXPECT_EQ(striker->x(), 300) << "the move waits for the end of the begin label";
+    ASSERT_TRUE(advanceUntil([&] { return striker->currPlayLabel() != "起手"; }, 1000));
+    EXPECT_EQ(striker->x(), 380);
+    EXPECT_EQ(striker->currPlayLabel(), "收势");
+
+    // Another label cuts the wait short, and the next strike sets the camera's offset anew.
+    striker->setPosition(300, striker->y());
+    striker->clearPassHit();
+    strikeWith(striker, blow({{"mhn", 1}, {"onHitPosition", 2}}, labels));
+    EXPECT_EQ(striker->cameraPX, 0);
+    advance(20);
+    striker->gotoPlayLabel("其他");
+    advance(100);
+    striker->gotoPlayLabel("起手");
+    advance(10 * ActorClip::kFrameMs);
+    EXPECT_EQ(striker->x(), 300);
+}
+
 TEST_F(HitsTest, AFollowUpTooLateOrInFlightIsDropped) {
     const auto striker = attacker();
     const auto target = dummy();
@@ -428,6 +461,43 @@ TEST_F(DamageTest, TheRecordIsScaledGuardedAndNeverBelowOnePoint) {
         EXPECT_EQ(record["isCrit"].truthy(), c.isCrit);
         EXPECT_DOUBLE_EQ(target->hp, 100 + c.hp);
     }
+}
+
+TEST_F(DamageTest, LastingEffectsWeighTheBlowAfterTheGuard) {
+    provideLibrary("effect", "other",
+                   ClipLibrary("effect").clip("持续", ClipRecord(2).layer({keyframe("", 2)})));
+    const struct {
+        double defence, attack, hp;
+    } cases[] = {{2, kNaN, -1}, {kNaN, 1.5, -3}, {2, 1.5, -1.5}, {0, kNaN, -2}};
+    const auto keep = [](const Ref<ZGameSprite>& actor, Key key, double factor) {
+        if (isNaN(factor)) return;
+        actor->ebl = make<ExecBufferLogic>(actor);
+        actor->ebl->playEffectLogic("effect", "持续", Value::record({{key, factor}}), 0, 60'000);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("defence {}, attack {}", c.defence, c.attack));
+        const auto striker = attacker();
+        const auto target = dummy();
+        keep(target, "防御力", c.defence);
+        keep(striker, "攻击力", c.attack);
+        // A guarded blow of ten: two, before the effects weigh it.
+        const Value guarded = hitOn(target, blow(), borderBox({{"oi", "防御"}}));
+        EXPECT_DOUBLE_EQ(target->underAttackModifyHPLogic(striker, guarded)["hp"].toNumber(), c.hp);
+        striker->dispose();
+        target->dispose();
+    }
+}
+
+TEST_F(DamageTest, ARecordOfBuffersAloneCostsNoHealth) {
+    Util::pluginObj.set("underAttack", Function([](const Value&, const Value&) {
+                            return Value::record({{"buffer", Value::list()}});
+                        }));
+    const auto striker = attacker();
+    const auto target = dummy();
+    target->hp = 100;
+    const Value record = target->underAttackModifyHPLogic(striker, hitOn(target), 2);
+    EXPECT_FALSE(record.has("hp"));
+    EXPECT_EQ(target->hp, 100);
 }
 
 TEST_F(DamageTest, HitsAreCountedOnBothSidesAndTheEventsCarryTheRecord) {

@@ -18,16 +18,16 @@ class SampleFightTest : public ActorTest {
 public:
     SampleFightTest() {
         useSampleContent();
-        // The voices and clangs live in a sound library that this test does not load.
-        allowErrors("声音没有找到");
-        allowErrors("没有找到Sound");
         world->hitCheck = make<GameHitCheck>(world);
         world->he = make<HitTextEffect>(root);
         Util::pluginObj.set("underAttack", Function([](const Value&, const Value&) {
                                 return Value::record({{"hp", -10}, {"armorNum", 0}});
                             }));
+        // The voices and clangs of the blows: a name that they miss is an error.
+        Value sounds;
+        ZAssetManager::load("SoundLib", "sound", Function([&](const Value& lib) { sounds = lib; }));
         ZAssetManager::load("守夜人", "person", Function([this](const Value& lib) { library = lib; }));
-        EXPECT_TRUE(advanceUntil([this] { return library.isPresent(); }));
+        EXPECT_TRUE(advanceUntil([&] { return library.isPresent() && !sounds.isUndefined(); }));
     }
 
     Ref<ZGameSprite> watchman(double x, const std::string& group) {

@@ -29,6 +29,10 @@ constexpr double kFollowUpDelayMs = 10;
 constexpr double kFollowUpWindowMs = 1000;
 constexpr double kStrikeZoomTime = 0.08;
 constexpr double kZoomBackMs = 1000;
+/// The kinds of a follow-up: straight from the strike, after its begin label, after its end label.
+constexpr int kFromStrike = 0;
+constexpr int kAfterBegin = 1;
+constexpr int kAfterEnd = 2;
 
 const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
                           .method("execAreas", &C::execAreas)
@@ -77,11 +81,17 @@ struct ZGameSprite::Attacks : ActorFacet {
     void spendBoxes();
     void zoomOnStrike(const Value& onHit, double backMs);
 
-    void waitForLabel(bool isBegin);
+    /// Plays the label before or after the move next to the target, and resumes the follow-up at its end.
+    void playAndWait(const std::string& label, const Value& record, bool isBegin);
     void stopWaiting();
-    void beginLabelEnd(const Event& event);
-    void endLabelEnd(const Event& event);
+    void beginLabelEnd(const Event& event) { resume(event, kAfterBegin); }
+    void endLabelEnd(const Event& event) { resume(event, kAfterEnd); }
+    void resume(const Event& event, int type);
     void labelCut(const Event& event);
+    void moveNextTo(const ZGameSprite& target, int position);
+    void playFollowLabel(const Value& record);
+    /// The attacker's own push after a hit; `isOwnForce` lets the record name its force.
+    void pushAfterHit(const Value& record, bool isOwnForce);
 
     void rerun() { actor.execAreas(true); }
     void checkAldLater() {
@@ -219,10 +229,7 @@ void ZGameSprite::Attacks::followPoint() {
         actor.isHoleMovie = false;
         actor.gotoPlayLabel(label);
     }
-    const double hmx = scaled(onHit, "hmx");
-    const double hmy = scaled(onHit, "hmy");
-    if ((hmx != 0 || hmy != 0) && actor.zml)
-        actor.zml->setMovie(hmx, hmy, actor.zml->gravity, actor.zml->force);
+    pushAfterHit(onHit, false);
     zoomOnStrike(onHit, kZoomBackMs);
 }
 
@@ -238,8 +245,8 @@ void ZGameSprite::Attacks::spendBoxes() {
             if (actor.isCheckHitCD(onHit)) continue;
             actor.onHitObj = onHit;
             ZSetTimeout::setTimeout(bind(&Attacks::followUp), kFollowUpDelayMs);
-            if (onHit.has("hit_cx")) actor.cameraPX = scaled(onHit, "hit_cx");
-            if (onHit.has("hit_cy")) actor.cameraPY = scaled(onHit, "hit_cy");
+            actor.cameraPX = scaled(onHit, "hit_cx");
+            actor.cameraPY = scaled(onHit, "hit_cy");
             zoomOnStrike(onHit, onHit["h_c_b"].numberOr(kZoomBackMs));
         }
         actor.removeuarea(i);
@@ -307,49 +314,56 @@ void ZGameSprite::delayOnHitCheck(int type) {
         isFleeing)
         return;
 
-    const Value struckWith = lastAttackHO;
     Attacks& state = *attacks_.operator->();
-    if (type == 0) {
-        if (const std::string label = struckWith.opt("onHitPositionBeginLabel").str(); !label.empty()) {
-            state.delayHitObj = record;
-            isHoleMovie = false;
-            gotoPlayLabel(label);
-            state.waitLabel = label;
-            return state.waitForLabel(true);
-        }
+    if (type == kFromStrike) {
+        if (const std::string label = lastAttackHO.opt("onHitPositionBeginLabel").str(); !label.empty())
+            return state.playAndWait(label, record, true);
     }
 
     if (record["dtl"].truthy() && isFly()) setF_label(record["dtl"].str());
     const int position = record["onHitPosition"].toInt();
-    if ((type == 0 || type == 1) && position >= 1 && position <= 3) {
-        const double reach = target->halfX * (position == 3 ? gameDirection() : target->gameDirection());
-        moveToX(position == 2 ? target->x() : target->x() - reach);
-        onTouchFloor();
-        if (const std::string label = struckWith.opt("onHitPositionEndLabel").str(); !label.empty()) {
-            state.delayHitObj = record;
-            isHoleMovie = false;
-            gotoPlayLabel(label);
-            state.waitLabel = label;
-            return state.waitForLabel(false);
-        }
+    if ((type == kFromStrike || type == kAfterBegin) && position >= 1 && position <= 3) {
+        state.moveNextTo(*target, position);
+        if (const std::string label = lastAttackHO.opt("onHitPositionEndLabel").str(); !label.empty())
+            return state.playAndWait(label, record, false);
     }
 
-    if (const std::string label = record["gotoLabel"].str();
-        !label.empty() && label != currPlayLabel() && getIsExistLabel(label)) {
-        isHoleMovie = false;
-        gotoPlayLabel(label);
-        isOnHitLabelTime = Clock::now();
-    }
-    const double hmx = scaled(record, "hmx");
-    const double hmy = scaled(record, "hmy");
-    if ((hmx != 0 || hmy != 0) && zml)
-        zml->setMovie(hmx, hmy, zml->gravity,
-                      record["hmf"].isPresent() ? record["hmf"].toNumber() : zml->force);
+    state.playFollowLabel(record);
+    state.pushAfterHit(record, true);
     onHitObj = nullptr;
 }
 
-void ZGameSprite::Attacks::waitForLabel(bool isBegin) {
+/// 1 behind the target, 2 on it, 3 on this actor's side of it.
+void ZGameSprite::Attacks::moveNextTo(const ZGameSprite& target, int position) {
+    const double reach = target.halfX * (position == 3 ? actor.gameDirection() : target.gameDirection());
+    actor.moveToX(position == 2 ? target.x() : target.x() - reach);
+    actor.onTouchFloor();
+}
+
+void ZGameSprite::Attacks::playFollowLabel(const Value& record) {
+    const std::string label = record["gotoLabel"].str();
+    if (label.empty() || label == actor.currPlayLabel() || !actor.getIsExistLabel(label)) return;
+    actor.isHoleMovie = false;
+    actor.gotoPlayLabel(label);
+    actor.isOnHitLabelTime = Clock::now();
+}
+
+void ZGameSprite::Attacks::pushAfterHit(const Value& record, bool isOwnForce) {
+    const double hmx = scaled(record, "hmx");
+    const double hmy = scaled(record, "hmy");
+    const auto motion = actor.zml;
+    if ((hmx == 0 && hmy == 0) || !motion) return;
+    const bool hasForce = isOwnForce && record["hmf"].isPresent();
+    motion->setMovie(hmx, hmy, motion->gravity, hasForce ? record["hmf"].toNumber() : motion->force);
+}
+
+void ZGameSprite::Attacks::playAndWait(const std::string& label, const Value& record, bool isBegin) {
+    // An earlier wait goes first, so that the start of this label does not cut the new one short.
     stopWaiting();
+    delayHitObj = record;
+    waitLabel = label;
+    actor.isHoleMovie = false;
+    actor.gotoPlayLabel(label);
     if (actor.isDispose()) return;
     actor.addEventListener(EVENT_FRAME_COMPLETE,
                            isBegin ? bind(&Attacks::beginLabelEnd) : bind(&Attacks::endLabelEnd));
@@ -362,18 +376,11 @@ void ZGameSprite::Attacks::stopWaiting() {
     actor.removeEventListener(EVENT_GOTOPLAYLABEL, bind(&Attacks::labelCut));
 }
 
-void ZGameSprite::Attacks::beginLabelEnd(const Event& event) {
+void ZGameSprite::Attacks::resume(const Event& event, int type) {
     if (event.data.isText() && event.data.view() != waitLabel) return;
     stopWaiting();
     actor.onHitObj = std::exchange(delayHitObj, nullptr);
-    actor.delayOnHitCheck(1);
-}
-
-void ZGameSprite::Attacks::endLabelEnd(const Event& event) {
-    if (event.data.isText() && event.data.view() != waitLabel) return;
-    stopWaiting();
-    actor.onHitObj = std::exchange(delayHitObj, nullptr);
-    actor.delayOnHitCheck(2);
+    actor.delayOnHitCheck(type);
 }
 
 void ZGameSprite::Attacks::labelCut(const Event& event) {

@@ -69,14 +69,16 @@ Value ZGameSprite::underAttackModifyHPLogic(const Ref<ZGameSprite>& attacker, co
         steps.runSkillBuffers(attacker, hit);
         record = steps.askForDamage(hit);
 
-        if (record.isPresent() && !isNaN(damageScale)) {
+        // A record may carry only buffers: it is given no health change of its own.
+        const bool hasHP = record.isPresent() && record["hp"].isPresent();
+        if (hasHP && !isNaN(damageScale)) {
             double hp = record["hp"].toNumber() * damageScale;
             if (damageScale >= kCritScale) record.set("isCrit", true);
             // Every hit costs at least one point.
             if (!(std::abs(hp) >= 1)) hp = -1;
             record.set("hp", hp);
         }
-        if (record.isPresent() && hitType == 0 && checkIsFangyu(hit["h_o"], hit["u_o"]))
+        if (hasHP && hitType == 0 && checkIsFangyu(hit["h_o"], hit["u_o"]))
             record.set("hp", record["hp"].toNumber() * kGuardedShare);
         if (Util::isHitkill && name != "user" && group() != kPlayerGroup) {
             if (record.isAbsent()) record = Value::record();
