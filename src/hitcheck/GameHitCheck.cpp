@@ -144,7 +144,7 @@ void GameHitCheck::dispose() {
 Value GameHitCheck::check(const Value& box, const Ref<ZGameSprite>& attacker, const Value& passHits,
                           const Value& group) {
     if (!attacker || box.isAbsent()) return {};
-    const double hi = box.opt("onHit").opt("hi").isNumber() ? box["onHit"]["hi"].toNumber() : 0;
+    const double hi = box.opt("onHit").opt("hi").toNumber();
     const Value placed = attacker->getFormatAreaObj(box);
     if (placed.isAbsent()) return {};
     const Point far{placed["x2"].toNumber(), placed["y2"].toNumber()};

@@ -77,8 +77,8 @@ TEST_F(HitsTest, ABoxStrikesAgainOnlyAsItsRecordAllows) {
     const struct {
         Fields onHit;
         int hits;
-    } cases[] = {
-        {{}, 10}, {{{"mhn", 1}}, 1}, {{{"mhn", 2}}, 2}, {{{"hi", 300}}, 4}, {{{"hi", 300}, {"mhn", 2}}, 2}};
+    } cases[] = {{{}, 10},           {{{"mhn", 1}}, 1},    {{{"mhn", 2}}, 2},
+                 {{{"hi", 300}}, 4}, {{{"hi", "300"}}, 4}, {{{"hi", 300}, {"mhn", 2}}, 2}};
     for (const auto& c : cases) {
         const auto striker = attacker();
         const auto target = dummy();

@@ -114,10 +114,17 @@ bool replaceFor(std::vector<Value>& list, const Value& entry, bool isKeepEntry, 
 struct ZGameSprite::Boxes : ActorFacet {
     using ActorFacet::ActorFacet;
 
+    /// The actor's rounded scale, x and display y when a box was placed.
+    struct PlaceKey {
+        double scale = kNaN;
+        double x = kNaN;
+        double y = kNaN;
+        bool operator==(const PlaceKey&) const = default;
+    };
     struct Formatted {
         Value box;
         Value area;
-        std::string key;
+        PlaceKey key;
     };
 
     void makeMask(const Value& box);
@@ -266,8 +273,7 @@ Value ZGameSprite::getFormatAreaObj(const Value& box) {
 
     const auto inner = box["zm"].as<DisplayObject>();
     const DisplayObject& source = inner ? *inner : *this;
-    const std::string key =
-        fmt::format("{}_{}_{}", std::floor(scale()), std::floor(x()), std::floor(superY()));
+    const Boxes::PlaceKey key{std::floor(scale()), std::floor(x()), std::floor(superY())};
     auto cached = state.areaCatch.find(box.identity());
     if (cached != state.areaCatch.end() && cached->second.key == key) return cached->second.area;
 
