@@ -172,6 +172,31 @@ TEST_F(ModelAITest, ABadlyHurtCowardFleesOffTheStageAndReportsIt) {
     EXPECT_TRUE(ExecZScript::getValue("逃兵").equals(Value(1))) << "its escape rows ran";
 }
 
+TEST_F(ModelAITest, TheAllyDistanceRowActsOnTheWeakestAllyInReach) {
+    const auto healer = fighter(500, "2");
+    const auto sound = fighter(600, "2");
+    const auto weak = fighter(700, "2");
+    const auto far = fighter(2000, "2");
+    sound->hp = 80;
+    weak->hp = 30;
+    far->hp = 5;
+    healer->hp = 10;
+    healer->getAi()->setAIObject(
+        table(R"({"距离我方:500;禁止自己": [{"action": "变量:heal:1"}]})"));
+    healer->getAi()->start();
+    advance(200);
+    EXPECT_EQ(healer->getAi()->sameTarget, weak)
+        << "not itself, though it is weaker, nor the one out of reach";
+
+    const auto other = fighter(800, "2");
+    other->hp = 20;
+    other->getAi()->setAIObject(table(R"({"距离我方:500": [{"action": "变量:heal:1"}]})"));
+    other->getAi()->start();
+    advance(200);
+    EXPECT_EQ(other->getAi()->sameTarget, healer)
+        << "without the flag it counts itself, and the weakest wins";
+}
+
 TEST_F(ModelAITest, RowConditions) {
     const auto hero = fighter(300, "-1");
     const auto self = fighter(500, "2");
