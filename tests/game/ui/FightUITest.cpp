@@ -1,0 +1,258 @@
+#include <gmock/gmock.h>
+
+#include "../fighter/FighterTest.h"
+#include "game/combat/PowerLogic.h"
+#include "game/input/ZContral.h"
+#include "game/role/RoleInfo.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/Children.h"
+#include "game/ui/RoundSkillIco.h"
+#include "game/ui/SkillIcoLogic.h"
+#include "game/ui/ZContralView.h"
+#include "game/ui/ZFightUI2.h"
+#include "game/ui/ZUI.h"
+#include "logic/stage/ParseMosterLogic.h"
+#include "movie/display/ZQuadSection.h"
+#include "platform/display/Quad.h"
+#include "platform/input/Input.h"
+#include "support/Pixels.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+/// The fight HUD of a hero under the player's control, in a world.
+class FightUITest : public FighterTest {
+public:
+    FightUITest() {
+        allowErrors("不存在的标签:重拳");
+        ZFightUI::ZFightUIClass = "com.velkor.quorin.ui.ZFightUI2";
+        RoleInfo::getInstance()->setUser(hero);
+        hero->contralStart();
+        hero->addEventListener(BasicPerson::EVENT_KEY_LISTENER, [this](const Event& event) {
+            keys.push_back(event.data["type"].str() + (event.data["isDown"].truthy() ? "+" : "-"));
+        });
+    }
+
+    Ref<ZFightUI2> shownHud() {
+        const auto made = ZFightUI::getInstance().as<ZFightUI2>();
+        EXPECT_TRUE(made);
+        made->show(hero);
+        EXPECT_TRUE(advanceUntil([&] { return made->ui() != nullptr; }));
+        advance(600);
+        return made;
+    }
+
+    static Point middle(const Ref<DisplayObject>& d) { return d->getBounds(nullptr).center(); }
+    static std::string textOf(const Ref<DisplayObject>& button, std::string_view name) {
+        return findChild<ZTextField>(button, name)->text();
+    }
+
+    Ref<BasicPerson> hero = fighter();
+    std::vector<std::string> keys;
+};
+
+TEST_F(FightUITest, TheGameMakesTheSecondHudAndLaysItJustUnderTheTouchLayer) {
+    const auto hud = shownHud();
+    const auto layer = hero->zc->touchQuad();
+    ASSERT_EQ(hud->parent(), layer->parent());
+    EXPECT_EQ(hud->parent()->getChildIndex(hud) + 1, hud->parent()->getChildIndex(layer));
+    EXPECT_EQ(hud->rootSP()->alpha(), 1);
+
+    hud->hidden();
+    advance(600);
+    EXPECT_EQ(hud->rootSP()->alpha(), 0);
+    hero->dispose();
+    EXPECT_FALSE(ZFightUI::instance) << "it goes with its fighter";
+}
+
+TEST_F(FightUITest, ButtonsPressTheFightersKeysAndClaimTheirTouches) {
+    const auto hud = shownHud();
+    const auto jump = hud->ui()->child("跳_btn_弹动");
+    Input::touchBegin(middle(jump));
+    advance(20);
+    Input::touchEnd(middle(jump));
+    advance(20);
+    EXPECT_THAT(keys, ElementsAre("key_y+", "key_y-")) << "with the default setting, the lane jump";
+
+    ZContralView::setContralType(1);
+    keys.clear();
+    Input::touchBegin(middle(jump));
+    advance(20);
+    Input::touchEnd(middle(jump));
+    advance(20);
+    EXPECT_THAT(keys, ElementsAre("key_up+", "key_up-"));
+
+    // The attack button repeats "a" every 150 ms while it is held.
+    keys.clear();
+    const auto attack = hud->ui()->child("攻击_btn_弹动");
+    Input::touchBegin(middle(attack));
+    advance(470);
+    Input::touchEnd(middle(attack));
+    advance(400);
+    // The touch presses "a" itself; the first repeat finds it held and only lets it go.
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "key_a+"), 3);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "key_a-"), 3);
+}
+
+TEST_F(FightUITest, AStunnedHeroDodgesNotAndHisTouchStaysTheAttack) {
+    const auto hud = shownHud();
+    hero->isXuanyuning = true;
+    const auto dodge = hud->ui()->child("闪避_btn_弹动");
+    Input::touchBegin(middle(dodge));
+    advance(20);
+    EXPECT_THAT(keys, Contains("key_a+"));
+}
+
+TEST_F(FightUITest, TheClockCountsOnlyWhileShownAndRunning) {
+    ZFightUI::fightTime = 127.5;
+    const auto hud = shownHud();
+    const auto clock = hud->ui()->child<ZTextField>("时间_txt");
+    EXPECT_FALSE(clock->visible());
+    ZFightUI::isStartTime = true;
+    hud->advanceTime(0);
+    EXPECT_EQ(clock->text(), "02 : 07");
+    hud->hidden();
+    const double stood = ZFightUI::fightTime;
+    advance(1000);
+    EXPECT_EQ(ZFightUI::fightTime, stood);
+    EXPECT_FALSE(clock->visible());
+}
+
+TEST_F(FightUITest, TheThirdHitOfACombShowsTheCounterAndItFadesWhenTheComboEnds) {
+    const auto hud = shownHud();
+    const auto hits = hud->ui()->child("hits");
+    hero->attackHitNum = 2;
+    hero->dispatchEventWith(ZGameSprite::EVENT_ATTACK);
+    advance(20);
+    EXPECT_FALSE(hits->visible());
+    hero->attackHitNum = 3;
+    hero->dispatchEventWith(ZGameSprite::EVENT_ATTACK);
+    EXPECT_TRUE(hits->visible());
+    EXPECT_EQ(ZFightUI::maxAttackNum, 3);
+    hero->dispatchEventWith(ZGameSprite::EVENT_CANCEL_COMBO);
+    advance(400);
+    EXPECT_EQ(hits->alpha(), 0);
+}
+
+TEST_F(FightUITest, ASkillButtonSweepsItsCoolDownAndSoDoesOneOfItsGroup) {
+    const auto hud = shownHud();
+    const auto& buttons = hud->skillButtons();
+    const Value slash = Value::record(
+        {{"id", "slash"}, {"cd", 5000}, {"cdGroup", "blade"}, {"startTime", ZSetTimeout::localNow() - 1200}});
+    const Value thrust = Value::record({{"id", "thrust"}, {"cd", 4000}, {"cdGroup", "blade"}});
+    const auto first = make<SkillIcoLogic>(buttons[0], hero, slash);
+    const auto second = make<SkillIcoLogic>(buttons[1], hero, thrust);
+
+    ASSERT_TRUE(first->sweep());
+    EXPECT_NEAR(first->sweep()->ratio(), 0.76, 1e-9);
+    EXPECT_EQ(textOf(buttons[0], "num_txt"), "4秒");
+    EXPECT_FALSE(buttons[0]->touchable());
+    EXPECT_FALSE(second->isCooling()) << "never started";
+    EXPECT_TRUE(buttons[1]->touchable());
+
+    // Starting one skill of the group stamps them all; the other button hears it.
+    thrust.set("startTime", ZSetTimeout::localNow());
+    hero->dispatchEventWith(ZGameSprite::EVENT_CD_MODIFY, false, slash);
+    EXPECT_TRUE(second->isCooling());
+    EXPECT_FALSE(buttons[1]->touchable());
+
+    advance(1000);
+    EXPECT_EQ(textOf(buttons[0], "num_txt"), "3秒");
+    advance(2900);
+    EXPECT_FALSE(first->isCooling());
+    EXPECT_TRUE(buttons[0]->touchable());
+    EXPECT_TRUE(findChild(buttons[0], "技能出现")->visible()) << "the ready flash plays";
+    EXPECT_FALSE(findChild(buttons[0], "num_txt")->visible());
+}
+
+TEST_F(FightUITest, AButtonWithoutAPictureStillCoolsDown) {
+    const auto hud = shownHud();
+    const auto button = hud->skillButtons()[2];
+    findChild(button, "bg")->removeFromParent(true);
+    while (button->numChildren() > 0 && button->getChildAt(0).as<Quad>())
+        button->getChildAt(0)->removeFromParent(true);
+    const Value spin = Value::record({{"id", "spin"}, {"cd", 2000}, {"startTime", ZSetTimeout::localNow()}});
+    const auto logic = make<SkillIcoLogic>(button, hero, spin);
+    EXPECT_TRUE(logic->isCooling());
+    EXPECT_FALSE(button->touchable());
+    EXPECT_EQ(textOf(button, "num_txt"), "3秒") << "two whole seconds left count as three";
+    advance(2100);
+    EXPECT_TRUE(button->touchable());
+}
+
+TEST_F(FightUITest, ASkillShortOfPowerIsGreyUntilTheGaugeFills) {
+    const auto hud = shownHud();
+    hero->setIsCheckSkillIco(true);
+    if (!hero->pl) hero->pl = make<PowerLogic>(hero);
+    hero->pl->powerBL = 0.3;
+    const auto button = hud->skillButtons()[3];
+    make<SkillIcoLogic>(button, hero, Value::record({{"id", "roar"}, {"power", 50}}));
+    EXPECT_FALSE(button->touchable());
+    EXPECT_TRUE(button->filter());
+    hero->dispatchEventWith(BasicPerson::EVENT_POWER_PROGRESS, false, 0.5);
+    EXPECT_TRUE(button->touchable());
+    EXPECT_FALSE(button->filter());
+}
+
+TEST_F(FightUITest, ItemsCountPerFightAndCoolDownByFrames) {
+    const auto role = RoleInfo::getInstance();
+    role->prop = Value::record({{"potion", Value::record({{"id", "potion"}, {"fightNum", 0}})},
+                                {"elixir", Value::record({{"id", "elixir"}, {"fightNum", 2}})}});
+    role->setItem(Value::list({Value::record({{"itemId", "potion"}, {"num", 7}}),
+                               Value::record({{"itemId", "elixir"}, {"num", 1}})}));
+    const Value bag = Value::record({{"1", Value::record({{"itemId", "ghost"}})},
+                                     {"2", Value::record({{"itemId", "potion"}})},
+                                     {"3", Value::record({{"itemId", "elixir"}})}});
+    Util::pluginObj.set("getFightObj", Function([bag](const Value&) { return bag; }));
+    ParseMosterLogic::fightInfo = Value::record();
+    const auto hud = shownHud();
+
+    const auto buttons = hud->itemButtons();
+    ASSERT_EQ(buttons.size(), 2u) << "the slot of an unknown item is skipped";
+    EXPECT_EQ(buttons[0]->name, "道具1_btn_弹动");
+    EXPECT_EQ(textOf(buttons[0], "num_txt"), "X3") << "at most three a fight";
+    EXPECT_EQ(textOf(buttons[1], "num_txt"), "X1");
+    EXPECT_FALSE(hud->ui()->child("道具3_btn_弹动")->visible());
+
+    Input::touchBegin(middle(buttons[0]));
+    Input::touchEnd(middle(buttons[0]));
+    EXPECT_EQ(ParseMosterLogic::fightInfo["useItem"]["potion"]["num"], 1);
+    const auto potion = hud->itemButtons()[0];
+    EXPECT_EQ(textOf(potion, "num_txt"), "X2");
+    advanceFrames(1);
+    EXPECT_EQ(textOf(potion, "time_txt"), "2秒");
+    EXPECT_TRUE(findChild(potion, "qs"));
+    Input::touchBegin(middle(potion));
+    Input::touchEnd(middle(potion));
+    EXPECT_EQ(ParseMosterLogic::fightInfo["useItem"]["potion"]["num"], 1) << "cooling";
+    advanceFrames(186);
+    EXPECT_TRUE(ZFightUI::cdTimeObj.has("potion"));
+    advanceFrames(1);
+    EXPECT_FALSE(ZFightUI::cdTimeObj.has("potion")) << "on the 188th frame";
+    EXPECT_FALSE(findChild(potion, "qs"));
+}
+
+TEST_F(FightUITest, TheHudOverTheFight) {
+    fighter("小鬼", 600, "1");
+    ZFightUI::isStartTime = true;
+    ZFightUI::fightTime = 83;
+    const auto hud = shownHud();
+    make<SkillIcoLogic>(
+        hud->skillButtons()[0], hero,
+        Value::record({{"id", "slash"}, {"cd", 5000}, {"startTime", ZSetTimeout::localNow() - 2000}}));
+    hero->attackHitNum = 12;
+    hero->dispatchEventWith(ZGameSprite::EVENT_ATTACK);
+    advance(300);
+    const auto shot = screenshot();
+    savePng(shot, "fight-hud");
+    EXPECT_GT(countPixels(shot, 0xFFc8403a, 30), 500) << "the attack button's red";
+}
+
+}  // namespace
+}  // namespace quorin::test
