@@ -1,17 +1,39 @@
 #pragma once
 
+#include "platform/time/AnimationClock.h"
 #include "runtime/Object.h"
+#include "runtime/Value.h"
 
 namespace quorin {
 
+class Image;
 class ZGameSprite;
 
-/// Projects an actor's shadow by the scene's lights.
-class ShadowLogic : public Object {
+/// Places an actor's shadows by the scene's point lights: each light in range casts one that leans away from
+/// it, grows with distance, fades towards the rim and may flicker.
+class ShadowLogic : public Object, public Animatable {
 public:
     void construct(const Ref<ZGameSprite>& actor);
     void flushShadowPosition();
+    bool visible() const { return visible_; }
     void setVisible(bool visible);
+    /// The flicker step.
+    void advanceTime(double time) override;
+    void dispose() override;
+
+    bool isOnClock() const { return isOnClock_; }
+
+private:
+    void pickCycle(const Value& o, const Value& shadow) const;
+    void flickerShadow(const Value& o, const Value& shadow) const;
+    void joinClock();
+    void leaveClock();
+
+    Ref<ZGameSprite> actor_;
+    bool isOnClock_ = false;
+    bool visible_ = true;
+    bool hasFlicker_ = false;
+    double lastStep_ = -1e300;
 };
 
 }  // namespace quorin

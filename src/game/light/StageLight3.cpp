@@ -90,9 +90,9 @@ void StageLight3::setStageStype(int) {
     flush();
 
     // Only a later type finds the light container, and only then redraws with the camera.
-    if (lightSp_ && !listensToCamera_ && zw_->zwc) {
+    if (lightSp_ && !listensToCamera_) {
         listensToCamera_ = true;
-        zw_->zwc->addEventListener(ZWorld::EVENT_CAMERA_MOVE, bind(&C::cameraMoved));
+        zw_->addEventListener(ZWorld::EVENT_CAMERA_MOVE, bind(&C::cameraMoved));
     }
     const Value personType = zw_->mcObj.opt("property").opt("personLType");
     if (personType.isPresent()) {
@@ -291,8 +291,8 @@ void StageLight3::dispose() {
     if (root_) root_->dispose();
     if (tint_) tint_->dispose();
     if (lightSp_) lightSp_->dispose();
-    if (listensToCamera_ && zw_ && zw_->zwc) {
-        zw_->zwc->removeEventListener(ZWorld::EVENT_CAMERA_MOVE, bind(&C::cameraMoved));
+    if (listensToCamera_ && zw_) {
+        zw_->removeEventListener(ZWorld::EVENT_CAMERA_MOVE, bind(&C::cameraMoved));
     }
     sl_ = nullptr;
     for (const auto& light : personLights_) light.zm->dispose();
