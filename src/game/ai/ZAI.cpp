@@ -263,7 +263,8 @@ void ZAI::start() {
     if (!bp || bp->isNoMoveX || !bp->isActive || noAI) return;
     if (moveObj.isRecord()) {
         const Value o = moveObj;
-        moveToXY(o["x"].toNumber(), o["y"].toNumber(), o["moveFin"].asFunction(), o["cs"],
+        moveToXY(o["x"].toNumber(), o["y"].toNumber(),
+                 o["moveFin"].isFunction() ? o["moveFin"].asFunction() : Function(), o["cs"],
                  o["isStoryMove"].truthy());
         return;
     }

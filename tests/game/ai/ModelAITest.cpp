@@ -181,8 +181,7 @@ TEST_F(ModelAITest, TheAllyDistanceRowActsOnTheWeakestAllyInReach) {
     weak->hp = 30;
     far->hp = 5;
     healer->hp = 10;
-    healer->getAi()->setAIObject(
-        table(R"({"距离我方:500;禁止自己": [{"action": "变量:heal:1"}]})"));
+    healer->getAi()->setAIObject(table(R"({"距离我方:500;禁止自己": [{"action": "变量:heal:1"}]})"));
     healer->getAi()->start();
     advance(200);
     EXPECT_EQ(healer->getAi()->sameTarget, weak)
