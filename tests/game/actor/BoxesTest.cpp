@@ -92,6 +92,17 @@ TEST_F(BoxesTest, ABoxIsFormattedOnceWhileTheActorStandsStill) {
     EXPECT_FALSE(moved.same(first));
     EXPECT_EQ(moved["x"], first["x"].toNumber() + 1);
 
+    // A box of an effect clip inside the actor is placed in that clip's space.
+    const auto effect = make<Sprite>();
+    effect->setPosition(10, -30);
+    actor->addChild(effect);
+    const Value inEffect = borderBox();
+    inEffect.set("zm", effect);
+    const Point effectCorner = actor->parent()->globalToLocal(effect->localToGlobal({0, 0}));
+    ASSERT_NE(effectCorner.x, moved["x"].toNumber());
+    EXPECT_EQ(actor->getFormatAreaObj(inEffect)["x"], effectCorner.x);
+    EXPECT_EQ(actor->getFormatAreaObj(inEffect)["y"], effectCorner.y);
+
     actor->removeFromParent();
     EXPECT_TRUE(actor->getFormatAreaObj(body).isAbsent());
 }
