@@ -9,4 +9,17 @@ bool ParseMosterLogic::isClearMoster() {
     return false;
 }
 
+Value ParseMosterLogic::jiesuan(bool, int) {
+    notBuilt("ParseMosterLogic::jiesuan");
+    return nullptr;
+}
+
+void ParseMosterLogic::fightFinEnd() {
+    notBuilt("ParseMosterLogic::fightFinEnd");
+}
+
+void ParseMosterLogic::chetui() {
+    notBuilt("ParseMosterLogic::chetui");
+}
+
 }  // namespace quorin

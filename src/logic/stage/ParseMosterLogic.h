@@ -13,6 +13,16 @@ public:
     static inline Ref<ParseMosterLogic> instance;
     /// Every monster of the fight has been beaten.
     bool isClearMoster();
+
+    /// Pays the fight's gains into the player record; the settlement record, or null.
+    Value jiesuan(bool isFightFin = false, int type = 0);
+    /// The end of the fight, once the victory screen is closed.
+    void fightFinEnd();
+    /// Leaves the stage backwards.
+    void chetui();
+    /// After the victory screen the player goes on through a portal.
+    bool isContinue = false;
+    Value nextGroup;
 };
 
 }  // namespace quorin

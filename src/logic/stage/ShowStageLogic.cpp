@@ -21,6 +21,10 @@ Value ShowStageLogic::getNPCObject(std::string_view) {
     return {};
 }
 
+void ShowStageLogic::flush() {
+    notBuilt("ShowStageLogic::flush");
+}
+
 void ShowStageLogic::addFollower(const Value&) {
     notBuilt("ShowStageLogic::addFollower");
 }

@@ -14,6 +14,11 @@ public:
     Value getNPCObject(std::string_view name);
 
     void addFollower(const Value& fo);
+    /// Saves a fight stage's record, and enters the current battlefield again.
+    void flush();
+
+    /// The current stage record.
+    Value stageObj;
 };
 
 }  // namespace quorin
