@@ -291,6 +291,8 @@ TEST_F(Operations, TheSamplesScriptClassCallsInReinforcements) {
     ASSERT_TRUE(advanceUntil([&] { return spawned.size() >= 2; }));
     EXPECT_THAT(spawnedSides(), ElementsAre("wolf<", "wolf<"));
     EXPECT_EQ(logged("load==Reinforcements"), 1);
+    // Its ripple, called before the fighter stands anywhere, is passed over without a fault.
+    EXPECT_EQ(logged("出错"), 0);
 }
 
 }  // namespace
