@@ -315,6 +315,24 @@ TEST_F(ModelAITest, AMoveToWhereItStandsStartsTheHostAgain) {
     EXPECT_TRUE(ai->isStart) << "the host that the dropped move held runs again";
 }
 
+TEST_F(ModelAITest, ALabelKeyFiresItsRowsLowestOrderFirstWhileTheHostRuns) {
+    const auto hero = fighter(300, "-1");
+    const auto self = fighter(2000, "2");
+    self->getAi()->setAIObject(table(R"({"动作:攻击|攻击2": [
+        {"order": 2, "action": "变量:b:1"}, {"order": 1, "action": "变量:a:1"}]})"));
+    std::vector<std::string> fired;
+    self->addEventListener(ZAI::EVENT_AI_TURN,
+                           [&](const Event& event) { fired.push_back(event.data["action"].str()); });
+    self->gotoPlayLabel("攻击");
+    EXPECT_TRUE(fired.empty()) << "a stopped host hears no labels";
+
+    self->getAi()->start();
+    advance(1500);
+    fired.clear();
+    self->gotoPlayLabel("攻击2");
+    EXPECT_THAT(fired, testing::ElementsAre("变量:a:1", "变量:b:1"));
+}
+
 TEST_F(ModelAITest, ARowThatRaisesItsOwnTriggerDoesNotFireInsideItself) {
     const auto self = fighter(500, "2");
     self->getAi()->setAIObject(table(R"({"全局变量变化": [{"action": "全局变量:echo:1", "num": 5}]})"));
