@@ -90,14 +90,16 @@ void showDebugRect(const Value& o, ZWorld& world, bool isShown) {
     rect->setHeight(std::max(1.0, o["y2"].toNumber() - o["y"].toNumber()));
 }
 
-/// The riders of a floor, copied: each of them may leave it while it is carried.
+/// The riders of a floor, last first. A rider may leave the floor while it is carried, so the walk goes
+/// down the live list and checks its length at every step; this runs at every camera move, and copies
+/// nothing.
 template <class Work>
 void forEachRider(const Value& o, Work&& work) {
     const Value riders = o.opt("parr");
-    if (!riders.isList() || riders.size() == 0) return;
-    const Value copy = riders.shallowCopy();
-    for (int i = copy.size() - 1; i >= 0; --i) {
-        const auto rider = copy[i].as<ZGameSprite>();
+    if (!riders.isList()) return;
+    for (int i = riders.size() - 1; i >= 0; --i) {
+        if (i >= riders.size()) continue;
+        const auto rider = riders[i].as<ZGameSprite>();
         if (rider && !rider->isDispose() && rider->stage() && rider->cfy) work(*rider);
     }
 }
