@@ -2,25 +2,39 @@
 
 #include <vector>
 
-#include "platform/display/Sprite.h"
+#include "game/ui/ZUI.h"
 
 namespace quorin {
 
+class TouchEvent;
+class Tween;
 class ZGameSprite;
+class ZQuadSection;
 
-/// A skill button that pops up while its skill can be used.
-class ZSkillIco : public Sprite {
+/// A free-standing skill icon, drawn from the skill's own screen clip, that pops up while the fighter's
+/// action offers the skill. A touch on any of them clears them all and starts its skill.
+class ZSkillIco : public ZUI {
 public:
-    /// The pop-up buttons on the screen.
+    /// The pop-up icons on the screen.
     static inline std::vector<Ref<ZSkillIco>> skillUICatch;
 
     static void clearSkillUICatch();
 
-    /// A button for the record's icon; a tap starts the skill on the fighter.
+    /// An icon for the record's icon clip; the clip needs a child "ico_btn_弹动_mc".
     void construct(const Value& record, const Ref<ZGameSprite>& fighter);
+    void dispose() override;
 
-    /// The skill record.
-    Value obj;
+    bool isCooling() const { return static_cast<bool>(sweepTween_); }
+
+private:
+    void touchHandle(const TouchEvent& event);
+    void sweepEnd();
+    void playReadyEffect();
+
+    Ref<ZGameSprite> bp_;
+    Ref<DisplayObject> zm_;
+    Ref<ZQuadSection> sweep_;
+    Ref<Tween> sweepTween_;
 };
 
 }  // namespace quorin
