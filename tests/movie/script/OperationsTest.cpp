@@ -144,6 +144,9 @@ TEST_F(Operations, AlliesComeToTheCallersSideWithinTheirDelay) {
         EXPECT_TRUE(ally->isAutoSkip);
         EXPECT_FALSE(ally->isCheckWorldBorder);
         EXPECT_DOUBLE_EQ(ally->numScale, 0.1);
+        // The library's own AI table, which lies in the writable folder.
+        EXPECT_EQ(ally->getAi()->aimodel, "actor_AI");
+        EXPECT_TRUE(ally->getAi()->isStart);
     }
 
     // A host that is gone before its allies come, a library that is not loaded, and a host that is no actor,
