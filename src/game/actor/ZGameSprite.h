@@ -874,6 +874,8 @@ public:
     /// In cm, and in kg.
     double stature() const;
     double bodyWeight() const;
+    /// Holds until its scale changes; a spawned sprite takes its spawner's weight.
+    void setBodyWeight(double kg);
 
     int gameDirection() const override { return gameDirection_; }
     void turnDirection(bool isForce = false) override;
@@ -908,8 +910,6 @@ public:
     double p_y = kNaN;
     double d_gravity = 2;
     double d_force = 1;
-    /// What the weight of its stature is multiplied by.
-    double wbl = 1;
     /// Bodies do not push it, and `zml` does not move it.
     bool isNoPush = false;
     bool isNoMove = false;

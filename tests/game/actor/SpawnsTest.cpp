@@ -4,6 +4,7 @@
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
 #include "support/engine/Assets.h"
+#include "tooles/ZSetTimeout.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -52,6 +53,7 @@ TEST_F(SpawnsTest, AProjectileFliesForItsOwnerOnItsSide) {
     EXPECT_EQ(arrow->zml->gravity, 0);
     EXPECT_TRUE(arrow->isAutoSkip);
     EXPECT_TRUE(arrow->parent() == spawner->parent());
+    EXPECT_EQ(arrow->bodyWeight(), spawner->bodyWeight());
 }
 
 TEST_F(SpawnsTest, AVolleySpacesItsCopiesAndShrinksThem) {
@@ -154,6 +156,13 @@ TEST_F(SpawnsTest, ShowConditionsTestSkillsGrabsAndHooks) {
     EXPECT_TRUE(passes("抓投失败:300"));
     EXPECT_TRUE(passes("地面显示"));
     EXPECT_FALSE(passes("击中"));
+    // A grab 200 ms ago: a bare key waits 500 ms.
+    spawner->pastTime = ZSetTimeout::localNow();
+    advance(200);
+    EXPECT_TRUE(passes("抓投成功"));
+    EXPECT_FALSE(passes("抓投成功:100"));
+    EXPECT_FALSE(passes("抓投失败"));
+    EXPECT_TRUE(passes("抓投失败:150"));
 
     spawner->setCurrSkillObj(Value::record({{"id", "斩"}}));
     EXPECT_TRUE(passes("技能:无技能"));

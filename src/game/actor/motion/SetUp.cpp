@@ -217,6 +217,10 @@ double ZGameSprite::bodyWeight() const {
     return setUp_->weight;
 }
 
+void ZGameSprite::setBodyWeight(double kg) {
+    setUp_->weight = kg;
+}
+
 void ZGameSprite::clearWeight() {
     setUp_->weight = kNaN;
 }

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/actor/skills/Given.h"
 #include "game/combat/BatiLogic.h"
 #include "game/combat/ExecBufferLogic.h"
 #include "runtime/ClassInfo.h"
@@ -22,10 +23,6 @@ using C = ZGameSprite;
 
 constexpr std::string_view kSkillTable = "jinengbiao.jobj";
 constexpr std::string_view kBladeLight = "刀光";
-
-bool given(const Value& value) {
-    return value.isPresent() && !(value.isText() && value.view().empty());
-}
 
 /// How long a timed row is in force: `num` (1 when missing) times `numTime`.
 double lifeOf(const Value& row) {
@@ -290,7 +287,6 @@ void endEffectClip(const Ref<ZClip>& clip, std::initializer_list<Key> labels) {
 }  // namespace
 
 Ref<ZClip> ZGameSprite::bufferDispose(const Value& rowOrVar, bool isOver) {
-    Ref<ZClip> kept;
     try {
         const Value row = rowOrVar.isText() ? bufferCatchObj_.opt(Key(rowOrVar.view())) : rowOrVar;
         if (!row.isRecord()) return nullptr;
@@ -307,7 +303,7 @@ Ref<ZClip> ZGameSprite::bufferDispose(const Value& rowOrVar, bool isOver) {
     } catch (const std::exception& error) {
         trace(std::string("err:") + error.what());
     }
-    return kept;
+    return nullptr;
 }
 
 // Kept properties.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/actor/skills/Given.h"
 #include "game/reward/ShowExpEffectLogic.h"
 #include "game/reward/ShowMoneyLogic.h"
 #include "game/reward/ShowPropLogic.h"
@@ -30,10 +31,6 @@ using C = ZGameSprite;
 
 /// How long the shadow of a shattered actor takes to fade.
 constexpr double kShadowFadeSeconds = 1;
-
-bool given(const Value& value) {
-    return value.isPresent() && !(value.isText() && value.view().empty());
-}
 
 /// The soul chance, in per cent, of a monster row at the current difficulty.
 double soulChance(const Value& row, bool isBoss) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/actor/skills/Given.h"
 #include "game/world/ZWorld.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -24,10 +25,6 @@ constexpr std::string_view kLibraryExtension = ".zmc";
 /// The overlay and zoom of a kill effect.
 constexpr double kKillOverlayAlpha = 0.5;
 constexpr double kKillZoom = 2;
-
-bool given(const Value& value) {
-    return value.isPresent() && !(value.isText() && value.view().empty());
-}
 
 std::string withExtension(std::string_view model) {
     std::string name(model);

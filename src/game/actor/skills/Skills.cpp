@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/actor/skills/Given.h"
 #include "game/combat/PowerLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/role/RoleInfo.h"
@@ -29,7 +30,6 @@ namespace {
 
 using C = ZGameSprite;
 
-constexpr std::string_view kSkillTable = "jinengbiao.jobj";
 /// The labels from which a first attack may start.
 constexpr std::array<std::string_view, 9> kFreeLabels{"待机", "后退", "起跑", "跑",  "跑停",
                                                       "起走", "走",   "走停", "转身"};
@@ -40,15 +40,6 @@ constexpr double kNearAttackGap = 200;
 
 bool isFreeLabel(std::string_view label) {
     return std::ranges::find(kFreeLabels, label) != kFreeLabels.end();
-}
-
-/// A designer value that holds something: neither absent nor the empty text.
-bool given(const Value& value) {
-    return value.isPresent() && !(value.isText() && value.view().empty());
-}
-
-Value skillTable() {
-    return ZAssetManager::getInstance()->getLibObj(kSkillTable);
 }
 
 /// The label of the first step of an action sequence: "攻击1:刀光:金;攻击2" gives "攻击1".
@@ -100,6 +91,17 @@ Value parseHealthItem(std::string_view text) {
     const bool isPercent = text.ends_with("%");
     if (isPercent) text.remove_suffix(1);
     return Value::record({{"num", toNumber(text)}, {"bl", isPercent}, {"cmp", comparison}});
+}
+
+/// The record's condition as items, read once and kept in the record as `conObj`; none without a condition.
+Value parsedCondition(const Value& record) {
+    if (!record.isRecord()) return {};
+    Value conObj = record["conObj"];
+    if (!conObj.isRecord()) {
+        conObj = Util::formatParams(record["con"]);
+        if (conObj.isRecord()) record.set("conObj", conObj);
+    }
+    return conObj;
 }
 
 const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
@@ -256,14 +258,8 @@ void ZGameSprite::Skills::file(const Value& skill) {
 // The condition test.
 
 bool ZGameSprite::checkCon(const Value& record, const Ref<ZGameSprite>& target) {
-    if (!record.isRecord()) return true;
-    Value conObj = record["conObj"];
-    if (!conObj.isRecord()) {
-        conObj = Util::formatParams(record["con"]);
-        if (!conObj.isRecord()) return true;
-        record.set("conObj", conObj);
-    }
-
+    const Value conObj = parsedCondition(record);
+    if (!conObj.isRecord()) return true;
     for (const auto& [key, value] : conObj.entries()) {
         if (!skills_->passes(key.view(), value, conObj, target)) return false;
         if (key.view() == "hp") skills_->watchHealth(record);
@@ -443,11 +439,8 @@ bool ZGameSprite::addBuffer(const Value& skill, const Ref<ZGameSprite>& target, 
         return false;
     }
 
-    const Value costs = skillTable().opt("技能消耗");
-    for (const std::string& costId : text::split(skill["expendId"].str(), ";")) {
-        // What a cost row holds is still open: a row that exists is accepted, and nothing is charged.
-        if (costId.empty() || costs.opt(costId).isAbsent()) continue;
-    }
+    // The rows of "技能消耗" that `expendId` names set no terms yet: each of them passes, and nothing is
+    // charged.
     if (!isAddBuffer) return true;
 
     if (given(cd)) {
@@ -574,7 +567,7 @@ std::vector<Value> ZGameSprite::Skills::candidates() const {
         if (record.same(actor.currSkillObj()) || !isAffordable(record) || isOfOtherElement(record)) continue;
         if (isFound(record)) continue;
         if (!record["ico"].isRecord()) continue;
-        const Value conObj = Util::formatParams(record["con"]);
+        const Value conObj = parsedCondition(record);
         if (conObj.has("非挨打") && actor.isUnderAttack()) continue;
         if (conObj.has("挨打") && !actor.isUnderAttack()) continue;
         found.push_back(record);
@@ -588,7 +581,7 @@ bool ZGameSprite::Skills::isAffordable(const Value& skill) const {
 }
 
 bool ZGameSprite::Skills::isOfOtherElement(const Value& skill) const {
-    const Value element = Util::formatParams(skill["con"]).opt("属性");
+    const Value element = parsedCondition(skill).opt("属性");
     return given(element) && element.str() != actor.dam_type;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/actor/skills/Given.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
@@ -34,10 +35,6 @@ constexpr double kGrabWindowMs = 500;
 constexpr double kPastingMs = 100;
 constexpr double kDefaultTweenMs = 100;
 
-bool given(const Value& value) {
-    return value.isPresent() && !(value.isText() && value.view().empty());
-}
-
 /// The numbers of a "延迟…" value, "a,b,c".
 std::vector<double> numbersOf(const Value& value) {
     std::vector<double> numbers;
@@ -45,8 +42,34 @@ std::vector<double> numbersOf(const Value& value) {
     return numbers;
 }
 
+/// A designer's number of ms; `fallback` for a bare key, an empty text or what is no number.
+double msOr(const Value& value, double fallback) {
+    if (value.isText() && text::trimmedView(value.view()).empty()) return fallback;
+    const double ms = value.numberOr(kNaN);
+    return isNaN(ms) ? fallback : ms;
+}
+
 double nth(const std::vector<double>& numbers, size_t index, double fallback) {
     return index < numbers.size() && !isNaN(numbers[index]) ? numbers[index] : fallback;
+}
+
+/// Starts the delay tweens that a parameter record names: "延迟缩放", "延迟淡出", "延迟淡入", each with its
+/// numbers joined by ",". True when the sprite is to fade out, and so ends itself.
+bool startDelayTweens(ZGameSprite& sprite, const Value& params) {
+    if (params.has("延迟缩放")) {
+        const auto n = numbersOf(params["延迟缩放"]);
+        sprite.delayScale(nth(n, 0, 1), nth(n, 1, kDefaultTweenMs));
+    }
+    const bool isFadingOut = params.has("延迟淡出");
+    if (isFadingOut) {
+        const auto n = numbersOf(params["延迟淡出"]);
+        sprite.delayOutHiddenDispose(nth(n, 0, 0), nth(n, 1, kDefaultTweenMs));
+    }
+    if (params.has("延迟淡入")) {
+        const auto n = numbersOf(params["延迟淡入"]);
+        sprite.delayInShow(nth(n, 0, kDefaultTweenMs), nth(n, 1, 1), nth(n, 2, 0));
+    }
+    return isFadingOut;
 }
 
 const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
@@ -304,7 +327,7 @@ void ZGameSprite::propLogic(const Ref<ZGameSprite>& prop, const Value& repeat) {
         prop->execAreas();
         if (prop->isDispose()) return;
     }
-    if (const double own = prop->bodyWeight(); own > 0 && bodyWeight() > 0) prop->wbl *= bodyWeight() / own;
+    prop->setBodyWeight(bodyWeight());
 
     const std::string instance = item.opt("mcName").str();
     if (!text::contains(instance, kUnique)) {
@@ -430,19 +453,8 @@ bool ZGameSprite::Spawns::startMotion(const Ref<ZGameSprite>& sprite, const Valu
             params = Util::formatParams(params);
             motion.set("op", params);
         }
-        if (params.has("延迟缩放")) {
-            const auto n = numbersOf(params["延迟缩放"]);
-            sprite->delayScale(nth(n, 0, 1), nth(n, 1, kDefaultTweenMs));
-        }
-        if (params.has("延迟淡出")) {
-            const auto n = numbersOf(params["延迟淡出"]);
-            sprite->delayOutHiddenDispose(nth(n, 0, 0), nth(n, 1, kDefaultTweenMs));
-            isMoving = true;
-        }
-        if (params.has("延迟淡入")) {
-            const auto n = numbersOf(params["延迟淡入"]);
-            sprite->delayInShow(nth(n, 0, kDefaultTweenMs), nth(n, 1, 1), nth(n, 2, 0));
-        }
+        // A sprite that fades out ends itself, as a flight does.
+        if (startDelayTweens(*sprite, params)) isMoving = true;
         if (given(params["技能"])) sprite->setCurrSkillObj(Value::record({{"id", params["技能"]}}));
     }
     if (motion["hit"]) sprite->setHitObject(motion);
@@ -524,19 +536,7 @@ void ZGameSprite::resetTween(std::string_view params) {
     removeCatchTween();
     std::string text(params);
     if (text.starts_with(Util::kPeizhiPrefix)) text = Util::getPeizhi(text).value_or("");
-    const Value parsed = Util::formatParams(Value(text));
-    if (parsed.has("延迟缩放")) {
-        const auto n = numbersOf(parsed["延迟缩放"]);
-        delayScale(nth(n, 0, 1), nth(n, 1, kDefaultTweenMs));
-    }
-    if (parsed.has("延迟淡出")) {
-        const auto n = numbersOf(parsed["延迟淡出"]);
-        delayOutHiddenDispose(nth(n, 0, 0), nth(n, 1, kDefaultTweenMs));
-    }
-    if (parsed.has("延迟淡入")) {
-        const auto n = numbersOf(parsed["延迟淡入"]);
-        delayInShow(nth(n, 0, kDefaultTweenMs), nth(n, 1, 1), nth(n, 2, 0));
-    }
+    startDelayTweens(*this, Util::formatParams(Value(text)));
 }
 
 void ZGameSprite::removeCatchTween(const Ref<Tween>& tween) {
@@ -591,8 +591,7 @@ bool ZGameSprite::checkShowCon(const Value& record) {
     }
 
     const auto grabWithin = [&](Key key) {
-        const double window =
-            conObj[key].isNumber() || !isNaN(conObj[key].toNumber()) ? conObj[key].toNumber() : kGrabWindowMs;
+        const double window = msOr(conObj[key], kGrabWindowMs);
         return !isNaN(pastTime) && ZSetTimeout::localNow() - pastTime <= window;
     };
     if (conObj.has("击中")) {

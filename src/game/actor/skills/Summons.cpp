@@ -1,4 +1,5 @@
 #include "game/actor/ZGameSprite.h"
+#include "game/actor/skills/Given.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/role/RoleInfo.h"
@@ -26,10 +27,6 @@ constexpr double kEntryEffectScale = 1.5;
 constexpr double kEntryEffectAlpha = 0.8;
 constexpr double kEntryStart = 0.1;
 constexpr double kEntrySeconds = 0.5;
-
-bool given(const Value& value) {
-    return value.isPresent() && !(value.isText() && value.view().empty());
-}
 
 /// `znum` with the attack scaled by `attackScale` and the defence divided by `defenceScale`.
 std::string scaledZnum(const Value& znum, double attackScale, double defenceScale) {
