@@ -78,7 +78,7 @@ TEST_F(DeathTest, HarderFightsPayMore) {
 }
 
 TEST_F(DeathTest, SomeDeathsPayNothing) {
-    enemyWith(R"({"coin": 10})", ActorClip::standard().property("dieNum", 1))->die();
+    enemyWith(R"({"coin": 10})", ActorClip::standard().property("dieNum", "1"))->die();
 
     const auto friendly = enemyWith(R"({"coin": 10})");
     friendly->setGroup("-1");
@@ -92,6 +92,9 @@ TEST_F(DeathTest, SomeDeathsPayNothing) {
     story->noShowProp = true;
     story->die();
     EXPECT_TRUE(tally.empty());
+
+    enemyWith(R"({"coin": 10})", ActorClip::standard().property("dieNum", "0"))->die();
+    EXPECT_THAT(tally, ElementsAre("coin:10"));
 }
 
 TEST_F(DeathTest, TheSoulChanceFollowsQualityDifficultyAndBoss) {

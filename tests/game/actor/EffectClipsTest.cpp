@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
 #include "support/engine/Assets.h"
@@ -24,7 +26,15 @@ public:
         ClipLibrary("guangxiao")
             .picture("glow", 40, 40)
             .clip("环", ClipRecord(8).layer({keyframe("glow", 8)}).label("开始", 0, 4).label("销毁", 4, 8))
-            .clip("闪", ClipRecord(3).layer({keyframe("glow", 3)}));
+            .clip("闪", ClipRecord(3).layer({keyframe("glow", 3)}))
+            // Its size is that of the unseen marker over the glow.
+            .clip("罩", ClipRecord(3)
+                            .layer({keyframe("glow", 3)})
+                            .layer({keyframe("mark", 3, {{"x", 10}, {"y", -5}, {"al", 0}})}))
+            .clip("焰", ClipRecord(3)
+                            .layer({keyframe("glow", 3)})
+                            .set("property", Value::record({{"other", Value::record({{"scale", 0.5}})}})))
+            .picture("mark", 20, 50);
     /// An actor whose clip has no body box.
     Ref<ZGameSprite> actor = addActor(ActorClip::standard().set("areaObject", Value::record()));
 };
@@ -71,6 +81,46 @@ TEST_F(EffectClipsTest, WithoutABodyBoxAClipKeepsItsSizeAndOnlyDirMirrorsIt) {
     ASSERT_TRUE(mirrored);
     EXPECT_LT(mirrored->scaleX(), 0);
     EXPECT_FALSE(actor->showEffectLib("没有的库", "闪"));
+}
+
+TEST_F(EffectClipsTest, AClipIsFittedToTheBodyBySizeByItsMarkerOrByStretching) {
+    const auto body = addActor(ActorClip::standard(), 500);
+    const Value box = body->getUnderattackAreaObj(false);
+    ASSERT_TRUE(box.isRecord());
+    const double bx = box["x"].toNumber();
+    const double by = box["y"].toNumber();
+    const double bw = box["w"].toNumber();
+    const double bh = box["h"].toNumber();
+    ASSERT_LT(bw, bh);
+    // The 40 by 40 glow, sized by the narrower side of the box and centred on it.
+    const double k = bw / 40;
+    struct Case {
+        const char* clip;
+        Value property;
+        double scaleX, scaleY, x, y;
+    };
+    const Case cases[] = {
+        {"闪", Value::record({{"缩放", 0.5}}), k / 2, k / 2, bx + std::floor((bw - 40) / 2),
+         by + std::floor((bh - 40) / 2)},
+        {"闪", Value::record({{"s", 0.5}, {"y", 1}, {"方向", -1}}), -k / 2, k / 2,
+         bx + std::floor((bw - 40) / 2), by - 40},
+        // The size factor of the clip's own `other`, already read by another.
+        {"焰", Value(), k / 2, k / 2, bx + std::floor((bw - 40) / 2), by + std::floor((bh - 40) / 2)},
+        // The 20 by 50 marker at (10, -5) covers the box.
+        {"罩", Value(), bw / 20, bh / 50, bx - 10 * bw / 20, by + 5 * bh / 50},
+        {"罩", Value::record({{"ss", 0.5}}), bw / 40, bw / 40,
+         bx - 10 * bw / 40 + std::floor((bw - bw / 2) / 2),
+         by + 5 * bw / 40 + std::floor((bh - 50 * bw / 40) / 2)},
+        {"闪", Value(), bw / 40, bh / 40, bx, by},
+    };
+    for (const Case& one : cases) {
+        const auto clip = body->showEffectLib(effects, one.clip, 1, kNaN, one.property);
+        ASSERT_TRUE(clip) << one.clip;
+        EXPECT_NEAR(clip->scaleX(), one.scaleX, 1e-6) << one.clip;
+        EXPECT_NEAR(clip->scaleY(), one.scaleY, 1e-6) << one.clip;
+        EXPECT_NEAR(clip->x(), one.x, 1e-6) << one.clip;
+        EXPECT_NEAR(clip->y(), one.y, 1e-6) << one.clip;
+    }
 }
 
 TEST_F(EffectClipsTest, DisposingByNameEndsThroughTheClipsOwnLabel) {

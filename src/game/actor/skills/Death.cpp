@@ -126,8 +126,9 @@ void ZGameSprite::die() {
     if (isDispose()) return;
 
     death_->releaseEverything();
-    const Value property = mcObj_.opt("property");
-    if (property.isAbsent() || !property.opt("dieNum").truthy()) dieShowProp();
+    // The property block holds texts: "0" pays as well.
+    const Value dieNum = mcObj_.opt("property").opt("dieNum");
+    if (dieNum.isAbsent() || dieNum == 0) dieShowProp();
     if (!isDispose()) playDieLabel();
 }
 

@@ -163,10 +163,11 @@ double ZGameSprite::EffectClips::sizeFactor(const Ref<ZClip>& clip, const Value&
 
     const Value property = clip->mcObj().opt("property");
     if (property.isAbsent()) return kNaN;
-    Value other = property["otherObj"];
-    if (!other.isRecord() && given(property["other"])) {
-        other = Util::formatParams(property["other"]);
-        if (other.isRecord()) property.set("otherObj", other);
+    // Parsed in place, as every other reader of `other` leaves it.
+    Value other = property["other"];
+    if (other.isText()) {
+        other = Util::formatParams(other);
+        property.set("other", other);
     }
     if (given(other.opt("scale"))) return other["scale"].toNumber();
     if (given(other.opt("s"))) return other["s"].toNumber();
