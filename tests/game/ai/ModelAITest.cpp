@@ -196,6 +196,24 @@ TEST_F(ModelAITest, TheAllyDistanceRowActsOnTheWeakestAllyInReach) {
         << "without the flag it counts itself, and the weakest wins";
 }
 
+TEST_F(ModelAITest, AnEscortRunsBackToItsCharge) {
+    const auto charge = fighter(2800, "2");
+    charge->name = "护卫";
+    const auto escort = fighter(300, "2");
+    escort->getAi()->setAIObject(table(R"({"初始化": [{"action": "环绕:护卫"}]})"));
+    ASSERT_EQ(escort->getAi()->modelAI()->rzg, charge);
+    escort->getAi()->start();
+    advance(300);
+    EXPECT_EQ(escort->keyX, 1);
+    EXPECT_TRUE(escort->defaultContralRun()) << "it runs while far";
+
+    ASSERT_TRUE(
+        advanceUntil([&] { return std::abs(charge->x() - escort->x()) <= 1000 * Util::powerScale; }, 20'000));
+    advance(2000);
+    EXPECT_EQ(escort->keyX, 0) << "near enough, it stops";
+    EXPECT_FALSE(escort->defaultContralRun());
+}
+
 TEST_F(ModelAITest, RowConditions) {
     const auto hero = fighter(300, "-1");
     const auto self = fighter(500, "2");
