@@ -9,6 +9,7 @@
 #include "main/ZHitNumLogic.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/State.h"
 
@@ -27,8 +28,6 @@ public:
         numbers->init(nullptr, Util::pluginObj);
         // The fight data of these tests are the numbers themselves.
         Util::pluginObj.remove("formatFightData");
-        // The lasting effects of equipment ask for their clips, which these tests do not have.
-        allowErrors("没有找到文件:/res/effect/");
         hero = fighter(kHero);
         RoleInfo::getInstance()->setUser(hero);
     }
@@ -292,12 +291,15 @@ TEST_F(DamageTest, EquipmentBurnsPoisonsSlowsParalysesAndDrains) {
     attacker->hp = 500;
     const auto monster = fighter(kMonster);
     const Value eother = attacker->fightData()["eother"];
-    // What is measured is when the lasting effects start, not the clips that show them.
-    allowErrors("没有找到文件:/res/effect/effect.zmc");
+    // The lasting effects show the clips of the library that every fight shares.
+    useSampleContent();
 
     hit(attacker, monster);
     EXPECT_EQ(attacker->hp, 545);
     const double started = ZSetTimeout::getNow();
+    ASSERT_TRUE(advanceUntil([&] { return monster->getIsBufferIng("持续雷"); }, 100));
+    for (const char* clip : {"持续炎", "持续毒", "持续冰"})
+        EXPECT_TRUE(monster->getIsBufferIng(clip)) << clip;
     const auto starts = [&] {
         return std::vector{eother["燃烧伤害"]["time"].toNumber(), eother["毒伤害"]["time"].toNumber(),
                            eother["减速持续时间_CD"].toNumber(), eother["麻痹次数_CD"].toNumber()};

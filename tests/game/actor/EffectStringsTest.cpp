@@ -5,6 +5,7 @@
 #include "support/engine/Actors.h"
 #include "support/engine/Assets.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
 
 namespace quorin::test {
 namespace {
@@ -50,6 +51,19 @@ TEST_F(EffectStringsTest, AnEffectTextSortsItsKeysAndLeavesWhatTheCallerMustDeci
     const Value stun = actor->showEffectByString("眩晕:1000", 1);
     EXPECT_EQ(stun["眩晕"], "1000");
     EXPECT_FALSE(stun.has("ret"));
+}
+
+using SharedEffectLibraryTest = ActorTest;
+
+TEST_F(SharedEffectLibraryTest,
+       ATextThatNamesTheSharedLibraryBeforeItArrivesFetchesItFromWhereTheWorldKeepsIt) {
+    installFileHooks();
+    writeLibrary("effect", "other",
+                 ClipLibrary("effect").clip("持续炎", ClipRecord(4).layer({keyframe("", 4)})));
+    const auto actor = addActor();
+    ASSERT_TRUE(ZAssetManager::getInstance()->getLibObj("effect").isAbsent());
+    EXPECT_EQ(actor->showEffectByString("effect:持续炎,持续时间:1000")["ret"], true);
+    EXPECT_TRUE(advanceUntil([&] { return actor->getIsBufferIng("持续炎"); }, 100));
 }
 
 TEST_F(EffectStringsTest, AReflectedProjectileDoublesTheChance) {

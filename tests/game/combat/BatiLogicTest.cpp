@@ -3,6 +3,7 @@
 #include "game/combat/BatiLogic.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
 #include "tooles/ZSetTimeout.h"
 
 namespace quorin::test {
@@ -18,8 +19,8 @@ public:
         // The sample has the break sound; this test has none.
         allowErrors("声音没有找到");
         allowErrors("没有找到Sound");
-        // Nor the effect clips of a break and a refill, which the actor now asks the loader for.
-        allowErrors("没有找到文件:/res/effect/");
+        // The effect clips of a break and a refill are the sample's.
+        useSampleContent();
     }
 
     Ref<ZGameSprite> armoured(std::string_view fightData = R"({"hp": 500, "armor": 100})") {

@@ -25,8 +25,8 @@ namespace {
 
 using C = ZGameSprite;
 
-/// The clip that carries an effect text which names none.
-constexpr std::string_view kEmptyEffectLib = "effect";
+/// The library that every fight shares, and its clip that carries an effect text which names none.
+constexpr std::string_view kSharedEffectLib = "effect";
 constexpr std::string_view kEmptyEffectClip = "空Buffer效果";
 /// Spawns after the first wait a random time below this, unless the text says.
 constexpr double kDefaultSpawnGapMs = 500;
@@ -60,6 +60,15 @@ bool isPropertyKey(std::string_view key, const Value& value) {
 /// A loaded library by the pinyin of a designer's name, or absent.
 Value libraryNamed(std::string_view name) {
     return ZAssetManager::getInstance()->getLibObj(PinYinUtil::toPinyin(name));
+}
+
+/// Effect libraries come from the effect folder, except the one that every fight shares: the world loads
+/// that one from "other", and a text that names it before it has arrived must find it there too.
+void queueEffectLibrary(const std::string& libName, const Function& retry) {
+    const auto assets = ZAssetManager::getInstance();
+    const bool isShared = PinYinUtil::toPinyin(libName) == kSharedEffectLib;
+    assets->addLoad(libName, isShared ? "other" : "effect", retry);
+    assets->loadStart();
 }
 
 /// A clip that an effect or spawn text names: by a key without a value, a clip of `ownLib`; else the value,
@@ -160,9 +169,7 @@ Value ZGameSprite::showEffectByString(std::string_view dape, int playType, const
         const Function retry([self = Ref(this), text, playType, gs, ho, zm](const Value& lib) {
             if (lib.isPresent() && !self->isDispose()) self->showEffectByString(text, playType, gs, ho, zm);
         });
-        const auto assets = ZAssetManager::getInstance();
-        assets->addLoad(effect.clip.libName, "effect", retry);
-        assets->loadStart();
+        queueEffectLibrary(effect.clip.libName, retry);
         return Value::record({{"ret", true}});
     }
 
@@ -213,7 +220,7 @@ ZGameSprite::EffectStrings::Effect ZGameSprite::EffectStrings::sortKeys(const Va
         hasClip = true;
     }
     if (!hasClip)
-        effect.clip = {std::string(kEmptyEffectLib), libraryNamed(kEmptyEffectLib),
+        effect.clip = {std::string(kSharedEffectLib), libraryNamed(kSharedEffectLib),
                        std::string(kEmptyEffectClip)};
 
     effect.keepNum = parsed.opt("持续次数").numberOr(0);
@@ -297,9 +304,7 @@ void ZGameSprite::playEffectByStr(std::string_view str, const Ref<ZGameSprite>& 
                     if (lib.isPresent() && !self->isDispose())
                         self->playEffectByStr(text, gs, h_o, isDelay, pobj);
                 });
-                const auto assets = ZAssetManager::getInstance();
-                assets->addLoad(clip.libName, "effect", retry);
-                assets->loadStart();
+                queueEffectLibrary(clip.libName, retry);
                 return;
             }
             if (!exists) {
