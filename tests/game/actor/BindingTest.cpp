@@ -66,7 +66,7 @@ TEST_F(BindingTest, AnActorImmuneToBindingStaysFree) {
     EXPECT_FALSE(actor->isBinding);
 }
 
-TEST_F(BindingTest, ABindingThatFollowsTheBindersLabelEndsWithItAndTheBinderPlaysOn) {
+TEST_F(BindingTest, ABindingThatFollowsTheBindersLabelEndsWithItAndABinderLeftHoldingNothingPlaysOn) {
     const Value clip = ActorClip::standard().label("缠绕", 4, {{"lp", "束缚跟随:挨打"}});
     const auto binder = addActor(clip, 200);
     binder->gotoPlayLabel("缠绕");
@@ -81,11 +81,24 @@ TEST_F(BindingTest, ABindingThatFollowsTheBindersLabelEndsWithItAndTheBinderPlay
     advance(2000);
     EXPECT_TRUE(actor->isBinding) << "the time does not count";
 
+    // The binder's own next label ends the binding, and the binder keeps it.
     advance(50);
     binder->gotoPlayLabel("待机");
     EXPECT_FALSE(actor->isBinding);
     EXPECT_FALSE(binder->isBinded);
+    EXPECT_EQ(binder->currPlayLabel(), "待机");
+
+    // Freed while the binder still holds it, the binder goes on to the label that its own names.
+    advance(50);
+    binder->gotoPlayLabel("缠绕");
+    actor->bindLogic(lib, "藤", binder, 1000);
+    ASSERT_TRUE(binder->isBinded);
+    actor->unBind();
+    EXPECT_FALSE(binder->isBinded);
     EXPECT_EQ(binder->currPlayLabel(), "挨打");
+    advance(50);
+    binder->gotoPlayLabel("待机");
+    EXPECT_EQ(binder->currPlayLabel(), "待机") << "no longer heard";
 }
 
 TEST_F(BindingTest, SkillsByIdRunFromTheLastAndTheirBuffersStartAtOnceOrWait) {

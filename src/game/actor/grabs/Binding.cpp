@@ -81,9 +81,8 @@ struct ZGameSprite::Binding : ActorFacet {
     void stopHearing();
 
     ZSetTimeout::Id unBindTimeout = 0;
-    /// The binder whose label the binding follows, and the label that it plays when the binding ends.
+    /// The binder whose label the binding follows.
     Ref<ZGameSprite> owner;
-    Value followLabel;
 };
 
 void ZGameSprite::bindLogic(const Value& libObj, std::string_view mcName, const Ref<ZGameSprite>& binder,
@@ -127,7 +126,6 @@ void ZGameSprite::bindLogic(const Value& libObj, std::string_view mcName, const 
     const Value options = binder ? labelOptions(*binder) : Value();
     if (binder && options.has(kFollowOption)) {
         binding_->owner = binder;
-        binding_->followLabel = options[kFollowOption];
         binder->isBinded = true;
         binder->addEventListener(EVENT_GOTOPLAYLABEL, binding_->bind(&Binding::gotoLabelUnBind));
         return;
@@ -184,8 +182,10 @@ Ref<ZGameSprite> ZGameSprite::Binding::makeDisplay(const Value& libObj, std::str
     return display;
 }
 
+// The binder has chosen another label: the binding ends, and the binder keeps what it chose.
 void ZGameSprite::Binding::gotoLabelUnBind(const Event& /*event*/) {
     stopHearing();
+    if (owner) owner->isBinded = false;
     actor.unBind();
 }
 
@@ -209,16 +209,17 @@ void ZGameSprite::unBind() {
         if (display->bindZG.get() == this) display->bindZG = nullptr;
         if (!display->isDispose()) endBindingDisplay(display);
     }
+    // Freed while the binder still holds it: the binder goes on to the label that its own names.
     if (const Ref<ZGameSprite> owner = std::exchange(binding_->owner, nullptr); owner && owner->isBinded) {
         owner->removeEventListener(EVENT_GOTOPLAYLABEL, binding_->bind(&Binding::gotoLabelUnBind));
         owner->isBinded = false;
-        const std::string next = binding_->followLabel.str();
-        if (!owner->isDispose()) {
+        const Value options = labelOptions(*owner);
+        if (!owner->isDispose() && options.has(kFollowOption)) {
+            const std::string next = options[kFollowOption].str();
             owner->isHoleMovie = false;
             owner->gotoPlayLabel(next.empty() ? owner->daiji : next);
         }
     }
-    binding_->followLabel = nullptr;
     if (!isDispose()) play();
 }
 
