@@ -440,6 +440,14 @@ void ExecBufferLogic::endClip(const Ref<ZClip>& zm) {
     Tween::to(zm, kFadeSeconds, {{"alpha", 0}}, {.onComplete = Function([zm] { zm->dispose(); })});
 }
 
+void ExecBufferLogic::endClipOf(const Value& o) {
+    const auto zm = o.opt("zm").as<ZClip>();
+    if (!zm) return;
+    zm->removeEventListener(ZClip::EVENT_MC_DISPOSE, bind(&C::keptClipDisposed));
+    dropArmourClip(zm);
+    endClip(zm);
+}
+
 void ExecBufferLogic::endElement(std::string_view element) {
     for (const Pending& entry : std::vector(delayIdCatch_)) {
         if (elementOf(entry.o) != element) continue;
@@ -447,11 +455,7 @@ void ExecBufferLogic::endElement(std::string_view element) {
         if (index < 0) continue;
         ZSetTimeout::clearTimeout(entry.id);
         removeAt(index);
-        if (const auto zm = entry.o.opt("zm").as<ZClip>()) {
-            zm->removeEventListener(ZClip::EVENT_MC_DISPOSE, bind(&C::keptClipDisposed));
-            dropArmourClip(zm);
-            endClip(zm);
-        }
+        endClipOf(entry.o);
     }
 }
 
@@ -471,11 +475,7 @@ void ExecBufferLogic::cancelAllDelayCatch() {
     const std::vector<Pending> entries = std::exchange(delayIdCatch_, {});
     for (const Pending& entry : entries) ZSetTimeout::clearTimeout(entry.id);
     for (const Pending& entry : entries) {
-        if (const auto zm = entry.o.opt("zm").as<ZClip>()) {
-            zm->removeEventListener(ZClip::EVENT_MC_DISPOSE, bind(&C::keptClipDisposed));
-            dropArmourClip(zm);
-            endClip(zm);
-        }
+        endClipOf(entry.o);
         forgetElement(elementOf(entry.o).str());
     }
     restoreState();

@@ -92,6 +92,8 @@ private:
     /// Steps of the end of a lasting effect: its armour, its clip.
     void dropArmourClip(const Ref<ZClip>& zm);
     void endClip(const Ref<ZClip>& zm);
+    /// Both for the clip of an entry that has already left the list.
+    void endClipOf(const Value& o);
     void endKept(const Value& o);
     /// Ends the earlier effects of an element, without putting anything back.
     void endElement(std::string_view element);

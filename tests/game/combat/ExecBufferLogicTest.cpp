@@ -152,11 +152,23 @@ TEST_F(ExecBufferLogicTest, CancellingEveryPendingEffectPutsTheActorBack) {
     actor->ebl->playEffectLogic("effect", "持续炎", Value::record(), 0, 9000, 1, 0xFF0000);
     ASSERT_EQ(actor->color(), 0xFF0000u);
 
+    actor->isZuandiIng = false;
+    actor->ebl->playEffectLogic("effect", "持续雷", Value::record({{"属性", "雷"}, {"沉默", nullptr}}), 0,
+                                9000);
+    const auto clip = actor->ebl->delayIdCatch().back().o["zm"].as<ZClip>();
+    ASSERT_TRUE(clip);
+    ASSERT_TRUE(actor->isSilent());
+
     actor->cancelExecBufferLogic();
     EXPECT_TRUE(actor->ebl->delayIdCatch().empty());
     EXPECT_EQ(actor->color(), 0xFFFFFFu);
     EXPECT_EQ(actor->bufferTimeScale(), 1);
+    EXPECT_FALSE(actor->isSilent());
+    EXPECT_FALSE(actor->checkKeepProperty("雷"));
+    EXPECT_FALSE(actor->checkKeepProperty("炎"));
+    EXPECT_EQ(clip->currPlayLabel(), "结束");
     advance(10'000);
+    EXPECT_TRUE(clip->isDispose());
 }
 
 TEST_F(ExecBufferLogicTest, ALastingEffectEndsItsClipAndPutsTheActorBack) {

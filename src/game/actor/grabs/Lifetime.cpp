@@ -293,13 +293,11 @@ void ZGameSprite::Lifetime::splitOff(const std::string& key, const Value& point)
     if (!split.label.empty()) copy->gotoPlayLabel(split.label);
     copy->setJumpY(at.y - actor.y());
 
-    const auto* steered = dynamic_cast<BasicPerson*>(&actor);
-    if (steered && steered->zc) {
-        auto* const self = dynamic_cast<BasicPerson*>(&actor);
-        const bool wasStopped = self->isContralStop();
-        copy->contralStart(steered->zc->libObj);
+    if (source && source->zc) {
+        const bool wasStopped = source->isContralStop();
+        copy->contralStart(source->zc->libObj);
         if (wasStopped) copy->contralStop();
-        self->contralStop();
+        source->contralStop();
     } else if (const auto brain = copy->getAi()) {
         brain->start();
     }
