@@ -333,5 +333,25 @@ TEST_F(SceneTest, ARegisteredActorTakesATouchOnlyWhenItsHandlerSaysSo) {
     EXPECT_FALSE(world->touchDisplayFun(npc));
 }
 
+TEST_F(SceneTest, AmbientPointsStayRegisteredUntilStoppedByTheirId) {
+    allowErrors("声音没有找到");
+    const auto clip = layerNamed(world->bgSp, "floor_机关")->getChildAt(0).as<ZClip>();
+    ASSERT_TRUE(clip);
+    const Value spring = Value::record(
+        {{"id", "泉"}, {"name", "无声泉"}, {"x", 100}, {"y", 500}, {"num", 0}, {"r1", 100}, {"r2", 400}});
+    const Value drip = Value::record(
+        {{"id", "泉"}, {"name", "滴水"}, {"x", 300}, {"y", 500}, {"num", 2}, {"r1", 100}, {"r2", 400}});
+    EXPECT_FALSE(world->modifyAroundSoundObj(spring));
+    world->addAroundSound(Value::list({spring, drip}), clip);
+    world->addAroundSound(Value::list({spring}), clip);
+    advanceFrames(3);
+    EXPECT_TRUE(world->modifyAroundSoundObj(spring)) << "a sound that cannot be found keeps its point";
+    EXPECT_TRUE(world->modifyAroundSoundObj(drip));
+    world->stopAroundSound("泉");
+    EXPECT_FALSE(world->modifyAroundSoundObj(spring)) << "every point of that id went";
+    EXPECT_FALSE(world->modifyAroundSoundObj(drip));
+    advanceFrames(2);
+}
+
 }  // namespace
 }  // namespace quorin::test
