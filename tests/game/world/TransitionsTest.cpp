@@ -2,8 +2,11 @@
 
 #include "WorldFixture.h"
 #include "game/effect/EffectLogic.h"
+#include "game/effect/ZDisplacementMapEffect.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/filters/DisplacementMapFilter.h"
 #include "platform/picture/Picture.h"
 #include "support/Pixels.h"
 
@@ -89,6 +92,30 @@ TEST_F(TransitionsTest, ACallbackThatThrowsIsLogged) {
     effect->start(Function([] { throw std::runtime_error("broken story"); }), 100, 1);
     advance(200);
     EXPECT_TRUE(takeError("EffectLogic:"));
+}
+
+TEST_F(TransitionsTest, AWaveGrowsAndRelaxesOnItsWorldPointAndThenLeavesTheWorld) {
+    const auto wave = ZDisplacementMapEffect::getInstance();
+    wave->show(Point{600, 400}, 10, 0.5, 200);
+    ASSERT_TRUE(wave->dmf);
+    EXPECT_EQ(wave->dmf->channelX, DisplacementMapFilter::RED);
+    advance(250);
+    EXPECT_NEAR(wave->dmf->scaleX, 200, 20) << "the first half, 0.25 s";
+    EXPECT_NEAR(wave->dmf->scaleY, -200, 20);
+    EXPECT_GT(wave->mt->width(), wave->t->width() * 5) << "the map has grown";
+    savePng(screenshot(), "transition-wave");
+
+    // A second wave elsewhere starts afresh there.
+    wave->show(Point{200, 400}, 10, 0.5, 100);
+    advance(20);
+    EXPECT_LT(wave->dmf->scaleX, 30);
+    advance(600);
+    EXPECT_FALSE(wave->dmf) << "the wave has ended";
+    EXPECT_TRUE(wave->t) << "the base map stays";
+
+    world->noShowMapEffect = true;
+    wave->show(Point{600, 400});
+    EXPECT_FALSE(wave->dmf);
 }
 
 }  // namespace
