@@ -82,7 +82,9 @@ const auto kMembers = defineClass<C, ZGameSprite>(C::kQualifiedName)
 struct BasicPerson::Keys : FighterFacet {
     using FighterFacet::FighterFacet;
 
+    /// The AIs press the side keys many times a second, so the record is only made for a listener.
     void announce(std::string_view type, bool isDown) const {
+        if (!fighter.hasEventListener(EVENT_KEY_LISTENER)) return;
         fighter.dispatchEventWith(EVENT_KEY_LISTENER, false,
                                   Value::record({{"type", type}, {"isDown", isDown}}));
     }
@@ -383,7 +385,7 @@ bool BasicPerson::keyLogic(std::string_view keyStr, bool isKeyDown, std::string_
 }
 
 void BasicPerson::keyUpLogic(std::string_view keyStr) {
-    guard(fmt::format("keyUpLogicErr: {}", keyStr), [&] {
+    try {
         if (int* flag = keys_->heldFlag(keyStr)) *flag = 0;
         const Value loop = currLabelObj.opt("loop");
         if (!loop.isPresent() || loop.toNumber() != 0 || isUnderAttack()) return;
@@ -392,7 +394,9 @@ void BasicPerson::keyUpLogic(std::string_view keyStr) {
         } else {
             wait();
         }
-    });
+    } catch (const std::exception& error) {
+        Log::debug(fmt::format("keyUpLogicErr:{} {}", error.what(), keyStr), Log::ERROR);
+    }
 }
 
 bool BasicPerson::checkAutoUnHold(const MaybeText& label) const {

@@ -19,6 +19,8 @@ namespace {
 
 std::map<std::string, Ref<Sound>> soundPathCatch;
 
+constexpr std::string_view kDefaultLibrary = "SoundLib";
+
 /// Scripts give the options one by one.
 Ref<SoundChannel> playSoundForScript(std::string_view soundName, const MaybeText& libName, int type,
                                      double position, double volume, const MaybeText& group,
@@ -62,6 +64,16 @@ Ref<Sound> soundOfLibrary(std::string_view soundName, const std::string& libName
     return sound;
 }
 
+/// The shared library's code module; where none is loaded, the shared library that stands in its place, as
+/// the sample content gives it.
+std::string defaultLibrary() {
+    static const std::string module = fmt::format("{}{}", kDefaultLibrary, Module::kExtension);
+    static const std::string plain(kDefaultLibrary);
+    const auto assets = ZAssetManager::getInstance();
+    if (assets->getLibObj(module).isAbsent() && assets->getLibObj(plain).isPresent()) return plain;
+    return module;
+}
+
 /// [the name or a list of names, the library if there is one]
 Value parseSoundText(std::string_view str) {
     if (!text::contains(str, ":")) {
@@ -79,7 +91,7 @@ Ref<Sound> getSound(std::string_view soundName, const MaybeText& libName, bool i
     const Value alias = libName ? Value() : PlaySound::aliasSoundObj.opt(soundName);
     const std::string name = alias ? alias["soundName"].str() : std::string(soundName);
     std::string library = alias ? alias["libName"].str() : libName.value_or("");
-    if (library.empty()) library = fmt::format("SoundLib{}", Module::kExtension);
+    if (library.empty()) library = defaultLibrary();
     return soundOfLibrary(name, library, isCheckOnly);
 }
 

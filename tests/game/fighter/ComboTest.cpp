@@ -93,9 +93,6 @@ TEST_F(ComboTest, AChargeFiresItsPoweredBlowOnlyWhenTheGaugeIsFull) {
 }
 
 TEST_F(ComboTest, ABlowEarlyInTheChargeIsCounteredAndTheBladeBounces) {
-    // The bounce rings the default sound library, which lives in a module that this test does not load.
-    allowErrors("声音没有找到");
-    allowErrors("没有找到Sound");
     const auto foe = fighter("守夜人", 420, "2");
     const auto strike = [&] {
         hero->dispatchEventWith(ZGameSprite::EVENT_UNDER_ATTACK, false, Value::record({{"gs", foe}}));

@@ -15,9 +15,10 @@ public:
     FighterTest() {
         useSampleContent();
         world->hitCheck = make<GameHitCheck>(world);
-        bool isLoaded = false;
-        ZAssetManager::load("SoundLib", "sound", [&](const Value&) { isLoaded = true; });
-        EXPECT_TRUE(advanceUntil([&] { return isLoaded; }));
+        // Kept for the whole test: a library that nobody holds is let go, and the sounds played without
+        // naming a library come from this one.
+        ZAssetManager::load("SoundLib", "sound", [&](const Value& lib) { sounds = lib; });
+        EXPECT_TRUE(advanceUntil([&] { return !sounds.isUndefined(); }));
     }
 
     static Value library(std::string_view name) {
@@ -46,6 +47,8 @@ public:
     static bool plays(const Ref<BasicPerson>& who, std::string_view label, double limitMs = 3000) {
         return advanceUntil([&] { return who->getCurrLabel() == label; }, limitMs);
     }
+
+    Value sounds;
 };
 
 }  // namespace quorin::test
