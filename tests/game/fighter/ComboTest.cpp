@@ -11,15 +11,7 @@ namespace {
 /// the combo recogniser first and then, unless a skill took it, to its handler.
 class ComboTest : public FighterTest {
 public:
-    ComboTest() {
-        hero = fighter();
-        const Value moves =
-            ZAssetManager::getInstance()->readJson(Util::tablePath("jinengbiao.jobj"))["技能动作"];
-        const Value skills = Value::record();
-        for (const auto& [id, rows] : moves.entries()) skills.put(Value(id), rows[0].shallowCopy());
-        hero->setFightData(Value::record({{"skill", skills}}));
-        advance(100);
-    }
+    ComboTest() { hero = armed(); }
 
     void press(std::string_view key, bool isDown = true) const {
         const bool isTaken = hero->addKeyList(std::string(key), isDown);

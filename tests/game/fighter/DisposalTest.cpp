@@ -13,18 +13,6 @@ class DisposalTest : public FighterTest {
 public:
     DisposalTest() { hero = armed(); }
 
-    /// The night watch with every move of its job.
-    Ref<BasicPerson> armed() {
-        const auto made = fighter();
-        const Value moves =
-            ZAssetManager::getInstance()->readJson(Util::tablePath("jinengbiao.jobj"))["技能动作"];
-        const Value skills = Value::record();
-        for (const auto& [id, rows] : moves.entries()) skills.put(Value(id), rows[0].shallowCopy());
-        made->setFightData(Value::record({{"skill", skills}}));
-        advance(100);
-        return made;
-    }
-
     /// Disposes the hero the first time that it raises the event.
     void disposeOn(Key type) {
         hero->addEventListener(type, [this] {

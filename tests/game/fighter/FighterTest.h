@@ -5,6 +5,7 @@
 #include "support/engine/Actors.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/State.h"
 
 namespace quorin::test {
 
@@ -33,6 +34,18 @@ public:
         const auto made = make<BasicPerson>(library(name));
         place(made, x, line);
         made->setGroup(std::move(group));
+        return made;
+    }
+
+    /// The night watch with every move of its job.
+    Ref<BasicPerson> armed(double x = 300) {
+        const auto made = fighter("守夜人", x);
+        const Value moves =
+            ZAssetManager::getInstance()->readJson(Util::tablePath("jinengbiao.jobj"))["技能动作"];
+        const Value skills = Value::record();
+        for (const auto& [id, rows] : moves.entries()) skills.put(Value(id), rows[0].shallowCopy());
+        made->setFightData(Value::record({{"skill", skills}}));
+        advance(100);
         return made;
     }
 
