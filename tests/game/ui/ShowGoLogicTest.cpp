@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+
+#include "../fighter/FighterTest.h"
+#include "movie/clip/ZClip.h"
+#include "tooles/util/State.h"
+#include "ui/ShowGoLogic.h"
+
+namespace quorin::test {
+namespace {
+
+using ShowGoLogicTest = FighterTest;
+
+TEST_F(ShowGoLogicTest, TheArrowShowsRestsAndComesBackUntilHiddenForGood) {
+    Util::uiType = "4";
+    const auto go = ShowGoLogic::getInstance();
+    go->show(1);
+    ASSERT_TRUE(advanceUntil([&] { return go->rightArrow() != nullptr; }));
+    const auto arrow = go->rightArrow();
+    EXPECT_TRUE(go->isRightShowing());
+    EXPECT_FALSE(go->isLeftShowing());
+    advance(600);
+    EXPECT_EQ(arrow->alpha(), 1);
+    advance(2500);
+    EXPECT_FALSE(go->isRightShowing()) << "it rests after 3 s";
+    advance(1100);
+    EXPECT_TRUE(go->isRightShowing()) << "and comes back 1 s later";
+
+    go->hiddenAll(false);
+    go->hiddenAll();
+    advance(2000);
+    EXPECT_FALSE(go->isRightShowing());
+    EXPECT_FALSE(arrow->stage());
+}
+
+TEST_F(ShowGoLogicTest, OneMarkerPerExitAndADisabledExitIsPassedOver) {
+    const auto go = ShowGoLogic::getInstance();
+    const Value exit = Value::record({{"x", 900}, {"y", 500}, {"w", 100}, {"h", 100}});
+    const Value p = Value::record({{"x", 950}, {"y", 550}});
+    go->show(0, p, exit);
+    go->show(0, p, exit);
+    EXPECT_EQ(go->markerCount(), 1u);
+    go->show(0, p, Value::record({{"o", Value::record({{"enabled", false}})}}));
+    EXPECT_EQ(go->markerCount(), 1u);
+    advance(200);
+
+    go->hiddenAll();
+    EXPECT_EQ(go->markerCount(), 0u);
+    EXPECT_TRUE(exit["disable"].truthy());
+}
+
+TEST_F(ShowGoLogicTest, TheRightArrowStandsFurtherInOutsideFights) {
+    const auto xOf = [&](std::string_view uiType) {
+        Util::uiType = std::string(uiType);
+        const auto go = ShowGoLogic::getInstance();
+        go->show(1);
+        EXPECT_TRUE(advanceUntil([&] { return go->rightArrow() != nullptr; }));
+        const double x = go->rightArrow()->x();
+        go->dispose();
+        return x;
+    };
+    const double inFight = xOf("4");
+    EXPECT_NEAR(xOf("1") + 200 * Util::powerScale, inFight, 1e-9);
+}
+
+}  // namespace
+}  // namespace quorin::test
