@@ -81,7 +81,7 @@ void Dust::addedToStage(const Event&) {
 void Dust::tryStart() {
     if (isStarted_ || isDisposed() || !hasWidth_ || !hasHeight_ || !stage() || !tmpImg_) return;
     isStarted_ = true;
-    fcArr_.resize(kSpecks);
+    fcArr_.resize(fcNum);
     for (auto& speck : fcArr_) seed(speck);
     isOut_ = true;
     checkVisible();

@@ -36,6 +36,9 @@ public:
     bool isRunning() const { return isStarted_; }
     double maxWH() const { return maxWH_; }
 
+    /// How many specks a field has.
+    int fcNum = kSpecks;
+
 private:
     struct Speck {
         double x;
