@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include "game/combat/PowerLogic.h"
 #include "game/fighter/FighterFacet.h"
@@ -54,18 +55,22 @@ ConTerm getExecConObj(std::string_view term) {
     return read;
 }
 
-/// The terms by key; of a key used twice the first counts.
-std::vector<ConTerm> readTerms(std::string_view con, size_t& count) {
+/// A condition read once: how many terms it has, and the terms by key (of a key used twice the first counts).
+struct ConTerms {
+    size_t count = 0;
     std::vector<ConTerm> terms;
-    count = 0;
+};
+
+ConTerms readTerms(std::string_view con) {
+    ConTerms read;
     for (const auto& term : text::split(con, ";")) {
         if (term.empty()) continue;
-        ++count;
-        ConTerm read = getExecConObj(term);
-        if (std::ranges::none_of(terms, [&](const ConTerm& t) { return t.key == read.key; }))
-            terms.push_back(std::move(read));
+        ++read.count;
+        ConTerm one = getExecConObj(term);
+        if (std::ranges::none_of(read.terms, [&](const ConTerm& t) { return t.key == one.key; }))
+            read.terms.push_back(std::move(one));
     }
-    return terms;
+    return read;
 }
 
 const ConTerm* findTerm(const std::vector<ConTerm>& terms, std::string_view key) {
@@ -107,6 +112,15 @@ Value parsedParams(const Value& row, Key key) {
 
 struct BasicPerson::SkillChoice : FighterFacet {
     using FighterFacet::FighterFacet;
+
+    /// The conditions of the table's rows, each read the first time that two rows are weighed by it, since
+    /// every key press may weigh them.
+    const ConTerms& termsOf(std::string_view con) {
+        auto found = conTerms.find(con);
+        if (found == conTerms.end()) found = conTerms.emplace(std::string(con), readTerms(con)).first;
+        return found->second;
+    }
+    std::map<std::string, ConTerms, std::less<>> conTerms;
 
     /// The rows filed under a key string, in registration order.
     std::vector<Value> rowsOf(std::string_view k) const;
@@ -276,10 +290,8 @@ bool BasicPerson::checkExecCon(const std::string& challengerCon, const std::stri
         const int p2 = getActArrNum(theirs.str());
         return p1 >= 0 && p2 >= 0 && p1 < p2;
     }
-    size_t count1 = 0;
-    size_t count2 = 0;
-    const auto terms1 = readTerms(challengerCon, count1);
-    const auto terms2 = readTerms(choiceCon, count2);
+    const auto& [count1, terms1] = skillChoice_->termsOf(challengerCon);
+    const auto& [count2, terms2] = skillChoice_->termsOf(choiceCon);
     if (count1 != count2) return count1 > count2;
     if (count1 == 0) return false;
 
