@@ -1,6 +1,7 @@
 #include "ui/UIFightFin.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -127,9 +128,10 @@ void UIFightFin::cameraStep() {
 }
 
 void UIFightFin::loadRet(const Value& libObj, const Value& jsObj) {
-    if (isDisposed_ || isBuilt_ || libObj.isAbsent()) return;
+    if (isDisposed_ || isBuilt_) return;
     isBuilt_ = true;
     try {
+        if (libObj.isAbsent()) throw std::runtime_error("no layout");
         build(libObj, jsObj);
     } catch (const std::exception& error) {
         Log::debug(fmt::format("UIFightFinErr:{}", error.what()), Log::ERROR);
