@@ -77,6 +77,24 @@ TEST_F(RegistryTest, RunsOnePassForRequestsThatOverlap) {
     EXPECT_EQ(flushes, 1);
 }
 
+// The shared moves start the change from a frame of their lane-change label: without it the fighter would
+// play the label through and stay where it stood.
+TEST_F(RegistryTest, AFighterChangesLaneAndBack) {
+    const auto hero = watchman(600);
+    advance(500);
+    hero->jumpLine();
+    EXPECT_EQ(hero->currPlayLabel(), "跳界");
+    advance(2000);
+    EXPECT_EQ(hero->line(), 2);
+    EXPECT_EQ(hero->parent(), world->mosterSp2);
+    EXPECT_FALSE(hero->isJumpLineing);
+
+    hero->jumpLine();
+    advance(2000);
+    EXPECT_EQ(hero->line(), 1);
+    EXPECT_EQ(hero->y(), world->line1);
+}
+
 TEST_F(RegistryTest, PlacesActorsOfAOneLaneWorldOnItsLine) {
     world->isJumpLine = false;
     const auto townsman = watchman(300, 2);
