@@ -45,6 +45,25 @@ double numberOr(const Value& record, Key key, double fallback) {
     return isNaN(number) ? fallback : number;
 }
 
+/// A record key made of a prefix and a scale, such as "s_1.5", built again only when the scale changes, so
+/// that the frame step does not format a number at every frame.
+class ScaleKey {
+public:
+    explicit ScaleKey(std::string_view prefix) : prefix_(prefix) {}
+    Key of(double scale) {
+        if (!(scale == scale_) || text_.empty()) {
+            scale_ = scale;
+            text_ = Text::of(std::string(prefix_) + quorin::toText(scale));
+        }
+        return text_;
+    }
+
+private:
+    std::string_view prefix_;
+    double scale_ = kNaN;
+    Text text_;
+};
+
 /// Takes one step of an interpolation off its remainder `key`; gives the step.
 double takeStep(const Value& tween, Key total, Key key, double share) {
     const double remaining = tween.opt(key).numberOr(0);
@@ -118,6 +137,10 @@ struct ZGameSprite::FrameStep : ActorFacet {
     void aim(const Value& scaled);
     void initHandle();
     void effectComplete(const Event& event);
+
+    /// Cache keys of the frame shifts by the actor's scale, and of the shake strength by the scene's.
+    ScaleKey shiftKey{"s_"};
+    mutable ScaleKey shakeKey{"p_"};
 };
 
 // The clock.
@@ -296,7 +319,11 @@ bool ZGameSprite::FrameStep::runScript(const Value& script) {
     if (a.isDispose()) return false;
 
     Value flags = script.opt("o_info");
-    if (flags.isText()) flags = Util::formatParams(flags);
+    if (flags.isText()) {
+        // Read once: the record takes the place of its text for every later pass of the frame.
+        flags = Util::formatParams(flags);
+        if (flags.isRecord()) script.set("o_info", flags);
+    }
     if (flags.isRecord()) infoFlags(flags);
     return !a.isDispose();
 }
@@ -310,7 +337,7 @@ void ZGameSprite::FrameStep::shake(const Value& script) const {
     const double zoom = numberOr(entry, "s", kShakeZoom);
     double power = 0;
     if (entry.isRecord()) {
-        const Text key = Text::of("p_" + quorin::toText(scene->bgScale()));
+        const Key key = shakeKey.of(scene->bgScale());
         power = entry.opt(key).numberOr(kNaN);
         if (isNaN(power)) {
             power = numberOr(entry, "p", 0) * Util::powerScale / scene->bgScale();
@@ -459,12 +486,11 @@ void ZGameSprite::FrameStep::impulse(const Value& record, const Value& previous,
             return;
         }
         // Shifts are drawn against the clip, and are not in design units.
-        const Value shift = record.opt(Text::of("s_" + quorin::toText(a.realScale())));
+        const Key key = shiftKey.of(a.realScale());
+        const Value shift = record.opt(key);
         const double sx = shift.isPresent() ? shift["sx"].toNumber() : record.opt("sx").numberOr(0);
         const double sy = shift.isPresent() ? shift["sy"].toNumber() : record.opt("sy").numberOr(0);
-        if (shift.isAbsent())
-            record.set(Text::of("s_" + quorin::toText(a.realScale())),
-                       Value::record({{"sx", sx}, {"sy", sy}}));
+        if (shift.isAbsent()) record.set(key, Value::record({{"sx", sx}, {"sy", sy}}));
         a.zml->setS_xy(sx, sy, record.opt("sye").truthy());
         if (record.opt("isHit").truthy() && !a.isDispose()) {
             a.clearPassHit();
