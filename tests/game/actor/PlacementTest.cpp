@@ -235,6 +235,13 @@ TEST_F(PlacementTest, AFireTrailHighInTheAirWaitsUntilTheActorComesLow) {
     EXPECT_TRUE(actor->checkFireEffect);
     actor->setJumpY(-399 * unit);
     EXPECT_FALSE(actor->checkFireEffect);
+
+    // The flag text is read once; the next pass of the frame acts on what was read.
+    advance(100);
+    actor->setJumpY(-500 * unit);
+    actor->isHoleMovie = false;
+    actor->gotoPlayLabel("火");
+    EXPECT_TRUE(actor->checkFireEffect);
 }
 
 TEST_F(PlacementTest, RootMotionIsSpreadOverTheTicksAndNotCountedTwice) {
