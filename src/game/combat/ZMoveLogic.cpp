@@ -75,6 +75,22 @@ double slowDown(double speed, double magnitude) {
     return speed < 0 ? -size : size;
 }
 
+/// One step's pull of the world: gravity in the air, counted `steps` times, and friction on the floor, taken
+/// once whatever the step.
+void fallOrSlide(ZMoveLogic& motion, ZGameSprite& actor, double steps, double dx) {
+    if (isNaN(motion.floorNum) || actor.jumpY() < motion.floorNum) {
+        if (motion.gravity != 0) {
+            const double before = motion.yp;
+            motion.yp += motion.gravity * steps;
+            // Never at rest in the air, or a straight jump would hang at its top.
+            if (motion.yp == 0) motion.yp = motion.gravity;
+            if (before < 0 && motion.yp >= 0) actor.onFall();
+        }
+    } else if (motion.force != 0 && dx != 0) {
+        motion.xp = slowDown(motion.xp, motion.force);
+    }
+}
+
 const auto kClass = defineClass<C, EventDispatcher>("game.combat.ZMoveLogic")
                         .constant("EVENT_MOVIE", C::EVENT_MOVIE)
                         .constant("MinRCheck", C::MinRCheck)
@@ -400,17 +416,7 @@ void ZMoveLogic::framePath() {
     double dy = yp * steps * s;
     double dx = xp * steps * actor->gameDirection() * s;
 
-    if (isNaN(floorNum) || actor->jumpY() < floorNum) {
-        if (gravity != 0) {
-            const double before = yp;
-            yp += gravity;
-            // Never at rest in the air, or the motion would stop at the top of a jump.
-            if (yp == 0) yp = gravity;
-            if (before < 0 && yp >= 0) actor->onFall();
-        }
-    } else if (force != 0 && dx != 0) {
-        xp = slowDown(xp, force);
-    }
+    fallOrSlide(*this, *actor, 1, dx);
     if (isDispose()) return;
 
     if (autoRotation) {
@@ -437,17 +443,7 @@ void ZMoveLogic::skipMove(double time) {
     double dy = yp * s;
     double dx = xp * actor->gameDirection() * s;
 
-    if (isNaN(floorNum) || actor->jumpY() < floorNum) {
-        if (gravity != 0) {
-            const double before = yp;
-            yp += gravity * k;
-            // As on the frame path: at rest in the air, a straight jump would hang at its top.
-            if (yp == 0) yp = gravity;
-            if (before < 0 && yp >= 0) actor->onFall();
-        }
-    } else if (force != 0 && dx != 0) {
-        xp = slowDown(xp, force);
-    }
+    fallOrSlide(*this, *actor, k, dx);
     if (isDispose()) return;
 
     if (autoRotation) {
