@@ -66,7 +66,10 @@ TEST_F(FightStateTest, TakesItsOwnCompletedCopyOfTheFightData) {
 
 TEST_F(FightStateTest, ALoneNumericSkillIdIsStillASkill) {
     provideTable("技能表", json::parse(R"({"怪物技能": {"101": [{"id": "101", "action": "a"}]}})"));
-    EXPECT_EQ(actorWith(R"({"skill": "101"})")->skillObj["id"], "101");
+    const auto actor = actorWith(R"({"skill": "101"})");
+    EXPECT_EQ(actor->skillObj["id"], "101");
+    // It is bound to the action that its record names.
+    EXPECT_EQ(actor->skillActionObj["a"][0]["id"], "101");
 }
 
 TEST_F(FightStateTest, SizeComesFromHeightOrFromARange) {
