@@ -522,8 +522,7 @@ void ExecBufferLogic::restoreState() {
 
 Value ExecBufferLogic::checkKeep(Key key) const {
     for (auto entry = delayIdCatch_.rbegin(); entry != delayIdCatch_.rend(); ++entry) {
-        const Value property = entry->o.opt("property");
-        if (property.has(key)) return property;
+        if (entry->o.opt("property").has(key)) return entry->o;
     }
     return {};
 }

@@ -54,7 +54,8 @@ public:
     /// Shows row 0 of that key of the effect sheet on the actor, with `row` attached.
     void playEffect(const Value& eid, const Value& row = {});
 
-    /// The property record of the newest pending effect that has the key, or undefined.
+    /// The record of the newest pending effect whose property has the key (its clip under `zm`, its
+    /// properties under `property`), or undefined.
     Value checkKeep(Key key) const;
     bool immune(std::string_view element) const;
     /// Ends the running effects of those elements, "|"-separated.

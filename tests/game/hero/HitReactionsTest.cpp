@@ -4,6 +4,7 @@
 
 #include "game/Longzi.h"
 #include "game/camera/CameraLogic.h"
+#include "game/combat/ExecBufferLogic.h"
 #include "game/combat/Ghost.h"
 #include "game/combat/HitEffectLogic.h"
 #include "game/combat/ZMoveLogic.h"
@@ -265,6 +266,31 @@ TEST_F(HitReactionsTest, AParryDealsNothingAndBatsAnArrowBack) {
     strike(arrow, blow({}, {}, {{"ohac", 1}}));
     EXPECT_EQ(parrier->getCurrLabel(), "道具格挡");
     EXPECT_EQ(arrow->group(), "2");
+    const double at = arrow->x();
+    advance(200);
+    EXPECT_LT(arrow->x(), at);
+}
+
+TEST_F(HitReactionsTest, AShieldEffectBatsAProjectileBackAndFlinches) {
+    const auto target = fighter(380, "2");
+    const Value lib = ClipLibrary("shield").picture("ring").clip(
+        "盾", ClipRecord(4).layer({keyframe("ring", 4)}).label("循环", 0, 2).label("挨打", 2, 4));
+    const auto shield = make<ZClip>(lib, "盾");
+    shield->gotoPlayLabel("循环");
+    target->getExecBufferLogic()->playEffectLogic(lib, "盾", Value::record({{"道具反弹", 1}}), 0, 0, 1,
+                                                  ZClip::kNoTint, {}, shield);
+
+    const auto arrow = addActor(ActorClip().label("飞", 8), 300);
+    arrow->name = "弓箭道具";
+    arrow->setGroup("-1");
+    // A shot arrow flies: its clip plays and its motion runs.
+    arrow->play();
+    arrow->zml->setMovie(10, 0, 0, 0);
+    listen(target, {ZGameSprite::EVENT_UNDER_ATTACK});
+    strike(arrow, blow({}, {}, {{"ohac", 1}}));
+    EXPECT_EQ(shield->getCurrLabel(), "挨打");
+    EXPECT_EQ(arrow->group(), "2");
+    EXPECT_TRUE(heard.empty());
     const double at = arrow->x();
     advance(200);
     EXPECT_LT(arrow->x(), at);

@@ -37,9 +37,7 @@ double keptFactor(const Ref<ZGameSprite>& actor, Key key) {
     if (!actor || !actor->ebl) return kNaN;
     const Value entry = actor->ebl->checkKeep(key);
     if (entry.isAbsent()) return kNaN;
-    const Value property = entry.opt("property");
-    const Value factor = property.opt(key).isPresent() ? property[key] : entry.opt(key);
-    return factor.toNumber();
+    return entry.opt("property").opt(key).toNumber();
 }
 
 }  // namespace
