@@ -675,16 +675,23 @@ void HitEffectLogic::timedRelease() {
 
 void HitEffectLogic::sparkComplete() {
     const Ref<HitEffectLogic> self(this);
-    if (retEffect) {
-        retEffect->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&C::sparkComplete));
-        Util::disposeDisplay(retEffect);
-        retEffect = nullptr;
-    }
-    if (ownedTarget_) {
-        const auto owner = hitEffectD().find(ownedTarget_.get());
-        if (owner != hitEffectD().end() && owner->second.lock().get() == this) hitEffectD().erase(owner);
-    }
+    dropSpark();
+    leaveTarget();
     if (isHitFin) dispose();
+}
+
+void HitEffectLogic::dropSpark() {
+    if (!retEffect) return;
+    retEffect->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&C::sparkComplete));
+    Util::disposeDisplay(retEffect);
+    retEffect = nullptr;
+}
+
+// The target is no longer this effect's to own.
+void HitEffectLogic::leaveTarget() {
+    if (!ownedTarget_) return;
+    const auto owner = hitEffectD().find(ownedTarget_.get());
+    if (owner != hitEffectD().end() && owner->second.lock().get() == this) hitEffectD().erase(owner);
 }
 
 void HitEffectLogic::safetyTimeout() {
@@ -703,16 +710,9 @@ void HitEffectLogic::dispose() {
     isHitFin = true;
     hitFinFun = {};
     AnimationClock::remove(this);
-    if (retEffect) {
-        retEffect->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&C::sparkComplete));
-        Util::disposeDisplay(retEffect);
-        retEffect = nullptr;
-    }
-    if (ownedTarget_) {
-        const auto owner = hitEffectD().find(ownedTarget_.get());
-        if (owner != hitEffectD().end() && owner->second.lock().get() == this) hitEffectD().erase(owner);
-        ownedTarget_ = nullptr;
-    }
+    dropSpark();
+    leaveTarget();
+    ownedTarget_ = nullptr;
     auto& effects = liveEffects();
     std::erase_if(effects, [this](const Ref<HitEffectLogic>& effect) { return effect.get() == this; });
     u_who = nullptr;

@@ -95,6 +95,10 @@ private:
     void uWhoFin();
     void timedRelease();
     void sparkComplete();
+    /// Takes the spark off the screen.
+    void dropSpark();
+    /// Lets go of the target, when this effect still owns it.
+    void leaveTarget();
     void safetyTimeout();
 
     Ref<DisplayObject> ownedTarget_;

@@ -46,9 +46,10 @@ constexpr double kLargeSpark = 0.8;
 /// A fighter this far above its lane's ground line is put back on its lane when a fight starts.
 constexpr int kLaneSlack = 2;
 
-/// Design units on this screen, as the world's `formatPower` gives them: the world takes the same scale.
+/// Design units on this screen, as the world scales them; nothing moves outside a world.
 double scaled(double designUnits) {
-    return isNaN(designUnits) ? 0 : designUnits * Util::powerScale;
+    const auto scene = ZWorld::instance;
+    return scene ? scene->formatPower(designUnits) : 0;
 }
 
 void playCut(ZGameSprite& actor, std::string label) {

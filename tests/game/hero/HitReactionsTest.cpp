@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/Longzi.h"
+#include "game/ai/ZAI.h"
 #include "game/camera/CameraLogic.h"
 #include "game/combat/ExecBufferLogic.h"
 #include "game/combat/Ghost.h"
@@ -365,7 +366,9 @@ TEST_F(HitReactionsTest, ABrokenCageFreesItsCaptive) {
     const auto cage = make<Longzi>(Value(cageLibrary));
     place(cage, 380);
     cage->setGroup("2");
+    captive->getAi()->start();
     cage->setPerson(captive);
+    EXPECT_FALSE(captive->getAi()->isStart);
     EXPECT_TRUE(captive->isNoMoveX);
     EXPECT_TRUE(captive->isNoHitIndex);
     EXPECT_FALSE(captive->isCheckBorder());

@@ -40,9 +40,10 @@ bool isKnockLabel(std::string_view label) {
     return label == "击飞" || label == "击倒" || label == "击落";
 }
 
-/// Design units on this screen, as the world's `formatPower` gives them: the world takes the same scale.
+/// Design units on this screen, as the world scales them; nothing moves outside a world.
 double scaled(double designUnits) {
-    return isNaN(designUnits) ? 0 : designUnits * Util::powerScale;
+    const auto scene = ZWorld::instance;
+    return scene ? scene->formatPower(designUnits) : 0;
 }
 
 double orIfUnset(double value, double fallback) {
