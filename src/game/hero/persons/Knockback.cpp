@@ -86,6 +86,13 @@ struct RMBasicPerson::Knockback {
     void holdOrResume() const;
     bool shatterOrFall();
     void launch() const;
+
+    /// The label that a grab box holds the fighter in.
+    static std::string grabLabel(const RMBasicPerson& held, const std::string& options);
+    /// The held fighter is drawn in front of its holder, or behind it when the box says.
+    static void drawAgainstHolder(RMBasicPerson& held, ZGameSprite& holder, const Value& box);
+    /// A slammed fighter springs up from the floor once, with dust and a shake.
+    static void bounceOffFloor(RMBasicPerson& self);
 };
 
 void RMBasicPerson::hitFin(const Value& cs) {
@@ -268,17 +275,11 @@ bool RMBasicPerson::past(const Value& box, const Ref<ZGameSprite>& grabber) {
         return false;
     if (grabber) isCancelPast = true;
 
-    std::string label = "击倒落地";
     Ref<ZClip> clip = box.opt("zm").as<ZClip>();
     if (!clip) clip = grabber;
     const std::string options = box.opt("oi").str();
     if (text::contains(options, "只检测相同影片剪辑") && pzm && pzm != clip) return false;
-    if (const auto at = options.find("粘贴标签:"); at != std::string::npos) {
-        const std::string rest = options.substr(at + std::string_view("粘贴标签:").size());
-        label = rest.substr(0, rest.find(';'));
-    } else if (!options.empty() && getIsExistLabel(options)) {
-        label = options;
-    }
+    const std::string label = Knockback::grabLabel(*this, options);
     if (text::contains(options, "启用挣脱") && zc && !isContralStop()) {
         const Value taps = Util::formatParams(Value(options)).opt("启用挣脱");
         ZhengTuo::getInstance()->show(self, taps.isPresent() ? taps.toInt() : kTapsToBreakFree);
@@ -286,7 +287,6 @@ bool RMBasicPerson::past(const Value& box, const Ref<ZGameSprite>& grabber) {
 
     pastLabel.clear();
     pzm = clip;
-    if (!getIsExistLabel(label)) label = "击倒落地";
     if (getCurrLabel() != label && getIsExistLabel(label)) {
         isHoleMovie = false;
         setIsUnderAttack(true);
@@ -306,19 +306,33 @@ bool RMBasicPerson::past(const Value& box, const Ref<ZGameSprite>& grabber) {
     inLogicCheckBorder = false;
     flushThisPastPosition();
 
-    const auto layer = parent();
-    if (grabber && layer && layer == grabber->parent()) {
-        const bool isBehind = box.opt("pastToBehind").truthy();
-        const bool isSwapped =
-            isBehind ? grabber->defaultDepth < defaultDepth : grabber->defaultDepth > defaultDepth;
-        if (isSwapped) {
-            std::swap(grabber->defaultDepth, defaultDepth);
-            layer->swapChildren(grabber, self);
-            flushBindDisplay();
-            grabber->flushBindDisplay();
-        }
-    }
+    if (grabber && parent() && parent() == grabber->parent())
+        Knockback::drawAgainstHolder(*this, *grabber, box);
     return true;
+}
+
+// "粘贴标签:" names the label up to the next ";"; else a whole option text that names a label of the fighter.
+// A label that the fighter lacks falls back to lying down.
+std::string RMBasicPerson::Knockback::grabLabel(const RMBasicPerson& held, const std::string& options) {
+    std::string label = "击倒落地";
+    if (const auto at = options.find("粘贴标签:"); at != std::string::npos) {
+        const std::string rest = options.substr(at + std::string_view("粘贴标签:").size());
+        label = rest.substr(0, rest.find(';'));
+    } else if (!options.empty() && held.getIsExistLabel(options)) {
+        label = options;
+    }
+    return held.getIsExistLabel(label) ? label : "击倒落地";
+}
+
+void RMBasicPerson::Knockback::drawAgainstHolder(RMBasicPerson& held, ZGameSprite& holder, const Value& box) {
+    const bool isBehind = box.opt("pastToBehind").truthy();
+    const bool isSwapped =
+        isBehind ? holder.defaultDepth < held.defaultDepth : holder.defaultDepth > held.defaultDepth;
+    if (!isSwapped) return;
+    std::swap(holder.defaultDepth, held.defaultDepth);
+    held.parent()->swapChildren(Ref<ZGameSprite>(&holder), Ref<RMBasicPerson>(&held));
+    held.flushBindDisplay();
+    holder.flushBindDisplay();
 }
 
 void RMBasicPerson::cancelPast(bool /*isRealCancel*/) {
@@ -350,20 +364,7 @@ void RMBasicPerson::onTouchFloor() {
     const Ref<RMBasicPerson> self(this);
     const std::string label = getCurrLabel();
 
-    if (!isNaN(hob) && isUnderAttack()) {
-        playCut(*this, getIsExistLabel("击落反弹") ? "击落反弹" : "击倒");
-        if (zml) zml->setMovie(zml->xp, hob, zml->gravity, zml->force);
-        hob = kNaN;
-        if (const auto scene = ZWorld::instance) {
-            playOnce("地裂特效", scene->floorSp, {x(), y()}, 1.3);
-            playOnce("地面震裂烟雾", parent(), {x(), y()}, 1.5);
-            if (isCameraFollow || fobIsMainFollow) {
-                scene->shake(kBounceShakeSteps, 1, kBounceShakePower * Util::powerScale / scene->bgScale());
-                fobIsMainFollow = false;
-            }
-        }
-        return;
-    }
+    if (!isNaN(hob) && isUnderAttack()) return Knockback::bounceOffFloor(*this);
 
     setRotation(0);
     clearHitNum();
@@ -410,6 +411,20 @@ void RMBasicPerson::onTouchFloor() {
     }
     if ((label == "击飞" || label == "击倒") && zml) zml->setMovie(zml->xp, 0, 0, 0.5);
     BasicPerson::onTouchFloor();
+}
+
+void RMBasicPerson::Knockback::bounceOffFloor(RMBasicPerson& self) {
+    playCut(self, self.getIsExistLabel("击落反弹") ? "击落反弹" : "击倒");
+    if (self.zml) self.zml->setMovie(self.zml->xp, self.hob, self.zml->gravity, self.zml->force);
+    self.hob = kNaN;
+    const auto scene = ZWorld::instance;
+    if (!scene) return;
+    playOnce("地裂特效", scene->floorSp, {self.x(), self.y()}, 1.3);
+    playOnce("地面震裂烟雾", self.parent(), {self.x(), self.y()}, 1.5);
+    if (self.isCameraFollow || self.fobIsMainFollow) {
+        scene->shake(kBounceShakeSteps, 1, kBounceShakePower * Util::powerScale / scene->bgScale());
+        self.fobIsMainFollow = false;
+    }
 }
 
 bool RMBasicPerson::frameComplete(std::string label) {
