@@ -248,10 +248,10 @@ bool ModelAI::checkChildCon(ai::Row& eo, const Ref<ZGameSprite>& zgGiven) {
             case CK::SameGroup: holds = subject.group() == bp->group(); break;
             case CK::OtherGroup: holds = subject.group() != bp->group(); break;
             case CK::MonstersCleared:
-                holds = !ParseMosterLogic::instance || ParseMosterLogic::instance->isClearMoster();
+                holds = !ParseMosterLogic::instance || ParseMosterLogic::instance->isClearMoster;
                 break;
             case CK::MonstersLeft:
-                holds = ParseMosterLogic::instance && !ParseMosterLogic::instance->isClearMoster();
+                holds = ParseMosterLogic::instance && !ParseMosterLogic::instance->isClearMoster;
                 break;
             case CK::NotHeld: holds = !bp->isHoleMovie; break;
             case CK::NotHit: holds = !bp->isUnderAttack(); break;
