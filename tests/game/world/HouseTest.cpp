@@ -14,7 +14,7 @@ using testing::DoubleNear;
 class HouseTest : public WorldTest {
 public:
     HouseTest() {
-        hut = library("小屋", "scene");
+        hut = library("小屋", "stage");
         house = make<ZHouse>(hut);
         root->addChild(house);
     }

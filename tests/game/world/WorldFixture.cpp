@@ -21,7 +21,7 @@ Value WorldTest::library(std::string_view name, std::string_view folder) {
 }
 
 Ref<ZWorld> WorldTest::makeWorld(std::string_view scene) {
-    world = make<ZWorld>(library(scene, "scene"));
+    world = make<ZWorld>(library(scene, "stage"));
     root->addChildAt(world, 0);
     return world;
 }

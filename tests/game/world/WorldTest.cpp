@@ -80,7 +80,7 @@ TEST_F(WorldTest, MakesItsEffectLayersWhereTheyBelong) {
 }
 
 TEST_F(WorldTest, WaitsForBothSizesAndKeepsTheFirstStageRect) {
-    world = make<ZWorld>(library("灰谷战场", "scene"));
+    world = make<ZWorld>(library("灰谷战场", "stage"));
     EXPECT_FALSE(world->cl);
     world->setWidth(kWidth);
     EXPECT_FALSE(world->cl) << "the height is still unknown";
