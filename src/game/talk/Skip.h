@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/display/Sprite.h"
+#include "runtime/Number.h"
+
+namespace quorin {
+
+/// The story skip button in the screen's corner. A tap skips the running stories, or calls the skip function
+/// that `show` was given.
+class Skip : public Sprite {
+public:
+    static Ref<Skip> instance;
+    static Ref<Skip> getInstance();
+    void dispose() override;
+
+    /// Whether the button may be visible; true at start.
+    static bool isShow();
+    static void setIsShow(bool isShow);
+    /// Wall-clock ms of the last skip that ended a story outright; NaN at start.
+    static inline double forceEndTime = kNaN;
+    /// The next story to start first resets the scene's effects, sound and stage.
+    static inline bool forceStory = false;
+
+    /// Shows the button; a tap calls `skipLogic()`, or without one skips the host's stories.
+    void show(const Function& skipLogic = {});
+    void hidden();
+};
+
+}  // namespace quorin
