@@ -16,6 +16,10 @@ void TalkBubbleLogic::hidden() {
     notBuilt("TalkBubbleLogic::hidden");
 }
 
+void TalkBubbleLogic::hiddenAll() {
+    notBuilt("TalkBubbleLogic::hiddenAll");
+}
+
 void TalkBubbleLogic::setZG(const Ref<DisplayObject>&) {
     notBuilt("TalkBubbleLogic::setZG");
 }

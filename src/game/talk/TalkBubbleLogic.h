@@ -16,6 +16,8 @@ public:
     void talkBubble(std::string_view cont, double maxW, const MaybeText& name, bool isKeep, int side,
                     bool isAutoPlace, double autoHiddenTime);
     void hidden();
+    /// Hides every bubble on show.
+    static void hiddenAll();
     bool isShowing() const;
     /// The bubbles follow another speaker from now on.
     void setZG(const Ref<DisplayObject>& speaker);

@@ -9,4 +9,8 @@ bool ShoufuLogic::show(const Ref<ZGameSprite>& /*actor*/, bool /*isShowCatch*/, 
     return false;
 }
 
+void ShoufuLogic::init() {
+    notBuilt("ShoufuLogic::init");
+}
+
 }  // namespace quorin

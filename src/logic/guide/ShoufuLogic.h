@@ -11,6 +11,8 @@ class ShoufuLogic : public Object {
 public:
     /// True when the capture starts or waits its turn.
     static bool show(const Ref<ZGameSprite>& actor, bool isShowCatch = false, int count = 1);
+    /// Resets the capture sequence, at a scene change.
+    static void init();
 };
 
 }  // namespace quorin

@@ -11,6 +11,23 @@ Ref<ShowMissionLogic> ShowMissionLogic::getInstance() {
     return instance;
 }
 
+void ShowMissionLogic::initLoad(const Value&, const Function& callback, const Value& args) {
+    notBuilt("ShowMissionLogic::initLoad");
+    if (callback) callback(args);
+}
+
+void ShowMissionLogic::init() {
+    notBuilt("ShowMissionLogic::init");
+}
+
+void ShowMissionLogic::start() {
+    notBuilt("ShowMissionLogic::start");
+}
+
+void ShowMissionLogic::disposeInit() {
+    notBuilt("ShowMissionLogic::disposeInit");
+}
+
 void ShowMissionLogic::startMission(const Value&, bool, const Function&, const Value&) {
     notBuilt("ShowMissionLogic::startMission");
 }

@@ -19,4 +19,8 @@ void ShowMapLogic::startMap() {
     notBuilt("ShowMapLogic::startMap");
 }
 
+void ShowMapLogic::inEffect(const MaybeText&, const MaybeText&) {
+    notBuilt("ShowMapLogic::inEffect");
+}
+
 }  // namespace quorin

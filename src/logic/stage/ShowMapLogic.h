@@ -12,6 +12,9 @@ public:
 
     void showMap();
     void startMap();
+    /// Plays the map's exit effect and then asks for the same switch again; later requests meanwhile are
+    /// dropped.
+    void inEffect(const MaybeText& sceneID, const MaybeText& warID);
 };
 
 }  // namespace quorin
