@@ -36,6 +36,90 @@ const auto kMembers = defineClass<C, ZGameSprite>(C::kQualifiedName)
                           .method("moveToX", &C::moveToX, {0.2, Value(), true})
                           .field("underAttackPush", &C::underAttackPush);
 
+/// One push check of a fighter against the others of its lane, with the sides on which it is blocked.
+class PushCheck {
+public:
+    PushCheck(BasicPerson& fighter, double srcX, bool isLocked)
+        : self_(fighter),
+          srcX_(srcX),
+          isLocked_(isLocked),
+          isLeftBlocked_(isLocked),
+          isRightBlocked_(isLocked) {}
+
+    void pushAll(const ZWorld& scene, const Ref<ZGameSprite>& passZG);
+
+private:
+    bool pushes(const BasicPerson& other, const Ref<ZGameSprite>& passZG) const;
+    /// The share of the overlap that this fighter takes.
+    double ownShare(BasicPerson& other) const;
+    void pushApart(const Ref<BasicPerson>& other, double sideShare);
+
+    BasicPerson& self_;
+    /// The x that tells on which side of each other fighter this one stands.
+    double srcX_;
+    bool isLocked_;
+    bool isLeftBlocked_;
+    bool isRightBlocked_;
+};
+
+void PushCheck::pushAll(const ZWorld& scene, const Ref<ZGameSprite>& passZG) {
+    const auto persons = scene.persons;
+    for (auto each = persons.rbegin(); each != persons.rend() && !self_.isDispose(); ++each) {
+        if (!pushes(**each, passZG)) continue;
+        pushApart(*each, (*each)->group() != self_.group() ? 1 : kSameSideShare);
+    }
+}
+
+bool PushCheck::pushes(const BasicPerson& other, const Ref<ZGameSprite>& passZG) const {
+    if (&other == &self_ || &other == passZG.get() || other.isDispose() || other.parent() != self_.parent())
+        return false;
+    if (!other.isCheckBorder() || !other.inLogicCheckBorder) return false;
+    if (other.group() != self_.group()) return true;
+    return self_.underAttackPush && (self_.isUnderAttack() || other.isUnderAttack());
+}
+
+double PushCheck::ownShare(BasicPerson& other) const {
+    const Value pushScale = other.currLabelObj.opt("pushScale");
+    if (pushScale.isPresent()) return pushScale.toNumber();
+    if (other.isNoPush || other.isBinding || other.lsLockBorder()) return 1;
+    if (self_.isNoPush) return 0;
+    return std::min(1.0, std::max(0.0, self_.getWeightBl(Ref<ZGameSprite>(&other))) * 0.5);
+}
+
+void PushCheck::pushApart(const Ref<BasicPerson>& other, double sideShare) {
+    const Value theirs = other->getRejectArea();
+    const Value mine = self_.getRejectArea();
+    if (theirs.isAbsent() || mine.isAbsent() || !GameHitCheck::checkObject(mine, theirs)) return;
+
+    const double overlap = std::abs(ZHitCheck::crossX(mine["x"].toNumber(), mine["x2"].toNumber(),
+                                                      theirs["x"].toNumber(), theirs["x2"].toNumber())) *
+                           sideShare;
+    const double ownMove = overlap * ownShare(*other);
+    const bool isRight = srcX_ >= other->areaX();
+    bool& blocked = isRight ? isRightBlocked_ : isLeftBlocked_;
+    const int away = isRight ? 1 : -1;
+
+    // This fighter takes its share first; what a border refuses it, the other takes on top of its own.
+    double otherMove = overlap;
+    if (!blocked) {
+        const double rest = self_.addOppsitMove(away * ownMove, other);
+        otherMove = overlap - ownMove;
+        if (rest != 0) {
+            blocked = true;
+            otherMove += std::abs(rest);
+        }
+        srcX_ = self_.areaX();
+    }
+    if (otherMove == 0 || self_.isDispose() || other->isDispose()) return;
+
+    // The other gives way; what it could not give, this fighter takes back, where it may.
+    const double notMade = other->addOppsitMove(-away * otherMove, Ref<BasicPerson>(&self_), isLocked_);
+    if (notMade == 0 || isLocked_ || self_.isDispose()) return;
+    const bool mayMove = notMade > 0 ? !isRightBlocked_ : !isLeftBlocked_;
+    if (mayMove) self_.addOppsitMove(notMade, other);
+    srcX_ = self_.areaX();
+}
+
 }  // namespace
 
 Value BasicPerson::borderArea() const {
@@ -78,72 +162,18 @@ void BasicPerson::checkBorder(double srcX, bool /*isNowCheck*/, double /*backBl*
     if (!scene || u_area.empty()) return;
 
     isPushChecking_ = true;
-    const Ref<BasicPerson> self(this);
     try {
+        // The lock is decided before the own box is looked for: a fighter against a world border that has
+        // body boxes but no border box counts as locked, and so is not pushed out of the scene's borders.
         bool isLocked = false;
-        if (isCheckBorder() && inLogicCheckBorder && borderArea().isPresent()) {
+        if (isCheckBorder() && inLogicCheckBorder) {
             if (srcX == -1) srcX = areaX();
             isLocked = lsLockBorder();
-            bool isLeftBlocked = isLocked;
-            bool isRightBlocked = isLocked;
-
-            const auto persons = scene->persons;
-            for (auto each = persons.rbegin(); each != persons.rend() && !isDispose(); ++each) {
-                const auto& other = *each;
-                if (other == self || other == passZG || other->isDispose() || other->parent() != parent())
-                    continue;
-                if (!other->isCheckBorder() || !other->inLogicCheckBorder) continue;
-                const bool isOtherSide = other->group() != group();
-                if (!isOtherSide && !(underAttackPush && (isUnderAttack() || other->isUnderAttack())))
-                    continue;
-
-                const Value theirs = other->getRejectArea();
-                const Value mine = getRejectArea();
-                if (theirs.isAbsent() || mine.isAbsent() || !GameHitCheck::checkObject(mine, theirs))
-                    continue;
-
-                double share = 0;
-                if (other->isNoPush || other->isBinding || other->lsLockBorder()) {
-                    share = 1;
-                } else if (!isNoPush) {
-                    share = std::min(1.0, std::max(0.0, getWeightBl(other)) * 0.5);
-                }
-                const Value pushScale = other->currLabelObj.opt("pushScale");
-                if (pushScale.isPresent()) share = pushScale.toNumber();
-
-                const double overlap =
-                    std::abs(ZHitCheck::crossX(mine["x"].toNumber(), mine["x2"].toNumber(),
-                                               theirs["x"].toNumber(), theirs["x2"].toNumber())) *
-                    (isOtherSide ? 1 : kSameSideShare);
-                const double ownMove = overlap * share;
-                const bool isRight = srcX >= other->areaX();
-                bool& blocked = isRight ? isRightBlocked : isLeftBlocked;
-                const int away = isRight ? 1 : -1;
-
-                double otherMove = overlap;
-                if (!blocked) {
-                    const double rest = addOppsitMove(away * ownMove, other);
-                    otherMove = overlap - ownMove;
-                    if (rest != 0) {
-                        blocked = true;
-                        otherMove += std::abs(rest);
-                    }
-                    srcX = areaX();
-                }
-                if (otherMove == 0 || isDispose() || other->isDispose()) continue;
-
-                // The other gives way; what it could not give, this fighter takes back, where it may.
-                const double notMade = other->addOppsitMove(-away * otherMove, self, isLocked);
-                if (notMade != 0 && !isLocked && !isDispose()) {
-                    const bool mayMove = notMade > 0 ? !isRightBlocked : !isLeftBlocked;
-                    if (mayMove) addOppsitMove(notMade, other);
-                    srcX = areaX();
-                }
-            }
+            if (borderArea().isPresent()) PushCheck(*this, srcX, isLocked).pushAll(*scene, passZG);
         }
         if (!isLocked && isCheckWorldBorder && !isDispose()) {
             const double out = checkWorldBorder();
-            if (out != 0) moveToX(x() + out, 0.2, self);
+            if (out != 0) moveToX(x() + out, 0.2, Ref<BasicPerson>(this));
         }
     } catch (const std::exception& error) {
         Log::debug(std::string("isCheckBordering:") + error.what(), Log::ERROR);
