@@ -20,10 +20,6 @@ constexpr std::string_view kLandingStep = "修改落地";
 constexpr std::string_view kEffectStep = "特效";
 constexpr std::string_view kBladeLight = "刀光";
 
-bool has(std::string_view text, std::string_view part) {
-    return text.find(part) != text.npos;
-}
-
 /// A step split at its first ":" after the first character.
 std::pair<std::string, std::string> splitStep(std::string_view step) {
     const size_t colon = step.size() > 1 ? step.find(':', 1) : step.npos;
@@ -128,7 +124,7 @@ bool BasicPerson::ActionQueue::isHeldInAir() const {
     if (!f.isFly() || !f.currLabelObj.opt("noLoop").truthy() || f.f_label().empty() || f.actArr.empty())
         return false;
     const std::string& first = f.actArr[0];
-    if (has(first, kLandingStep) || has(first, "特效:")) return false;
+    if (text::contains(first, kLandingStep) || text::contains(first, "特效:")) return false;
     if (f.actArr.size() > 1 && f.actArr[1].starts_with(kLandingStep)) return false;
     // A running air skill may change labels in the air.
     return f.currSkillObj().isAbsent() || f.currSkillObj().opt("floatType").isAbsent();

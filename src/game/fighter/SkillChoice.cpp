@@ -25,10 +25,6 @@ constexpr std::string_view kLabelTerm = "动作:";
 constexpr std::string_view kOnlySkill = "技能:";
 constexpr std::string_view kAnytime = "随时";
 
-bool has(std::string_view text, std::string_view part) {
-    return text.find(part) != text.npos;
-}
-
 /// A condition term read as {key, value, number}: "动作:攻击1:500", "技能:1001:大于300".
 struct ConTerm {
     std::string key;
@@ -93,6 +89,14 @@ std::string stepName(std::string_view step) {
     return std::string(colon == step.npos ? step : step.substr(0, colon));
 }
 
+/// The broader swipe that a swipe which started nothing tries next; empty when there is none.
+std::string swipeRetry(std::string_view k) {
+    if (k == "前滑" || k == "后滑") return "平滑";
+    if (k == "上滑" || k == "下滑") return "竖滑";
+    if (k == "平滑" || k == "竖滑") return "滑";
+    return {};
+}
+
 const auto kMembers = defineClass<C, ZGameSprite>(C::kQualifiedName)
                           .method("exeSo", &C::exeSo, {true, false})
                           .method("gotoSkill", &C::gotoSkill, {false})
@@ -132,6 +136,8 @@ struct BasicPerson::SkillChoice : FighterFacet {
         const Value forced = fighter.gotoSkillObj;
         return forced.isPresent() ? forced : fighter.currSkillObj();
     }
+    bool startAnytime(const std::vector<Value>& rows, bool isFree);
+    bool startChosen(const std::vector<Value>& rows, bool isFree);
     bool releaseCharge(const std::string& k);
     bool counterOnRelease(const Value& so);
 };
@@ -159,11 +165,13 @@ bool BasicPerson::SkillChoice::isDelayLabelWaiting(const Value& so) const {
     auto& f = fighter;
     const std::string delay = so.opt("delay").str();
     const std::string con = so.opt("con").str();
-    if (delay.empty() || !f.getIsExistLabel(delay) || has(con, kNoSkillTerm) || has(con, kLabelTerm))
+    if (delay.empty() || !f.getIsExistLabel(delay) || text::contains(con, kNoSkillTerm) ||
+        text::contains(con, kLabelTerm))
         return true;
     if (f.currSkillObj().isAbsent()) return false;
     if (f.getCurrLabel() == delay) return true;
-    return std::ranges::any_of(f.actArr, [&](const std::string& step) { return has(step, delay); });
+    return std::ranges::any_of(f.actArr,
+                               [&](const std::string& step) { return text::contains(step, delay); });
 }
 
 // The lookup of a key string.
@@ -175,53 +183,58 @@ bool BasicPerson::execSkillAction(std::string k) {
         const bool isRight = gameDirection() == 1;
         if (k == "左滑") k = isRight ? "后滑" : "前滑";
         if (k == "右滑") k = isRight ? "前滑" : "后滑";
-        const bool isFree = !p_zgs() && !isXuanyuning;
         const auto rows = choice.rowsOf(k);
+        const bool isFree = !p_zgs() && !isXuanyuning;
 
-        for (auto row = rows.rbegin(); row != rows.rend() && isFree; ++row) {
-            if (row->opt("con").str() != kAnytime || !exeSo(*row)) continue;
+        const auto started = [&] {
             currDownKey_ = k;
+            return true;
+        };
+        if (choice.startAnytime(rows, isFree)) {
+            answer = started();
+        } else if (choice.releaseCharge(k)) {
             answer = true;
-            return;
+        } else if (choice.startChosen(rows, isFree)) {
+            answer = started();
+        } else if (const std::string retry = swipeRetry(k); !retry.empty() && !isDispose()) {
+            answer = execSkillAction(retry);
         }
-        if (choice.releaseCharge(k)) {
-            answer = true;
-            return;
-        }
-
-        Value fallback;
-        std::vector<Value> candidates;
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-            if (row->opt("con").str() == kAnytime) continue;
-            if (row->opt("firstAct").truthy()) {
-                if (isFree) fallback = *row;
-            } else if (checkSo(*row)) {
-                candidates.insert(candidates.begin(), *row);
-            }
-        }
-        if (isDebugArea && !candidates.empty()) {
-            const Value list = Value::list();
-            for (const auto& row : candidates) list.push(row);
-            Log::debug(json::stringify(list));
-        }
-        Value chosen = candidates.empty() ? Value() : candidates.front();
-        for (size_t i = 1; i < candidates.size(); ++i) {
-            if (checkExecCon(candidates[i].opt("con").str(), chosen.opt("con").str(), candidates[i], chosen))
-                chosen = candidates[i];
-        }
-        if ((chosen.isPresent() && exeSo(chosen)) || (fallback.isPresent() && exeSo(fallback))) {
-            currDownKey_ = k;
-            answer = true;
-            return;
-        }
-
-        std::string retry;
-        if (k == "前滑" || k == "后滑") retry = "平滑";
-        if (k == "上滑" || k == "下滑") retry = "竖滑";
-        if (k == "平滑" || k == "竖滑") retry = "滑";
-        if (!retry.empty() && !isDispose()) answer = execSkillAction(retry);
     });
     return answer;
+}
+
+// The rows that start whatever else holds, while the fighter is free.
+bool BasicPerson::SkillChoice::startAnytime(const std::vector<Value>& rows, bool isFree) {
+    for (auto row = rows.rbegin(); row != rows.rend() && isFree; ++row)
+        if (row->opt("con").str() == kAnytime && fighter.exeSo(*row)) return true;
+    return false;
+}
+
+// Of the eligible rows, the one that the tie-break prefers; else the first attack.
+bool BasicPerson::SkillChoice::startChosen(const std::vector<Value>& rows, bool isFree) {
+    auto& f = fighter;
+    Value fallback;
+    std::vector<Value> candidates;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (row->opt("con").str() == kAnytime) continue;
+        if (row->opt("firstAct").truthy()) {
+            if (isFree) fallback = *row;
+        } else if (f.checkSo(*row)) {
+            candidates.insert(candidates.begin(), *row);
+        }
+    }
+    if (f.isDebugArea) {
+        const Value list = Value::list();
+        for (const auto& row : candidates) list.push(row);
+        Log::debug(json::stringify(list));
+    }
+
+    Value chosen = candidates.empty() ? Value() : candidates.front();
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        if (f.checkExecCon(candidates[i].opt("con").str(), chosen.opt("con").str(), candidates[i], chosen))
+            chosen = candidates[i];
+    }
+    return (chosen.isPresent() && f.exeSo(chosen)) || (fallback.isPresent() && f.exeSo(fallback));
 }
 
 // Let go of, or cancelled, before the gauge is full: the charge ends without its powered form.
@@ -322,7 +335,7 @@ bool BasicPerson::checkDelay(double n, const std::string& d) const {
     if (!isNaN(n)) return true;
     if (d == getCurrLabel() || d == "max") return true;
     if (!actArr.empty())
-        return std::ranges::any_of(actArr, [&](const std::string& step) { return has(step, d); });
+        return std::ranges::any_of(actArr, [&](const std::string& step) { return text::contains(step, d); });
     return checkEndLabel(d, currLabelObj);
 }
 
@@ -343,8 +356,8 @@ bool BasicPerson::exeSo(const Value& so, bool isCheckCon, bool isClick) {
     const std::string id = so.opt("id").str();
     const std::string act = so.opt("act").str();
     if (!onlyAllowLabel.empty()) {
-        if (!has(onlyAllowLabel, kOnlySkill)) {
-            if (!has(act, onlyAllowLabel)) return false;
+        if (!text::contains(onlyAllowLabel, kOnlySkill)) {
+            if (!text::contains(act, onlyAllowLabel)) return false;
         } else if (onlyAllowLabel.starts_with(kOnlySkill)) {
             if (onlyAllowLabel != std::string(kOnlySkill) + id) return false;
             // The story's step is satisfied.
@@ -357,7 +370,7 @@ bool BasicPerson::exeSo(const Value& so, bool isCheckCon, bool isClick) {
     const bool isAloft = isFly();
     const Value side = so.opt("floatType");
     if ((isAloft && side.isAbsent()) || (!isAloft && side == 1)) return false;
-    if (!act.empty() && !has(act, ";") && !getIsExistLabel(stepName(act))) return false;
+    if (!act.empty() && !text::contains(act, ";") && !getIsExistLabel(stepName(act))) return false;
 
     if (!isCheckCon) {
         if (isClick) gotoSkillObj = nullptr;
@@ -408,7 +421,8 @@ bool BasicPerson::execSoFun(const Value& so, bool isCheckDelay) {
                 so.set("delay", n);
             }
         } else {
-            isBuffered = (has(con, kNoSkillTerm) || has(con, kLabelTerm)) && checkDelay(n, d);
+            isBuffered =
+                (text::contains(con, kNoSkillTerm) || text::contains(con, kLabelTerm)) && checkDelay(n, d);
         }
         if (isBuffered) {
             delaySo = so;
@@ -498,7 +512,7 @@ bool BasicPerson::endSkillAction(const std::string& k) {
         return false;
     }
     const Value upKey = running.opt("upKey");
-    if (!running.opt("endKeyStop").truthy() && upKey.str() != k && !has(k, "蓄")) return false;
+    if (!running.opt("endKeyStop").truthy() && upKey.str() != k && !text::contains(k, "蓄")) return false;
 
     const auto rows = skillChoice_->rowsOf(k);
     const bool isMine = std::ranges::any_of(rows, [&](const Value& row) { return row.same(running); });
@@ -520,7 +534,7 @@ bool BasicPerson::endSkillAction(const std::string& k) {
 bool BasicPerson::SkillChoice::counterOnRelease(const Value& so) {
     auto& f = fighter;
     const auto attacker = f.underAttackData_.opt("gs").as<ZGameSprite>();
-    if (attacker && has(attacker->name, "道具")) return false;
+    if (attacker && text::contains(attacker->name, "道具")) return false;
     if (f.underAttackData_.isAbsent() || !so.opt("gotoSkill").truthy() || !so.opt("gotoSkillCon").truthy())
         return false;
 

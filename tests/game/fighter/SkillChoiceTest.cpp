@@ -53,6 +53,15 @@ TEST_F(SkillChoiceTest, ARowWhoseConditionFailsIsNoCandidate) {
     EXPECT_EQ(pressX({row("hurt", "攻击3", "动作:挨打")}), "待机");
 }
 
+TEST_F(SkillChoiceTest, WithDebugBoxesOnEachLookupLogsItsCandidatesEvenWhenThereAreNone) {
+    hero->isDebugArea = true;
+    pressX({row("hurt", "攻击3", "动作:挨打")});
+    EXPECT_GE(logged("[]"), 1);
+    EXPECT_EQ(logged(R"("id":"hurt")"), 0);
+    pressX({row("free", "攻击2", "非挨打")});
+    EXPECT_GE(logged(R"([{"id":"free")"), 1);
+}
+
 TEST_F(SkillChoiceTest, ASingleStepActionOfAMissingLabelIsRefused) {
     EXPECT_EQ(pressX({row("gone", "不存在", "非挨打")}), "待机");
     EXPECT_TRUE(hero->currSkillObj().isAbsent());
