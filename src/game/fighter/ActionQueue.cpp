@@ -100,6 +100,8 @@ void BasicPerson::gotoPlayActFin() {
         playEffectByStr(step);
         return;
     }
+    // A row that is refused, since a row plays already, goes on as a label: a row is named like the label
+    // it stands for, and its own list often plays that very label.
     if (isSkillActionName(name) && checkSkillAction(name)) return;
 
     isHoleMovie = false;
