@@ -52,11 +52,6 @@ double scaled(double designUnits) {
     return scene ? scene->formatPower(designUnits) : 0;
 }
 
-void playCut(ZGameSprite& actor, std::string label) {
-    actor.isHoleMovie = false;
-    actor.gotoPlayLabel(std::move(label));
-}
-
 enum class Parry { Parried, Stands };
 
 /// The classic finish of each reaction label: its default speeds, gravity, and whether it plays on.
@@ -104,8 +99,7 @@ void BasicPerson::play() {
     ZGameSprite::play();
     if (delayHitPlay.empty()) return;
     std::string label = delayHitPlay;
-    isHoleMovie = false;
-    gotoPlayLabel(std::move(label));
+    forcePlayLabel(std::move(label));
 }
 
 void BasicPerson::HitAnswers::watchdog() {
@@ -177,12 +171,12 @@ Parry BasicPerson::HitAnswers::parryTest(Key key, const Value& o, const Value& h
     }
     if (threshold <= count) {
         if (counter.isRecord()) counter.set("n", 0);
-        playCut(fighter, "弹刀");
+        fighter.forcePlayLabel("弹刀");
         if (gs->getIsExistLabel("防御反击") && (!gs->isHoleMovie || gs->getCurrLabel() == "防御挨打"))
-            playCut(*gs, "防御反击");
+            gs->forcePlayLabel("防御反击");
         return Parry::Parried;
     }
-    if (gs->tandaoRand != 0 && Util::randomProbability(gs->tandaoRand)) playCut(fighter, "弹刀");
+    if (gs->tandaoRand != 0 && Util::randomProbability(gs->tandaoRand)) fighter.forcePlayLabel("弹刀");
     return Parry::Stands;
 }
 
@@ -233,8 +227,7 @@ void BasicPerson::hitLogic(const Value& h_o, const Ref<ZGameSprite>& gs, Point p
     Ref<ZClip> spark;
     const auto react = [&](std::string chosen, int steps, int stopTime) {
         label = std::move(chosen);
-        isHoleMovie = false;
-        gotoPlayLabel(label);
+        forcePlayLabel(label);
         hel = make<HitEffectLogic>();
         const Value record = Value::record({{"o", h_o}, {"cl", Value(label)}});
         spark = hel->start(gs, h_o, self, u_o, finish, record, steps, stopTime);
@@ -244,9 +237,8 @@ void BasicPerson::hitLogic(const Value& h_o, const Ref<ZGameSprite>& gs, Point p
         hitAnswers_->stopMotion();
         bounce.set("xp", code == "1" ? 5 : -5);
         hitAnswers_->faceAttacker(gs);
-        isHoleMovie = false;
         label = code == "1" ? "击飞" : "击倒";
-        gotoPlayLabel(label);
+        forcePlayLabel(label);
         if (code == "3") stop();
         hel = make<HitEffectLogic>();
         spark = hel->start(gs, h_o, self, u_o, finish, Value::record({{"o", h_o}, {"cl", Value(label)}}));
@@ -260,8 +252,7 @@ void BasicPerson::hitLogic(const Value& h_o, const Ref<ZGameSprite>& gs, Point p
         std::string chosen = "空翻";
         if (!isFly())
             chosen = code == "6" ? "下段击退" : code == "5" ? "击退2" : keyY == 1 ? "蹲击退" : "击退";
-        isHoleMovie = false;
-        gotoPlayLabel(chosen);
+        forcePlayLabel(chosen);
         stop();
         label = chosen;
         hel = make<HitEffectLogic>();
@@ -306,8 +297,7 @@ void BasicPerson::hitFin(const Value& record) {
 
 bool BasicPerson::past(const Value& pastObj, const Ref<ZGameSprite>& p_zgs) {
     if (pastObj.isAbsent() || !p_zgs) return ZGameSprite::past(pastObj, p_zgs);
-    isHoleMovie = false;
-    gotoPlayLabel("击倒");
+    forcePlayLabel("击倒");
     stop();
     if (gameDirection() == p_zgs->gameDirection()) turnDirection();
 

@@ -185,8 +185,7 @@ void BasicPerson::checkBorder(double srcX, bool /*isNowCheck*/, double /*backBl*
 void BasicPerson::borderHandle(const Event& /*event*/) {
     if (getCurrLabel() != "击飞" || !zml || !zml->isMoveing) return;
 
-    isHoleMovie = false;
-    gotoPlayLabel("击倒");
+    forcePlayLabel("击倒");
     const auto scene = placedWorld();
     if (!scene || isDispose()) return;
     if (bodyWeight() >= kHeavyWeight) scene->shake(kBorderShakeSteps, timeScale());

@@ -66,11 +66,6 @@ bool isKnockDown(std::string_view label) {
     return label == "击倒" || label == "击飞";
 }
 
-void playCut(const Ref<ZGameSprite>& actor, std::string label) {
-    actor->isHoleMovie = false;
-    actor->gotoPlayLabel(std::move(label));
-}
-
 Value propertyRecordOf(const Ref<ZGameSprite>& actor) {
     const Value property = actor->mcObj().opt("property");
     if (property.isRecord()) return property;
@@ -296,9 +291,9 @@ bool RMBasicPerson::HitRules::parries() {
         const std::string recoil = htl.truthy() ? htl.str() : "";
         if (!recoil.empty()) {
             if (recoil == "弹刀" && gs->getIsExistLabel("反格挡")) {
-                playCut(gs, "反格挡");
+                gs->forcePlayLabel("反格挡");
             } else if (gs->getIsExistLabel(recoil)) {
-                playCut(gs, recoil);
+                gs->forcePlayLabel(recoil);
             }
         }
     }
@@ -306,21 +301,21 @@ bool RMBasicPerson::HitRules::parries() {
 
     const Ref<ZGameSprite> target(&self);
     if (oi("无视格挡")) {
-        if (has("弹刀")) playCut(target, "弹刀");
+        if (has("弹刀")) target->forcePlayLabel("弹刀");
         return oi("格挡弹刀");
     }
     self.clearHitNum();
     if (h_o.opt("ohac").truthy()) {
         if (has("道具格挡")) {
             gs->propTurnBack(target);
-            playCut(target, "道具格挡");
+            target->forcePlayLabel("道具格挡");
             return true;
         }
         if (gs->zml) gs->zml->stopMove();
         ZSetTimeout::setTimeout(Function(gs, &ZGameSprite::propTurnBack), kParryReturnMs, Value(target));
     }
     const std::string ttl = u_o.opt("ttl").str();
-    playCut(target, !ttl.empty() && has(ttl) ? ttl : "格挡");
+    target->forcePlayLabel(!ttl.empty() && has(ttl) ? ttl : "格挡");
     return true;
 }
 
@@ -371,16 +366,16 @@ void RMBasicPerson::HitRules::counterOrGuardSpark(const Value& hit, int guardLev
         clip->setPosition(p);
         self.parent()->addChild(clip);
     }
-    if (gs->getIsExistLabel("被防御")) playCut(gs, "被防御");
+    if (gs->getIsExistLabel("被防御")) gs->forcePlayLabel("被防御");
     if (!self.isUnderAttack()) {
         const int margin = breakLevel < 0 ? 0 : guardLevel - breakLevel;
         const std::string ttl = u_o.opt("ttl").str();
         if (margin == 1 || (margin < 1 && oi("破防弹刀") && has("弹刀"))) {
-            playCut(target, "弹刀");
+            target->forcePlayLabel("弹刀");
         } else if (!ttl.empty()) {
-            playCut(target, ttl);
+            target->forcePlayLabel(ttl);
         } else if (has("防御挨打")) {
-            playCut(target, "防御挨打");
+            target->forcePlayLabel("防御挨打");
         }
     }
     self.dispatchEventWith(EVENT_UNDER_ATTACK, false, hit);
@@ -393,7 +388,7 @@ void RMBasicPerson::HitRules::unguarded() {
     if (oi("破甲") && self.btl && !self.btl->force()) self.btl->modifyNum(-self.maxBatiNum);
     if (oi("无视抓投") && self.p_zgs()) {
         const Ref<ZGameSprite> holder = self.p_zgs();
-        if (holder->getIsExistLabel("弹刀")) playCut(holder, "弹刀");
+        if (holder->getIsExistLabel("弹刀")) holder->forcePlayLabel("弹刀");
         self.cancelPast();
     }
 
@@ -415,7 +410,7 @@ void RMBasicPerson::HitRules::unguarded() {
     const bool isStaggerable = !self.isUnderAttack() || current() == "挨打" || current() == "击退";
     if (oi("弹刀") && !oi("无视格挡") && !record.opt("forceBT").truthy() && has("弹刀") && !self.isFly() &&
         isStaggerable) {
-        playCut(target, "弹刀");
+        target->forcePlayLabel("弹刀");
         return;
     }
 
@@ -622,7 +617,7 @@ void RMBasicPerson::HitRules::react() {
         if (label == "挨打" && !self.aidaArr.empty()) label = pickOf(self.aidaArr, "挨打");
     }
     self.underAttackTime = now;
-    playCut(target, label);
+    target->forcePlayLabel(label);
     if (self.isNoUnderAttack()) {
         self.playEffectDUE(h_o, p);
         isEvaded = true;

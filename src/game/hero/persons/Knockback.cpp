@@ -53,11 +53,6 @@ double orIfUnsetOrZero(double value, double fallback) {
     return isNaN(value) || value == 0 ? fallback : value;
 }
 
-void playCut(ZGameSprite& actor, std::string label) {
-    actor.isHoleMovie = false;
-    actor.gotoPlayLabel(std::move(label));
-}
-
 /// A clip of the effect library that plays once where it is put, and goes.
 void playOnce(std::string_view mcName, const Ref<Sprite>& layer, Point at, double scale) {
     const Value library = ZAssetManager::getInstance()->getLibObj("effect");
@@ -128,7 +123,7 @@ void RMBasicPerson::hitFin(const Value& cs) {
         const auto& striker = end.attacker;
         if (striker && !striker->isDie && !striker->isDispose() && striker->jumpY() == 0 &&
             striker->getCurrLabel() != "弹刀" && striker->getIsExistLabel("弹刀"))
-            playCut(*striker, "弹刀");
+            striker->forcePlayLabel("弹刀");
         play();
         return;
     }
@@ -235,7 +230,7 @@ void RMBasicPerson::delayHostPlay(const Value& cs) {
             break;
         }
     }
-    if (!label.empty()) playCut(*this, label);
+    if (!label.empty()) forcePlayLabel(label);
     play();
     const double weight = cs.opt("weightBl").numberOr(kNaN);
     if (zml) {
@@ -351,7 +346,7 @@ void RMBasicPerson::cancelPast(bool /*isRealCancel*/) {
     inLogicCheckBorder = true;
     setHitStop(false);
     if (isFly()) {
-        if (isUnderAttack() && getCurrLabel() != "击倒" && getIsExistLabel("击倒")) playCut(*this, "击倒");
+        if (isUnderAttack() && getCurrLabel() != "击倒" && getIsExistLabel("击倒")) forcePlayLabel("击倒");
         fallFun();
     }
     play();
@@ -373,7 +368,7 @@ void RMBasicPerson::onTouchFloor() {
     const bool isKnock = isKnockLabel(label);
     const bool isReal = parentAddJumpYNum >= minJumpY2 || isKnock;
     const auto goDown = [&] {
-        playCut(*this, "击倒落地");
+        forcePlayLabel("击倒落地");
         if (zml) zml->setMovie(0, 0, 0, 1);
         parentAddJumpYNum = 0;
     };
@@ -381,12 +376,12 @@ void RMBasicPerson::onTouchFloor() {
     bool isSettled = false;
     if (const std::string landing = f_label(); !landing.empty()) {
         if (!isReal) {
-            playCut(*this, landing);
+            forcePlayLabel(landing);
             return;
         }
         if (getIsExistLabel(landing)) {
             if (label == "撞墙" && zml) zml->setMovie(scaled(10), 0, 0, scaled(d_force));
-            playCut(*this, landing);
+            forcePlayLabel(landing);
             parentAddJumpYNum = 0;
             if (!flySkillCheckArr.empty()) checkShowSkillIco();
             return;
@@ -405,7 +400,7 @@ void RMBasicPerson::onTouchFloor() {
             }
         } else if (const std::string own = getCurrLabelObj().opt("f_label").str(); !own.empty()) {
             setF_label(own);
-            playCut(*this, own);
+            forcePlayLabel(own);
             return;
         }
     }
@@ -414,7 +409,7 @@ void RMBasicPerson::onTouchFloor() {
 }
 
 void RMBasicPerson::Knockback::bounceOffFloor(RMBasicPerson& self) {
-    playCut(self, self.getIsExistLabel("击落反弹") ? "击落反弹" : "击倒");
+    self.forcePlayLabel(self.getIsExistLabel("击落反弹") ? "击落反弹" : "击倒");
     if (self.zml) self.zml->setMovie(self.zml->xp, self.hob, self.zml->gravity, self.zml->force);
     self.hob = kNaN;
     const auto scene = ZWorld::instance;
