@@ -104,6 +104,24 @@ std::optional<uint32_t> tintOf(const Value& duec) {
     return toUint(number);
 }
 
+/// An item of an attack box's list: a clip, or clips with delays, after an optional library and ":".
+struct DueItem {
+    std::string part;
+    std::optional<std::string> libName;
+    bool mayBeDelayed = false;
+};
+
+DueItem readDueItem(const std::string& item) {
+    DueItem due{item, std::nullopt};
+    const auto colon = item.find(':');
+    if (colon != std::string::npos && item.substr(0, colon).find(',') == std::string::npos) {
+        due.libName = item.substr(0, colon);
+        due.part = item.substr(colon + 1);
+    }
+    due.mayBeDelayed = due.part.size() > 1 && due.part.find_first_of(":,", 1) != std::string::npos;
+    return due;
+}
+
 }  // namespace
 
 /// The library and clip of the spark, and the record its style comes from.
@@ -259,7 +277,6 @@ void HitEffectLogic::struckSideEffect(const Value& uo, std::optional<Point> p) {
 // The attack box's list: the first plain item names the spark; items with a delay follow the blow later.
 // True when a spark library was named and is loaded.
 bool HitEffectLogic::attackSideChoice(const Value& ho, Choice& choice) {
-    const Value items = dueItems(ho);
     Value ownLib = who ? who->libObj() : Value();
     if (const auto zm = ho.opt("zm").as<ZClip>()) ownLib = zm->libObj();
     // The plain item's choice is kept on the box after its first hit; later hits walk only for the rest.
@@ -268,6 +285,7 @@ bool HitEffectLogic::attackSideChoice(const Value& ho, Choice& choice) {
     Value sparkLib;
     std::string sparkClip;
     bool isNamed = false;
+    const Value items = dueItems(ho);
     for (int i = items.size() - 1; i >= 0; --i) {
         const std::string item = items[i].str();
         if (item == "显示喷血") {
@@ -276,52 +294,50 @@ bool HitEffectLogic::attackSideChoice(const Value& ho, Choice& choice) {
         }
         if (item.starts_with("碰撞特效") || item.starts_with("碰撞声效")) continue;
 
-        std::string part = item;
-        const auto colon = item.find(':');
-        const bool hasLibrary =
-            colon != std::string::npos && item.substr(0, colon).find(',') == std::string::npos;
-        if (hasLibrary) part = item.substr(colon + 1);
-        const bool mayBeDelayed = part.size() > 1 && part.find_first_of(":,", 1) != std::string::npos;
-        if (isKnown && !mayBeDelayed) continue;
-
-        Value lib = ownLib;
-        if (hasLibrary) {
-            const std::string libName = item.substr(0, colon);
-            lib = libName == "this" ? (who ? who->libObj() : Value())
-                                    : loadedLib(PinYinUtil::toPinyin(libName));
-            if (lib.isAbsent()) lib = Value(PinYinUtil::toPinyin(libName));
-        }
-        if (mayBeDelayed && lib.isRecord()) {
-            const Value parsed = Util::formatParams(Value(part), ",");
-            bool isDelayed = false;
-            for (const auto& [key, delay] : parsed.entries()) {
-                if (!hasClip(lib, key.view())) continue;
-                isDelayed = true;
-                const double ms = delay.isAbsent() ? 0 : delay.toNumber();
-                if (!isNaN(ms)) scheduleDelayedEffect(lib, key.view(), parsed, ms, hitPoint_);
-                break;
-            }
-            if (isDelayed) continue;
-        }
+        const DueItem due = readDueItem(item);
+        if (isKnown && !due.mayBeDelayed) continue;
+        const Value lib = due.libName ? dueLibrary(*due.libName) : ownLib;
+        if (due.mayBeDelayed && startDelayedItem(lib, due.part)) continue;
         if (isKnown) continue;
         sparkLib = lib;
-        sparkClip = part;
+        sparkClip = due.part;
         isNamed = true;
     }
     choice.record.set("isShowBlood", choice.isShowBlood);
-    if (isKnown) {
-        sparkLib = ho["duelib"];
-        sparkClip = ho["duename"].str();
-        isNamed = true;
+    if (isKnown) return useSpark(ho, choice, ho["duelib"], ho["duename"].str(), true);
+    return isNamed && useSpark(ho, choice, sparkLib, sparkClip, false);
+}
+
+// A library named in a list item: "this" is the attacker's own; one not loaded stays a name.
+Value HitEffectLogic::dueLibrary(const std::string& libName) const {
+    if (libName == "this") return who ? who->libObj() : Value();
+    const Value lib = loadedLib(PinYinUtil::toPinyin(libName));
+    return lib.isPresent() ? lib : Value(PinYinUtil::toPinyin(libName));
+}
+
+// An item "clip:delay" of a loaded library plays its first clip that the library has, that much later.
+bool HitEffectLogic::startDelayedItem(const Value& lib, const std::string& part) {
+    if (!lib.isRecord()) return false;
+    const Value parsed = Util::formatParams(Value(part), ",");
+    for (const auto& [key, delay] : parsed.entries()) {
+        if (!hasClip(lib, key.view())) continue;
+        const double ms = delay.isAbsent() ? 0 : delay.toNumber();
+        if (!isNaN(ms)) scheduleDelayedEffect(lib, key.view(), parsed, ms, hitPoint_);
+        return true;
     }
-    if (!isNamed) return false;
+    return false;
+}
+
+// The spark of the list, kept on the box the first time.
+bool HitEffectLogic::useSpark(const Value& ho, Choice& choice, const Value& sparkLib, const std::string& clip,
+                              bool isKnown) {
     const Value library = sparkLib.isText() ? loadedLib(sparkLib.view()) : sparkLib;
     if (library.isAbsent()) return false;
     if (!isKnown) {
         ho.set("duelib", library.opt("fileName").isPresent() ? library["fileName"] : sparkLib);
-        ho.set("duename", Value(sparkClip));
+        ho.set("duename", Value(clip));
     }
-    choice.set(library, sparkClip);
+    choice.set(library, clip);
     return true;
 }
 

@@ -79,6 +79,10 @@ private:
     void chooseTargetSteps(const Value& uo);
     void struckSideEffect(const Value& uo, std::optional<Point> p);
     bool attackSideChoice(const Value& ho, Choice& choice);
+    Value dueLibrary(const std::string& libName) const;
+    bool startDelayedItem(const Value& lib, const std::string& part);
+    bool useSpark(const Value& ho, Choice& choice, const Value& sparkLib, const std::string& clip,
+                  bool isKnown);
     void defaultSpark(Choice& choice);
     bool playHitSound(const Value& ho, const Value& uo, Choice& choice);
     void punchCamera(const Value& ho, bool& isPunched);

@@ -151,11 +151,19 @@ struct RMBasicPerson::HitRules {
     bool guards();
     void counterOrGuardSpark(const Value& hit, int guardLevel, int breakLevel);
     void unguarded();
+    void strikeThrough();
+    void firstLabel();
+    bool bouncesBlade();
+    void shakeScreen() const;
+    void countHitStop();
     void holdAndScreen();
     void chooseLabel();
     void decideTurnAndGrab();
     void decideArmour();
     void react();
+    void weighKnockDown();
+    void keepDownOrFallBack();
+    void pickHurtVariant();
     void grabOrDepth();
     void hitStop();
     void placeSpark(const Ref<ZClip>& effect);
@@ -382,37 +390,9 @@ void RMBasicPerson::HitRules::counterOrGuardSpark(const Value& hit, int guardLev
 }
 
 void RMBasicPerson::HitRules::unguarded() {
-    const Ref<RMBasicPerson> target(&self);
-    self.playEffectDUE(u_o, p);
-    self.playEffectDAPE(h_o, gs, h_o);
-    if (oi("破甲") && self.btl && !self.btl->force()) self.btl->modifyNum(-self.maxBatiNum);
-    if (oi("无视抓投") && self.p_zgs()) {
-        const Ref<ZGameSprite> holder = self.p_zgs();
-        if (holder->getIsExistLabel("弹刀")) holder->forcePlayLabel("弹刀");
-        self.cancelPast();
-    }
-
-    const Ref<ZGameSprite> weigher = gs->prop_user ? gs->prop_user : gs;
-    weight = std::clamp(self.getWeightBl(weigher), 0.0, kMostWeight);
-    self.hitTimeCatch.set(gs, Clock::now());
-
-    label = "挨打";
-    if (oi("挨打2") && has("挨打2")) {
-        label = "挨打2";
-    } else if (oi("击退2")) {
-        label = has("击退2") ? "击退2" : "击退";
-    }
-    spark = self.defaultHitEffect;
-    if (oi("击落")) label = "击落";
-    if (oi("冲撞")) spark = "打击效果";
-
-    const Value record = self.getCurrLabelObj();
-    const bool isStaggerable = !self.isUnderAttack() || current() == "挨打" || current() == "击退";
-    if (oi("弹刀") && !oi("无视格挡") && !record.opt("forceBT").truthy() && has("弹刀") && !self.isFly() &&
-        isStaggerable) {
-        target->forcePlayLabel("弹刀");
-        return;
-    }
+    strikeThrough();
+    firstLabel();
+    if (bouncesBlade()) return;
 
     holdAndScreen();
     if (!h_o.opt("past").truthy() && self.p_zgs() == gs) {
@@ -430,22 +410,69 @@ void RMBasicPerson::HitRules::unguarded() {
     react();
     if (self.isDispose() || isEvaded) return;
 
-    if (onHit.opt("sp").isPresent() && onHit.opt("sy").isPresent())
-        if (const auto scene = ZWorld::instance)
-            scene->shake(onHit["sy"].toInt(), 1,
-                         onHit["sp"].toNumber() * Util::powerScale / scene->bgScale());
-
-    const Value property = propertyRecordOf(gs);
-    if (!hasSteps) {
-        if (!isNaN(gs->g_asn)) {
-            steps = toInt(gs->g_asn);
-        } else {
-            if (property.opt("asn").isAbsent()) property.set("asn", kDefaultHitStopSteps);
-            steps = property["asn"].toInt();
-        }
-        hasSteps = true;
-    }
+    shakeScreen();
+    countHitStop();
     grabOrDepth();
+}
+
+// What the blow does before any label: its effects, a broken armour, a grab it ignores.
+void RMBasicPerson::HitRules::strikeThrough() {
+    self.playEffectDUE(u_o, p);
+    self.playEffectDAPE(h_o, gs, h_o);
+    if (oi("破甲") && self.btl && !self.btl->force()) self.btl->modifyNum(-self.maxBatiNum);
+    if (oi("无视抓投") && self.p_zgs()) {
+        const Ref<ZGameSprite> holder = self.p_zgs();
+        if (holder->getIsExistLabel("弹刀")) holder->forcePlayLabel("弹刀");
+        self.cancelPast();
+    }
+}
+
+// The weights, and the hurt label and spark that the box's flags ask for first.
+void RMBasicPerson::HitRules::firstLabel() {
+    const Ref<ZGameSprite> weigher = gs->prop_user ? gs->prop_user : gs;
+    weight = std::clamp(self.getWeightBl(weigher), 0.0, kMostWeight);
+    self.hitTimeCatch.set(gs, Clock::now());
+
+    label = "挨打";
+    if (oi("挨打2") && has("挨打2")) {
+        label = "挨打2";
+    } else if (oi("击退2")) {
+        label = has("击退2") ? "击退2" : "击退";
+    }
+    spark = self.defaultHitEffect;
+    if (oi("击落")) label = "击落";
+    if (oi("冲撞")) spark = "打击效果";
+}
+
+// A blow that bounces off a fighter on its feet that is not already down.
+bool RMBasicPerson::HitRules::bouncesBlade() {
+    const Value record = self.getCurrLabelObj();
+    const bool isStaggerable = !self.isUnderAttack() || current() == "挨打" || current() == "击退";
+    if (!oi("弹刀") || oi("无视格挡") || record.opt("forceBT").truthy() || !has("弹刀") || self.isFly() ||
+        !isStaggerable)
+        return false;
+    self.forcePlayLabel("弹刀");
+    return true;
+}
+
+void RMBasicPerson::HitRules::shakeScreen() const {
+    if (onHit.opt("sp").isAbsent() || onHit.opt("sy").isAbsent()) return;
+    if (const auto scene = ZWorld::instance)
+        scene->shake(onHit["sy"].toInt(), 1, onHit["sp"].toNumber() * Util::powerScale / scene->bgScale());
+}
+
+// The hit-stop steps, when the blow's record gave none: the attacker's own, else its clip's.
+void RMBasicPerson::HitRules::countHitStop() {
+    // Read in any case: a property text of the attacker's clip is kept as a record from its first blow on.
+    const Value property = propertyRecordOf(gs);
+    if (hasSteps) return;
+    if (!isNaN(gs->g_asn)) {
+        steps = toInt(gs->g_asn);
+    } else {
+        if (property.opt("asn").isAbsent()) property.set("asn", kDefaultHitStopSteps);
+        steps = property["asn"].toInt();
+    }
+    hasSteps = true;
 }
 
 // What the blow's record holds for after the hit-stop, and for the screen.
@@ -571,24 +598,42 @@ void RMBasicPerson::HitRules::decideArmour() {
 }
 
 void RMBasicPerson::HitRules::react() {
-    const Ref<RMBasicPerson> target(&self);
     if (self.isRigidBody || label.empty() || self.p_zgs() == gs) {
         if (isTurned && self.isUnderAttack()) self.turnDirection();
         return;
     }
+    weighKnockDown();
+    keepDownOrFallBack();
+    const bool isHeldByOther = self.p_zgs() && self.p_zgs() != gs;
+    if (!isHeldByOther && isTurned) self.turnDirection();
+
+    if (label == "挨打") pickHurtVariant();
+    self.underAttackTime = now;
+    self.forcePlayLabel(label);
+    if (self.isNoUnderAttack()) {
+        self.playEffectDUE(h_o, p);
+        isEvaded = true;
+    }
+}
+
+// Too light a blow knocks nobody down; one that does gives its box the launch speeds.
+void RMBasicPerson::HitRules::weighKnockDown() {
     if (weight < kKnockDownWeight && isKnockDown(label)) {
         Log::debug("虽然是" + label + "但是因为体重相差太大，不能成功");
         label = has("击退") ? "击退" : "挨打";
     }
-    if (isKnockDown(label)) {
-        // Written onto the shared box: its later blows keep these speeds.
-        if (!onHit.isRecord()) {
-            onHit = Value::record();
-            h_o.set("onHit", onHit);
-        }
-        if (onHit.opt("hox").isAbsent()) onHit.set("hox", label == "击倒" ? -15 : -20);
-        if (onHit.opt("hoy").isAbsent()) onHit.set("hoy", -20);
+    if (!isKnockDown(label)) return;
+    // Written onto the shared box: its later blows keep these speeds.
+    if (!onHit.isRecord()) {
+        onHit = Value::record();
+        h_o.set("onHit", onHit);
     }
+    if (onHit.opt("hox").isAbsent()) onHit.set("hox", label == "击倒" ? -15 : -20);
+    if (onHit.opt("hoy").isAbsent()) onHit.set("hoy", -20);
+}
+
+// A fighter that is down, or on its way down, stays so; a label that the clip lacks falls back.
+void RMBasicPerson::HitRules::keepDownOrFallBack() {
     if (label == "挨打" || label == "击退") {
         if (isAnyOf(current(), {"起身", "躺", "击倒落地", "击飞落地"})) {
             label = "击倒落地";
@@ -596,32 +641,24 @@ void RMBasicPerson::HitRules::react() {
             label = current();
         }
     }
-    if (!has(label)) {
-        for (const std::string_view fallback : {"挨打", "击倒", "击飞"}) {
-            if (has(Text(fallback))) {
-                label = fallback;
-                break;
-            }
+    if (has(label)) return;
+    for (const std::string_view fallback : {"挨打", "击倒", "击飞"}) {
+        if (has(Text(fallback))) {
+            label = fallback;
+            return;
         }
     }
-    const bool isHeldByOther = self.p_zgs() && self.p_zgs() != gs;
-    if (!isHeldByOther && isTurned) self.turnDirection();
+}
 
-    if (label == "挨打") {
-        const std::string& blade = gs->daoguangMcName;
-        if (blade == "下劈" && has("挨打下劈")) {
-            label = pickOf(self.aidaXPArr, "挨打下劈");
-        } else if (blade == "上挑" && has("挨打上挑")) {
-            label = pickOf(self.aidaSTArr, "挨打上挑");
-        }
-        if (label == "挨打" && !self.aidaArr.empty()) label = pickOf(self.aidaArr, "挨打");
+// A cut from above or below has its own hurt labels; else one of the clip's hurt variants.
+void RMBasicPerson::HitRules::pickHurtVariant() {
+    const std::string& blade = gs->daoguangMcName;
+    if (blade == "下劈" && has("挨打下劈")) {
+        label = pickOf(self.aidaXPArr, "挨打下劈");
+    } else if (blade == "上挑" && has("挨打上挑")) {
+        label = pickOf(self.aidaSTArr, "挨打上挑");
     }
-    self.underAttackTime = now;
-    target->forcePlayLabel(label);
-    if (self.isNoUnderAttack()) {
-        self.playEffectDUE(h_o, p);
-        isEvaded = true;
-    }
+    if (label == "挨打" && !self.aidaArr.empty()) label = pickOf(self.aidaArr, "挨打");
 }
 
 void RMBasicPerson::HitRules::grabOrDepth() {
