@@ -15,4 +15,8 @@ void ColosseumHall::construct() {
     notBuilt("ColosseumHall::construct");
 }
 
+void ColosseumHall::userDie() {
+    notBuilt("ColosseumHall::userDie");
+}
+
 }  // namespace quorin

@@ -11,6 +11,11 @@ public:
     static Ref<ColosseumHall> getInstance();
 
     void construct();
+    /// The hero fell in the arena: a failure sound and a loss of reputation.
+    void userDie();
+
+    /// The round being fought, with its entry fee `money`.
+    Value currFO;
 };
 
 }  // namespace quorin

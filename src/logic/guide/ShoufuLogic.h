@@ -13,6 +13,11 @@ public:
     static bool show(const Ref<ZGameSprite>& actor, bool isShowCatch = false, int count = 1);
     /// Resets the capture sequence, at a scene change.
     static void init();
+    /// The actor whose capture runs, or null.
+    static Ref<ZGameSprite> zg;
+    /// `fun()` hears that the running capture has closed.
+    static void addCloseListener(const Function& fun);
+    static void removeCloseListener(const Function& fun);
 };
 
 }  // namespace quorin

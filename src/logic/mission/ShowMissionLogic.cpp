@@ -32,4 +32,8 @@ void ShowMissionLogic::startMission(const Value&, bool, const Function&, const V
     notBuilt("ShowMissionLogic::startMission");
 }
 
+void ShowMissionLogic::checkFightFinMission(int) {
+    notBuilt("ShowMissionLogic::checkFightFinMission");
+}
+
 }  // namespace quorin

@@ -25,6 +25,8 @@ public:
     /// ends; then `finRet(...argas)`.
     static void startMission(const Value& mo, bool isWin = true, const Function& finRet = {},
                              const Value& argas = {});
+    /// At the end of a fight: finishes the current missions bound to this stage, or starts their stories.
+    void checkFightFinMission(int type = 1);
 };
 
 }  // namespace quorin
