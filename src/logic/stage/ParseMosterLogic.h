@@ -39,8 +39,8 @@ public:
     void start();
     /// Starts one section by its label.
     void startMosterByID(std::string_view id);
-    /// Takes one monster out of the waves, for a story that brings it on itself.
-    void removeByMosterID(std::string_view id, const Value& model = {});
+    /// Takes one monster out of the waves, for a story that brings it on itself; the wave row, or null.
+    Value removeByMosterID(std::string_view id, const Value& model = {});
     /// Go arrows, portals and the stage clear.
     void showGo();
     /// The table row of a model id: "fid:" + follower id, else "id:" + monster id.
@@ -120,8 +120,8 @@ public:
     void saveCurrStatus(bool isTurnStage = false);
     /// Records a death of the player's side.
     bool setDieInfo(const Ref<ZGameSprite>& zg);
-    /// Adds a gain to the record.
-    void addFightInfo(std::string_view key, const Value& val);
+    /// Adds a gain to the record; for soul pieces, whether the partner can now be recruited.
+    Value addFightInfo(std::string_view key, const Value& val);
     /// Marks the current war cleared.
     void clearStage();
 
