@@ -1,46 +1,234 @@
+#include <cmath>
+#include <string>
+
 #include "game/actor/ZGameSprite.h"
+#include "game/combat/PowerLogic.h"
+#include "game/fighter/BasicPerson.h"
+#include "game/role/RoleInfo.h"
+#include "game/ui/ZFightUI.h"
+#include "game/world/ZWorld.h"
 #include "logic/stage/ParseMosterLogic.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowStageLogic.h"
+#include "logic/stage/fight/FightSteps.h"
+#include "platform/time/Timer.h"
 #include "runtime/Guard.h"
+#include "runtime/Lists.h"
+#include "tooles/Log.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/util/Codecs.h"
+#include "tooles/util/Drops.h"
+#include "tooles/util/Forwarding.h"
+#include "tooles/util/GameData.h"
+#include "tooles/util/State.h"
+
+// The fight record "fightInfo": what a run of fight stages carries across stage switches, restarts and
+// devices, until the settlement pays it out.
 
 namespace quorin {
+namespace {
 
-void ParseMosterLogic::saveFightInfo(double) {
-    notBuilt("ParseMosterLogic::saveFightInfo");
+using C = ParseMosterLogic;
+
+constexpr std::string_view kStoreKey = "fightInfo";
+constexpr int kEquipment = 2;
+
+/// The wall-clock timer of the debounced save.
+Timer::Id saveTimer = 0;
+
+Value minfo() {
+    if (!C::fightInfo.isRecord()) C::fightInfo = Value::record();
+    if (!C::fightInfo.opt("minfo").isRecord()) C::fightInfo.set("minfo", Value::record());
+    return C::fightInfo["minfo"];
+}
+
+/// Writes one fighter of the player's side into the record; at a stage switch without its place.
+Value setMInfo(const Ref<ZGameSprite>& p, Key key, bool isTurnStage) {
+    const Value entries = minfo();
+    if (!entries.opt(key).isRecord()) entries.set(key, Value::record());
+    const Value entry = entries[key];
+    if (!p->isDie) {
+        entry.set("hp", p->hp);
+        if (p->pl) entry.set("powerBL", p->pl->powerBL);
+        entry.set("mcName", Value(p->mcName()));
+        entry.set("bufferCatch", p->getSaveBufferCatchObj());
+        entry.remove("isDie");
+    } else {
+        entry.set("isDie", true);
+        entry.remove("hp");
+        entry.remove("powerBL");
+        entry.remove("bufferCatch");
+    }
+    if (isTurnStage) {
+        entry.remove("x");
+        entry.remove("line");
+    } else {
+        entry.set("x", p->x() / Util::powerScale);
+        entry.set("line", p->line());
+    }
+    return entry;
+}
+
+void addNumber(const Value& gains, Key key, const Value& val) {
+    const double add = val.toNumber();
+    const double before = gains.opt(key).isPresent() ? gains[key].toNumber() : kNaN;
+    gains.set(key, std::isnan(before) ? add : before + add);
+}
+
+void addItems(const Value& gains, const Value& val) {
+    if (!val.isList()) return;
+    if (!gains.opt("propArr").isList()) gains.set("propArr", Value::list());
+    const Value items = gains["propArr"];
+    for (const Value& item : lastFirst(val)) {
+        const bool isEquipment = item.opt("type").toInt() == kEquipment;
+        Value same;
+        if (!isEquipment) {
+            for (const Value& held : items.items()) {
+                if (held.opt("type").toInt() != kEquipment && held.opt("pid").equals(item.opt("pid")))
+                    same = held;
+            }
+        }
+        if (same.isPresent()) {
+            same.set("num", same.opt("num").toNumber() + item.opt("num").toNumber());
+            continue;
+        }
+        const Value entry = Value::record({{"pid", item.opt("pid")}, {"num", item.opt("num").toNumber()}});
+        if (item.opt("type").isPresent()) entry.set("type", item["type"]);
+        if (item.opt("info").isPresent()) entry.set("info", item["info"]);
+        items.push(entry);
+    }
+}
+
+/// A soul piece gain; true when it is the one that lets the player recruit the partner.
+bool addSoul(const Value& gains, const Value& val) {
+    if (!gains.opt("soulNum").isRecord()) gains.set("soulNum", Value::record());
+    const Value souls = gains["soulNum"];
+    const std::string gid = val.opt("gid").str();
+    const Key key{gid};
+    const int num = std::max(val.opt("num").toInt(), 1);
+    const int before = souls.opt(key).toInt();
+    souls.set(key, before + num);
+
+    const int owned = RoleInfo::getInstance()->getSoulNum(gid);
+    const double needed =
+        Util::staticObj.opt("星级1").isPresent() ? Util::staticObj["星级1"].toNumber() : kNaN;
+    if (std::isnan(needed) || owned + before >= needed || owned + before + num < needed) return false;
+    const Value monster = Util::getMosterData(gid).isPresent() ? Util::getMosterData(gid)
+                                                               : RoleInfo::getInstance()->getMosterData(gid);
+    if (monster.isPresent()) {
+        const Value name = monster.opt("name").isPresent() ? monster["name"] : monster.opt("model");
+        if (name.isPresent()) {
+            const std::string colour = Util::getQualityColor(monster.opt("quality").str());
+            Util::showTip(fmt::format("已经可以招募伙伴:“<font color='#{}'>{}”</font>", colour, name.str()));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace fight {
+
+Value warEntry(const Value& warID) {
+    if (!C::fightInfo.isRecord()) C::fightInfo = Value::record();
+    const Key key{warID.str()};
+    if (!C::fightInfo.opt(key).isRecord()) C::fightInfo.set(key, Value::record());
+    return C::fightInfo[key];
+}
+
+}  // namespace fight
+
+void ParseMosterLogic::saveFightInfo(double delay) {
+    Timer::clear(saveTimer);
+    saveTimer = 0;
+    if (delay != 0) {
+        static const Function later([] { saveFightInfo(0); });
+        saveTimer = Timer::setTimeout(later, delay);
+        return;
+    }
+    SaveLogic::getInstance()->saveToSql(kStoreKey, fightInfo.isPresent() ? fightInfo : Value::record());
+    ShowCurrScriptLogic::getInstance()->saveCurrGameStageInfo();
 }
 
 void ParseMosterLogic::resetFightInfo() {
-    notBuilt("ParseMosterLogic::resetFightInfo");
+    Timer::clear(saveTimer);
+    saveTimer = 0;
+    const Value stored = SaveLogic::getInstance()->readFromSql(kStoreKey);
+    fightInfo = stored.isRecord() ? stored : Value::record();
 }
 
 Value ParseMosterLogic::getFightInfo() const {
     return fightInfo;
 }
 
-Value ParseMosterLogic::getFightInfoByID(std::string_view) const {
-    notBuilt("ParseMosterLogic::getFightInfoByID");
+Value ParseMosterLogic::getFightInfoByID(std::string_view id) const {
+    const Value entry = fightInfo.opt("minfo").opt(Key(std::string(id)));
+    return entry.isPresent() ? entry : Value(nullptr);
+}
+
+bool ParseMosterLogic::updateCurrStatus(bool isTurnStage) {
+    const Ref<ZGameSprite> hero = ShowStageLogic::getInstance()->user;
+    const Ref<ZWorld> world = ZWorld::instance;
+    if (!hero || !world) return true;
+    if (!fightInfo.isRecord()) fightInfo = Value::record();
+    fightInfo.set("cdTimeObj", Util::clone(ZFightUI::cdTimeObj));
+    fightInfo.set("fightTime", ZFightUI::fightTime);
+    fightInfo.set("maxAttackNum", ZFightUI::maxAttackNum);
+    fightInfo.set("maxHurtNum", ShowStageLogic::maxHurtNum);
+    const auto role = RoleInfo::getInstance();
+    setMInfo(hero, "user", isTurnStage).set("totalExp", role->getTotalExp());
+
+    const auto persons = std::vector(world->persons);
+    for (auto it = persons.rbegin(); it != persons.rend(); ++it) {
+        const Ref<BasicPerson> p = *it;
+        if (!p || p == hero || p->isDie || p->group() != hero->group() || p->fightData().isAbsent()) continue;
+        const std::string key = p->soulId.empty() ? p->name : p->soulId;
+        const Value entry = setMInfo(p, Key(key), isTurnStage);
+        if (p->soulId.empty()) {
+            entry.set("id", p->fightData().opt("id"));
+            continue;
+        }
+        const Value soul = role->getSoul(p->soulId);
+        if (soul.isAbsent()) continue;
+        const Value soulExp = soul.opt("info").opt("exp");
+        if (soulExp.isPresent()) entry.set("totalExp", soulExp);
+        soul.set("hp", p->hp);
+    }
+    return true;
+}
+
+void ParseMosterLogic::saveCurrStatus(bool isTurnStage) {
+    if (!isTurnStage && !isAutoSave) {
+        Log::debug("未切换战斗画面的镜头清怪完成,因为有剧情为2的循环剧情，所以不做存储", Severity::Tip);
+        return;
+    }
+    updateCurrStatus(isTurnStage);
+    saveFightInfo();
+}
+
+bool ParseMosterLogic::setDieInfo(const Ref<ZGameSprite>& zg) {
+    if (zg) setMInfo(zg, Key(zg->name), true);
+    return true;
+}
+
+Value ParseMosterLogic::addFightInfo(std::string_view key, const Value& val) {
+    if (!fightInfo.isRecord()) fightInfo = Value::record();
+    if (!fightInfo.opt("getObj").isRecord()) fightInfo.set("getObj", Value::record());
+    const Value gains = fightInfo["getObj"];
+    if (key == "coin" || key == "exp") {
+        addNumber(gains, Key(std::string(key)), val);
+    } else if (key == "propArr") {
+        addItems(gains, val);
+    } else if (key == "soulNum") {
+        return addSoul(gains, val);
+    }
     return nullptr;
 }
 
-bool ParseMosterLogic::updateCurrStatus(bool) {
-    notBuilt("ParseMosterLogic::updateCurrStatus");
-    return true;
-}
-
-void ParseMosterLogic::saveCurrStatus(bool) {
-    notBuilt("ParseMosterLogic::saveCurrStatus");
-}
-
-bool ParseMosterLogic::setDieInfo(const Ref<ZGameSprite>&) {
-    notBuilt("ParseMosterLogic::setDieInfo");
-    return true;
-}
-
-void ParseMosterLogic::addFightInfo(std::string_view, const Value&) {
-    notBuilt("ParseMosterLogic::addFightInfo");
-}
-
 void ParseMosterLogic::clearStage() {
-    notBuilt("ParseMosterLogic::clearStage");
+    if (!warID) return;
+    const Value entry = fight::warEntry(Value(*warID));
+    if (!entry.opt("clearStage").truthy()) entry.set("clearStage", true);
 }
 
 }  // namespace quorin
