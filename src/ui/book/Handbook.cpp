@@ -15,4 +15,14 @@ void Handbook::show(const MaybeText&, int) {
     notBuilt("Handbook::show");
 }
 
+double Handbook::getExpendFromLV(int) {
+    notBuilt("Handbook::getExpendFromLV");
+    return kNaN;
+}
+
+int Handbook::getLvFromExp(double) {
+    notBuilt("Handbook::getLvFromExp");
+    return 1;
+}
+
 }  // namespace quorin
