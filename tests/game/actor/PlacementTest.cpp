@@ -280,6 +280,25 @@ TEST_F(PlacementTest, AFrameImpulseLiftsTheActorAndLandsIt) {
     EXPECT_THAT(heard, ::testing::ElementsAre("powerListener", "EVENT_TOUCH_FLOOR"));
 }
 
+TEST_F(PlacementTest, AFrameThatLetsTheBoxesHitAgainForgetsWhomTheyHitWhateverElseItDoes) {
+    const std::pair<const char*, Value> frames[] = {
+        {"alone", Value::record({{"isHit", 1}})},
+        {"with a shift", Value::record({{"sx", 4}, {"isHit", 1}})},
+        {"with an impulse of no speed", Value::record({{"px", 0}, {"py", 0}, {"isHit", 1}})},
+        {"with a leap", Value::record({{"py", -10}, {"p_o", Value::record({{"gravity", 1}})}, {"isHit", 1}})},
+    };
+    for (const auto& [name, frame] : frames) {
+        SCOPED_TRACE(name);
+        ActorClip clip = ActorClip::standard();
+        clip.label("再击", 2).at("scriptObj", "再击", 0, frame);
+        const auto actor = idle(clip);
+        actor->passHItV.push(Value::record({{"hitNum", 1}}));
+        actor->gotoPlayLabel("再击");
+        EXPECT_EQ(actor->passHItV.size(), 0);
+        actor->dispose();
+    }
+}
+
 TEST_F(PlacementTest, ABorderBehindCloseEnoughSendsTheFighterIntoTheOtherLane) {
     for (const double gap : {499.0, 500.0}) {
         ActorClip clip = ActorClip::standard();

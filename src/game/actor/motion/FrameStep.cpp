@@ -132,7 +132,8 @@ struct ZGameSprite::FrameStep : ActorFacet {
     void infoFlags(const Value& flags);
     void changeLane();
     void followLane();
-    void impulse(const Value& record, const Value& previous, bool isQueued);
+    /// False when the step has ended on the way: the actor is gone, or a queued impulse ran the step again.
+    bool impulse(const Value& record, const Value& previous, bool isQueued);
     Value scaledImpulse(const Value& record) const;
     void aim(const Value& scaled);
     void initHandle();
@@ -267,7 +268,12 @@ void ZGameSprite::enterFrameHandle() {
     }
     if (record.isAbsent() || (aldObj.isPresent() && record.same(aldObj))) return;
     if (record.opt("ald").truthy()) aldObj = record;
-    frameStep_->impulse(record, previous, isQueued);
+    if (!frameStep_->impulse(record, previous, isQueued) || isDispose()) return;
+    // Whatever the record moves, it may let the boxes strike again.
+    if (record.opt("isHit").truthy()) {
+        clearPassHit();
+        checkAld();
+    }
 }
 
 void ZGameSprite::FrameStep::passSkillTime() {
@@ -474,17 +480,11 @@ Value ZGameSprite::FrameStep::scaledImpulse(const Value& record) const {
     return scaled;
 }
 
-void ZGameSprite::FrameStep::impulse(const Value& record, const Value& previous, bool isQueued) {
+bool ZGameSprite::FrameStep::impulse(const Value& record, const Value& previous, bool isQueued) {
     ZGameSprite& a = actor;
     const auto scene = a.placedWorld();
     if (!record.has("px") && !record.has("py")) {
-        if (!a.zml || (!record.has("sx") && !record.has("sy") && !record.has("sye"))) {
-            if (record.opt("isHit").truthy()) {
-                a.clearPassHit();
-                a.checkAld();
-            }
-            return;
-        }
+        if (!a.zml || (!record.has("sx") && !record.has("sy") && !record.has("sye"))) return true;
         // Shifts are drawn against the clip, and are not in design units.
         const Key key = shiftKey.of(a.realScale());
         const Value shift = record.opt(key);
@@ -492,19 +492,15 @@ void ZGameSprite::FrameStep::impulse(const Value& record, const Value& previous,
         const double sy = shift.isPresent() ? shift["sy"].toNumber() : record.opt("sy").numberOr(0);
         if (shift.isAbsent()) record.set(key, Value::record({{"sx", sx}, {"sy", sy}}));
         a.zml->setS_xy(sx, sy, record.opt("sye").truthy());
-        if (record.opt("isHit").truthy() && !a.isDispose()) {
-            a.clearPassHit();
-            a.checkAld();
-        }
-        return;
+        return true;
     }
-    if (!scene || !a.zml) return;
+    if (!scene || !a.zml) return true;
 
     const Value scaled = scaledImpulse(record);
     if (!a.isFly()) {
         a.setJumpY(scaled["mpy"].toNumber());
         a.moveToX(a.x() + scaled["mpx"].toNumber() * a.gameDirection());
-        if (a.isDispose()) return;
+        if (a.isDispose()) return false;
     }
     scaled.set("gravity", scaled.opt("ownGravity").numberOr(scene->gravity));
     scaled.set("force", scaled.opt("ownForce").numberOr(scene->force));
@@ -517,12 +513,12 @@ void ZGameSprite::FrameStep::impulse(const Value& record, const Value& previous,
         a.setPivotX(0);
     }
     a.dispatchEventWith(EVENT_POWER_LISTENER, false, scaled);
-    if (a.isDispose()) return;
+    if (a.isDispose()) return false;
     if (record.opt("ap").truthy() && a.targetMovePoint) aim(scaled);
 
     const double px = scaled.opt("px").numberOr(0);
     const double py = scaled.opt("py").numberOr(0);
-    if (px == 0 && py == 0) return;
+    if (px == 0 && py == 0) return true;
     a.d_label = record.opt("d_label").textOr("空中");
 
     Value motion = scaled;
@@ -537,13 +533,10 @@ void ZGameSprite::FrameStep::impulse(const Value& record, const Value& previous,
     }
     if (isQueued) {
         a.enterFrameHandle();
-        return;
+        return false;
     }
     a.zml->setMoveObj(motion, kImpulseCameraTime, isAuto, record.opt("dr").numberOr(kNaN));
-    if (record.opt("isHit").truthy() && !a.isDispose()) {
-        a.clearPassHit();
-        a.checkAld();
-    }
+    return true;
 }
 
 // Stretches an impulse so that it lands on the aim point in the time that it would take anyway.
