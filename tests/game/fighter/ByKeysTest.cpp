@@ -102,6 +102,37 @@ TEST_F(ByKeysTest, AThrowWithNoOneInReachGraspsAtTheAir) {
     EXPECT_TRUE(hero->pastArr.empty());
 }
 
+TEST_F(ByKeysTest, HeldGuardTakesAFoesBlowAndAParryTurnsItAside) {
+    const auto watchman = foe("守夜人", 400);
+    int blows = 0;
+    hero->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, [&] { ++blows; });
+    const auto swing = [&] {
+        watchman->key_a(true);
+        watchman->key_a(false);
+    };
+
+    press("d");
+    EXPECT_EQ(hero->getCurrLabel(), "防");
+    swing();
+    ASSERT_TRUE(plays(hero, "防御挨打", 1000));
+    EXPECT_FALSE(hero->hitStop());
+    EXPECT_FALSE(hero->isUnderAttack());
+    EXPECT_EQ(blows, 1);
+    // The guard comes back after the blow, and lets go with its key.
+    ASSERT_TRUE(plays(hero, "防", 1000));
+    release("d");
+    ASSERT_TRUE(plays(hero, "待机", 2000));
+    ASSERT_TRUE(plays(watchman, "待机", 2000));
+
+    // A parry takes nothing, not even the blow's notice.
+    blows = 0;
+    hero->forcePlayLabel("格挡");
+    swing();
+    advance(600);
+    EXPECT_EQ(blows, 0);
+    EXPECT_FALSE(hero->isUnderAttack());
+}
+
 TEST_F(ByKeysTest, TheThrownOneMayGoMidThrowTheTransformedOneMidChangeAndTheComboIsKeptAsAStrip) {
     const auto watchman = foe("守夜人", 400);
     downThenAttack();
