@@ -1,0 +1,143 @@
+#include "kiv/UITip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/text/ZTextField.h"
+#include "movie/clip/ZClip.h"
+#include "platform/display/Sprite.h"
+#include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Instances.h"
+#include "tooles/util/Lifecycle.h"
+#include "tooles/util/Pause.h"
+#include "tooles/util/Stage.h"
+#include "tooles/util/State.h"
+
+namespace quorin {
+namespace {
+
+constexpr std::string_view kLibrary = "UITip";
+constexpr double kFontSize = 32;
+constexpr double kLetterSpacing = 8;
+/// The least room on either side of the text.
+constexpr double kTextMargin = 40;
+constexpr std::string_view kFontName = "黑体";
+constexpr double kRiseSeconds = 0.5;
+constexpr double kLeaveSeconds = 0.3;
+/// The toast rests in the middle of this share of the screen's height.
+constexpr double kRestBand = 0.4;
+
+const auto kMembers = defineClass<UITip, Object>("kiv.UITip")
+                          .method("show", &UITip::show, {{}, 1000, 0, true})
+                          .field("isShowing", &UITip::isShowing)
+                          .staticFunction("getInstance", Function([] { return UITip::getInstance(); }));
+
+}  // namespace
+
+Ref<UITip> UITip::instance;
+
+Ref<UITip> UITip::getInstance() {
+    return Util::managedInstance(instance);
+}
+
+void UITip::construct() {
+    Util::addTurnStageDispose(Value(this));
+}
+
+void UITip::show(const Value& str, double delayTime, int position, bool isCheckSame) {
+    if (str.isAbsent()) return;
+    const std::string text = str.toText();
+    if (isCheckSame) {
+        if (currO_ && currO_->str == text) return;
+        if (std::ranges::any_of(showCatch_, [&](const Entry& entry) { return entry.str == text; })) return;
+    }
+    showCatch_.push_back({text, position, delayTime});
+    if (isShowing) return;
+
+    isShowing = true;
+    const auto assets = ZAssetManager::getInstance();
+    if (Util::isPauseing() && assets->getLibObj(kLibrary).isAbsent()) {
+        // The asset manager holds completions back during a pause.
+        isAutoSetPauseing = true;
+        Util::setIsPauseing(false);
+    }
+    assets->addLoad(kLibrary, "ui", bind(&UITip::loadRet));
+    assets->loadStart();
+}
+
+void UITip::loadRet(const Value&) {
+    if (isDisposed()) return;
+    if (isAutoSetPauseing) {
+        isAutoSetPauseing = false;
+        Util::setIsPauseing(true);
+    }
+    next();
+}
+
+void UITip::next() {
+    if (isDisposed()) return;
+    if (ui_) ui_->dispose();
+    ui_ = nullptr;
+    tf_ = nullptr;
+    currO_.reset();
+
+    const Value libObj = ZAssetManager::getInstance()->getLibObj(kLibrary);
+    if (showCatch_.empty() || libObj.isAbsent()) {
+        showCatch_.clear();
+        isShowing = false;
+        return;
+    }
+    currO_ = showCatch_.front();
+    showCatch_.erase(showCatch_.begin());
+
+    ui_ = make<ZClip>(libObj);
+    tf_ = ui_->addNew<ZTextField>(currO_->str, kFontSize, 0xFFFFFF, kNaN, true, kFontName, RasterFilters{},
+                                  kNaN, kNaN, true, Value(), kLetterSpacing);
+    if (const auto bg = ui_->getChildByName("bg")) {
+        // A long notice widens the ribbon, so that nothing of it is cut off.
+        if (tf_->width() + 2 * kTextMargin > bg->width()) bg->setWidth(tf_->width() + 2 * kTextMargin);
+        const Rect box = bg->bounds();
+        tf_->setPosition(box.x + (box.width - tf_->width()) / 2, box.y + (box.height - tf_->height()) / 2);
+    }
+    const double width = ui_->width();
+    const double height = ui_->height();
+    const double restY = std::trunc((kRestBand * Util::stageH - height) / 2);
+    ui_->setPosition(std::trunc((Util::stageW - width) / 2), restY + height);
+    ui_->setAlpha(0);
+    const auto root = Util::root();
+    root->addChild(ui_);
+
+    Util::removeNoPause(t_);
+    const Ref<ZClip> shown = ui_;
+    t_ = Tween::to(Value(ui_), kRiseSeconds, {{"y", restY}, {"alpha", 1}},
+                   {.transition = "easeOut",
+                    .onUpdate = Function([root, shown] { root->addChild(shown); }),
+                    .onComplete = bind(&UITip::restHandle)});
+    Util::addNoPause(t_);
+}
+
+void UITip::restHandle() {
+    if (isDisposed() || !ui_ || !currO_) return;
+    Util::removeNoPause(t_);
+    t_ = Tween::to(Value(ui_), kLeaveSeconds, {{"y", ui_->y() - ui_->height()}, {"alpha", 0}},
+                   {.transition = "easeIn", .delay = currO_->d / 1000, .onComplete = bind(&UITip::next)});
+    Util::addNoPause(t_);
+}
+
+void UITip::dispose() {
+    Util::removeTurnStageDispose(Value(this));
+    Util::releaseInstance(instance, this);
+    Util::removeNoPause(t_);
+    Tween::cancel(t_);
+    if (ui_) ui_->dispose();
+    ui_ = nullptr;
+    tf_ = nullptr;
+    showCatch_.clear();
+    currO_.reset();
+    isShowing = false;
+    Object::dispose();
+}
+
+}  // namespace quorin

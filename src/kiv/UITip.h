@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+
+namespace quorin {
+
+class Tween;
+class ZClip;
+class ZTextField;
+
+/// The toast queue: short notices on a banner in the upper part of the screen, one after another. Every
+/// `Util::showTip` ends here. A scene change drops the toast on the screen and those waiting.
+class UITip : public Object {
+public:
+    static Ref<UITip> instance;
+    static Ref<UITip> getInstance();
+    void construct();
+    void dispose() override;
+
+    /// Queues a toast that stays `delayTime` ms. `position` is kept with it and places nothing.
+    void show(const Value& str, double delayTime = 1000, int position = 0, bool isCheckSame = true);
+
+    /// A toast is loading or on the screen.
+    bool isShowing = false;
+    /// The pause flag was lowered so that the layout could load.
+    bool isAutoSetPauseing = false;
+
+private:
+    struct Entry {
+        std::string str;
+        int p = 0;
+        double d = 0;
+    };
+
+    void loadRet(const Value& libObj);
+    void next();
+    void restHandle();
+
+    std::vector<Entry> showCatch_;
+    Ref<ZClip> ui_;
+    Ref<ZTextField> tf_;
+    Ref<Tween> t_;
+    std::optional<Entry> currO_;
+};
+
+}  // namespace quorin

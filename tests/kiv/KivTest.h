@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "game/role/RoleInfo.h"
+#include "kiv/UIPlugin.h"
+#include "runtime/codec/Json.h"
+#include "support/Pixels.h"
+#include "support/engine/Assets.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/util/Display.h"
+#include "tooles/util/Stage.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The plugin over the sample game's layouts, on a screen of the design size, with a warrior of 345 gold
+/// and 12 diamonds.
+class KivTest : public EngineTest {
+public:
+    KivTest() : EngineTest(1280, 720) {
+        useSampleContent();
+        screen->stage()->setColor(0x6F7F8F);
+        // The sound library is not loaded in these tests.
+        allowErrors("没有找到Sound");
+        allowErrors("声音没有找到");
+        const Value fightObj = Value::record();
+        Util::pluginObj.set("getFightObj", Function([fightObj](Key key) { return fightObj[key]; }));
+        role->setValue(
+            json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 345, "diamond": 12})"));
+        role->setEquipList(Value::list());
+        // The icons of the stage "灰谷战场": a portal, one behind a condition that fails, and the stage
+        // select.
+        provideTable("maptubiao", json::parse(R"({
+            "商城": [{"id": "商城", "con": ""}],
+            "灰谷": [{"id": "灰谷", "model": "UIRoleInfo3", "name": "灰谷", "to": "灰谷战场", "s": 0.8}],
+            "锁着": [{"id": "锁着", "model": "UIRoleInfo3", "name": "锁着", "to": "幽洞", "con": "等级:999"}],
+            "副本": [{"id": "副本", "model": "UIRoleInfo3", "name": "副本", "to": "副本"}]})"));
+    }
+
+    /// The plugin as the loader starts it.
+    Ref<UIPlugin> startPlugin() {
+        const auto plugin = make<UIPlugin>();
+        plugin->init(nullptr, Util::pluginObj);
+        plugin->pluginInit();
+        return plugin;
+    }
+
+    Ref<DisplayObject> shown(std::string_view name) const {
+        return Util::findDisplayByName(screen->stage(), name);
+    }
+    Rect boxOf(std::string_view name) const { return shown(name)->getBounds(nullptr); }
+    static void keep(std::string_view name) { savePng(screenshot(), name); }
+
+    const Ref<RoleInfo> role = RoleInfo::getInstance();
+};
+
+}  // namespace quorin::test
