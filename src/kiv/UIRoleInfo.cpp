@@ -182,6 +182,7 @@ void UIRoleInfo::drawHealth() {
         return;
     }
     hpBar_->change(user->hp, user->maxHP);
+    drawBati();
     if (isFightStage()) return;
     // Between the scenes of a walk the hero keeps its health and power.
     const auto stages = ShowCurrScriptLogic::getInstance();
@@ -204,7 +205,9 @@ void UIRoleInfo::drawPower() {
 void UIRoleInfo::drawBati() {
     const auto bati = ui_ ? ui_->optionalChild("ui/hujia") : nullptr;
     if (!bati || !user || std::isnan(batiW_)) return;
-    bati->setWidth(batiW_ * clampedShare(user->batiNum / user->maxBatiNum));
+    // A hero without super armour shows an empty gauge.
+    const double share = user->btl ? user->batiNum / user->maxBatiNum : 0;
+    bati->setWidth(batiW_ * clampedShare(share));
 }
 
 void UIRoleInfo::headTouchHandle(const TouchEvent& event) {

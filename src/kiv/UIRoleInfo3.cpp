@@ -168,6 +168,10 @@ void UIRoleInfo3::bindButtons() {
 void UIRoleInfo3::bindStrip() {
     icos = ui_->optionalChild<Sprite>("icos");
     if (!icos) return;
+    // A badge shows only when its rule finds something new.
+    for (const auto& button : icos->children()) {
+        if (const auto badge = findChild(button, "新")) badge->setVisible(false);
+    }
     // A row that the table lacks hides nothing.
     const auto isShut = [](std::string_view row) {
         const Value first = icoRow(Value(row));

@@ -87,6 +87,10 @@ void UIRoleInfo3::startHandle(const Event&) {
 void UIRoleInfo3::icoProgress(double progress) {
     if (progress < 1 || isDisposed() || !icos || !bag) return;
     guard("flushIco:", [&] {
+        // A rebuild that overtook an earlier one leaves one row of icons.
+        for (int i = icos->numChildren() - 1; i >= 0; --i) {
+            if (const auto button = icos->getChildAt(i).as<IcoButton>()) button->dispose();
+        }
         double x = bag->x();
         const double bagH = bag->height();
         for (const Value& row : showArr_.items()) {

@@ -210,7 +210,7 @@ void UIRoleInfo3::checkMailNew() {
 }
 
 void UIRoleInfo3::flushPQNew() {
-    const auto button = ui_ ? ui_->optionalChild<ZClip>("ui/派遣_btn_弹动") : nullptr;
+    const auto button = ui_ ? ui_->optionalChild("ui/派遣_btn_弹动") : nullptr;
     if (isDisposed() || !button) return;
     const double now = ZSetTimeout::getNow();
     const double opened = SaveLogic::getInstance()->getObjectFromLocal(kPaiqianOpened).numberOr(0);
@@ -224,12 +224,14 @@ void UIRoleInfo3::flushPQNew() {
         }
     }
     button->setVisible(true);
-    showBadge(button, isNew, false);
-    if (isNew) {
-        button->play();
-    } else {
-        button->stop();
+    if (const auto clip = button.as<ZClip>()) {
+        if (isNew) {
+            clip->play();
+        } else {
+            clip->stop();
+        }
     }
+    showBadge(button, isNew, false);
 }
 
 void UIRoleInfo3::checkPaiqian() {

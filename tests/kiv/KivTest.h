@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
+#include "game/ui/Children.h"
 #include "kiv/UIPlugin.h"
 #include "runtime/codec/Json.h"
 #include "support/Pixels.h"
 #include "support/engine/Assets.h"
+#include "support/engine/Clips.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/util/Display.h"
@@ -28,6 +30,8 @@ public:
         // The sound library is not loaded in these tests.
         allowErrors("没有找到Sound");
         allowErrors("声音没有找到");
+        // Nor are the partners' head pictures.
+        allowErrors("res/head/");
         const Value fightObj = Value::record();
         Util::pluginObj.set("getFightObj", Function([fightObj](Key key) { return fightObj[key]; }));
         role->setValue(
@@ -37,9 +41,13 @@ public:
         // select.
         provideTable("maptubiao", json::parse(R"({
             "商城": [{"id": "商城", "con": ""}],
-            "灰谷": [{"id": "灰谷", "model": "UIRoleInfo3", "name": "灰谷", "to": "灰谷战场", "s": 0.8}],
-            "锁着": [{"id": "锁着", "model": "UIRoleInfo3", "name": "锁着", "to": "幽洞", "con": "等级:999"}],
-            "副本": [{"id": "副本", "model": "UIRoleInfo3", "name": "副本", "to": "副本"}]})"));
+            "灰谷": [{"id": "灰谷", "model": "门标", "name": "灰谷", "to": "灰谷战场", "s": 0.8}],
+            "锁着": [{"id": "锁着", "model": "门标", "name": "锁着", "to": "幽洞", "con": "等级:999"}],
+            "副本": [{"id": "副本", "model": "门标", "name": "副本", "to": "副本"}]})"));
+        provideLibrary("门标", "ico",
+                       ClipLibrary("menbiao")
+                           .picture("door", 60, 60, 0xF0722C)
+                           .clip("root", ClipRecord().layer({keyframe("door")})));
     }
 
     /// The plugin as the loader starts it.

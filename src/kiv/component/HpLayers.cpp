@@ -25,7 +25,8 @@ Layers layersOf(double hp, double maxHP) {
     if (!(maxHP > 0) || !(hp > 0)) return {};
     const double ratio = hp / maxHP;
     const int count = static_cast<int>(std::ceil(ratio));
-    const double fraction = ratio - std::floor(ratio);
+    // Taken from the health itself, so that 101 of 100 fills exactly a hundredth.
+    const double fraction = (hp - std::floor(ratio) * maxHP) / maxHP;
     return {count, fraction == 0 ? 1 : fraction};
 }
 
@@ -46,6 +47,7 @@ void HpLayers::bind(const Ref<DisplayObject>& bar, const Ref<ZTextField>& counte
     if (counter_) {
         counter_->isAnimationNum = false;
         counter_->setBeforeText("X");
+        counter_->setVisible(false);
     }
 }
 

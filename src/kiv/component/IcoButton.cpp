@@ -48,6 +48,7 @@ void IcoButton::dispose() {
     Tween::cancel(t);
     if (zm) zm->dispose();
     zm = nullptr;
+    removeFromParent();
     Sprite::dispose();
 }
 

@@ -1,0 +1,164 @@
+#include "KivTest.h"
+#include "game/fighter/BasicPerson.h"
+#include "game/text/ZTextField.h"
+#include "game/world/FloorSprite.h"
+#include "game/world/ZWorld.h"
+#include "kiv/UIRoleInfo.h"
+#include "kiv/UISelfLogic.h"
+#include "kiv/component/HpLayers.h"
+#include "kiv/component/UISoulInfo.h"
+#include "movie/display/ZImage.h"
+#include "platform/gpu/Texture.h"
+#include "support/engine/Actors.h"
+#include "tooles/util/Libraries.h"
+#include "tooles/util/Lifecycle.h"
+
+namespace quorin::test {
+namespace {
+
+class HeroPanelTest : public KivTest {
+public:
+    /// A bar of 100 units and its counter, drawn at once by a first value.
+    struct Bar {
+        Ref<Sprite> group = make<Sprite>();
+        Ref<ZImage> image;
+        Ref<ZTextField> counter;
+        Ref<HpLayers> layers = make<HpLayers>();
+    };
+    Bar bar(HpLayers::Fill fill = HpLayers::Fill::Width) {
+        Bar made;
+        made.image = made.group->addNew<ZImage>(Texture::fromColor(100, 10));
+        made.counter = made.group->addNew<ZTextField>("", 20);
+        made.layers->bind(made.image, made.counter, fill, false);
+        return made;
+    }
+
+    Ref<ZWorld> makeWorld() {
+        const auto world = ZWorld::instance = root->addNew<ZWorld>();
+        world->mosterSp = world->addNew<FloorSprite>();
+        return world;
+    }
+    Ref<BasicPerson> addFighter(const Ref<ZWorld>& world, std::string_view soulId, double hp = 100) {
+        const auto fighter = Util::newPerson(actorLibrary()).as<BasicPerson>();
+        fighter->soulId = soulId;
+        fighter->hp = hp;
+        fighter->maxHP = 100;
+        world->mosterSp->addChild(fighter);
+        world->persons.push_back(fighter);
+        fighter->setWorld(world);
+        return fighter;
+    }
+};
+
+TEST_F(HeroPanelTest, HealthAboveTheMaximumStacksInLayers) {
+    struct Case {
+        double hp;
+        uint32_t top;
+        double fill;
+        std::string counter;
+        std::optional<uint32_t> under;
+    };
+    for (const Case& c : {Case{0, 0xFF0000, 0, "", std::nullopt}, Case{100, 0xFF0000, 100, "", std::nullopt},
+                          Case{101, 0x9AF083, 1, "X2", 0xFF0000}, Case{250, 0x6CD3D3, 50, "X3", 0x9AF083},
+                          Case{-20, 0xFF0000, 0, "", std::nullopt}}) {
+        const Bar b = bar();
+        b.layers->change(c.hp, 100);
+        SCOPED_TRACE(c.hp);
+        EXPECT_EQ(b.image->color(), c.top);
+        EXPECT_EQ(b.image->visible() ? b.image->width() : 0, c.fill);
+        EXPECT_EQ(b.counter->visible() ? "X" + b.counter->text() : "", c.counter);
+        const auto under = b.group->numChildren() > 2 ? b.group->getChildAt(0).as<ZImage>() : nullptr;
+        EXPECT_EQ(under ? std::optional(under->color()) : std::nullopt, c.under);
+        if (under) EXPECT_EQ(under->width(), 100);
+    }
+}
+
+TEST_F(HeroPanelTest, AChangeDuringTheEaseGoesOnFromWhatIsShown) {
+    const Bar b = bar();
+    b.layers->change(100, 100);
+    b.layers->change(20, 100);
+    advance(300);
+    const double shown = b.image->width();
+    EXPECT_LT(shown, 100);
+    EXPECT_GT(shown, 20);
+    b.layers->change(80, 100);
+    advance(16);
+    EXPECT_NEAR(b.image->width(), shown, 3);
+    advance(1000);
+    EXPECT_EQ(b.image->width(), 80);
+}
+
+TEST_F(HeroPanelTest, ThePanelStandsInTheCornerAndItsPartnersJoinOnTheRight) {
+    Util::uiType = "1";
+    const auto world = makeWorld();
+    const auto hero = addFighter(world, "");
+    role->setUser(hero);
+    const auto wolf = addFighter(world, "b_wolf", 60);
+    UIRoleInfo::getInstance()->show();
+    advance(1200);
+
+    const auto crow = addFighter(world, "b_crow");
+    world->dispatchEventWith(ZWorld::EVENT_ADD_PERSON, false, Value(crow));
+    advance(1200);
+    keep("hero-panel");
+    const auto panels = [&] {
+        std::vector<Ref<UISoulInfo>> found;
+        for (const auto& child : shown("ui").as<Sprite>()->children())
+            if (const auto panel = child.as<UISoulInfo>()) found.push_back(panel);
+        return found;
+    };
+    ASSERT_EQ(panels().size(), 2);
+    const auto wolfPanel = panels()[0]->bp == wolf ? panels()[0] : panels()[1];
+    const auto crowPanel = panels()[0]->bp == crow ? panels()[0] : panels()[1];
+    EXPECT_LT(wolfPanel->x(), crowPanel->x());
+    EXPECT_GE(boxOf("hp").left(), boxOf("head").right());
+
+    const double first = wolfPanel->x();
+    wolf->dispose();
+    advance(1200);
+    EXPECT_NEAR(crowPanel->x(), first, 1);
+    EXPECT_TRUE(wolfPanel->isDisposed());
+}
+
+TEST_F(HeroPanelTest, CoinsCountOnlyWhileTheFightRuns) {
+    Util::uiType = "4";
+    UIRoleInfo::getInstance()->show();
+    advance(1200);
+    const auto coins = shown("钱").as<Sprite>();
+    ASSERT_TRUE(coins->visible());
+    Util::callPlugin("addMoneyTip", 12);
+    advance(1000);
+    EXPECT_EQ(findChild<ZTextField>(coins, "num_txt")->text(), "12");
+    Util::setFightType(1);
+    Util::callPlugin("addMoneyTip", 5);
+    advance(1000);
+    EXPECT_EQ(findChild<ZTextField>(coins, "num_txt")->text(), "0");
+}
+
+TEST_F(HeroPanelTest, StatusBarsShareTheWidthNewestLeftmost) {
+    const auto world = makeWorld();
+    std::vector<Ref<BasicPerson>> fighters;
+    std::vector<std::string> told;
+    for (int i = 0; i < 4; ++i) {
+        fighters.push_back(addFighter(world, "b_" + std::to_string(i)));
+        UISelfLogic::getInstance()->show(fighters.back(), Function([&told, i](const Ref<UISoulInfo>&, int n) {
+                                             told.push_back(fmt::format("{}:{}", i, n));
+                                         }),
+                                         Value::list({i * 10}));
+    }
+    UISelfLogic::getInstance()->show(fighters[0]);
+    advance(1500);
+    keep("status-bars");
+    EXPECT_EQ(told.size(), 4);
+    std::vector<Ref<UISoulInfo>> bars;
+    for (const auto& child : root->children())
+        if (const auto bar = child.as<UISoulInfo>()) bars.push_back(bar);
+    ASSERT_EQ(bars.size(), 4);
+    std::ranges::sort(bars, {}, [](const auto& bar) { return bar->x(); });
+    EXPECT_EQ(bars[0]->bp, fighters[3]);
+    for (const auto& each : bars) EXPECT_EQ(each->width(), bars[0]->width());
+    EXPECT_LT(bars[3]->x() + bars[3]->width(), 1280);
+}
+
+}  // namespace
+}  // namespace quorin::test
