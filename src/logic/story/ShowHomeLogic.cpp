@@ -10,8 +10,10 @@
 #include "logic/talk/TalkSelectLogic.h"
 #include "movie/ZGameClip.h"
 #include "platform/input/Touch.h"
+#include "platform/storage/File.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/Chance.h"
@@ -62,7 +64,7 @@ void ShowHomeLogic::show() {
     if (!npcs.isRecord()) return;
     for (const auto& [id, no] : npcs.entries()) {
         if (!no.opt("model").truthy()) continue;
-        house->addPersion(no["model"], no.opt("x"), bind(&ShowHomeLogic::addNpcRet), no);
+        house->addPersion(no["model"], no.opt("x"), bind(&ShowHomeLogic::addNpcRet), Value::list({no}));
     }
 }
 
@@ -116,7 +118,12 @@ Value ShowHomeLogic::talkCandidates(std::string_view job) {
     Value candidates = Value::list();
     const std::string fileName = PinYinUtil::toPinyin(
         std::string(job) + "_talk_" + ShowStageLogic::instance->stageObj.opt("sceneID").str() + ".jobj");
-    const Value entries = ZAssetManager::getInstance()->readJson("res/" + Util::vmDir + "/talk/" + fileName);
+    const std::string path = "res/" + Util::vmDir + "/talk/" + fileName;
+    // Most houses have no talk of their own: a missing file is no fault.
+    if (!File(AssetNames::fullPath(path, false, true)).exists() &&
+        !File(AssetNames::fullPath(path, false, false)).exists())
+        return candidates;
+    const Value entries = ZAssetManager::getInstance()->readJson(path);
     if (!entries.isList()) return candidates;
     for (const Value& entry : entries.items()) {
         const Value con = entry.opt("con");
