@@ -8,13 +8,16 @@
 #include "game/hero/persons/RMBasicPerson.h"
 #include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
+#include "game/tiledmap/TiledMapWorldLogic.h"
 #include "game/ui/ZBossUI.h"
 #include "game/world/ZWorld.h"
 #include "logic/rules/Presentation.h"
 #include "logic/rules/UIState.h"
 #include "logic/stage/ParseMosterLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "logic/stage/map/MapIco.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
@@ -133,7 +136,47 @@ struct StoryManager::ActorSteps {
     /// Loads a row's library and runs the row again when it is there; always true.
     static bool loadRowLibrary(StoryManager& m, const Value& o, std::string_view model,
                                std::string_view folder = kPersonFolder);
+    static void moveMapIcon(StoryManager& m, RowPass& pass, ShowMapLogic& map);
 };
+
+namespace {
+
+/// A map coordinate, or the x or y of the icon that the text names.
+double mapPlace(const ShowMapLogic& map, const Value& cell, bool isX) {
+    if (const auto n = numberIn(cell)) return *n;
+    const auto ico = map.getPersonIco(cell.str());
+    if (!ico) return kNaN;
+    return isX ? ico->x() : ico->y();
+}
+
+}  // namespace
+
+void StoryManager::ActorSteps::moveMapIcon(StoryManager& m, RowPass& pass, ShowMapLogic& map) {
+    const Value& o = pass.o;
+    const auto ico = map.getPersonIco(o.opt("name").str());
+    if (!ico) return;
+    pass.mico = ico;
+    if (isUnset(o.opt("x")) || isUnset(o.opt("y"))) return;
+    const double x = mapPlace(map, o["x"], true);
+    const double y = mapPlace(map, o["y"], false);
+    if (isNaN(x) || isNaN(y)) return;
+    if (present(pass.p, "瞬移")) {
+        // A teleport has arrived when the call returns: a row waiting for it goes on at once.
+        ico->moveTo(x, y, true);
+        return;
+    }
+    const bool isDone = pass.delayAction == kDone;
+    // A walk that finds no way never arrives, so only a walk with a way holds the story.
+    const bool hasWay = map.tmwl && map.tmwl->search({ico->x(), ico->y()}, {x, y}).size() > 0;
+    if (isDone && hasWay) {
+        m.touchNext = false;
+        pass.isDelay = 1;
+        ico->moveTo(x, y, false, Function([self = Ref<StoryManager>(&m)] { self->nextCG(); }));
+        return;
+    }
+    if (isDone && pass.srcIsDelay == 0) pass.isDelay = 0;
+    ico->moveTo(x, y, false);
+}
 
 void StoryManager::execNameRow(RowPass& pass) {
     const Value& o = pass.o;
@@ -143,8 +186,11 @@ void StoryManager::execNameRow(RowPass& pass) {
 
     pass.zgs = getNameDisplay(name).as<ZGameSprite>();
     const auto zgs = pass.zgs;
-    // The world map's icons move through the map screen, which reads the row itself.
-    if (!zgs) return;
+    if (!zgs) {
+        if (const auto map = ShowMapLogic::instance; map && map->isIn)
+            ActorSteps::moveMapIcon(*this, pass, *map);
+        return;
+    }
     const bool hasX = !isUnset(o.opt("x"));
     if (!hasX && isUnset(o.opt("y"))) {
         if (!isUnset(o.opt("jy"))) zgs->setJumpY(o["jy"].toNumber() * Util::powerScale - zgs->y());

@@ -7,7 +7,9 @@
 #include "game/talk/LargeTalk.h"
 #include "game/world/ZWorld.h"
 #include "logic/rules/Presentation.h"
+#include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "logic/stage/map/MapIco.h"
 #include "logic/story/StoryLogic.h"
 #include "logic/talk/TalkSelectLogic.h"
 #include "movie/script/ExecZScript.h"
@@ -87,6 +89,20 @@ struct StoryManager::DialogueSteps {
         LargeTalk::getInstance()->show(line, npc, Function(&m, &StoryManager::largeTalkRet),
                                        ZWorld::instance ? 1 : 0);
         pass.isDelay = 1;
+    }
+
+    static void mapBubble(StoryManager& m, RowPass& pass, const Ref<ShowMapLogic>& map) {
+        const Value& o = pass.o;
+        pass.isDelay = 1;
+        pass.delayAction = kBubbleTap;
+        pass.delayRest = {std::string(kBubbleTimeout)};
+        const auto ico = map->getPersonIco(o.opt("name").str());
+        if (!ico) return;
+        pass.mico = ico;
+        if (m.isSkip) return;
+        const MaybeText speaker = GameUtil::getPersonName(o);
+        ico->talkBubble(o["content"].str(), kBubbleWidth, speaker, present(pass.p, "气泡保持"), 0,
+                        story::numberOf(pass.p, "气泡保持", kNaN));
     }
 
     static void bubble(StoryManager& m, RowPass& pass) {
@@ -182,10 +198,15 @@ void StoryManager::execContent(RowPass& pass) {
     if (name == kSummon && !pass.zgs) return;
 
     const bool isPortraitRow = o.opt("type").equalsText(kPortraitRow);
-    if (!pass.zgs || isPortraitRow || isSet(o, "tmodel")) {
+    if (isPortraitRow || !pass.zgs) {
+        const auto map = ShowMapLogic::instance;
+        const bool isOnMap = map && map->isIn;
+        if ((!isOnMap && !isSet(pass.p, "选项")) || isPortraitRow || isSet(o, "tmodel")) {
+            DialogueSteps::portrait(*this, pass);
+        } else if (!isSet(pass.p, "选项")) {
+            DialogueSteps::mapBubble(*this, pass, map);
+        }
         // With 选项 the option list carries the line.
-        if (isSet(pass.p, "选项") && !LargeTalk::instance) return;
-        DialogueSteps::portrait(*this, pass);
         return;
     }
     DialogueSteps::bubble(*this, pass);

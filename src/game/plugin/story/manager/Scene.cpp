@@ -7,7 +7,9 @@
 #include "game/ui/ZUI.h"
 #include "game/world/ZWorld.h"
 #include "logic/rules/UIState.h"
+#include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "logic/stage/map/MapIco.h"
 #include "movie/clip/ZClip.h"
 #include "movie/video/ZPlaneVideo.h"
 #include "movie/video/ZVideoDisplay.h"
@@ -94,7 +96,10 @@ struct StoryManager::SceneSteps {
         if (!model.empty()) swapWorld(m, pass, model);
 
         const auto world = ZWorld::instance;
-        if (!world) return;
+        if (!world) {
+            if (const auto map = ShowMapLogic::instance; map && map->isIn) mapCamera(m, pass, *map);
+            return;
+        }
         if (isSet(pass.p, "场景类型")) world->setLightType(toInt(numberOf(pass.p, "场景类型", 0)));
         const bool hasY = numberIn(o.opt("y")).has_value();
         if (isUnset(o.opt("x")) && !hasY && isUnset(o.opt("scale"))) return;
@@ -123,6 +128,31 @@ struct StoryManager::SceneSteps {
         world->cameraMoveToP(x, y, scale, rate, time);
         // In the set-up pass the camera is where it goes at once.
         if (isDone && m.isInit && pass.srcIsDelay == 0) pass.isDelay = 0;
+    }
+
+    static double mapPlace(const ShowMapLogic& map, const Value& cell, bool isX) {
+        if (const auto n = numberIn(cell)) return *n;
+        const auto ico = map.getPersonIco(cell.str());
+        if (!ico) return kNaN;
+        return isX ? ico->x() : ico->y();
+    }
+
+    static void mapCamera(StoryManager& m, RowPass& pass, ShowMapLogic& map) {
+        const Value& o = pass.o;
+        if (isUnset(o.opt("x")) || isUnset(o.opt("y"))) return;
+        const double x = mapPlace(map, o["x"], true);
+        const double y = mapPlace(map, o["y"], false);
+        if (isNaN(x) || isNaN(y)) return;
+        const double scale = numberIn(o.opt("scale")).value_or(kNaN);
+        if (!isSet(pass.p, "时间")) {
+            if (!isNaN(scale)) map.setCameraScale(scale);
+            map.cameraTo(x, y);
+            return;
+        }
+        const bool isDone = pass.delayAction == kDone;
+        map.cameraTweenTo(x, y, numberOf(pass.p, "时间", 0), scale,
+                          isDone ? Function(&m, &StoryManager::nextCG) : Function());
+        if (isDone) pass.isDelay = 1;
     }
 
     static void swapWorld(StoryManager& m, RowPass& pass, const std::string& model) {
