@@ -471,12 +471,9 @@ Ref<ZGameSprite> StoryManager::getMosterZGS(const Value& o, const Value& modelOb
     const std::string clip = isSet(o, "mcName") ? o["mcName"].str() : record.opt("mcName").str();
     if (isSet(paramsOf(o), "ai")) aiName = valueOf(paramsOf(o), "ai");
 
-    bool tookWave = false;
-    if (!actor && fight && !isFollower) {
-        const int pending = fight->mosterNum();
-        fight->removeByMosterID(id, Value(libName));
-        tookWave = fight->mosterNum() < pending;
-    }
+    Value waveRow;
+    if (!actor && fight && !isFollower) waveRow = fight->removeByMosterID(id, Value(libName));
+    const bool tookWave = waveRow.isPresent() && !waveRow.isNull();
     const Ref<ZGameSprite> old = actor;
     if (!old || !library.same(old->libObj())) {
         const auto made = Util::newPerson(library, clip);
@@ -511,7 +508,7 @@ Ref<ZGameSprite> StoryManager::getMosterZGS(const Value& o, const Value& modelOb
     actor->setFightData(data);
     if (fight) {
         if (tookWave) {
-            fight->formatDieInfo(actor);
+            fight->formatDieInfo(actor, waveRow);
         } else if (stage && stage->stageObj.opt("lv").truthy()) {
             Log::debug("由剧情调用出来的怪物，但是没有在战场的怪物组中找到此怪物，强制移除掉该怪物的所有收益",
                        Log::TIP);
