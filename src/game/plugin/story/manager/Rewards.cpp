@@ -29,9 +29,15 @@ constexpr std::string_view kMonsterTable = "guaiwuNPCbiao.jobj";
 constexpr std::string_view kRandomMonsterPrefix = "随机怪物_";
 constexpr std::string_view kCoinSound = "收钱";
 constexpr double kCoinSoundVolume = 5;
-constexpr std::string_view kWhiteLabel = "<font color='#ffffff'>";
-constexpr std::string_view kGoldValue = "<font color='#f0d687'>";
 constexpr std::string_view kFontEnd = "</font>";
+/// The toasts of the grants, up to their values.
+constexpr std::string_view kGoldToast = "<font color='#ffffff'>钱:</font><font color='#f0d687'>+";
+constexpr std::string_view kDiamondToast = "<font color='#ffffff'>钻:</font><font color='#f0d687'>+";
+constexpr std::string_view kSoulStoneToast = "<font color='#ffffff'>获得魂石:</font><font color='#";
+constexpr std::string_view kEquipToast = "<font color='#ffffff'>获得";
+constexpr std::string_view kEquipToastColour = ":</font><font color='#";
+constexpr std::string_view kItemToast = "<font color='#ffffff'>获得道具:</font><font color='#";
+constexpr std::string_view kItemToastEnd = "个)</font>";
 /// The fight bag's slot of the partner's soul.
 constexpr int kSoulSlot = 5;
 /// Items of these types go onto the item bar when a story gives them.
@@ -95,7 +101,7 @@ std::vector<std::pair<std::string, int>> itemList(std::string_view text) {
 }
 
 void giveMoney(StoryManager& m, const StoryManager::RowPass& pass, Key key, std::string_view kind,
-               bool isDiamond) {
+               bool isDiamond, std::string_view toast) {
     if (!isSet(pass.p, key)) return;
     const int n = toInt(numberOf(pass.p, key, 0));
     if (n == 0) return;
@@ -107,8 +113,7 @@ void giveMoney(StoryManager& m, const StoryManager::RowPass& pass, Key key, std:
         }
     }
     guardQuietly([] { Util::playSound(kCoinSound, {}, {.volume = kCoinSoundVolume}); });
-    Util::showTip(std::string(kWhiteLabel) + std::string(kind) + ":" + std::string(kFontEnd) +
-                  std::string(kGoldValue) + "+" + std::to_string(n) + std::string(kFontEnd));
+    Util::showTip(std::string(toast) + std::to_string(n) + std::string(kFontEnd));
 }
 
 void addRandomVariants(const std::string& pairs) {
@@ -244,13 +249,13 @@ void grantRewards(StoryManager& m, const StoryManager::RowPass& pass) {
             const int count = item["num"].toInt();
             role().addSoulNum(id, count);
             if (const Value monster = role().getMosterData(id); monster.isRecord())
-                Util::showTip(std::string(kWhiteLabel) + "获得魂石:" + std::string(kFontEnd) +
-                              "<font color='#" + colourOf(monster) + "'>" + monster.opt("name").str() + " (" +
-                              std::to_string(count) + "个)" + std::string(kFontEnd));
+                Util::showTip(std::string(kSoulStoneToast) + colourOf(monster) + "'>" +
+                              monster.opt("name").str() + " (" + std::to_string(count) + "个)" +
+                              std::string(kFontEnd));
         }
     }
-    giveMoney(m, pass, "钱", "钱", false);
-    giveMoney(m, pass, "钻", "钻", true);
+    giveMoney(m, pass, "钱", "钱", false, kGoldToast);
+    giveMoney(m, pass, "钻", "钻", true, kDiamondToast);
     if (isSet(p, "学会技能")) {
         const auto [id, level] = splitAtColon(valueOf(p, "学会技能"));
         role().learnSkill(id, level ? toInt(numberIn(*level).value_or(1)) : 1);
@@ -261,9 +266,8 @@ void grantRewards(StoryManager& m, const StoryManager::RowPass& pass) {
         if (takeMark(m, pass, "装备")) role().buyEquip(id, {}, 0);
         if (const Value record = equipRecord(id); record.isRecord()) {
             const std::string kind = record.opt("position").equalsText("1") ? "武器" : "防具";
-            Util::showTip(std::string(kWhiteLabel) + "获得" + kind + ":" + std::string(kFontEnd) +
-                          "<font color='#" + colourOf(record) + "'>" + record.opt("name").str() +
-                          std::string(kFontEnd));
+            Util::showTip(std::string(kEquipToast) + kind + std::string(kEquipToastColour) +
+                          colourOf(record) + "'>" + record.opt("name").str() + std::string(kFontEnd));
         }
     }
 }
@@ -318,9 +322,8 @@ void changeInventory(StoryManager& m, const StoryManager::RowPass& pass) {
                 if (std::find(std::begin(kBarItemTypes), std::end(kBarItemTypes), type) !=
                     std::end(kBarItemTypes))
                     role().setEquipItem(id);
-                Util::showTip(std::string(kWhiteLabel) + "获得道具:" + std::string(kFontEnd) +
-                              "<font color='#" + colourOf(record) + "'>" + record.opt("name").str() + "(" +
-                              std::to_string(count) + "个)" + std::string(kFontEnd));
+                Util::showTip(std::string(kItemToast) + colourOf(record) + "'>" + record.opt("name").str() +
+                              "(" + std::to_string(count) + std::string(kItemToastEnd));
             });
         }
     }

@@ -44,6 +44,7 @@ constexpr std::string_view kAnimationFolder = "ui";
 /// "other" and "其它" rows load from here, as the preload list does.
 constexpr std::string_view kOtherFolder = "other";
 constexpr std::string_view kPadClip = "UIPad";
+constexpr std::string_view kPadSuffix = "_UIPad";
 constexpr double kHideMs = 1000;
 constexpr std::string_view kVideoFolder = "/res/video/";
 constexpr std::string_view kStartLabel = "初始化";
@@ -73,7 +74,7 @@ std::string animationClip(const Value& library, const Value& o) {
     if (!Util::isPad) return clip;
     const auto assets = ZAssetManager::getInstance();
     if (!clip.empty()) {
-        const std::string padClip = clip + "_" + std::string(kPadClip);
+        const std::string padClip = clip + std::string(kPadSuffix);
         return assets->getMCObject(library, padClip).isPresent() ? padClip : clip;
     }
     return assets->getMCObject(library, kPadClip).isPresent() ? std::string(kPadClip) : clip;
