@@ -139,26 +139,14 @@ struct StoryManager::ActorSteps {
     static void moveMapIcon(StoryManager& m, RowPass& pass, ShowMapLogic& map);
 };
 
-namespace {
-
-/// A map coordinate, or the x or y of the icon that the text names.
-double mapPlace(const ShowMapLogic& map, const Value& cell, bool isX) {
-    if (const auto n = numberIn(cell)) return *n;
-    const auto ico = map.getPersonIco(cell.str());
-    if (!ico) return kNaN;
-    return isX ? ico->x() : ico->y();
-}
-
-}  // namespace
-
 void StoryManager::ActorSteps::moveMapIcon(StoryManager& m, RowPass& pass, ShowMapLogic& map) {
     const Value& o = pass.o;
     const auto ico = map.getPersonIco(o.opt("name").str());
     if (!ico) return;
     pass.mico = ico;
     if (isUnset(o.opt("x")) || isUnset(o.opt("y"))) return;
-    const double x = mapPlace(map, o["x"], true);
-    const double y = mapPlace(map, o["y"], false);
+    const double x = story::mapPlace(map, o["x"], true);
+    const double y = story::mapPlace(map, o["y"], false);
     if (isNaN(x) || isNaN(y)) return;
     if (present(pass.p, "瞬移")) {
         // A teleport has arrived when the call returns: a row waiting for it goes on at once.

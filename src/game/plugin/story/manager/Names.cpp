@@ -7,7 +7,9 @@
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/role/RoleInfo.h"
 #include "game/world/ZWorld.h"
+#include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "logic/stage/map/MapIco.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
@@ -286,6 +288,13 @@ void StoryManager::cameraScaleUpdate(const Ref<ZGameSprite>& zgs) {
     if (!world || !zgs) return;
     world->cameraScale(world->cameraScaleNum(), zgs->x() + zgs->cameraPX * zgs->gameDirection(),
                        zgs->superY() + zgs->cameraPY, 1);
+}
+
+double story::mapPlace(const ShowMapLogic& map, const Value& cell, bool isX) {
+    if (const auto n = numberIn(cell)) return *n;
+    const auto ico = map.getPersonIco(cell.str());
+    if (!ico) return kNaN;
+    return isX ? ico->x() : ico->y();
 }
 
 }  // namespace quorin

@@ -4,6 +4,7 @@
 #include "game/plugin/story/manager/RewardKeys.h"
 #include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
+#include "game/talk/Skip.h"
 #include "game/ui/ZBossUI.h"
 #include "game/ui/ZContralView.h"
 #include "game/ui/ZFightUI.h"
@@ -197,6 +198,11 @@ bool skipType(StoryManager& m, RowPass& pass) {
     return false;
 }
 
+bool skipButton(StoryManager&, RowPass& pass) {
+    Skip::setIsShow(is(pass.p, "禁止跳过", "false"));
+    return false;
+}
+
 bool pushing(StoryManager&, RowPass&) {
     if (const auto scene = world()) {
         for (const auto& person : std::vector(scene->persons)) {
@@ -353,7 +359,9 @@ bool cameraLock(StoryManager& m, RowPass& pass) {
 }
 
 bool victory(StoryManager& m, RowPass& pass) {
-    m.srcSkipShow = "true";
+    // The next row gives the skip button back as it was.
+    m.srcSkipShow = Skip::isShow() ? "true" : "false";
+    Skip::setIsShow(false);
     UIFightFin::getInstance()->show(Function(&m, &StoryManager::nextCG));
     pass.isDelay = 1;
     pass.srcIsDelay = 1;
@@ -566,6 +574,7 @@ constexpr GameKey kGameKeys[] = {
     {"背景光", cameraLock},
     {"战斗结算", victory},
     {"镜头解锁", cameraUnlock},
+    {"禁止跳过", skipButton},
     {"插件", plugin},
     {"变量", variables},
     {"全局变量", variables},

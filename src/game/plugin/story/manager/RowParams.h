@@ -12,7 +12,14 @@
 // The three tests of a story row's parsed params, and the small readers of its texts that the effect
 // facets share. A bare key holds null: it is present but not set.
 
+namespace quorin {
+class ShowMapLogic;
+}
+
 namespace quorin::story {
+
+/// A world-map coordinate, or the x (or y) of the map icon that the text names; NaN for neither.
+double mapPlace(const ShowMapLogic& map, const Value& cell, bool isX);
 
 /// The key is there, with or without a value.
 inline bool present(const Value& p, Key key) {

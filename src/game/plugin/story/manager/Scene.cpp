@@ -131,18 +131,11 @@ struct StoryManager::SceneSteps {
         if (isDone && m.isInit && pass.srcIsDelay == 0) pass.isDelay = 0;
     }
 
-    static double mapPlace(const ShowMapLogic& map, const Value& cell, bool isX) {
-        if (const auto n = numberIn(cell)) return *n;
-        const auto ico = map.getPersonIco(cell.str());
-        if (!ico) return kNaN;
-        return isX ? ico->x() : ico->y();
-    }
-
     static void mapCamera(StoryManager& m, RowPass& pass, ShowMapLogic& map) {
         const Value& o = pass.o;
         if (isUnset(o.opt("x")) || isUnset(o.opt("y"))) return;
-        const double x = mapPlace(map, o["x"], true);
-        const double y = mapPlace(map, o["y"], false);
+        const double x = story::mapPlace(map, o["x"], true);
+        const double y = story::mapPlace(map, o["y"], false);
         if (isNaN(x) || isNaN(y)) return;
         const double scale = numberIn(o.opt("scale")).value_or(kNaN);
         if (!isSet(pass.p, "时间")) {
