@@ -1,8 +1,18 @@
 #include "logic/story/TouchMask.h"
 
+#include "game/input/ZContral.h"
+#include "game/talk/Skip.h"
+#include "logic/talk/TalkSelectLogic.h"
+#include "platform/display/NativeStage.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/KeyEvent.h"
+#include "platform/input/Touch.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Instances.h"
+#include "tooles/util/Lifecycle.h"
+#include "tooles/util/Stage.h"
+#include "tooles/util/State.h"
 
 namespace quorin {
 namespace {
@@ -15,6 +25,16 @@ const auto kClass = defineClass<C, DisplayObject>("logic.TouchMask")
                         .method("show", &C::show, {{}, {}, kNaN, kNaN, {}})
                         .field("showID", &C::showID);
 
+constexpr std::string_view kName = "TouchMask";
+/// Besides the key that the keyboard table maps to "a".
+constexpr int kEnterKey = 13;
+
+/// An option list takes the player's taps itself until it closes.
+bool isOptionListOpen() {
+    const auto list = TalkSelectLogic::instance;
+    return list && !list->isCloseing;
+}
+
 }  // namespace
 
 Ref<TouchMask> TouchMask::instance;
@@ -24,14 +44,87 @@ Ref<TouchMask> TouchMask::getInstance() {
 }
 
 void TouchMask::construct() {
-    notBuilt("TouchMask::construct");
+    Quad::construct(Util::stageW, Util::stageH, 0);
+    setAlpha(0);
+    name = std::string(kName);
+    Util::addTurnStageDispose(Value(this));
+    addEventListener(TouchEvent::TOUCH, bind(&TouchMask::touchHandle));
 }
 
-void TouchMask::show(const Function&, const Value&, double, double, const Value&) {
-    notBuilt("TouchMask::show");
+void TouchMask::show(const Function& touchRet, const Value& argas, double timeout, double delay,
+                     const Value& showID) {
+    if (isOptionListOpen()) return;
+
+    touchRet_ = touchRet;
+    argas_ = argas;
+    this->showID = showID;
+    ZSetTimeout::clearTimeout(std::exchange(delayTimeoutID_, 0));
+    if (!isNaN(delay)) {
+        removeFromParent();
+        stopListeningToKeys();
+        delayTimeoutID_ = ZSetTimeout::setTimeout(bind(&TouchMask::delayShow), delay);
+    } else {
+        delayShow();
+    }
+    readjustSize(Util::stageW, Util::stageH);
+
+    // The time-out counts from here, not from the end of the delay.
+    ZSetTimeout::clearTimeout(std::exchange(timeoutID_, 0));
+    if (!isNaN(timeout)) timeoutID_ = ZSetTimeout::setTimeout(bind(&TouchMask::touch), timeout);
+}
+
+void TouchMask::delayShow() {
+    ZSetTimeout::clearTimeout(std::exchange(delayTimeoutID_, 0));
+    // The skip button stays above the catcher, so that a tap on it skips.
+    const auto skip = Skip::instance;
+    if (const auto layer = skip ? skip->parent() : nullptr) {
+        layer->addChildAt(this, layer->getChildIndex(skip));
+    } else {
+        Util::root()->addChild(this);
+    }
+    if (!isHearingKeys_) {
+        NativeStage::instance()->addEventListener(KeyEvent::KEY_DOWN, bind(&TouchMask::keyHandle));
+        isHearingKeys_ = true;
+    }
+}
+
+void TouchMask::touchHandle(const Event& event) {
+    const auto& touches = static_cast<const TouchEvent&>(event);
+    if (touches.getTouch(this, TouchPhase::began)) touch();
+}
+
+void TouchMask::keyHandle(const Event& event) {
+    const int code = static_cast<const KeyEvent&>(event).keyCode;
+    if (code == ZContral::getKeyCode("a") || code == kEnterKey) touch();
+}
+
+void TouchMask::touch() {
+    ZSetTimeout::clearTimeout(std::exchange(timeoutID_, 0));
+    ZSetTimeout::clearTimeout(std::exchange(delayTimeoutID_, 0));
+    removeFromParent();
+    stopListeningToKeys();
+    const Function callback = std::exchange(touchRet_, nullptr);
+    const Value argas = std::exchange(argas_, {});
+    // The catcher is idle by now, so the callback may start the next wait at once.
+    if (callback) guardQuietly([&] { callback.apply(fromValue<std::vector<Value>>(argas)); });
+}
+
+void TouchMask::stopListeningToKeys() {
+    if (!isHearingKeys_) return;
+    isHearingKeys_ = false;
+    if (const auto stage = NativeStage::instance())
+        stage->removeEventListener(KeyEvent::KEY_DOWN, bind(&TouchMask::keyHandle));
 }
 
 void TouchMask::dispose() {
+    Util::removeTurnStageDispose(Value(this));
+    removeFromParent();
+    showID = {};
+    ZSetTimeout::clearTimeout(std::exchange(timeoutID_, 0));
+    ZSetTimeout::clearTimeout(std::exchange(delayTimeoutID_, 0));
+    stopListeningToKeys();
+    touchRet_ = nullptr;
+    argas_ = {};
     Util::releaseInstance(instance, this);
     Quad::dispose();
 }

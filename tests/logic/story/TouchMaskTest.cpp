@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include "game/talk/Skip.h"
+#include "logic/story/TouchMask.h"
+#include "logic/talk/TalkSelectLogic.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/Touch.h"
+#include "support/engine/EngineTest.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/util/Lifecycle.h"
+
+namespace quorin::test {
+namespace {
+
+class TouchMaskTest : public EngineTest {
+public:
+    /// Starts a wait that counts its calls, each with its argument.
+    void wait(std::string_view tag, double timeout = kNaN, double delay = kNaN) {
+        TouchMask::getInstance()->show(
+            [this](const std::string& name) { heard.push_back(name); }, Value::list({Value(tag)}), timeout,
+            delay);
+    }
+    static void tapScreen() {
+        Input::tap({500, 400});
+        advance(20);
+    }
+    static bool isOnDisplay() { return TouchMask::instance && TouchMask::instance->parent(); }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(TouchMaskTest, TapsCountAfterTheDelayAndTheWaitEndsByItselfAtItsTimeOut) {
+    const auto below = root->addNew<Quad>(1024, 768);
+    int tapsBelow = 0;
+    below->addEventListener(TouchEvent::TOUCH, [&](const TouchEvent& e) {
+        if (e.getTouch(below, TouchPhase::began)) ++tapsBelow;
+    });
+    wait("a", 3000, 500);
+    advance(300);
+    tapScreen();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(tapsBelow, 1);
+    advance(300);
+    EXPECT_TRUE(isOnDisplay());
+    tapScreen();
+    tapScreen();
+    EXPECT_THAT(heard, ::testing::ElementsAre("a"));
+    EXPECT_FALSE(isOnDisplay());
+    // The catcher is gone, so the second tap reached what lies below.
+    EXPECT_EQ(tapsBelow, 2);
+
+    wait("b", 3000, 500);
+    advance(2900);
+    EXPECT_EQ(heard.size(), 1);
+    advance(200);
+    EXPECT_THAT(heard, ::testing::ElementsAre("a", "b"));
+}
+
+TEST_F(TouchMaskTest, ATimeOutShorterThanTheDelayFiresWithoutEverShowing) {
+    wait("a", 200, 1000);
+    advance(100);
+    EXPECT_FALSE(isOnDisplay());
+    advance(150);
+    EXPECT_THAT(heard, ::testing::ElementsAre("a"));
+    advance(1000);
+    EXPECT_FALSE(isOnDisplay());
+}
+
+TEST_F(TouchMaskTest, OnlyTheActionKeyAndEnterFireAndNotDuringTheDelay) {
+    const struct {
+        int key;
+        bool fires;
+    } cases[] = {{'J', true}, {KeyCode::ENTER, true}, {'K', false}, {KeyCode::SPACE, false}};
+    for (const auto& c : cases) {
+        heard.clear();
+        wait("k", kNaN, 300);
+        Input::pressKey(c.key);
+        advance(400);
+        EXPECT_TRUE(heard.empty()) << c.key;
+        Input::pressKey(c.key);
+        advance(20);
+        EXPECT_EQ(heard.size(), c.fires ? 1 : 0) << c.key;
+    }
+}
+
+TEST_F(TouchMaskTest, ANewWaitReplacesThePendingOneAndItsTimeOut) {
+    wait("old", 1000);
+    advance(800);
+    wait("new", 1000);
+    advance(900);
+    EXPECT_TRUE(heard.empty());
+    advance(150);
+    EXPECT_THAT(heard, ::testing::ElementsAre("new"));
+}
+
+TEST_F(TouchMaskTest, ACallbackMayStartTheNextWaitAtOnce) {
+    int calls = 0;
+    const Function chained = [&] {
+        if (++calls == 1) TouchMask::getInstance()->show([&] { ++calls; });
+    };
+    TouchMask::getInstance()->show(chained);
+    tapScreen();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(isOnDisplay());
+    tapScreen();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TouchMaskTest, AnOpenOptionListRefusesNewWaitsUntilItCloses) {
+    wait("before", 1000);
+    const auto list = TalkSelectLogic::getInstance();
+    wait("refused");
+    advance(1100);
+    EXPECT_THAT(heard, ::testing::ElementsAre("before"));
+    list->isCloseing = true;
+    wait("after");
+    tapScreen();
+    EXPECT_THAT(heard, ::testing::ElementsAre("before", "after"));
+}
+
+TEST_F(TouchMaskTest, APauseHoldsTheTimeOut) {
+    wait("a", 1000);
+    advance(600);
+    ZSetTimeout::stop();
+    advance(2000);
+    EXPECT_TRUE(heard.empty());
+    ZSetTimeout::play();
+    advance(300);
+    EXPECT_TRUE(heard.empty());
+    advance(200);
+    EXPECT_EQ(heard.size(), 1);
+}
+
+TEST_F(TouchMaskTest, LiesJustBeneathTheSkipButton) {
+    const auto skip = Skip::getInstance();
+    root->addChild(skip);
+    const auto above = root->addNew<Quad>(10, 10);
+    wait("a");
+    EXPECT_EQ(root->getChildIndex(TouchMask::instance) + 1, root->getChildIndex(skip));
+    EXPECT_LT(root->getChildIndex(skip), root->getChildIndex(above));
+}
+
+TEST_F(TouchMaskTest, DisposingOrLeavingTheSceneDropsTheWaitUncalled) {
+    wait("a", 1000, 500);
+    TouchMask::instance->dispose();
+    advance(2000);
+    EXPECT_FALSE(TouchMask::instance);
+    EXPECT_TRUE(root->numChildren() == 0);
+
+    wait("b", 1000);
+    Util::turnStage();
+    advance(2000);
+    EXPECT_FALSE(TouchMask::instance);
+    EXPECT_TRUE(heard.empty());
+    // The next wait has a catcher of its own.
+    wait("c");
+    tapScreen();
+    EXPECT_THAT(heard, ::testing::ElementsAre("c"));
+}
+
+}  // namespace
+}  // namespace quorin::test
