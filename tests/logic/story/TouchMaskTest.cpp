@@ -17,9 +17,8 @@ class TouchMaskTest : public EngineTest {
 public:
     /// Starts a wait that counts its calls, each with its argument.
     void wait(std::string_view tag, double timeout = kNaN, double delay = kNaN) {
-        TouchMask::getInstance()->show(
-            [this](const std::string& name) { heard.push_back(name); }, Value::list({Value(tag)}), timeout,
-            delay);
+        TouchMask::getInstance()->show([this](const std::string& name) { heard.push_back(name); },
+                                       Value::list({Value(tag)}), timeout, delay);
     }
     static void tapScreen() {
         Input::tap({500, 400});
