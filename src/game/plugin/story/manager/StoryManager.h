@@ -303,7 +303,8 @@ public:
     void execActorRow(RowPass& pass);
     /// A fighter made from a monster or follower record.
     Ref<ZGameSprite> getMosterZGS(const Value& o, const Value& modelObj);
-    /// The person library of a row has loaded, or failed to.
+    /// The person library of a row has loaded: clears `isLoading` and runs the row again as a first pass,
+    /// whose game-wide keys then do not act a second time. After a failed load the story steps on once.
     void loadMosterRet(const Value& libObj, const Value& o);
 
     /// Shadow kind of placed persons.
@@ -364,17 +365,31 @@ private:
     /// The reward keys of step 12 (Rewards.cpp).
     struct RewardSteps;
 
-    /// Calls the finish callback once with its arguments.
-    void callFinish();
-    /// Rows taken one after another until one holds the story or the story ends.
-    void stepLoop();
+    /// The step itself; `nextCG` runs it, one step after the other.
+    void stepOnce();
+    void runPass(const Value& o, int isDelay, bool isAfterLoad);
     void cancelNextDelay();
+    /// Steps on a moment later, on the wall clock.
     void scheduleNextCG();
+    /// Disposes the tap catcher while its wait is this story's.
     void disposeTouchMask();
-    /// Cuts the waits that skip cuts short.
-    void skipWalks(bool& isMoveCallbackRun);
+    /// Ends the walks that skip cuts short; true when a walk's own completion ran.
+    bool skipWalks();
     void skipDelays(bool isMoveCallbackRun);
-    void removeCameraFinListeners(const Ref<ZWorld>& world);
+    /// True when a camera move with "完成" was waited for.
+    bool removeCameraFinListeners();
+    /// The continuation of a jump target that goes on by itself.
+    void jumpNext();
+    /// Runs the rows whose displays have come into the camera view.
+    void checkCameraView();
+    /// Hides the speech bubble of a world-map icon.
+    static void hideIconBubble(const Ref<DisplayObject>& mico);
+    /// Puts an actor into its default wait at once, unless it is being hit or its label plays on.
+    static void forceDefaultWait(const Ref<ZGameSprite>& zg);
+    /// Mission id and child id, the key of the story's progress.
+    std::string missionKey() const;
+    /// Lets the stage handle the hero's death again, if a fight wait of this story stopped that.
+    void restoreDefaultDeath();
 
     bool isHold_ = false;
     Function callBack_;
@@ -385,7 +400,13 @@ private:
     Timer::Id nextDelay_ = 0;
     /// The step loop runs: a step asked for meanwhile is taken by the loop, not by a nested call.
     bool isStepping_ = false;
-    bool isStepAsked_ = false;
+    int pendingSteps_ = 0;
+    /// The jump of the latest choice has gone on by itself.
+    bool isJumpGoneOn_ = false;
+    /// The row whose library is loading; its next first pass is the run after the load.
+    Value loadingRow_;
+    /// A fight wait of this story has turned the stage's own death handling off.
+    bool isDefaultDeathOff_ = false;
     /// Pending game-clock time-outs of the label and action-complete waits, and of the fight and clear
     /// checks.
     ZSetTimeout::Id labelTimeoutID_ = 0;
