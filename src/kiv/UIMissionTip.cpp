@@ -23,7 +23,7 @@
 namespace quorin {
 namespace {
 
-constexpr std::string_view kLibrary = "UIMissionTip";
+constexpr std::string_view kLibrary = "UIMissionTip.zmc";
 /// The narrowest banner.
 constexpr double kMinWidth = 1146;
 constexpr double kMoveSeconds = 0.5;

@@ -225,14 +225,14 @@ void UIPlugin::addCommands() {
 }
 
 void UIPlugin::writeHelpPages() {
-    Util::doc.set(
-        "uiShowMoney",
-        "显示体力、钱、钻石的UI"
-        "<br>参数<b>(px:Number = 0,loadFinRet:Function = null)</b>"
-        "<br>px 代表ui界面的横向偏移值"
-        "<br>loadFinRet 是一个回调函数，如果需要自己控制UI的动画效果，则添加这个回调函数，当UI界面被"
-        "创建完毕以后，该回调函数会被回调"
-        "<br>loadFinRet(mui:ZUI) mui是被创建好了的ui界面，需要自己把这个mui添加到舞台上去");
+    Util::doc.set("uiShowMoney",
+                  "显示体力、钱、钻石的UI"
+                  "<br>参数<b>(px:Number = 0,loadFinRet:Function = null)</b>"
+                  "<br>px 代表ui界面的横向偏移值"
+                  // clang-format off
+                  "<br>loadFinRet 是一个回调函数，如果需要自己控制UI的动画效果，则添加这个回调函数，当UI界面被创建完毕以后，该回调函数会被回调"
+                  // clang-format on
+                  "<br>loadFinRet(mui:ZUI) mui是被创建好了的ui界面，需要自己把这个mui添加到舞台上去");
     Util::doc.set("uiShowRoleInfoContent",
                   "显示角色详细信息界面"
                   "<br>参数<b>(type:String = null)</b>"

@@ -18,7 +18,7 @@
 namespace quorin {
 namespace {
 
-constexpr std::string_view kLibrary = "UITip";
+constexpr std::string_view kLibrary = "UITip.zmc";
 constexpr double kFontSize = 32;
 constexpr double kLetterSpacing = 8;
 /// The least room on either side of the text.

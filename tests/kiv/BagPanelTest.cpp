@@ -99,5 +99,25 @@ TEST_F(BagPanelTest, ATapOpensTheDetailOrRunsAScriptedItem) {
     EXPECT_THAT(heard, ElementsAre("红药", "开箱子"));
 }
 
+TEST_F(BagPanelTest, ThePlayersBagIsListedByTheKindOfScreen) {
+    role->setItem(json::parse(R"([{"itemId": "红药", "num": 3}, {"itemId": "宝箱", "num": 1},
+        {"itemId": "无名", "num": 1}, {"itemId": "铁矿", "num": 9}])"));
+    role->setEquipList(
+        json::parse(R"([{"id": "e1", "equipId": "剑", "position": 1}, {"id": "e2", "equipId": "盾"}])"));
+    const auto names = [&](int showType) {
+        const auto bag = root->addNew<UIBag>();
+        bag->show(nullptr, 5, 10, false, showType);
+        std::vector<std::string> listed;
+        for (const Value& entry : bag->cv.items())
+            listed.push_back(entry.opt("itemId").textOr(entry.opt("id").str()));
+        return listed;
+    };
+    // The newest first; pieces the hero wears are left out.
+    EXPECT_THAT(names(0), ElementsAre("铁矿", "宝箱", "红药", "e2"));
+    EXPECT_TRUE(logged("没有找到道具:无名，不显示该道具"));
+    EXPECT_THAT(names(1), ElementsAre("铁矿", "红药", "e2"));
+    EXPECT_THAT(names(2), ElementsAre("铁矿"));
+}
+
 }  // namespace
 }  // namespace quorin::test

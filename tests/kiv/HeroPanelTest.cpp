@@ -120,6 +120,23 @@ TEST_F(HeroPanelTest, ThePanelStandsInTheCornerAndItsPartnersJoinOnTheRight) {
     EXPECT_TRUE(wolfPanel->isDisposed());
 }
 
+TEST_F(HeroPanelTest, InTownAPartnerKeepsTheHealthItWasHitDownTo) {
+    role->soulObj = json::parse(R"({"soulArr": [{"id": "b_wolf", "isShow": true, "hp": 100}]})");
+    const auto world = makeWorld();
+    role->setUser(addFighter(world, ""));
+    const auto wolf = addFighter(world, "b_wolf");
+    for (const auto& [uiType, kept] : {std::pair{"4", 100}, {"1", 30}}) {
+        Util::uiType = uiType;
+        UIRoleInfo::getInstance()->show();
+        advance(1200);
+        wolf->hp = 30;
+        wolf->dispatchEventWith(ZGameSprite::EVENT_MODIFY_HP);
+        EXPECT_EQ(role->getSoul("b_wolf")["hp"], kept) << uiType;
+        UIRoleInfo::instance->dispose();
+        wolf->hp = 100;
+    }
+}
+
 TEST_F(HeroPanelTest, CoinsCountOnlyWhileTheFightRuns) {
     Util::uiType = "4";
     UIRoleInfo::getInstance()->show();

@@ -5,7 +5,11 @@
 #include "kiv/UIUtil.h"
 #include "kiv/component/IcoButton.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "logic/stage/map/MapIco.h"
+#include "movie/ZGameClip.h"
+#include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/store/SaveLogic.h"
@@ -96,6 +100,69 @@ TEST_F(MapHudTest, TheDispatchBadgeAsksAfterADayOfGameClock) {
     SaveLogic::getInstance()->saveToSql("paiqianObj", json::parse(R"({"灰谷": {"timeout": 1}})"), false);
     hud->flushPQNew();
     EXPECT_TRUE(badge->visible());
+}
+
+}  // namespace
+}  // namespace quorin::test
+
+namespace quorin::test {
+namespace {
+
+/// The world map with one scene area, under the player's icon.
+class WorldMapHudTest : public MapHudTest {
+public:
+    WorldMapHudTest() {
+        ShowStageLogic::instance->stageObj = json::parse(R"({"sceneID": "大地图", "uiType": "3"})");
+        map->zm = make<ZClip>(Value(ClipLibrary("map").clip(
+            "root", ClipRecord().layer({keyframe("")}).at("areaObject", 0, json::parse(R"([
+                {"id": "路_1", "x": 0, "y": 0, "w": 1000, "h": 1000},
+                {"id": "场景_灰谷战场", "x": 100, "y": 100, "w": 200, "h": 200}])")))));
+        map->userIco = make<MapIco>();
+        map->userIco->setPosition(150, 150);
+    }
+    void sceneRow(std::string_view row) {
+        provideTable("ditupeizhibiao", json::parse(fmt::format(R"({{"灰谷战场": [{}]}})", row)));
+    }
+    std::string tipText(std::string_view name) const {
+        return findChild<ZTextField>(shown("进入_btn"), std::string("tip/") + std::string(name))->text();
+    }
+
+    const Ref<ShowMapLogic> map = ShowMapLogic::getInstance();
+};
+
+TEST_F(WorldMapHudTest, AnAreaThatMayNotBeEnteredSaysSoAndStaysShut) {
+    sceneRow(R"({"name": "灰谷战场", "content": "灰烬下的旧战场", "enterCon": "等级:999"})");
+    openHud();
+    keep("map-hud-locked");
+    EXPECT_EQ(shown("进入_btn")->alpha(), 1);
+    EXPECT_TRUE(shown("禁止进入")->visible());
+    EXPECT_FALSE(findChild(shown("进入_btn"), "进入")->visible());
+    EXPECT_EQ(tipText("name_txt"), "灰谷战场");
+    EXPECT_EQ(tipText("cont_txt"), "灰烬下的旧战场<br/><font color='#ff0000'>该区域目前还不能进入</font>");
+    EXPECT_EQ(shown("回城_btn")->alpha(), 0);
+    shown("进入_btn")->dispatchEventWith("EVENT_CLICK");
+    EXPECT_FALSE(map->isIn);
+}
+
+TEST_F(WorldMapHudTest, EnteringAnOpenAreaLeavesTheMapForItsScene) {
+    sceneRow(R"({"sceneid": "灰谷战场"})");
+    openHud();
+    EXPECT_EQ(tipText("name_txt"), "灰谷战场");
+    EXPECT_EQ(tipText("cont_txt"), "没有什么好说的-___-!");
+    SaveLogic::getInstance()->saveObject("mapDie", Value::record({{"狼群", 1}}));
+    shown("进入_btn")->dispatchEventWith("EVENT_CLICK");
+    EXPECT_TRUE(map->isIn);
+    EXPECT_EQ(SaveLogic::getInstance()->getObject("mapDie").size(), 0);
+
+    // Walking out of the area brings the way home back.
+    map->isIn = false;
+    map->userIco->setPosition(600, 600);
+    map->userIco->dispatchEventWith(ZGameClip::EVENT_SPRITE_MOVE_LISTENER);
+    advance(600);
+    EXPECT_EQ(shown("进入_btn")->alpha(), 0);
+    EXPECT_FALSE(shown("进入_btn")->touchable());
+    EXPECT_EQ(shown("回城_btn")->alpha(), 1);
+    EXPECT_TRUE(shown("回城_btn")->touchable());
 }
 
 }  // namespace

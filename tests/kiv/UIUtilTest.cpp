@@ -93,5 +93,16 @@ TEST_F(UIUtilTest, OneScreenComesBackWhileTheOthersStayHidden) {
     EXPECT_TRUE(UIUtil::isHiddenAllUI);
 }
 
+TEST_F(UIUtilTest, AHudBuiltDuringAStoryStartsHiddenAndComesBackWithTheRest) {
+    UIUtil::hiddenAllUI();
+    const auto heroPanel = UIRoleInfo::getInstance();
+    heroPanel->show();
+    advance(1500);
+    EXPECT_EQ(heroPanel->alpha(), 0);
+    UIUtil::showAllUI();
+    advance(500);
+    EXPECT_EQ(heroPanel->alpha(), 1);
+}
+
 }  // namespace
 }  // namespace quorin::test
