@@ -37,10 +37,6 @@ const auto kMembers = defineClass<UIRoleInfo, Sprite>("kiv.UIRoleInfo")
                           .method("addMoneyTip", &UIRoleInfo::addMoneyTip)
                           .staticFunction("getInstance", Function([] { return UIRoleInfo::getInstance(); }));
 
-bool isFightStage() {
-    return Util::uiType == "4" || Util::uiType == "5";
-}
-
 double clampedShare(double share) {
     return std::isnan(share) ? 0 : std::clamp(share, 0.0, 1.0);
 }
@@ -64,6 +60,10 @@ void UIRoleInfo::construct() {
     RoleInfo::getInstance()->addEventListener(RoleInfo::EVENT_DATA_CHANGE,
                                               bind(&UIRoleInfo::dataChangeHandle));
     Util::addTurnStageDispose(Value(this));
+}
+
+bool UIRoleInfo::isFightStage() {
+    return Util::uiType == "4" || Util::uiType == "5";
 }
 
 uint32_t UIRoleInfo::getHPColor(int num) {

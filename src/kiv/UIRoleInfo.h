@@ -30,6 +30,8 @@ public:
     static uint32_t getHPColor(int num);
     /// Takes the panel of that fighter out of the row; the panel fades out by itself.
     void removeSoulUI(const Ref<BasicPerson>& bp);
+    /// The stage is a fight, where health is not kept for the next scene and the coins count.
+    static bool isFightStage();
     /// Never goes with a UI type: it lives for the whole scene.
     bool disposeUiType(const Value& uiType);
     /// While a fight runs, counts coins that reached the fight HUD.

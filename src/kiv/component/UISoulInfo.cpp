@@ -22,10 +22,6 @@ constexpr double kMoveSeconds = 1;
 constexpr double kRowY = 10;
 constexpr double kLeaveY = -10;
 
-bool isFightStage() {
-    return Util::uiType == "4" || Util::uiType == "5";
-}
-
 }  // namespace
 
 void UISoulInfo::construct(const Ref<BasicPerson>& fighter, const Ref<UIRoleInfo>& owner) {
@@ -58,7 +54,7 @@ void UISoulInfo::construct(const Ref<BasicPerson>& fighter, const Ref<UIRoleInfo
     setAlpha(0);
     flush();
     showHead();
-    if (!isFightStage()) {
+    if (!UIRoleInfo::isFightStage()) {
         setTouchable(true);
         addEventListener(TouchEvent::TOUCH, bind(&UISoulInfo::touchHandle));
     }
@@ -104,7 +100,7 @@ void UISoulInfo::flush() {
 void UISoulInfo::hpHandle(const Event&) {
     if (isDisposed() || !bp) return;
     hpBar_->change(bp->hp, bp->maxHP);
-    if (isFightStage()) return;
+    if (UIRoleInfo::isFightStage()) return;
     // Partners keep their health between the scenes of a walk.
     const auto role = RoleInfo::getInstance();
     const Value soul = role->getSoul(bp->soulId);
