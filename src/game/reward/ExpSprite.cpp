@@ -192,7 +192,10 @@ void ExpSprite::grantExperience() const {
     const auto role = RoleInfo::getInstance();
     const int before = role->level();
     // On fight stages the settlement sets the total; elsewhere it is saved at once.
-    role->addTotalExp(toInt(std::trunc(obj.toNumber())), !reward::isFightStage());
+    const int amount = toInt(std::trunc(obj.toNumber()));
+    const bool isFight = reward::isFightStage();
+    role->addTotalExp(amount, !isFight);
+    if (isFight) fightStageExp += amount;
     if (role->level() != before) userLevelUPLogic();
 }
 

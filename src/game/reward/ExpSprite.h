@@ -43,6 +43,10 @@ public:
     /// Presents the hero's new level.
     static void userLevelUPLogic();
 
+    /// The experience that orbs have added on fight stages since the last settlement took it: it is the
+    /// fight's own tally, shown early, and not a gain beside it.
+    static inline double fightStageExp = 0;
+
     void construct(const Ref<MeshBatch>& mb, Point p, const Options& options = {});
     /// One frame: moves the orb and draws it into its batch.
     void flush();

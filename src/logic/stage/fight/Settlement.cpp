@@ -136,7 +136,7 @@ void payGains(const Value& gains) {
     const double base = isNumber(record.opt("totalUserExp")) ? record["totalUserExp"].toNumber() : live;
     // Experience gained during the run by other means than the fight's tally (items, missions, rewards)
     // stays gained: it joins the run's starting total before the tally is added.
-    const double otherGains = live - base;
+    const double otherGains = live - base - std::exchange(ExpSprite::fightStageExp, 0);
     const double total = base + otherGains + gains["exp"].toNumber();
     role->setTotalExp(total);
     record.set("totalUserExp", total);
