@@ -88,7 +88,11 @@ void UISoulInfo::showHead() {
     parent->addChildAt(picture, parent->getChildIndex(head));
     head->removeFromParent(true);
     const Value library = bp->libObj();
-    if (library.isPresent()) picture->showLib("头像_" + library["fileName"].str(), "res/head");
+    // Without a picture the layout's own silhouette behind the box shows.
+    if (library.isPresent()) {
+        picture->showLib("头像_" + library["fileName"].str(), "res/head", {}, {}, false,
+                         Function([picture] { picture->setVisible(false); }));
+    }
 }
 
 void UISoulInfo::flush() {
