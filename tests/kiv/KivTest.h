@@ -24,7 +24,7 @@ using testing::IsEmpty;
 /// and 12 diamonds.
 class KivTest : public EngineTest {
 public:
-    KivTest() : EngineTest(1280, 720) {
+    explicit KivTest(double width = 1280, double height = 720) : EngineTest(width, height) {
         useSampleContent();
         screen->stage()->setColor(0x6F7F8F);
         // The sound library is not loaded in these tests.
