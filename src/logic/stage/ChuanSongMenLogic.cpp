@@ -15,6 +15,7 @@
 #include "runtime/Guard.h"
 #include "runtime/Lists.h"
 #include "runtime/Strings.h"
+#include "tooles/Log.h"
 #include "tooles/util/Codecs.h"
 #include "tooles/util/ErrorLine.h"
 #include "tooles/util/Instances.h"
@@ -51,6 +52,17 @@ bool leadsTo(const Value& exit, const MaybeText& warID) {
 /// The scene clip's entrance side: "r" is the right end.
 bool entersRight(const Value& property) {
     return property.isPresent() && property.opt("dp").equalsText("r");
+}
+
+/// The battlefield that follows the stage's own in the scene's list, or absent.
+Value getNextStageObj(const Value& stage) {
+    bool isFound = false;
+    for (const Value& row : stage.opt("arr").items()) {
+        if (isFound) return row;
+        const Value id = row.opt("warID").isPresent() ? row["warID"] : row.opt("warid");
+        isFound = id.isPresent() && id.equals(stage.opt("warID"));
+    }
+    return {};
 }
 
 void setExit(const Value& stage, bool isRight, const Value& warID) {
@@ -100,7 +112,9 @@ void ChuanSongMenLogic::show() {
         checkPreload(parent);
         isstop ? stop() : start();
     } catch (const std::exception& error) {
-        Util::showErrToStage(std::string("程序出错误了哇！:") + error.what());
+        const std::string line = std::string("程序出错误了哇！:") + error.what();
+        Log::debug(line, Severity::Error);
+        Util::showErrToStage(line);
     }
 }
 
@@ -183,19 +197,7 @@ void ChuanSongMenLogic::autoCreateNext(const MaybeText& parentWarID) {
     };
     if (leadsToFight(lo) || leadsToFight(ro)) return;
 
-    // The battlefield after this one in the scene's list.
-    const Value arr = stageObj.opt("arr");
-    const Value warID = stageObj.opt("warID");
-    Value next;
-    bool isFound = false;
-    for (const Value& row : arr.items()) {
-        if (isFound) {
-            next = row;
-            break;
-        }
-        const Value id = row.opt("warID").isPresent() ? row["warID"] : row.opt("warid");
-        isFound = id.isPresent() && id.equals(warID);
-    }
+    const Value next = getNextStageObj(stageObj);
     if (next.isAbsent()) return;
     const Value nextWarID = next.opt("warID").isPresent() ? next["warID"] : next.opt("warid");
 

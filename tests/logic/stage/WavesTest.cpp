@@ -1,4 +1,5 @@
 #include "FightStageTest.h"
+#include "game/ui/ZBossUI.h"
 #include "tooles/util/Lifecycle.h"
 #include "ui/ShowGoLogic.h"
 #include "ui/UIFightFin.h"
@@ -55,6 +56,31 @@ TEST_F(WavesTest, TheForestReleasesItsWavesByCameraSectionAndPaysOnceAtTheEnd) {
     EXPECT_TRUE(fight->jiesuan(true).isAbsent() || fight->jiesuan(true).opt("coin").isAbsent());
     EXPECT_EQ(role->gold(), 1008) << "paid once";
     EXPECT_EQ(role->getTotalExp(), 12);
+}
+
+TEST_F(WavesTest, TheCaveEndsWithTheLampNightmareAndItsBossBar) {
+    // The boss's health comes from the combat numbers, which these tests leave out.
+    role->getMosterData("m_lampking").set("hp", 600);
+    enter(war("幽洞"), "幽洞");
+    ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
+    EXPECT_LE(fightSection(), 2) << "the bats come two at a time";
+    walkTo(2000);
+    EXPECT_EQ(world->currCameraLabel(), "2");
+    ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
+    bool isBossSeen = false;
+    for (int round = 0; round < 12 && !(fight->isClearMoster && foes().empty()); ++round) {
+        (void)advanceUntil([&] { return !foes().empty() || fight->isClearMoster; }, 3000);
+        advance(300);
+        for (const auto& foe : foes()) {
+            if (foe->fightData().opt("id").str() != "m_lampking" || isBossSeen) continue;
+            isBossSeen = true;
+            EXPECT_EQ(ZBossUI::getInstance()->bars().size(), 1u);
+            savePng(screenshot(), "cave-boss");
+        }
+        killAll();
+    }
+    EXPECT_TRUE(isBossSeen);
+    ASSERT_TRUE(advanceUntil([&] { return Util::fightType() == 1; }, 5000));
 }
 
 TEST_F(WavesTest, ARowThatAStoryTookStaysTakenWhenTheWarIsEnteredAgain) {

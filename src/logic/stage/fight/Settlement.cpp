@@ -172,6 +172,37 @@ void emptyRecord() {
     ZFightUI::cdTimeObj = nullptr;
 }
 
+/// The continuation check: on the harder difficulties the way on needs an entry left today in the next group.
+void checkNextContinue(C& m, const Value& stage, const Value& portals) {
+    if (!m.isContinue || (Util::difficult != 2 && Util::difficult != 3)) return;
+    const auto stages = ShowStageLogic::getInstance();
+    for (const Value& portal : lastFirst(portals)) {
+        const Value row = stages->getStageObjById(portal.opt("arrive"), stage.opt("arr"));
+        if (row.isAbsent() || row.opt("group").equals(stage.opt("group"))) continue;
+        if (stages->getStageDataNum(row.opt("group")) <= 0) {
+            m.isContinue = false;
+            return;
+        }
+        m.nextGroup = row.opt("group");
+    }
+}
+
+/// The finish proper: the fight is over, and the victory screen shows unless stories end the stage.
+void fightFinFun(C& m) {
+    Util::setFightType(1);
+    m.dispatchEventWith(C::EVENT_CLEAR_MISSION, false, 1);
+    const Value stage = ShowStageLogic::getInstance()->stageObj;
+    if (stage.opt("warty").equalsText("0")) {
+        trace("场景为不可退出战场，战斗结算界面和退出战场必须由剧情触发，不会自动触发结算以及退出战场");
+        return;
+    }
+    const Value portals = ChuanSongMenLogic::getInstance()->csm;
+    m.isContinue = portals.isList() && portals.size() > 0;
+    checkNextContinue(m, stage, portals);
+    m.hold();
+    UIFightFin::getInstance()->show(Function(&m, &ParseMosterLogic::fightFinEnd));
+}
+
 }  // namespace
 
 namespace fight {
@@ -330,30 +361,7 @@ void ParseMosterLogic::fightFin() {
         return;
     }
     if (mosterNum() != 0) return;
-
-    // The finish proper.
-    Util::setFightType(1);
-    dispatchEventWith(EVENT_CLEAR_MISSION, false, 1);
-    if (stage.opt("warty").equalsText("0")) {
-        trace("场景为不可退出战场，战斗结算界面和退出战场必须由剧情触发，不会自动触发结算以及退出战场");
-        return;
-    }
-    const Value portals = ChuanSongMenLogic::getInstance()->csm;
-    isContinue = portals.isList() && portals.size() > 0;
-    if (isContinue && (Util::difficult == 2 || Util::difficult == 3)) {
-        const auto stages = ShowStageLogic::getInstance();
-        for (const Value& portal : lastFirst(portals)) {
-            const Value row = stages->getStageObjById(portal.opt("arrive"), stage.opt("arr"));
-            if (row.isAbsent() || row.opt("group").equals(stage.opt("group"))) continue;
-            if (stages->getStageDataNum(row.opt("group")) <= 0) {
-                isContinue = false;
-                break;
-            }
-            nextGroup = row.opt("group");
-        }
-    }
-    hold();
-    UIFightFin::getInstance()->show(bind(&ParseMosterLogic::fightFinEnd));
+    fightFinFun(*this);
 }
 
 void ParseMosterLogic::fightFinEnd() {

@@ -1,0 +1,61 @@
+#include "FightStageTest.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "platform/time/Clock.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/util/Time.h"
+
+namespace quorin::test {
+namespace {
+
+// Test time runs in UTC+8: 15 March 2024, 10:00 there.
+constexpr double kHour = 3600'000;
+constexpr double kMarch15Midnight = Clock::kVirtualDate - 10 * kHour;
+
+class DeathTest : public FightStageTest {
+public:
+    DeathTest() {
+        stages->stageObj = war("灰谷林");
+        Util::difficult = 2;
+    }
+
+    const Ref<ShowStageLogic> stages = ShowStageLogic::getInstance();
+};
+
+TEST_F(DeathTest, AGroupHasThreeFightsADayUntilFourInTheMorning) {
+    EXPECT_EQ(stages->getStageDataNum(), 3) << "never fought";
+    for (int i = 0; i < 3; ++i) stages->addFightNum();
+    EXPECT_EQ(stages->getStageDataNum(), 0);
+    EXPECT_EQ(stages->getStageDataNum({}, {}, 3), 3) << "each difficulty counts apart";
+    EXPECT_EQ(stages->getStageData()["fo"]["timeout"], kMarch15Midnight + 28 * kHour);
+
+    Util::setTimestamp(kMarch15Midnight + 28 * kHour);
+    EXPECT_EQ(stages->getStageDataNum(), 3) << "a new day";
+
+    // Counted at 03:30, the count ends half an hour later.
+    Util::setTimestamp(kMarch15Midnight + 48 * kHour + 3.5 * kHour);
+    stages->addFightNum(Value("2"));
+    EXPECT_EQ(stages->getStageData(Value("2"))["fo"]["timeout"], kMarch15Midnight + 52 * kHour);
+}
+
+TEST_F(DeathTest, TheBestResultsOfAGroupAreKept) {
+    stages->finStage(json::parse(R"({"fightTime": 90, "maxAttackNum": 12, "hpBl": 0.4, "coin": 7})"));
+    stages->finStage(json::parse(R"({"fightTime": 120, "maxAttackNum": 30, "hpBl": 0.1})"));
+    const Value best = stages->getStageData();
+    EXPECT_EQ(best["fightTime"], 90);
+    EXPECT_EQ(best["maxAttackNum"], 30);
+    EXPECT_EQ(best["hpBl"], 0.1);
+    EXPECT_EQ(best["coin"], 7);
+}
+
+TEST_F(DeathTest, AWayOutOfADeathLeadsToTheChurchWithOneHealthPoint) {
+    ParseMosterLogic::fightInfo = Value::record();
+    SaveLogic::getInstance()->saveObject("isDie", true);
+    SaveLogic::getInstance()->saveObject("fightStoryId", "s1");
+    stages->dieContinue();
+    EXPECT_TRUE(SaveLogic::getInstance()->getObject("isDie").isAbsent());
+    EXPECT_TRUE(SaveLogic::getInstance()->getObject("fightStoryId").isAbsent());
+    EXPECT_EQ(ParseMosterLogic::fightInfo["minfo"]["user"]["hp"], 1);
+}
+
+}  // namespace
+}  // namespace quorin::test
