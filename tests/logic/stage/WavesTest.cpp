@@ -80,7 +80,9 @@ TEST_F(WavesTest, TheCaveEndsWithTheLampNightmareAndItsBossBar) {
         killAll();
     }
     EXPECT_TRUE(isBossSeen);
-    ASSERT_TRUE(advanceUntil([&] { return Util::fightType() == 1; }, 5000));
+    ASSERT_TRUE(advanceUntil([&] { return UIFightFin::instance && UIFightFin::instance->screen(); }, 5000));
+    advance(2000);
+    savePng(screenshot(), "cave-victory");
 }
 
 TEST_F(WavesTest, ARowThatAStoryTookStaysTakenWhenTheWarIsEnteredAgain) {
