@@ -44,6 +44,25 @@ TEST_F(DisposalTest, InsideEachOfItsSteps) {
     }
 }
 
+TEST_F(DisposalTest, InTheMiddleOfAChargeOrAGuard) {
+    const std::pair<const char*, std::function<void(BasicPerson&)>> cases[] = {
+        {"蓄力", [](BasicPerson& f) { f.addKeyList("a"); }},
+        {"防", [](BasicPerson& f) { f.key_d(true); }},
+    };
+    for (const auto& [label, start] : cases) {
+        SCOPED_TRACE(label);
+        hero = armed();
+        start(*hero);
+        ASSERT_TRUE(plays(hero, label, 1000));
+        advance(100);
+        hero->dispose();
+        hero->addKeyList("a", false);
+        hero->key_d(false);
+        advance(2000);
+        EXPECT_TRUE(hero->isDispose());
+    }
+}
+
 TEST_F(DisposalTest, WhileAHoldTimerAndAComboWindowAreStillAhead) {
     hero->addKeyList("a");
     hero->addKeyList("a", false);
