@@ -329,7 +329,7 @@ bool StoryManager::ActorSteps::createPerson(StoryManager& m, RowPass& pass) {
     const std::string name = o.opt("name").str();
     const std::string model = o.opt("model").str();
     const bool isRecord = model.starts_with("id:") || model.starts_with("fid:");
-    const bool wasPlaced = pass.zgs != nullptr;
+    const Ref<ZGameSprite> found = pass.zgs;
     Ref<ZGameSprite> actor;
 
     if (isRecord) {
@@ -372,11 +372,11 @@ bool StoryManager::ActorSteps::createPerson(StoryManager& m, RowPass& pass) {
         if (const Value weapon = loadedLibrary(o["wqModel"].str()); weapon.isPresent())
             actor->addMergeTextureLib(weapon);
     }
-    const bool created = !wasPlaced || actor != pass.zgs;
+    const bool created = actor != found;
     const bool isEntering = !ShowCurrScriptLogic::instance || !ShowCurrScriptLogic::instance->isEffectFin;
     const bool hasWalked = std::any_of(m.moveingCatch.begin(), m.moveingCatch.end(),
                                        [&](const Moving& moving) { return moving.mover == actor; });
-    if ((!wasPlaced || created || isEntering) && !hasWalked) {
+    if ((created || isEntering) && !hasWalked) {
         const Value x = o.opt("x");
         const auto cage = actor.as<Longzi>();
         const auto captive = cage && !isUnset(x) ? m.getNameDisplay(x.str()).as<ZGameSprite>() : nullptr;
