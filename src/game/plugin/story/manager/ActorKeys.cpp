@@ -1,7 +1,9 @@
 #include <functional>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/actor/ZGameUtil.h"
 #include "game/ai/ZAI.h"
+#include "game/combat/ExecBufferLogic.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/hero/persons/RMBasicPerson.h"
@@ -234,6 +236,65 @@ void cameraOffset(StoryManager& m, RowPass& pass, const Ref<ZGameSprite>& zgs) {
                   {.onComplete = Function([world] { world->isStoryCameraScale = false; })});
 }
 
+/// 0 plain, 3 untouchable, as `currType` counts them.
+constexpr int kPlainType = 0;
+constexpr int kUntouchableType = 3;
+
+void armour(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
+    const Value& p = pass.p;
+    if (present(p, "取消异常状态") && zgs->ebl) zgs->ebl->cancelAllDelayCatch();
+    setOnUnlessNo(p, "无视霸体", zgs->ignoreRigidBody);
+    if (present(p, "强制霸体")) zgs->isForceRighdBody = !is(p, "强制霸体", "false");
+    if (present(p, "取消霸体")) zgs->isForceRighdBody = false;
+    setByWord(p, "强制虚弱", [&](bool on) { zgs->forceWeak = on; });
+    if (present(p, "无敌")) {
+        const bool isOff = is(p, "无敌", "否") || is(p, "无敌", "false");
+        zgs->currType = isOff ? kPlainType : kUntouchableType;
+    }
+}
+
+void looks(StoryManager& m, RowPass& pass, const Ref<ZGameSprite>& zgs) {
+    const Value& p = pass.p;
+    if (isSet(p, "表情") && !m.isSkip) zgs->showFace(valueOf(p, "表情"));
+    if (isSet(p, "文字动画")) {
+        const std::string first = text::split(valueOf(p, "文字动画"), ",")[0];
+        const auto [library, clip] = splitAtColon(first);
+        if (clip) {
+            zgs->showEffectTextByLib(Value(library), *clip);
+        } else {
+            zgs->showEffectTextByLib(Value(), library);
+        }
+    }
+    if (isSet(p, "换装")) {
+        const Value skin = ZAssetManager::getInstance()->getLibObj(valueOf(p, "换装") + ".zmc", false);
+        if (skin.isPresent()) zgs->addMergeTextureLib(skin);
+    }
+    for (const bool visible : {true, false}) {
+        const Key key = visible ? Key("显示骨片") : Key("隐藏骨片");
+        if (!isSet(p, key)) continue;
+        for (const std::string& link : text::split(valueOf(p, key), ","))
+            zgs->visibleLinkDisplay(Key(link), visible);
+    }
+    if (isSet(p, "缩放骨片")) {
+        for (const std::string& item : text::split(valueOf(p, "缩放骨片"), ",")) {
+            const auto parts = text::split(item, "|");
+            if (parts.size() < 2) continue;
+            if (const auto scale = numberIn(parts[1]))
+                guardQuietly([&] { zgs->scaleLinkDisplay(Key(parts[0]), *scale); });
+        }
+    }
+    if (present(p, "动画停止")) {
+        const std::string label = valueOf(p, "动画停止");
+        if (!label.empty()) {
+            zgs->isHoleMovie = false;
+            zgs->setCurrPlayLabel({});
+            zgs->gotoPlayLabel(label);
+        }
+        zgs->stop();
+    }
+    if (isSet(p, "尸变")) ZGameUtil::cadaverization(zgs, valueOf(p, "尸变"));
+}
+
 void disposeActor(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     if (present(pass.p, "销毁")) zgs->dispose();
 }
@@ -250,6 +311,8 @@ constexpr ActorKey kActorKeys[] = {
     {"一击必杀", flags},
     {"AI", ai},
     {"锁定目标", lockTarget},
+    {"取消异常状态", armour},
+    {"表情", looks},
     {"变量", scriptVariables},
     {"镜头偏移", cameraOffset},
     {"销毁", disposeActor},
