@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "runtime/Object.h"
 
 namespace quorin {
@@ -15,6 +17,10 @@ public:
     static void init();
     /// The actor whose capture runs, or null.
     static Ref<ZGameSprite> zg;
+    /// The kind of effect that the next capture shows, as a story sets it.
+    static inline std::string showType;
+    /// The display that the next capture's particles fly to, as a story sets it.
+    static inline Ref<ZGameSprite> disposeTo;
     /// `fun()` hears that the running capture has closed.
     static void addCloseListener(const Function& fun);
     static void removeCloseListener(const Function& fun);
