@@ -5,12 +5,15 @@
 #include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/talk/Skip.h"
+#include "game/ui/RoundSkillIco.h"
 #include "game/ui/ZBossUI.h"
 #include "game/ui/ZContralView.h"
 #include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
 #include "hitcheck/GameHitCheck.h"
+#include "logic/guide/ShoufuLogic.h"
 #include "logic/rules/UIState.h"
+#include "logic/stage/ChuanSongMenLogic.h"
 #include "logic/stage/ParseMosterLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
@@ -172,6 +175,19 @@ bool sound(StoryManager& m, RowPass& pass) {
     return false;
 }
 
+bool capture(StoryManager& m, RowPass& pass) {
+    if (isSet(pass.p, "收服效果")) ShoufuLogic::showType = valueOf(pass.p, "收服效果");
+    if (isSet(pass.p, "收服粒子"))
+        ShoufuLogic::disposeTo = m.getNameDisplay(valueOf(pass.p, "收服粒子")).as<ZGameSprite>();
+    return false;
+}
+
+bool portal(StoryManager&, RowPass& pass) {
+    if (isSet(pass.p, "启用传送门"))
+        ChuanSongMenLogic::getInstance()->startByID(valueOf(pass.p, "启用传送门"));
+    return false;
+}
+
 bool autoZoom(StoryManager&, RowPass& pass) {
     const auto scene = world();
     if (!scene) return false;
@@ -300,11 +316,17 @@ bool control(StoryManager& m, RowPass& pass) {
     const auto hero = player().as<BasicPerson>();
     const Value& p = pass.p;
     if (present(p, "启动控制") && hero) setControl(hero, valueOf(p, "启动控制"));
-    if (present(p, "技能") && hero) {
-        const bool isShown = !is(p, "技能", "false");
-        if (is(p, "技能", "false") || is(p, "技能", "true")) {
-            guard(isShown ? "显示技能错误:" : "隐藏技能错误:", [&] { hero->setIsCheckSkillIco(isShown); });
-        }
+    if (present(p, "技能销毁")) RoundSkillIco::dispose();
+    if (hero && (is(p, "技能", "false") || is(p, "技能", "true"))) {
+        const bool isShown = is(p, "技能", "true");
+        guard(isShown ? "显示技能错误:" : "隐藏技能错误:", [&] {
+            hero->setIsCheckSkillIco(isShown);
+            if (isShown) {
+                RoundSkillIco::show(true);
+            } else {
+                RoundSkillIco::hidden(true);
+            }
+        });
     }
     if (present(p, "启动技能") && hero) {
         const std::string id = valueOf(p, "启动技能");
@@ -543,6 +565,8 @@ constexpr GameKey kGameKeys[] = {
     {"修改默认镜头缩放", defaultZoom},
     {"对话", startTalk},
     {"音效", sound},
+    {"收服效果", capture},
+    {"收服粒子", capture},
     {"停止镜头自动缩放", autoZoom},
     {"最大镜头缩放", autoZoom},
     {"最小镜头缩放", autoZoom},
@@ -551,6 +575,7 @@ constexpr GameKey kGameKeys[] = {
     {"启动排挤", pushing},
     {"场景亮度", light},
     {"怪物组", monsterGroup},
+    {"启用传送门", portal},
     {"传送移除", teleport},
     {"传送出现", teleport},
     {"黑色遮罩", blackCover},
@@ -561,6 +586,7 @@ constexpr GameKey kGameKeys[] = {
     {"场景暂停", showAndHide},
     {"启动控制", control},
     {"技能", control},
+    {"技能销毁", control},
     {"启动技能", control},
     {"暂停控制", control},
     {"销毁", control},
