@@ -428,7 +428,8 @@ Ref<ZGameSprite> StoryManager::getMosterZGS(const Value& o, const Value& modelOb
     if (text::contains(model, "{") && isSet(o, "srcmodel")) model = o["srcmodel"].str();
     const bool isFollower = model.starts_with("fid:");
     const std::string id = text::after(model, ":");
-    const Value record = fight ? fight->getModelObj(model) : Value();
+    // The table look-up needs no fight: a town story may bring on a monster before the first one.
+    const Value record = ParseMosterLogic::getInstance()->getModelObj(model);
     if (!record.isRecord()) {
         Log::debug("没有从配置文件中找到模型:" + model, Log::ERROR);
         return actor;
