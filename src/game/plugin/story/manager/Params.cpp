@@ -1,4 +1,5 @@
 #include "game/actor/ZGameSprite.h"
+#include "game/combat/ZMoveLogic.h"
 #include "game/effect/EffectLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/plugin/story/manager/RewardKeys.h"
@@ -200,6 +201,26 @@ bool autoZoom(StoryManager&, RowPass& pass) {
         if (scene->cameraScaleNum() < most) scene->cameraScale(most);
     }
     if (isSet(pass.p, "最小镜头缩放")) scene->minMutileCameraScale = numberOf(pass.p, "最小镜头缩放", 1);
+    return false;
+}
+
+bool reflect(StoryManager&, RowPass& pass) {
+    const auto scene = world();
+    const auto hero = player();
+    if (!scene || !hero) return false;
+    const auto actor = scene->getChildByGameSpriteName(valueOf(pass.p, "强制反弹")).as<ZGameSprite>();
+    if (!actor) return false;
+    const auto launched = scene->getChildByGameSpritePropUser(actor);
+    const auto prop = launched ? launched : actor;
+    prop->setGroup(hero->group());
+    prop->turnBackZGS = hero;
+    if (const auto motion = prop->zml)
+        motion->setMovie(motion->srcXP, motion->srcYP,
+                         isNaN(motion->srcGravity) ? motion->gravity : motion->srcGravity, motion->srcForce);
+    prop->turnDirection(true);
+    scene->dispatchEventWith(ZWorld::EVENT_HIT_PROP, false,
+                             Value::record({{"prop", prop}, {"hitP", nullptr}}));
+    GameHitCheck::collisionEffect(prop);
     return false;
 }
 
@@ -570,6 +591,7 @@ constexpr GameKey kGameKeys[] = {
     {"停止镜头自动缩放", autoZoom},
     {"最大镜头缩放", autoZoom},
     {"最小镜头缩放", autoZoom},
+    {"强制反弹", reflect},
     {"点碰撞检测", pointHits},
     {"跳过", skipType},
     {"启动排挤", pushing},
