@@ -24,6 +24,7 @@
 #include "tooles/util/Sounds.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
+#include "ui/ZLoading.h"
 
 // Scene, camera, animation, video, sound and effect rows.
 
@@ -378,7 +379,13 @@ void StoryManager::loadAnimationRet(const Value& libObj, const Value& o) {
     ui->addEventListener(ZClip::EVENT_MC_DISPOSE, Function([self, shown] {
                              std::erase(self->animatCatch, Ref<DisplayObject>(shown));
                          }));
-    Util::root()->addChild(ui);
+    const auto loading = ZLoading::instance;
+    const int overlayAt = loading && loading->isShowing ? Util::root()->getChildIndex(loading) : -1;
+    if (overlayAt >= 0) {
+        Util::root()->addChildAt(ui, overlayAt);
+    } else {
+        Util::root()->addChild(ui);
+    }
     if (params == SubtitlesLogic::kCaptionMode || params == SubtitlesLogic::kPictureMode)
         SubtitlesLogic::getInstance()->show(ui, params);
     if (o.opt("delay").equalsText(kDone)) {
