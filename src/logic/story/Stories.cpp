@@ -6,9 +6,11 @@
 #include "logic/story/StoryLogic.h"
 #include "logic/story/TouchMask.h"
 #include "logic/talk/TalkSelectLogic.h"
+#include "platform/storage/File.h"
 #include "platform/time/Clock.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
+#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/State.h"
@@ -26,12 +28,23 @@ std::vector<Value> elementsOf(const Value& argas) {
     return argas.isList() ? fromValue<std::vector<Value>>(argas) : std::vector<Value>();
 }
 
+/// Whether a designer-table file is there, updated or as it came; a story without one does not exist, which
+/// is no error.
+bool isTableFileThere(std::string_view path) {
+    return File(AssetNames::fullPath(path, false, true)).exists() ||
+           File(AssetNames::fullPath(path, false, false)).exists();
+}
+
 /// The rows of a story file, from the content variant's folder when it has one, else from the job's.
 Value readStoryFile(std::string_view id) {
     const std::string fileName = "jq_" + PinYinUtil::toPinyin(id) + ".jobj";
     const auto assets = ZAssetManager::getInstance();
     const auto read = [&](std::string_view folder) {
-        return assets->readJson(fmt::format("/res/{}/juqing/{}/{}", Util::vmDir, folder, fileName));
+        const std::string path = fmt::format("/res/{}/juqing/{}/{}", Util::vmDir, folder, fileName);
+        if (const Value cached = assets->readJsonCatch.opt(AssetNames::withoutLeadingSlash(path));
+            cached.isPresent())
+            return cached;
+        return isTableFileThere(path) ? assets->readJson(path) : Value();
     };
     if (Util::skewtype) {
         if (Value variant = read(PinYinUtil::toPinyin(*Util::skewtype)); variant.isPresent()) return variant;

@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+
+#include "game/camera/CameraLogic.h"
+#include "game/plugin/story/manager/StoryManager.h"
+#include "game/world/WorldFixture.h"
+#include "logic/stage/ParseMosterLogic.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowStageLogic.h"
+#include "runtime/codec/Json.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// Stories over the sample's fight scene, with a hero and the rows' notes read back from the log of passes.
+class StoryWaitsTest : public WorldTest {
+public:
+    StoryWaitsTest() {
+        Util::isStoryDebug = true;
+        makeWorld();
+        hero = watchman(600);
+        hero->name = "user";
+        ShowStageLogic::getInstance()->user = hero;
+        ShowCurrScriptLogic::getInstance()->isEffectFin = true;
+    }
+
+    /// A foe of the hero, named.
+    Ref<BasicPerson> foe(std::string name, double x = 900) {
+        const auto fighter = watchman(x, 1, "1");
+        fighter->setFightData(json::parse(R"({"hp": 100, "group": "1"})"));
+        fighter->name = std::move(name);
+        return fighter;
+    }
+
+    /// Runs a story to its first wait; the log of its init pass is forgotten.
+    Ref<StoryManager> play(std::string_view rows) {
+        manager = make<StoryManager>(json::parse(rows));
+        manager->init();
+        clearLog();
+        manager->start([this] { ++finished; });
+        return manager;
+    }
+
+    static std::vector<std::string> ran() {
+        std::vector<std::string> notes;
+        for (const std::string& line : logLines()) {
+            const size_t at = line.find("执行:");
+            if (at == std::string::npos) continue;
+            const Value row = json::parse(line.substr(at + std::string_view("执行:").size()));
+            if (row.opt("note").isPresent()) notes.push_back(row["note"].str());
+        }
+        return notes;
+    }
+
+    Ref<BasicPerson> hero;
+    Ref<StoryManager> manager;
+    int finished = 0;
+};
+
+TEST_F(StoryWaitsTest, ALabelWaitFindsALabelThatPlaysAlreadyAtTheNextPoll) {
+    const auto a = foe("甲");
+    a->gotoPlayLabel("走");
+    play(R"([{"note":"w","delay":"点击"}])");
+    manager->addCheckLabelCatch(a, json::parse(R"({"note":"label"})"), "攻击|走");
+    EXPECT_THAT(ran(), ElementsAre("w"));
+    advance(120);
+    EXPECT_THAT(ran(), ElementsAre("w", "label"));
+    EXPECT_TRUE(manager->labelCatch.empty());
+}
+
+TEST_F(StoryWaitsTest, OnlyTheNewestLabelWaitTimesOutAndNotWhileTheWorldIsPaused) {
+    const auto a = foe("甲");
+    play(R"([{"note":"w","delay":"点击"}])");
+    manager->addCheckLabelCatch(a, json::parse(R"({"note":"first"})"), "不存在");
+    manager->addCheckLabelCatch(a, json::parse(R"({"note":"second"})"), "不存在");
+    advance(10'200);
+    EXPECT_TRUE(takeError("检测动作标签超时，强制继续"));
+    EXPECT_THAT(ran(), ElementsAre("w", "second"));
+    advance(20'000);
+    EXPECT_THAT(ran(), ElementsAre("w", "second"));
+
+    manager->addCheckLabelCatch(a, json::parse(R"({"note":"third"})"), "不存在");
+    world->isStop = true;
+    advance(10'200);
+    EXPECT_THAT(ran(), ElementsAre("w", "second"));
+    EXPECT_FALSE(takeError("检测动作标签超时"));
+}
+
+TEST_F(StoryWaitsTest, AHealthBoundInPerCentIsMetByTheFirstChangeBelowIt) {
+    const auto a = foe("甲");
+    a->maxHP = a->hp = 1000;
+    play(R"([{"name":"甲","delay":"hp<30%"},{"note":"after"}])");
+    a->modifyHP(-600);
+    a->setX(a->x() + 50);
+    advanceFrames(2);
+    EXPECT_THAT(ran(), IsEmpty());
+    a->modifyHP(-150);
+    EXPECT_THAT(ran(), ElementsAre("after"));
+}
+
+TEST_F(StoryWaitsTest, AFightWaitEndsWithTheLastFoeOrAtOnceWithTheHerosDeath) {
+    const auto a = foe("甲");
+    play(R"([{"delay":"战斗完成"},{"note":"after","delay":"点击"}])");
+    EXPECT_TRUE(ShowStageLogic::instance->isNoDefaultDieLogic);
+    EXPECT_FALSE(manager->isHold());
+    advance(1000);
+    EXPECT_THAT(ran(), IsEmpty());
+    a->die();
+    advance(300);
+    EXPECT_THAT(ran(), IsEmpty());
+    advance(300);
+    EXPECT_THAT(ran(), ElementsAre("after"));
+    EXPECT_TRUE(manager->isHold());
+    // With the hero alive, the end of the story gives the stage its own death handling back.
+    manager->dispose();
+    EXPECT_FALSE(ShowStageLogic::instance->isNoDefaultDieLogic);
+
+    clearLog();
+    foe("乙");
+    play(R"([{"delay":"战斗完成"},{"note":"after"}])");
+    hero->die();
+    EXPECT_THAT(ran(), ElementsAre("after"));
+    EXPECT_TRUE(ShowStageLogic::instance->isNoDefaultDieLogic);
+}
+
+TEST_F(StoryWaitsTest, AClearWaitWithoutFoesGoesOnASecondAfterItsRow) {
+    play(R"([{"delay":"怪物清除完成"},{"note":"after"}])");
+    advance(900);
+    EXPECT_THAT(ran(), IsEmpty());
+    advance(200);
+    EXPECT_THAT(ran(), ElementsAre("after"));
+}
+
+TEST_F(StoryWaitsTest, ASectionWaitIgnoresOtherSectionsAndLetsTheCameraGo) {
+    const auto fight = ParseMosterLogic::getInstance();
+    play(R"([{"delay":"镜头完成:3"},{"note":"after"}])");
+    world->setStoryLockCamera(true);
+    fight->dispatchEventWith(ParseMosterLogic::EVENT_CLEAR_CAMERA, false, "2");
+    EXPECT_THAT(ran(), IsEmpty());
+    fight->dispatchEventWith(ParseMosterLogic::EVENT_CLEAR_CAMERA, false, "3");
+    EXPECT_THAT(ran(), ElementsAre("after"));
+    EXPECT_FALSE(world->storyLockCamera());
+}
+
+TEST_F(StoryWaitsTest, EachEventWaitKeepsItsOwnRow) {
+    const auto a = foe("甲");
+    const auto b = foe("乙", 1200);
+    play(R"([{"name":"甲","note":"a","delay":"事件:响"},{"name":"乙","note":"b","delay":"事件:响"},
+        {"note":"w","delay":"点击"}])");
+    EXPECT_THAT(ran(), ElementsAre("a", "b", "w"));
+    clearLog();
+    b->dispatchEventWith("响");
+    a->dispatchEventWith("响");
+    a->dispatchEventWith("响");
+    EXPECT_THAT(ran(), ElementsAre("b", "a"));
+}
+
+TEST_F(StoryWaitsTest, ASkipDuringAWalkPutsTheWalkerOnItsMarkAndGoesOn) {
+    const auto a = foe("甲", 300);
+    play(R"([{"name":"甲","x":1500,"delay":"完成"},{"note":"after"}])");
+    advance(100);
+    EXPECT_THAT(ran(), IsEmpty());
+    manager->skip();
+    advance(20);
+    EXPECT_NEAR(a->x(), 1500 * Util::powerScale, 1);
+    EXPECT_THAT(ran(), ElementsAre("after"));
+}
+
+TEST_F(StoryWaitsTest, ASkipDuringAWaitedCameraMoveStillGoesOn) {
+    play(R"([{"type":"场景","x":2500,"delay":"完成","params":"速度:0.001"},{"note":"after"}])");
+    advance(100);
+    ASSERT_TRUE(world->cl->hasEventListener(CameraLogic::EVENT_CAMERA_FIN,
+                                            Function(manager, &StoryManager::cameraMoveFin)));
+    EXPECT_THAT(ran(), IsEmpty());
+    manager->skip();
+    advance(20);
+    EXPECT_THAT(ran(), ElementsAre("after"));
+}
+
+TEST_F(StoryWaitsTest, ASceneSwitchWaitTakesOverTheSwitchToItsWarOnly) {
+    play(R"([{"note":"jump","delay":"跳转场景:1002"},{"note":"w","delay":"点击"}])");
+    EXPECT_THAT(ran(), ElementsAre("jump"));
+    EXPECT_FALSE(manager->turnStageCheckHandle("1003"));
+    EXPECT_TRUE(manager->turnStageCheckHandle("1002"));
+    EXPECT_THAT(ran(), ElementsAre("jump", "jump", "w"));
+}
+
+}  // namespace
+}  // namespace quorin::test
