@@ -1,5 +1,6 @@
 #include "FightStageTest.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/story/StoryLogic.h"
 #include "platform/time/Clock.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Time.h"
@@ -45,6 +46,18 @@ TEST_F(DeathTest, TheBestResultsOfAGroupAreKept) {
     EXPECT_EQ(best["maxAttackNum"], 30);
     EXPECT_EQ(best["hpBl"], 0.1);
     EXPECT_EQ(best["coin"], 7);
+}
+
+TEST_F(DeathTest, AStoryThatWaitedForTheFightGivesTheDeathsBackWhenItEnds) {
+    enter(war("灰谷林"));
+    stages->isNoDefaultDieLogic = true;
+    StoryLogic::getInstance()->dispatchEventWith(StoryLogic::EVENT_FIN_STATE_MODIFY);
+    EXPECT_FALSE(stages->isNoDefaultDieLogic) << "the hero lives and no story runs";
+
+    stages->isNoDefaultDieLogic = true;
+    hero->isDie = true;
+    StoryLogic::getInstance()->dispatchEventWith(StoryLogic::EVENT_FIN_STATE_MODIFY);
+    EXPECT_TRUE(stages->isNoDefaultDieLogic) << "the story's own death takes its course";
 }
 
 TEST_F(DeathTest, AWayOutOfADeathLeadsToTheChurchWithOneHealthPoint) {

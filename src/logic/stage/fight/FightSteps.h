@@ -31,6 +31,8 @@ void dropFighterListeners();
 void watchStoryEnds(bool on);
 /// The fight and UI types of fight stages.
 bool isFightUIType(std::string_view uiType);
+/// The damage hook of the player and of every fighter set up.
+const Function& hitFun();
 /// The fighter's death and disposal, as the set-up attaches them.
 const Function& dieFun();
 const Function& disposeFun();

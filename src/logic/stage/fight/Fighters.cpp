@@ -171,9 +171,27 @@ void blockSide(const Value& blocked, const Value& area, Key front, Key back) {
     }
 }
 
+/// The damage hook: the fighter hit, or the fighter whose part was hit, takes the blow by its own rule.
+void applyHit(const Event& event) {
+    if (DieUI::instance && DieUI::instance->isShow) return;
+    guard("ParseMosterLogicUnderAttack:", [&] {
+        auto target = event.target.as<ZGameSprite>();
+        if (!target && event.target)
+            target = Ref<DisplayObject>(event.target.as<DisplayObject>()->parent()).as<ZGameSprite>();
+        if (!target) return;
+        const auto attacker = event.data.opt("gs").as<ZGameSprite>();
+        target->underAttackModifyHPLogic(attacker, event.data, attacker ? attacker->numScale : 1);
+    });
+}
+
 }  // namespace
 
 namespace fight {
+
+const Function& hitFun() {
+    static const Function fun([](const Event& event) { applyHit(event); });
+    return fun;
+}
 
 void dropFighterListeners() {
     if (ZWorld::instance) ZWorld::instance->removeEventListener(ZWorld::EVENT_CAMERA_MOVE, cameraMoveFun());
@@ -192,7 +210,7 @@ void ParseMosterLogic::mcInitFin(const Ref<ZGameSprite>& p) {
         return;
     }
     initCatch.push(Value(p));
-    p->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, bind(&ParseMosterLogic::underAttack));
+    p->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, fight::hitFun());
     p->addEventListener(ZClip::EVENT_MC_DISPOSE, fight::disposeFun());
     p->addEventListener(ZGameSprite::EVENT_DIE, fight::dieFun());
 
@@ -231,15 +249,7 @@ void ParseMosterLogic::mcInitFin(const Ref<ZGameSprite>& p) {
 }
 
 void ParseMosterLogic::underAttack(const Event& event) {
-    if (DieUI::instance && DieUI::instance->isShow) return;
-    guard("ParseMosterLogicUnderAttack:", [&] {
-        auto target = event.target.as<ZGameSprite>();
-        if (!target && event.target)
-            target = Ref<DisplayObject>(event.target.as<DisplayObject>()->parent()).as<ZGameSprite>();
-        if (!target) return;
-        const auto attacker = event.data.opt("gs").as<ZGameSprite>();
-        target->underAttackModifyHPLogic(attacker, event.data, attacker ? attacker->numScale : 1);
-    });
+    applyHit(event);
 }
 
 void ParseMosterLogic::checkAllMosterInCamera() {

@@ -270,6 +270,7 @@ const Function& addPersonFun() {
             return;
         }
         // Held: only the listeners now; the rest of the set-up follows at the release.
+        fighter->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, fight::hitFun());
         fighter->addEventListener(ZGameSprite::EVENT_DIE, fight::dieFun());
         fighter->addEventListener(ZClip::EVENT_MC_DISPOSE, fight::disposeFun());
     });
@@ -623,7 +624,7 @@ void ParseMosterLogic::start() {
     const Ref<ZGameSprite> hero = ShowStageLogic::getInstance()->user;
     if (hero && !hero->isDispose()) {
         ZFightUI::getInstance()->show(hero);
-        hero->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, bind(&ParseMosterLogic::underAttack));
+        hero->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, fight::hitFun());
     }
     const Ref<ZWorld> world = ZWorld::instance;
     if (!world) return;
