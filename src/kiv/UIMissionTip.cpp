@@ -135,7 +135,8 @@ void UIMissionTip::next() {
 
 Ref<ZClip> UIMissionTip::build(const Value& libObj, const Value& mo) {
     if (mo.opt("comment").isAbsent()) mo.set("comment", "");
-    const auto clip = make<ZClip>(libObj);
+    // Laid out for the design screen, and scaled to this one.
+    const auto clip = make<ZClip>(libObj, "", ClipOptions{.set_libScale = kNaN});
     const auto content = clip->getChildByName("内容").as<ZClip>();
     if (content) {
         setText(content, "name_txt", mo["name"]);

@@ -92,7 +92,8 @@ void UITip::next() {
     currO_ = showCatch_.front();
     showCatch_.erase(showCatch_.begin());
 
-    ui_ = make<ZClip>(libObj);
+    // Laid out for the design screen, and scaled to this one.
+    ui_ = make<ZClip>(libObj, "", ClipOptions{.set_libScale = kNaN});
     tf_ = ui_->addNew<ZTextField>(currO_->str, kFontSize, 0xFFFFFF, kNaN, true, kFontName, RasterFilters{},
                                   kNaN, kNaN, true, Value(), kLetterSpacing);
     if (const auto bg = ui_->getChildByName("bg")) {
