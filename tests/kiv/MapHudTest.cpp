@@ -75,16 +75,31 @@ TEST_F(MapHudTest, TheHudComesBackOnlyWhenItsLastOwnerLeaves) {
     EXPECT_EQ(hud->tmpMoneyX, 0);
 }
 
+TEST_F(MapHudTest, APanelOverAStoryBringsTheCountersBackAndTakesThemAway) {
+    const auto hud = openHud();
+    UIUtil::hiddenAllUI();
+    advance(500);
+    const Value handbook = Value::record();
+    hud->uiShowTop(true, handbook);
+    advance(500);
+    EXPECT_EQ(hud->alpha(), 1);
+    EXPECT_FALSE(isStripShown());
+    EXPECT_EQ(Util::root()->getChildIndex(hud), Util::root()->numChildren() - 1);
+    hud->uiShowTop(false, handbook);
+    advance(500);
+    EXPECT_EQ(hud->alpha(), 0);
+    EXPECT_TRUE(isStripShown());
+}
+
 TEST_F(MapHudTest, BuyingWithTheShopStillShutOnlyTellsWhy) {
     provideTable("maptubiao", json::parse(R"({"商城": [{"id": "商城", "con": "等级:999"}]})"));
     std::vector<std::string> asked;
     Util::pluginObj.set("uiShowBuyNew", Function([&](const Value& name) { asked.push_back(name.str()); }));
+    Util::pluginObj.set("uiTip", Function([&](const Value& tip) { asked.push_back("tip " + tip.str()); }));
     openHud();
     EXPECT_FALSE(shown("商城_btn_弹动")->visible());
     Input::tap(Point{boxOf("money").right() - 8, boxOf("money").top() + 20});
-    advance(800);
-    EXPECT_THAT(asked, IsEmpty());
-    EXPECT_TRUE(logged("过完新手引导才可以开启") || shown("bg") != nullptr);
+    EXPECT_THAT(asked, ElementsAre("tip 过完新手引导才可以开启"));
 }
 
 TEST_F(MapHudTest, TheDispatchBadgeAsksAfterADayOfGameClock) {
