@@ -148,12 +148,13 @@ void StoryManager::ActorSteps::moveMapIcon(StoryManager& m, RowPass& pass, ShowM
     const double x = story::mapPlace(map, o["x"], true);
     const double y = story::mapPlace(map, o["y"], false);
     if (isNaN(x) || isNaN(y)) return;
+    const bool isDone = pass.delayAction == kDone;
     if (present(pass.p, "瞬移")) {
         // A teleport has arrived when the call returns: a row waiting for it goes on at once.
         ico->moveTo(x, y, true);
+        if (isDone && pass.srcIsDelay == 0) pass.isDelay = 0;
         return;
     }
-    const bool isDone = pass.delayAction == kDone;
     // A walk that finds no way never arrives, so only a walk with a way holds the story.
     const bool hasWay = map.tmwl && map.tmwl->search({ico->x(), ico->y()}, {x, y}).size() > 0;
     if (isDone && hasWay) {
@@ -175,8 +176,7 @@ void StoryManager::execNameRow(RowPass& pass) {
     pass.zgs = getNameDisplay(name).as<ZGameSprite>();
     const auto zgs = pass.zgs;
     if (!zgs) {
-        if (const auto map = ShowMapLogic::instance; map && map->isIn)
-            ActorSteps::moveMapIcon(*this, pass, *map);
+        if (const auto map = story::shownMap()) ActorSteps::moveMapIcon(*this, pass, *map);
         return;
     }
     const bool hasX = !isUnset(o.opt("x"));

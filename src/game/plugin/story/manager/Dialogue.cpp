@@ -199,8 +199,8 @@ void StoryManager::execContent(RowPass& pass) {
 
     const bool isPortraitRow = o.opt("type").equalsText(kPortraitRow);
     if (isPortraitRow || !pass.zgs) {
-        const auto map = ShowMapLogic::instance;
-        const bool isOnMap = map && map->isIn;
+        const auto map = story::shownMap();
+        const bool isOnMap = map != nullptr;
         if ((!isOnMap && !isSet(pass.p, "选项")) || isPortraitRow || isSet(o, "tmodel")) {
             DialogueSteps::portrait(*this, pass);
         } else if (!isSet(pass.p, "选项")) {

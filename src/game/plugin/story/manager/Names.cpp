@@ -290,6 +290,11 @@ void StoryManager::cameraScaleUpdate(const Ref<ZGameSprite>& zgs) {
                        zgs->superY() + zgs->cameraPY, 1);
 }
 
+Ref<ShowMapLogic> story::shownMap() {
+    const auto map = ShowMapLogic::instance;
+    return map && map->zm && !map->isDisposed() ? map : nullptr;
+}
+
 double story::mapPlace(const ShowMapLogic& map, const Value& cell, bool isX) {
     if (const auto n = numberIn(cell)) return *n;
     const auto ico = map.getPersonIco(cell.str());

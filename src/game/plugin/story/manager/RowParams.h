@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/Number.h"
+#include "runtime/Object.h"
 #include "runtime/Strings.h"
 #include "runtime/Value.h"
 
@@ -18,6 +19,8 @@ class ShowMapLogic;
 
 namespace quorin::story {
 
+/// The world map while it is shown, else null.
+Ref<ShowMapLogic> shownMap();
 /// A world-map coordinate, or the x (or y) of the map icon that the text names; NaN for neither.
 double mapPlace(const ShowMapLogic& map, const Value& cell, bool isX);
 

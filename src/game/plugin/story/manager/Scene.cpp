@@ -99,7 +99,7 @@ struct StoryManager::SceneSteps {
 
         const auto world = ZWorld::instance;
         if (!world) {
-            if (const auto map = ShowMapLogic::instance; map && map->isIn) mapCamera(m, pass, *map);
+            if (const auto map = story::shownMap()) mapCamera(m, pass, *map);
             return;
         }
         if (isSet(pass.p, "场景类型")) world->setLightType(toInt(numberOf(pass.p, "场景类型", 0)));

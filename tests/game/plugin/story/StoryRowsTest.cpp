@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+
+#include "game/plugin/story/SubtitlesLogic.h"
+#include "game/plugin/story/ZGamePlugin.h"
+#include "game/plugin/story/manager/StoryManager.h"
+#include "game/role/RoleInfo.h"
+#include "game/ui/ZUI.h"
+#include "game/world/WorldFixture.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowStageLogic.h"
+#include "platform/display/Quad.h"
+#include "runtime/codec/Json.h"
+#include "support/engine/Assets.h"
+#include "support/engine/Clips.h"
+#include "support/engine/FakeServer.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Hooks.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+/// Stories played by a real manager over the sample's fight scene, with a hero who has gold and a bag.
+class StoryRowsTest : public WorldTest {
+public:
+    StoryRowsTest() {
+        allowErrors("交钱");
+        allowErrors("收钱");
+        Util::httpConnect = server;
+        Util::pluginObj.set("uiTip", Function([this](const std::string& tip) { tips.push_back(tip); }));
+        makeWorld();
+        hero = watchman(1000);
+        ShowStageLogic::getInstance()->user = hero;
+        ShowCurrScriptLogic::getInstance()->isEffectFin = true;
+        role->setValue(
+            json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 1000, "diamond": 10})"));
+        role->setEquipList(Value::list());
+        role->prop =
+            json::parse(R"({"potion": {"id": "potion", "name": "治疗药水", "type": 4, "quality": 1}})");
+    }
+
+    /// Starts the story of those rows; `finished` turns true at its end.
+    Ref<StoryManager> play(std::string_view rows) {
+        story = json::parse(rows);
+        finished = false;
+        const auto manager = make<StoryManager>(story);
+        manager->init();
+        manager->start(Function([this] { finished = true; }));
+        return manager;
+    }
+
+    static double s() { return Util::powerScale; }
+
+    const Ref<FakeServer> server = make<FakeServer>();
+    const Ref<RoleInfo> role = RoleInfo::getInstance();
+    Ref<BasicPerson> hero;
+    Value story;
+    bool finished = false;
+    std::vector<std::string> tips;
+};
+
+TEST_F(StoryRowsTest, AWalkWithDoneHoldsTheStoryUntilTheHeroArrives) {
+    play(R"([{"name": "this", "content": "走吧。"},
+             {"name": "this", "x": 1400, "delay": "完成"},
+             {"name": "this", "content": "到了。"}])");
+    // The first line waits for a tap, or goes on by itself after ten seconds.
+    advance(9000);
+    EXPECT_NEAR(hero->x(), 1000, 1);
+    advance(2000);
+    EXPECT_TRUE(advanceUntil([&] { return std::abs(hero->x() - 1400 * s()) < 40; }));
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 20'000));
+}
+
+TEST_F(StoryRowsTest, RewardsOfAStoryAreGrantedOncePerRun) {
+    const std::string rows = R"([{"id": "发钱", "params": "钱:100;获得道具:potion|potion:3"},
+                                 {"name": "this", "content": "等一等", "delay": "点击"}])";
+    const auto first = play(rows);
+    EXPECT_EQ(role->gold(), 1100);
+    EXPECT_EQ(role->getItemNum("potion"), 4);
+    // Broken off before its end, the story keeps its marks: started again it pays nothing more, and says so.
+    first->dispose();
+    tips.clear();
+    play(rows);
+    EXPECT_EQ(role->gold(), 1100);
+    EXPECT_EQ(role->getItemNum("potion"), 4);
+    EXPECT_THAT(tips, testing::Contains(testing::HasSubstr("+100")));
+    // A story that reaches its end lets go of its marks.
+    EXPECT_FALSE(ZGamePlugin::isAddKey(std::string("发钱"), "钱_9"));
+}
+
+TEST_F(StoryRowsTest, AStoryResumedPastItsIdRowDoesNotPayTwice) {
+    const Value rows = json::parse(R"([{"id": "猎人的委托", "name": "this"},
+                                       {"params": "钱:100"},
+                                       {"name": "this", "content": "等一等", "delay": "点击"}])");
+    const Value mission = json::parse(R"({"id": "灰谷除妖", "childId": "1", "storyId": "猎人的委托"})");
+    const auto first = make<StoryManager>(rows, mission);
+    first->init();
+    first->start();
+    EXPECT_EQ(role->gold(), 1100);
+    first->dispose();
+
+    // The game comes back with the position of the reward row, past the row that names the story.
+    ShowCurrScriptLogic::instance->currGameStageInfo = json::parse(R"({"missionObj": {"灰谷除妖_1": 1}})");
+    const auto resumed = make<StoryManager>(rows, mission);
+    resumed->init();
+    resumed->start();
+    EXPECT_EQ(role->gold(), 1100);
+    EXPECT_EQ(resumed->storyID, "猎人的委托");
+}
+
+TEST_F(StoryRowsTest, ABlackScreenDuringTheEntryIsAtOnceAndDoesNotHold) {
+    ShowCurrScriptLogic::instance->isEffectFin = false;
+    const auto manager = play(R"([{"params": "黑屏"}, {"name": "this", "x": 500, "params": "瞬移"}])");
+    ASSERT_TRUE(manager->maskQ);
+    EXPECT_EQ(manager->maskQ->alpha(), 1);
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 100));
+}
+
+TEST_F(StoryRowsTest, ADelayedRewardKeepsItsOwnMark) {
+    // The delayed row pays while the story already waits on the next reward row.
+    play(R"([{"id": "两份", "name": "this"},
+             {"params": "获得道具:potion", "delay": "1000", "content": "稍等"},
+             {"name": "this", "params": "获得道具:potion", "content": "点一下", "delay": "点击"}])");
+    advance(3000);
+    EXPECT_EQ(role->getItemNum("potion"), 2);
+}
+
+TEST_F(StoryRowsTest, NothingIsPaidForANought) {
+    play(R"([{"params": "钱:0"}])");
+    EXPECT_EQ(role->gold(), 1000);
+    EXPECT_TRUE(tips.empty());
+}
+
+TEST_F(StoryRowsTest, AScriptGetsItsArgumentAndTheWayOn) {
+    std::string heard;
+    Function goOn;
+    Util::pluginObj.set("开门", Function([&](const std::string& door, const Function& next) {
+                            heard = door;
+                            goOn = next;
+                            return Value(true);
+                        }));
+    play(R"([{"script": "开门:北门"}, {"name": "this", "x": 300, "params": "瞬移"}])");
+    EXPECT_EQ(heard, "北门");
+    EXPECT_FALSE(finished);
+    goOn();
+    EXPECT_TRUE(advanceUntil([&] { return finished; }));
+    EXPECT_NEAR(hero->x(), 300 * s(), 1);
+}
+
+TEST_F(StoryRowsTest, ASceneRowWithDoneWaitsForTheCamera) {
+    play(R"([{"type": "场景", "x": 2400, "delay": "完成", "params": "速度:0.05"},
+             {"name": "this", "x": 1800, "params": "瞬移"}])");
+    advance(50);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 20'000));
+    EXPECT_NEAR(hero->x(), 1800 * s(), 1);
+}
+
+TEST_F(StoryRowsTest, AnAnimationRowHandsAMovingCaptionStripToTheSubtitles) {
+    provideLibrary("字幕条", "ui",
+                   ClipLibrary("字幕条").picture("a").clip("root", ClipRecord(4).layer({keyframe("a", 4)})));
+    world->addFollowCameraDisplay(hero);
+    play(R"([{"type": "动画", "model": "字幕条", "name": "字幕", "params": "位移字幕"}])");
+    EXPECT_TRUE(advanceUntil([&] { return SubtitlesLogic::instance && SubtitlesLogic::instance->ui; }));
+    EXPECT_EQ(SubtitlesLogic::instance->ui->name, "字幕");
+}
+
+TEST_F(StoryRowsTest, ALevelGoesOntoTheMonstersOwnCopy) {
+    provideTable("guaiwuNPCbiao",
+                 json::parse(R"({"怪物表": {"wolf": [{"id": "wolf", "model": "守夜人", "lv": 1}]}})"));
+    const Value row = json::parse(R"({"id": "wolf", "model": "守夜人", "lv": 1})");
+    play(R"([{"name": "狼", "model": "id:wolf", "x": 1200, "params": "lv:5"}])");
+    advance(500);
+    EXPECT_EQ(row["lv"], 1);
+}
+
+/// The sample's opening story, as the installer wrote it for the warrior, in the town.
+TEST_F(StoryRowsTest, TheOpeningStoryPlaysThroughAndPaysOnce) {
+    const Value rows = ZAssetManager::getInstance()->readJson(Util::tablePath("juqing/1/jq_kaichang.jobj"));
+    ASSERT_TRUE(rows.isList());
+    hero->setX(300);
+    const auto manager = make<StoryManager>(rows);
+    manager->init();
+    manager->start(Function([this] { finished = true; }));
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 120'000));
+    EXPECT_EQ(role->gold(), 1100);
+    EXPECT_EQ(role->getItemNum("potion"), 2);
+    EXPECT_NEAR(hero->x(), 700 * s(), 40);
+}
+
+}  // namespace
+}  // namespace quorin::test
