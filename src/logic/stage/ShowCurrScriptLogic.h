@@ -10,6 +10,7 @@ namespace quorin {
 
 class DisplayObject;
 class ZGameSprite;
+class ZWorld;
 
 /// The stage switcher, through which every scene change goes: it may refuse or hold a switch, tears the old
 /// scene down, finds the scene and war rows of the map table and drives the load chain to the new stage's
@@ -138,11 +139,17 @@ private:
         /// The wall-clock timer of the continuation, or 0.
         int delayContinue = 0;
     };
+    bool isHeld(const MaybeText& sceneID, const MaybeText& warID) const;
+    bool isHeldByInterceptor(const MaybeText& sceneID, const MaybeText& warID);
+    void leaveStage(const MaybeText& warID);
+    void mapTableLoaded(const Value& table);
+    void enterWithoutScene(const Value& table, const MaybeText& warID, const MaybeText& fallback);
+    void enterScene(const Value& row, const std::string& sceneID, MaybeText warID);
     void loadStageInfoRet(const Value& rows, const Value& parseObj);
+    void chooseWarRow(const Value& parseObj, const Value& rows);
+    void reportWarListError(std::string_view error, const Value& parseObj, const Value& rows);
     void setCurrStageProperty(const Value& parseObj);
     void checkDisposeLib(const Value& stage);
-    void mapTableLoaded(const Value& table);
-    void reportWarListError(std::string_view error, const Value& parseObj, const Value& rows);
     Switching switching_;
 
     // switcher/LoadChain.cpp
@@ -162,8 +169,11 @@ private:
         int delayLoadSkillEffect = 0;
     };
     static constexpr Key kRestoryOwner = "restory";
+    void releaseScene(bool isDispose);
+    void releaseHero(const Ref<ZGameSprite>& hero);
     void turnStageHandle(const Event& event);
     void holdAll();
+    void resumeWorld(ZWorld& world);
     void holdChangeHandle();
     void storyUnHoldListener();
     void loadSkillEffect();
@@ -175,6 +185,8 @@ private:
         Ref<DisplayObject> cq;
     };
     void registerCommands();
+    void createDebug(std::string_view type);
+    static void disposeWorld();
     Debugging debugging_;
 };
 

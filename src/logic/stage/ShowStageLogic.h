@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 namespace quorin {
 
 class DisplayObject;
+class ZAI;
 class ZGameSprite;
 class ZWorld;
 
@@ -143,14 +145,15 @@ public:
 
 private:
     // builder/LoadList.cpp
+    void addEntryMissions();
     void listPartners();
-    void recordParent(const Value& previous);
+    void recordParent(const Value& previous, const Value& next);
     void listIcons();
+    /// False when the stage has no model, and the switch went elsewhere.
     bool listStageModel();
     void listWorldMapHeads();
     void listMusic();
     void listTownNPCs();
-    void listFightParts();
     void listPlacedMonsters();
     void listHero();
     void listWeapon();
@@ -171,26 +174,39 @@ private:
     // builder/Build.cpp
     void missionModifyHandle(const Event& event);
     void registerCommands();
-    void buildWorld();
-    void placeMonsters();
-    void placeNPCs();
+    /// False when the build ended early, before the world.
+    bool buildWorld();
+    void keepMapPosition();
+    void makeWorld(const Value& lib, std::string_view clip);
+    void setUpWorld();
+    void disableClosedIcons();
     void placeFollowers();
     void placePartners();
-    void loadInBackground(const Value& records);
-    void backgroundLoadRet(const Value& lib, const Value& record);
 
     // builder/Run.cpp
+    void showStageFont();
+    std::string progressText() const;
+    void mergeWeapon();
+    void weaponLoadRet(const Value& lib, const Value& cs);
+    void placeHero(bool isFollowed);
+    void noteHeroInFight();
+    void listenToHero();
     void moveHandle(const Event& event);
     void turnDirectionHandle(const Event& event);
     void turnSpriteHandle(const Event& event);
-    void keyHandle(const Value& key, bool isDown);
+    /// The stage's keys: a true answer keeps the key from the hero.
+    Value keyHandle(const Value& key, bool isKeyDown);
+    void talkToNearNPC();
+    void holdStage();
+    void releaseStage();
+    void forEachShownFollower(const std::function<void(const Ref<ZAI>&)>& work);
     void inHandle(const Event& event);
+    void placeFollower(const Ref<ZGameSprite>& actor, bool isNew);
+    void setUpFollower(const Ref<ZGameSprite>& actor, const Value& fo, bool isNew, bool isFight);
     void followerDieHandle(const Event& event);
     void addFollowerHandle(const Event& event);
-    void showStageFont();
-    std::string progressText() const;
-    void weaponLoadRet(const Value& lib, const Value& weaponLib);
-    void talkToNearNPC();
+    /// The last title shown in the toned-down variant, which shows a name once.
+    std::string lastStageFontName_;
 
     // builder/Music.cpp
     struct Music {
@@ -211,13 +227,23 @@ private:
         /// Key to the monsters hidden under it.
         Value activeConCatch;
     };
+    void placeNPCs();
     void placeNPC(const Value& record);
     void setUpNPC(const Value& record, const Ref<DisplayObject>& display);
+    bool npcTouchHandle(const Ref<DisplayObject>& display);
+    void npcMoveHandle(const Event& event);
     void npcDisposeHandle(const Event& event);
     void npcTurnSpriteHandle(const Event& event);
+    void placeMonsters();
     void placeMoster(const Value& record);
+    void cage(const Value& record, const Ref<ZGameSprite>& monster);
+    void hide(const std::string& key, const Ref<ZGameSprite>& monster);
     void wakeUpByDistance();
     void mosterDieHandle(const Event& event);
+    void markKilled(const Value& record);
+    void loadInBackground(const Value& records);
+    bool isOfThisStage(const Value& record) const;
+    void backgroundLoadRet(const Value& lib, const Value& record);
     Npcs npcs_;
 
     // builder/Death.cpp

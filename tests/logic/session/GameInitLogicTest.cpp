@@ -1,5 +1,7 @@
 #include "logic/session/GameInitLogic.h"
 
+#include "logic/stage/ShowCurrScriptLogic.h"
+
 #include "../../game/role/RoleTest.h"
 
 namespace quorin::test {
@@ -8,6 +10,10 @@ namespace {
 class GameInitLogicTest : public RoleTest {
 public:
     GameInitLogicTest() {
+        // What the session driver installs for a role that has no stage yet; the fight bag is kept in it.
+        ShowCurrScriptLogic::getInstance()->currGameStageInfo = Value::record();
+        // No content: the first scene, which the grant enters, cannot be found.
+        allowErrors("加载资源错误");
         role->prop = json::parse(R"({"potion": {"type": 4, "money": 9}, "notes": {"type": 1, "money": 9}})");
         role->setWuqi(json::parse(R"({"sword": {"id": "sword", "position": 1, "money": 50, "job": "1"}})"));
     }

@@ -231,7 +231,8 @@ TEST_F(ShowMapLogicTest, TheExitEffectFadesThenDisposesTheMapAndDropsLaterReques
     advance(400);
     EXPECT_FALSE(ShowMapLogic::instance);
     EXPECT_FALSE(map->zm);
-    EXPECT_EQ(root->numChildren(), 0);
+    // The switch that the effect asked for goes on with the scene of the first request.
+    EXPECT_LT(root->getChildIndex(map), 0);
 }
 
 }  // namespace
