@@ -4,6 +4,7 @@
 #include "game/text/ZTextField.h"
 #include "kiv/UIUtil.h"
 #include "kiv/component/IcoButton.h"
+#include "logic/rules/StageHooks.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
@@ -165,7 +166,14 @@ TEST_F(WorldMapHudTest, EnteringAnOpenAreaLeavesTheMapForItsScene) {
     EXPECT_EQ(tipText("name_txt"), "灰谷战场");
     EXPECT_EQ(tipText("cont_txt"), "没有什么好说的-___-!");
     SaveLogic::getInstance()->saveObject("mapDie", Value::record({{"狼群", 1}}));
+    // The switch is asked for and held off here, so that the map stays to be walked on.
+    Value asked;
+    GameUtil::addTurnStageCheckListener([&](const Value& sceneID, const Value&) {
+        asked = sceneID;
+        return true;
+    });
     shown("进入_btn")->dispatchEventWith("EVENT_CLICK");
+    EXPECT_EQ(asked, "灰谷战场");
     EXPECT_TRUE(map->isIn);
     EXPECT_EQ(SaveLogic::getInstance()->getObject("mapDie").size(), 0);
 
