@@ -10,6 +10,7 @@
 #include "logic/stage/ShowStageLogic.h"
 #include "platform/display/Quad.h"
 #include "runtime/codec/Json.h"
+#include "support/Pixels.h"
 #include "support/engine/Assets.h"
 #include "support/engine/Clips.h"
 #include "support/engine/FakeServer.h"
@@ -164,6 +165,22 @@ TEST_F(StoryRowsTest, AnAnimationRowHandsAMovingCaptionStripToTheSubtitles) {
     play(R"([{"type": "动画", "model": "字幕条", "name": "字幕", "params": "位移字幕"}])");
     EXPECT_TRUE(advanceUntil([&] { return SubtitlesLogic::instance && SubtitlesLogic::instance->ui; }));
     EXPECT_EQ(SubtitlesLogic::instance->ui->name, "字幕");
+}
+
+TEST_F(StoryRowsTest, TheForestCaptionsLieAcrossTheTopOfTheScreen) {
+    world->addFollowCameraDisplay(hero);
+    const Value rows =
+        ZAssetManager::getInstance()->readJson(Util::tablePath("juqing/1/jq_linzhongzimu.jobj"));
+    ASSERT_TRUE(rows.isList());
+    const auto manager = make<StoryManager>(rows);
+    manager->init();
+    manager->start();
+    ASSERT_TRUE(advanceUntil([&] { return SubtitlesLogic::instance && SubtitlesLogic::instance->ui; }));
+    advance(1100);
+    const auto strip = SubtitlesLogic::instance->ui;
+    EXPECT_EQ(strip->alpha(), 1);
+    EXPECT_EQ(strip->totalFrame(), 4);
+    savePng(screenshot(), "forest-captions");
 }
 
 TEST_F(StoryRowsTest, ALevelGoesOntoTheMonstersOwnCopy) {
