@@ -1,9 +1,11 @@
 #include <filesystem>
 
 #include "game/camera/CameraLogic.h"
+#include "game/effect/EffectLogic.h"
 #include "game/plugin/story/SubtitlesLogic.h"
 #include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
+#include "game/talk/TalkBubble.h"
 #include "game/ui/ZUI.h"
 #include "game/world/ZWorld.h"
 #include "logic/rules/UIState.h"
@@ -49,6 +51,13 @@ constexpr std::string_view kPadSuffix = "_UIPad";
 constexpr double kHideMs = 1000;
 constexpr std::string_view kVideoFolder = "/res/video/";
 constexpr std::string_view kStartLabel = "初始化";
+/// The caption beside an in-scene video: its width, its distance from the video, and its fades.
+constexpr double kCaptionWidth = 400;
+constexpr double kCaptionGap = 50;
+constexpr double kCaptionInSeconds = 1;
+constexpr double kCaptionOutSeconds = 0.5;
+/// The wipe after a waited video that asks for one.
+constexpr double kWipeMs = 500;
 
 std::string libraryFile(std::string_view model) {
     std::string file(model);
@@ -244,31 +253,68 @@ struct StoryManager::SceneSteps {
         video->setIsLoop(present(pass.p, "循环"));
         const Ref<StoryManager> self(&m);
         const Ref<ZVideoImage> shown = video;
-        video->addEventListener(ZVideoDisplay::EVENT_INIT_FIN,
-                                Function([shown, o] { placeVideo(shown, o); }));
-        video->addEventListener(ZVideoDisplay::EVENT_DISPOSE, Function([self, shown] {
+        // A caption shows beside the video, unless the row waits for the video's end.
+        const bool isDone = pass.delayAction == kDone;
+        const Ref<TalkBubble> caption = !isDone && isSet(o, "content") ? make<TalkBubble>(false) : nullptr;
+        video->addEventListener(ZVideoDisplay::EVENT_INIT_FIN, Function([shown, o, caption] {
+                                    placeVideo(shown, o);
+                                    if (caption) showCaption(shown, caption, o["content"].str());
+                                }));
+        video->addEventListener(ZVideoDisplay::EVENT_DISPOSE, Function([self, shown, caption] {
                                     if (const auto world = ZWorld::instance) {
                                         world->setVisible(true);
                                         world->play();
                                     }
+                                    if (caption) hideCaption(caption);
                                     std::erase(self->animatCatch, Ref<DisplayObject>(shown));
                                     std::erase_if(self->positionCatch,
                                                   [&](const auto& placed) { return placed.video == shown; });
                                 }));
         if (const auto world = ZWorld::instance) world->addWorldDispose(video);
         if (o.opt("scale").equalsText("全屏")) {
+            if (!m.maskQ) m.maskQ = make<Quad>(Util::stageW, Util::stageH, 0x000000);
+            m.maskQ->setTouchable(false);
+            m.maskQ->setAlpha(1);
+            Util::root()->addChild(m.maskQ);
             if (const auto world = ZWorld::instance) world->setVisible(false);
         }
-        if (pass.delayAction == kDone) {
+        if (isDone) {
             m.isSkipNext = true;
             pass.isDelay = 1;
-            video->addEventListener(ZVideoDisplay::EVENT_PLAY_COMPLETE, Function([self] {
+            const bool isWiped = valueOf(pass.p, "结束效果") == "1";
+            video->addEventListener(ZVideoDisplay::EVENT_PLAY_COMPLETE, Function([self, isWiped] {
                                         self->isSkipNext = false;
+                                        if (!isWiped) {
+                                            self->removeMaskQ();
+                                            self->nextCG();
+                                            return;
+                                        }
+                                        const auto effect = EffectLogic::getInstance();
+                                        effect->show();
                                         self->removeMaskQ();
-                                        self->nextCG();
+                                        effect->start(Function(self.get(), &StoryManager::nextCG), kWipeMs);
                                     }));
         }
         video->playFromPath(path);
+    }
+
+    /// The caption rises into place beside the video's right edge.
+    static void showCaption(const Ref<ZVideoImage>& video, const Ref<TalkBubble>& caption,
+                            const std::string& text) {
+        caption->showText(text, kCaptionWidth);
+        const double s = Util::powerScale;
+        caption->setX(video->x() + video->width() + kCaptionGap * s);
+        const double bottom = video->y() + video->height();
+        caption->setY(bottom + kCaptionGap * s);
+        caption->setAlpha(0);
+        Util::root()->addChild(caption);
+        Tween::to(caption, kCaptionInSeconds, {{"y", bottom}, {"alpha", 1}}, {.transition = "easeOut"});
+    }
+
+    static void hideCaption(const Ref<TalkBubble>& caption) {
+        Tween::to(caption, kCaptionOutSeconds,
+                  {{"y", caption->y() + kCaptionGap * Util::powerScale}, {"alpha", 0}},
+                  {.transition = "easeOut", .onComplete = Function([caption] { caption->dispose(); })});
     }
 
     static void placeVideo(const Ref<ZVideoImage>& video, const Value& o) {
