@@ -5,6 +5,7 @@
 #include "game/plugin/story/manager/RewardKeys.h"
 #include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
+#include "game/role/RoleInfo.h"
 #include "game/talk/Skip.h"
 #include "game/ui/RoundSkillIco.h"
 #include "game/ui/ZBossUI.h"
@@ -104,6 +105,25 @@ void setControl(const Ref<BasicPerson>& hero, const std::string& onlyLabel) {
     hero->contralStart(Value(ZContralView::contralModel()));
     if (const auto hud = ZFightUI::instance) hud->show(hero, true);
     hero->onlyAllowLabel = onlyLabel;
+}
+
+/// Gives the player control for one skill: the learned skill of that order, or the skill of that id.
+void startSkill(const Ref<BasicPerson>& hero, const std::string& value) {
+    std::string id = value;
+    for (const auto& [skillID, learned] : RoleInfo::getInstance()->getSkill().entries()) {
+        if (learned.opt("order").equalsText(value)) id = skillID.str();
+    }
+    // The skill must be bound to an input of the hero.
+    Value skill;
+    for (const auto& [action, records] : hero->skillActionObj.entries()) {
+        for (const Value& record : records.items()) {
+            if (record.opt("id").equalsText(id)) skill = record;
+        }
+    }
+    if (!skill.isRecord()) return;
+    hero->setIsCheckSkillIco(true);
+    setControl(hero, "技能:" + id);
+    if (const auto hud = ZFightUI::instance) hud->addSkillIco(skill);
 }
 
 using Handler = bool (*)(StoryManager& m, RowPass& pass);
@@ -349,11 +369,7 @@ bool control(StoryManager& m, RowPass& pass) {
             }
         });
     }
-    if (present(p, "启动技能") && hero) {
-        const std::string id = valueOf(p, "启动技能");
-        hero->setIsCheckSkillIco(true);
-        setControl(hero, "技能:" + id);
-    }
+    if (present(p, "启动技能") && hero) startSkill(hero, valueOf(p, "启动技能"));
     if (present(p, "暂停控制") && hero) {
         hero->contralStop(is(p, "暂停控制", "不释放按键"));
         if (const auto hud = ZFightUI::instance) hud->hidden();
