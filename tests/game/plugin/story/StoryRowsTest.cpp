@@ -133,6 +133,25 @@ TEST_F(StoryRowsTest, NothingIsPaidForANought) {
     EXPECT_TRUE(tips.empty());
 }
 
+TEST_F(StoryRowsTest, GameWideKeysActOnPresenceOrOnAValueAsEachAsks) {
+    const auto other = watchman(1400);
+    other->name = "路人";
+    const auto crate = watchman(1600);
+    crate->name = "木箱";
+    other->setIsCheckBorder(false);
+    const auto manager = play(R"([{"params": "提示;启动排挤"},
+                                  {"params": "提示:往前走;钱:100;钱:50"},
+                                  {"name": "路人", "params": "销毁:木箱;销毁"},
+                                  {"params": "剧情锁定;剧情解锁"},
+                                  {"name": "this", "delay": "点击"}])");
+    // A bare key with no value does nothing where a value is needed, and acts where presence is enough.
+    EXPECT_THAT(tips, testing::ElementsAre(testing::HasSubstr("+100"), "往前走"));
+    EXPECT_TRUE(other->isDispose());
+    EXPECT_TRUE(crate->isDispose());
+    EXPECT_EQ(role->gold(), 1100);
+    EXPECT_FALSE(manager->isHold());
+}
+
 TEST_F(StoryRowsTest, AScriptGetsItsArgumentAndTheWayOn) {
     std::string heard;
     Function goOn;
