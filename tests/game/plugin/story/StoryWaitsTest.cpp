@@ -115,16 +115,13 @@ TEST_F(StoryWaitsTest, AFightWaitEndsWithTheLastFoeOrAtOnceWithTheHerosDeath) {
     advance(300);
     EXPECT_THAT(ran(), ElementsAre("after"));
     EXPECT_TRUE(manager->isHold());
-    // With the hero alive, the end of the story gives the stage its own death handling back.
     manager->dispose();
-    EXPECT_FALSE(ShowStageLogic::instance->isNoDefaultDieLogic);
 
     clearLog();
     foe("乙");
     play(R"([{"delay":"战斗完成"},{"note":"after"}])");
     hero->die();
     EXPECT_THAT(ran(), ElementsAre("after"));
-    EXPECT_TRUE(ShowStageLogic::instance->isNoDefaultDieLogic);
 }
 
 TEST_F(StoryWaitsTest, AClearWaitWithoutFoesGoesOnASecondAfterItsRow) {

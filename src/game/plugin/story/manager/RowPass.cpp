@@ -363,10 +363,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::clearWait(const DelayItem&
     const std::string& word = item.word;
     if (word == "战斗完成") {
         m.isChecking = true;
-        if (const auto builder = ShowStageLogic::instance) {
-            builder->isNoDefaultDieLogic = true;
-            m.isDefaultDeathOff_ = true;
-        }
+        if (const auto builder = ShowStageLogic::instance) builder->isNoDefaultDieLogic = true;
         m.releaseHold();
         m.checkFightFin();
         return Delay::Stop;

@@ -348,13 +348,6 @@ void StoryManager::cb() {
     if (callback) callback.apply(fromValue<std::vector<Value>>(argas));
 }
 
-void StoryManager::restoreDefaultDeath() {
-    if (!std::exchange(isDefaultDeathOff_, false)) return;
-    const auto builder = ShowStageLogic::instance;
-    const auto hero = builder ? builder->user : nullptr;
-    if (builder && hero && hero->hp > 0 && !hero->isDie) builder->isNoDefaultDieLogic = false;
-}
-
 void StoryManager::dispose() {
     if (isDisposed()) return;
 
@@ -375,7 +368,6 @@ void StoryManager::dispose() {
         delayCamera.reset();
     }
     if (const auto host = StoryLogic::instance) host->removeHold(Value(this));
-    restoreDefaultDeath();
     if (!isNoOutStart && ZWorld::instance) {
         Timer::setTimeout(bind(&StoryManager::outStart), kOutStartMs);
     } else {

@@ -388,8 +388,6 @@ private:
     static void forceDefaultWait(const Ref<ZGameSprite>& zg);
     /// Mission id and child id, the key of the story's progress.
     std::string missionKey() const;
-    /// Lets the stage handle the hero's death again, if a fight wait of this story stopped that.
-    void restoreDefaultDeath();
 
     bool isHold_ = false;
     Function callBack_;
@@ -405,8 +403,6 @@ private:
     bool isJumpGoneOn_ = false;
     /// The row whose library is loading; its next first pass is the run after the load.
     Value loadingRow_;
-    /// A fight wait of this story has turned the stage's own death handling off.
-    bool isDefaultDeathOff_ = false;
     /// Pending game-clock time-outs of the label and action-complete waits, and of the fight and clear
     /// checks.
     ZSetTimeout::Id labelTimeoutID_ = 0;
