@@ -7,7 +7,11 @@
 #include "logic/session/GameConnect.h"
 #include "logic/story/StoryLogic.h"
 #include "platform/display/Image.h"
+#include "platform/gpu/Texture.h"
 #include "platform/module/Module.h"
+#include "platform/picture/PictureFile.h"
+#include "platform/storage/File.h"
+#include "platform/storage/Folders.h"
 #include "plugins/PluginIdentity.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
@@ -22,9 +26,13 @@ const auto kClass =
     definePlugin<ZGamePlugin>(ZGamePlugin::kQualifiedName, {.id = "MorvithKetheranChronicleGamePlugin",
                                                             .version = "0.0.186",
                                                             .name = "灰谷之誓剧情插件",
-                                                            .needsRestart = true});
+                                                            .needsRestart = true,
+                                                            .hasOwnIco = true})
+        .method("getIco", &ZGamePlugin::getIco);
 
 constexpr std::string_view kInitLabel = "正在初始化剧情插件...";
+/// The icon picture, among the application's own files.
+constexpr std::string_view kIcoPath = "zres/gameplugins/story.png";
 
 std::vector<Value> elementsOf(const Value& argas) {
     return argas.isList() ? fromValue<std::vector<Value>>(argas) : std::vector<Value>();
@@ -58,7 +66,11 @@ void ZGamePlugin::disposeAllHandle() {
 }
 
 Ref<Image> ZGamePlugin::getIco() {
-    notBuilt("ZGamePlugin::getIco");
+    if (ico_) return ico_;
+    guard("getIcoErr:", [this] {
+        const std::string bytes = File(Folders::application()).child(kIcoPath).read();
+        ico_ = make<Image>(Texture::fromPicture(*decodePicture(bytes)));
+    });
     return ico_;
 }
 

@@ -6,10 +6,14 @@
 #include "game/role/RoleInfo.h"
 #include "game/talk/Skip.h"
 #include "logic/story/StoryLogic.h"
+#include "platform/display/Image.h"
+#include "platform/storage/File.h"
+#include "platform/storage/Folders.h"
 #include "platform/time/Clock.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Assets.h"
 #include "support/engine/EngineTest.h"
+#include "support/runner/Folders.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/text/PinYinUtil.h"
@@ -131,6 +135,16 @@ TEST_F(StoryPluginTest, AStartWithoutInitMakesItsOwnManager) {
     EXPECT_EQ(runs("a"), 1);
     // Such a story is never the host's.
     EXPECT_TRUE(host->checkIsFin());
+}
+
+TEST_F(StoryPluginTest, ItsIconIsMadeOnceFromTheApplicationsPicture) {
+    const std::string picture = File(buildDir() + "/bin/zres/gameplugins/story.png").read();
+    File(Folders::application()).child("zres/gameplugins/story.png").write(picture, File::Survives::Kill);
+    const Value ico = Value(plugin)["getIco"]();
+    ASSERT_TRUE(ico.as<Image>());
+    EXPECT_EQ(ico.as<Image>()->width(), 128);
+    EXPECT_TRUE(Value(plugin)["getIco"]().same(ico));
+    EXPECT_EQ(Value(plugin)["getID"](), "MorvithKetheranChronicleGamePlugin");
 }
 
 TEST_F(StoryPluginTest, ForgettingEveryStoryTellsEvenWhenNoneIsThere) {

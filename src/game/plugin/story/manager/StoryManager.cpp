@@ -282,8 +282,10 @@ bool StoryManager::skipWalks() {
             ai->checkMoveObj(nullptr);
             ai->stop();
         }
-        if (const Value x = walk.o.opt("delaySetX"); x.isPresent()) actor->setX(x.toNumber());
-        if (const Value y = walk.o.opt("y"); y.isNumber()) actor->setY(y.toNumber() * Util::powerScale);
+        if (const double x = walk.o.opt("delaySetX").toNumber(); !isNaN(x)) actor->setX(x);
+        // A lane word is no height; only a number puts the walker at its height.
+        if (const double y = walk.o.opt("y").toNumber(); !isNaN(y) && walk.o.opt("y").str() != "")
+            actor->setY(y * Util::powerScale);
         if (const Function moveFin = move.opt("moveFin").asFunction()) {
             guard("moveFinErr:", [&] { moveFin(actor, move.opt("cs")); });
             isMoveCallbackRun = true;

@@ -469,7 +469,7 @@ bool StoryManager::turnStageCheckHandle(const MaybeText& warID) {
 
 void StoryManager::clickNext(const Ref<ZGameSprite>& zgs, const Ref<DisplayObject>& mico, const Value& p) {
     if (!touchNext) return;
-    if (currExecData.opt("content").isPresent() && !p.opt(kKeepBubble).isPresent() && !p.has(kKeepBubble)) {
+    if (currExecData.opt("content").isPresent() && !p.has(kKeepBubble)) {
         if (zgs) zgs->hiddenBubble();
         hideIconBubble(mico);
     }
