@@ -24,10 +24,6 @@ namespace {
 /// stage first.
 constexpr double kForcedStartMs = 100;
 
-std::vector<Value> elementsOf(const Value& argas) {
-    return argas.isList() ? fromValue<std::vector<Value>>(argas) : std::vector<Value>();
-}
-
 /// Whether a designer-table file is there, updated or as it came; a story without one does not exist, which
 /// is no error.
 bool isTableFileThere(std::string_view path) {
@@ -59,7 +55,7 @@ void StoryLogic::getLoadArr(const Value& arr, const Function& retFun, const Valu
         guard("getLoadArrErr:", [&] { build(arr, retFun, argas); });
         return;
     }
-    if (retFun) retFun.apply(elementsOf(argas));
+    if (retFun) retFun.apply(fromValue<std::vector<Value>>(argas));
 }
 
 void StoryLogic::showStoryId(std::string_view id, const Function& finRet, const Value& argas,
@@ -79,7 +75,7 @@ void StoryLogic::showStoryId(std::string_view id, const Function& finRet, const 
 
 void StoryLogic::loadStoryIdRet(const Value& libObj, const Function& finRet, const Value& argas) {
     if (libObj.isAbsent()) {
-        if (finRet) guardQuietly([&] { finRet.apply(elementsOf(argas)); });
+        if (finRet) guardQuietly([&] { finRet.apply(fromValue<std::vector<Value>>(argas)); });
         return;
     }
     init(libObj);
@@ -149,7 +145,7 @@ bool StoryLogic::start(const Value& arr, const Function& finRet, const Value& ar
 void StoryLogic::storyFinRet(const Function& finRet, const Value& argas, const Value& obj) {
     isStoryRunning_ = false;
     removeHold(obj);
-    if (finRet) finRet.apply(elementsOf(argas));
+    if (finRet) finRet.apply(fromValue<std::vector<Value>>(argas));
 }
 
 void StoryLogic::storyDispose(const Value& arr) {

@@ -34,10 +34,6 @@ constexpr std::string_view kInitLabel = "正在初始化剧情插件...";
 /// The icon picture, among the application's own files.
 constexpr std::string_view kIcoPath = "zres/gameplugins/story.png";
 
-std::vector<Value> elementsOf(const Value& argas) {
-    return argas.isList() ? fromValue<std::vector<Value>>(argas) : std::vector<Value>();
-}
-
 }  // namespace
 
 Ref<ZGamePlugin> ZGamePlugin::instance;
@@ -107,7 +103,7 @@ void ZGamePlugin::storyStart(const Value& arr, const Function& finRet, const Val
 
 void ZGamePlugin::storyFin(const Value& arr, const Function& finRet, const Value& argas) {
     storyDispose(arr);
-    if (finRet) guardQuietly([&] { finRet.apply(elementsOf(argas)); });
+    if (finRet) guardQuietly([&] { finRet.apply(fromValue<std::vector<Value>>(argas)); });
 }
 
 void ZGamePlugin::storyDispose(const Value& arr) {

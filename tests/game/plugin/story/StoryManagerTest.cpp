@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/plugin/story/StoryNotes.h"
 #include "game/plugin/story/ZGamePlugin.h"
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/talk/Skip.h"
@@ -40,16 +41,7 @@ public:
     }
 
     /// The notes of the rows run so far, each time a pass ran over one.
-    static std::vector<std::string> ran() {
-        std::vector<std::string> notes;
-        for (const std::string& line : logLines()) {
-            const size_t at = line.find("执行:");
-            if (at == std::string::npos) continue;
-            const Value row = json::parse(line.substr(at + std::string_view("执行:").size()));
-            if (row.opt("note").isPresent()) notes.push_back(row["note"].str());
-        }
-        return notes;
-    }
+    static std::vector<std::string> ran() { return ranNotes(); }
 
     Ref<StoryManager> manager;
     int finished = 0;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/camera/CameraLogic.h"
+#include "game/plugin/story/StoryNotes.h"
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/world/WorldFixture.h"
 #include "logic/stage/ParseMosterLogic.h"
@@ -45,16 +46,7 @@ public:
         return manager;
     }
 
-    static std::vector<std::string> ran() {
-        std::vector<std::string> notes;
-        for (const std::string& line : logLines()) {
-            const size_t at = line.find("执行:");
-            if (at == std::string::npos) continue;
-            const Value row = json::parse(line.substr(at + std::string_view("执行:").size()));
-            if (row.opt("note").isPresent()) notes.push_back(row["note"].str());
-        }
-        return notes;
-    }
+    static std::vector<std::string> ran() { return ranNotes(); }
 
     Ref<BasicPerson> hero;
     Ref<StoryManager> manager;

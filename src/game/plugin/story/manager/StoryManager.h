@@ -380,6 +380,13 @@ private:
     bool removeCameraFinListeners();
     /// The continuation of a jump target that goes on by itself.
     void jumpNext();
+    /// Meets the actor's first label or action-end wait that `matches`: its row runs again.
+    template <class Matches>
+    void meetLabelWait(const Ref<ZGameSprite>& zg, Matches matches);
+    template <class Matches>
+    void meetCompleteWait(const Ref<ZGameSprite>& zg, Matches matches);
+    /// Whether a label or action-end wait that has waited too long is forced on now.
+    bool isWaitTimeoutDue() const;
     /// Runs the rows whose displays have come into the camera view.
     void checkCameraView();
     /// Hides the speech bubble of a world-map icon.
@@ -416,8 +423,6 @@ private:
         double val = 0;
     };
     std::optional<DistanceWait> distanceWait_;
-    bool isUiStateListening_ = false;
-    bool isTurnStageListening_ = false;
 };
 
 }  // namespace quorin

@@ -48,6 +48,20 @@ bool isFoe(const Ref<ZGameSprite>& fighter, const Ref<ZGameSprite>& hero) {
     return !hero || fighter->group() != hero->group();
 }
 
+/// Takes the first of the actor's waits that `matches` off the list; `isLast` tells whether the actor has
+/// none left.
+template <class Wait, class Matches>
+std::optional<Wait> takeWait(std::vector<Wait>& waits, const Ref<ZGameSprite>& actor, Matches matches,
+                             bool& isLast) {
+    const auto found =
+        std::ranges::find_if(waits, [&](const Wait& w) { return w.zg == actor && matches(w); });
+    if (found == waits.end()) return std::nullopt;
+    Wait wait = *found;
+    waits.erase(found);
+    isLast = std::ranges::none_of(waits, [&](const Wait& w) { return w.zg == actor; });
+    return wait;
+}
+
 Ref<ZGameSprite> hero() {
     const auto builder = ShowStageLogic::instance;
     return builder ? builder->user : nullptr;
@@ -87,34 +101,32 @@ void StoryManager::checkLabel(const Value& e, std::string_view label, const Ref<
     const std::vector<LabelWait> waits = labelCatch;
     for (auto wait = waits.rbegin(); wait != waits.rend(); ++wait) {
         if (wait->zg != actor || std::ranges::find(wait->arr, label) == wait->arr.end()) continue;
-        const auto live = std::ranges::find_if(labelCatch, [&](const LabelWait& w) {
-            return w.zg == actor && w.intervalID == wait->intervalID && w.o.same(wait->o);
-        });
-        if (live == labelCatch.end()) continue;
-        ZSetTimeout::clearInterval(wait->intervalID);
-        ZSetTimeout::clearTimeout(std::exchange(labelTimeoutID_, 0));
-        labelCatch.erase(live);
-        if (std::ranges::none_of(labelCatch, [&](const LabelWait& w) { return w.zg == actor; }))
-            actor->removeEventListener(ZClip::EVENT_GOTOPLAYLABEL, bind(&StoryManager::checkLabel));
-        execData(wait->o, 1);
+        meetLabelWait(
+            actor, [&](const LabelWait& w) { return w.intervalID == wait->intervalID && w.o.same(wait->o); });
     }
 }
 
 void StoryManager::checkLabelTimeout(const Ref<ZGameSprite>& zg, const Value& obj) {
-    const auto world = ZWorld::instance;
-    if (!isHold_ || (world && world->isStop)) return;
-
+    if (!isWaitTimeoutDue()) return;
     Log::debug(kTimeoutLine, Log::ERROR);
-    const auto live = std::ranges::find_if(
-        labelCatch, [&](const LabelWait& w) { return w.zg == zg && w.o.same(obj["o"]); });
-    if (live == labelCatch.end()) return;
-    const Value row = live->o;
-    ZSetTimeout::clearInterval(live->intervalID);
+    meetLabelWait(zg, [&](const LabelWait& w) { return w.o.same(obj["o"]); });
+}
+
+template <class Matches>
+void StoryManager::meetLabelWait(const Ref<ZGameSprite>& zg, Matches matches) {
+    bool isLast = false;
+    const auto wait = takeWait(labelCatch, zg, matches, isLast);
+    if (!wait) return;
+    ZSetTimeout::clearInterval(wait->intervalID);
     ZSetTimeout::clearTimeout(std::exchange(labelTimeoutID_, 0));
-    labelCatch.erase(live);
-    if (std::ranges::none_of(labelCatch, [&](const LabelWait& w) { return w.zg == zg; }))
-        zg->removeEventListener(ZClip::EVENT_GOTOPLAYLABEL, bind(&StoryManager::checkLabel));
-    execData(row, 1);
+    if (isLast) zg->removeEventListener(ZClip::EVENT_GOTOPLAYLABEL, bind(&StoryManager::checkLabel));
+    execData(wait->o, 1);
+}
+
+bool StoryManager::isWaitTimeoutDue() const {
+    // While the player has control, or the world is paused, the actor is waited for without a limit.
+    const auto world = ZWorld::instance;
+    return isHold_ && !(world && world->isStop);
 }
 
 // Action ends.
@@ -135,31 +147,24 @@ void StoryManager::checkLabelComplete(const Event& e, std::string_view label) {
     const std::vector<CompleteWait> waits = completeCatch;
     for (auto wait = waits.rbegin(); wait != waits.rend(); ++wait) {
         if (wait->zg != actor || wait->val != label) continue;
-        const auto live = std::ranges::find_if(completeCatch, [&](const CompleteWait& w) {
-            return w.zg == actor && w.o.same(wait->o) && w.val == label;
-        });
-        if (live == completeCatch.end()) continue;
-        ZSetTimeout::clearTimeout(std::exchange(completeTimeoutID_, 0));
-        completeCatch.erase(live);
-        if (std::ranges::none_of(completeCatch, [&](const CompleteWait& w) { return w.zg == actor; }))
-            actor->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&StoryManager::checkLabelComplete));
-        execData(wait->o, 1);
+        meetCompleteWait(actor, [&](const CompleteWait& w) { return w.o.same(wait->o) && w.val == label; });
     }
 }
 
 void StoryManager::checkCompleteLabelTimeout(const Ref<ZGameSprite>& zg, const Value& obj) {
-    const auto world = ZWorld::instance;
-    if (!isHold_ || (world && world->isStop)) return;
-
+    if (!isWaitTimeoutDue()) return;
     Log::debug(kTimeoutLine, Log::ERROR);
-    const auto live = std::ranges::find_if(
-        completeCatch, [&](const CompleteWait& w) { return w.zg == zg && w.o.same(obj["o"]); });
-    if (live == completeCatch.end()) return;
-    const Value row = live->o;
-    completeCatch.erase(live);
-    if (std::ranges::none_of(completeCatch, [&](const CompleteWait& w) { return w.zg == zg; }))
-        zg->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&StoryManager::checkLabelComplete));
-    execData(row, 1);
+    meetCompleteWait(zg, [&](const CompleteWait& w) { return w.o.same(obj["o"]); });
+}
+
+template <class Matches>
+void StoryManager::meetCompleteWait(const Ref<ZGameSprite>& zg, Matches matches) {
+    bool isLast = false;
+    const auto wait = takeWait(completeCatch, zg, matches, isLast);
+    if (!wait) return;
+    ZSetTimeout::clearTimeout(std::exchange(completeTimeoutID_, 0));
+    if (isLast) zg->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&StoryManager::checkLabelComplete));
+    execData(wait->o, 1);
 }
 
 // Default waits and action ends.
