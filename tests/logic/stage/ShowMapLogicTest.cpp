@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
+#include "game/tiledmap/TiledMapWorldLogic.h"
 #include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/stage/map/MapCamera.h"
@@ -60,8 +61,11 @@ public:
 TEST_F(ShowMapLogicTest, TheHeroStandsAtTheHomeCityAndTheCameraKeepsTheMapOnScreen) {
     const auto map = shown();
     const Value gate = map->zm->getCurrAreaById(Value("场景_无明之城"));
-    EXPECT_NEAR(map->userIco->x(), gate["x"].toNumber() + gate["w"].toNumber() / 2, 1);
-    EXPECT_NEAR(map->userIco->y(), gate["y"].toNumber() + gate["h"].toNumber() / 2, 1);
+    // At the middle of the city's area, on the centre of the grid's cell there.
+    const Point home = map->tmwl->opintToTiledPoint(
+        {gate["x"].toNumber() + gate["w"].toNumber() / 2, gate["y"].toNumber() + gate["h"].toNumber() / 2});
+    EXPECT_EQ(map->userIco->x(), home.x);
+    EXPECT_EQ(map->userIco->y(), home.y);
     advance(1000);
     savePng(screenshot(), "world-map");
 
@@ -185,15 +189,17 @@ TEST_F(ShowMapLogicTest, ATapWalksTheHeroAndADragPansTheMap) {
     advance(500);
     Input::tap({700, 300});
     EXPECT_TRUE(logged("地图坐标 x:"));
-    EXPECT_TRUE(logged("这里不能再移动了")) << "the grid is not there to find a way yet";
+    EXPECT_FALSE(logged("这里不能再移动了")) << "the grid finds the way";
+    EXPECT_TRUE(AnimationClock::contains(map->userIco)) << "the hero walks";
 
-    const double clipY = map->zm->y();
+    double clipY = map->zm->y();
     Input::touchBegin({700, 300});
     Input::touchMove({700, 200});
     Input::touchEnd({700, 200});
     EXPECT_EQ(map->zm->y(), clipY) << "a touch right after the last one is ignored";
 
     advance(200);
+    clipY = map->zm->y();
     Input::touchBegin({700, 300});
     Input::touchMove({703, 302});
     EXPECT_EQ(map->zm->y(), clipY) << "not yet a drag";
