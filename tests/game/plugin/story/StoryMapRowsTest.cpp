@@ -57,9 +57,12 @@ TEST_F(StoryMapRowsTest, ATeleportGoesOnAtOnce) {
 }
 
 TEST_F(StoryMapRowsTest, AWalkThatFindsNoWayGoesOnAtOnce) {
+    // On the shore, facing the sea: the very first step is blocked, so not even the way to the water's edge
+    // leads anywhere.
+    map->userIco->setX(240);
+    map->userIco->setY(1170);
     const double x = map->userIco->x();
-    // Far outside the map no way leads.
-    play(moveRow(-5000, -5000));
+    play(moveRow(240, 1300));
     EXPECT_TRUE(advanceUntil([&] { return finished; }, 500));
     EXPECT_DOUBLE_EQ(map->userIco->x(), x);
 }
