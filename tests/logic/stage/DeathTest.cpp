@@ -38,6 +38,16 @@ TEST_F(DeathTest, AGroupHasThreeFightsADayUntilFourInTheMorning) {
     EXPECT_EQ(stages->getStageData(Value("2"))["fo"]["timeout"], kMarch15Midnight + 52 * kHour);
 }
 
+TEST_F(DeathTest, GoingOnIntoAnotherGroupCountsItAtTheStageChange) {
+    const auto fight = ParseMosterLogic::getInstance();
+    fight->nextGroup = "2";
+    ShowCurrScriptLogic::getInstance()->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE);
+    EXPECT_EQ(stages->getStageDataNum(Value("2")), 2);
+    EXPECT_TRUE(fight->nextGroup.isAbsent());
+    ShowCurrScriptLogic::getInstance()->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE);
+    EXPECT_EQ(stages->getStageDataNum(Value("2")), 2) << "once";
+}
+
 TEST_F(DeathTest, TheBestResultsOfAGroupAreKept) {
     stages->finStage(json::parse(R"({"fightTime": 90, "maxAttackNum": 12, "hpBl": 0.4, "coin": 7})"));
     stages->finStage(json::parse(R"({"fightTime": 120, "maxAttackNum": 30, "hpBl": 0.1})"));

@@ -488,6 +488,8 @@ void delayShowCurrMosters() {
 
 void spawnLoaded(const Value& lib, const Value& spawn) {
     C& m = logic();
+    // A load that outlived its stage brings nothing into the next one.
+    if (!m.isStart || !ZWorld::instance) return;
     if (m.addMosterCatch.isList() && m.addMosterCatch.peek<List>()->remove(spawn)) m.currMosterNum += 1;
     const Value row = spawn["mo"];
     if (lib.isAbsent()) {
@@ -499,7 +501,10 @@ void spawnLoaded(const Value& lib, const Value& spawn) {
     }
     const Value monster = row.opt("data");
     const auto fighter = Util::newPerson(lib, monster.opt("mcName").str());
-    if (!fighter) return;
+    if (!fighter) {
+        delayShowCurrMosters();
+        return;
+    }
     if (row.opt("params").isPresent()) fighter->fightParams = row["params"].str();
     fighter->setFightData(monster);
     m.formatDieInfo(fighter);
