@@ -190,7 +190,8 @@ Value ShowMapLogic::placeFromParent(Value& rec, const Value& prev) {
     if (place.isPresent()) return place;
     place = parentStage.opt("warID");
     const Value table = ZAssetManager::getInstance()->getLibObj("ditupeizhibiao.jobj");
-    const Value row = table.isAbsent() || place.isAbsent() ? Value() : table.opt("地图配置表").get(place);
+    // The derived map table holds the scene rows themselves, by scene id.
+    const Value row = table.isAbsent() || place.isAbsent() ? Value() : table.opt(place.toKey());
     if (row.isRecord()) {
         rec = row.shallowCopy();
         rec.set("pmo", prev);
