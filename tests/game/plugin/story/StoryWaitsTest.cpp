@@ -116,6 +116,37 @@ TEST_F(StoryWaitsTest, AFightWaitEndsWithTheLastFoeOrAtOnceWithTheHerosDeath) {
     EXPECT_THAT(ran(), ElementsAre("after"));
 }
 
+TEST_F(StoryWaitsTest, ADeathWaitGivesThePlayerControlUntilTheDeath) {
+    const auto a = foe("甲");
+    play(R"([{"delay":"死亡:无人","note":"gone"},{"delay":"死亡:甲"},{"note":"after","delay":"点击"}])");
+    // A wait for someone who is not there ends at once.
+    EXPECT_THAT(ran(), ElementsAre("gone"));
+    EXPECT_FALSE(manager->isHold());
+    a->die();
+    EXPECT_THAT(ran(), ElementsAre("gone", "after"));
+    EXPECT_TRUE(manager->isHold());
+
+    clearLog();
+    const auto b = foe("乙");
+    play(R"([{"delay":"死亡:乙","params":"剧情锁定"},{"note":"after"}])");
+    EXPECT_TRUE(manager->isHold());
+    b->die();
+    EXPECT_THAT(ran(), ElementsAre("after"));
+}
+
+TEST_F(StoryWaitsTest, APlaceBoundStopsTheWalkerWhereItPassesIt) {
+    const auto a = foe("甲", 300);
+    play(R"([{"name":"甲","delay":"x>500"},{"note":"after"}])");
+    a->setX(450 * Util::powerScale);
+    advanceFrames(2);
+    EXPECT_THAT(ran(), IsEmpty());
+    a->setX(520 * Util::powerScale);
+    advanceFrames(2);
+    EXPECT_THAT(ran(), ElementsAre("after"));
+    // Health changes do not touch a place bound.
+    EXPECT_TRUE(manager->delayConCatch.empty());
+}
+
 TEST_F(StoryWaitsTest, AClearWaitWithoutFoesGoesOnASecondAfterItsRow) {
     play(R"([{"delay":"怪物清除完成"},{"note":"after"}])");
     advance(900);
