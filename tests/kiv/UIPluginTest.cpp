@@ -119,6 +119,10 @@ TEST_F(UIPluginTest, TheVetoLeavesSwitchesAloneOutsideAFinishedFightTownUnderCon
     ShowStageLogic::instance->stageObj.set("uiType", "4");
     role->user()->isContralStart = true;
     EXPECT_FALSE(veto("灰谷战场_2"));
+
+    // Without its scene row the question fails, and the engine lets the switch through.
+    ShowStageLogic::instance->stageObj = json::parse(R"({"sceneID": "灰谷战场", "uiType": "1"})");
+    EXPECT_ANY_THROW(veto("灰谷战场_2"));
 }
 
 TEST_F(UIPluginTest, OnlyAForcedMailWithoutTitleWhoseConditionHoldsPopsUp) {
