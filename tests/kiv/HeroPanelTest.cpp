@@ -1,6 +1,7 @@
 #include "KivTest.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/text/ZTextField.h"
+#include "game/ui/ZFightUI.h"
 #include "game/world/FloorSprite.h"
 #include "game/world/ZWorld.h"
 #include "kiv/UIRoleInfo.h"
@@ -135,6 +136,24 @@ TEST_F(HeroPanelTest, InTownAPartnerKeepsTheHealthItWasHitDownTo) {
         UIRoleInfo::instance->dispose();
         wolf->hp = 100;
     }
+}
+
+TEST_F(HeroPanelTest, InAFightThePanelSitsClearOfTheFightHud) {
+    Util::uiType = "4";
+    startPlugin();
+    const auto world = makeWorld();
+    const auto hero = addFighter(world, "", 150);
+    role->setUser(hero);
+    ZFightUI::getInstance()->show(hero);
+    advance(2000);
+    keep("fight-huds");
+    ASSERT_NE(UIRoleInfo::instance, nullptr);
+    const Rect panel = shown("ui")->getBounds(nullptr);
+    for (const std::string_view name : {"时间_txt", "暂停_btn_弹动", "hits"}) {
+        EXPECT_FALSE(panel.intersects(boxOf(name))) << name;
+    }
+    EXPECT_TRUE(shown("钱")->visible());
+    EXPECT_EQ(findChild<ZTextField>(shown("ui"), "num_txt")->text(), "2");
 }
 
 TEST_F(HeroPanelTest, CoinsCountOnlyWhileTheFightRuns) {
