@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/role/RoleInfo.h"
@@ -97,6 +101,54 @@ TEST_F(LanternGhostTest, ItsCastIsASkillOfItsOwnTableAndItsFireballsDazeTheirMar
     EXPECT_TRUE(advanceUntil([this] { return hero->isXuanyuning; }, 2000));
     ASSERT_FALSE(spawned.empty());
     EXPECT_EQ(spawned[0]->currSkillObj()["id"], "lantern_volley");
+}
+
+TEST_F(LanternGhostTest, AFireballFliesUntilItStrikesAndAGuardOrAParryBatsItAway) {
+    const auto watchman = hero.as<BasicPerson>();
+    // Each fireball's labels, and the hurt labels of the hero.
+    std::map<const ZGameSprite*, std::set<std::string>> flights;
+    std::set<std::string> hurts;
+    const auto cast = [&](const std::function<void()>& eachFrame) {
+        spawned.clear();
+        flights.clear();
+        hurts.clear();
+        ghost->isHoleMovie = false;
+        ghost->gotoPlayLabel("施法");
+        for (int frame = 0; frame < 150; ++frame) {
+            advanceFrames();
+            for (const auto& fireball : spawned) flights[fireball.get()].insert(fireball->currPlayLabel());
+            if (watchman->getCurrLabel().starts_with("挨打")) hurts.insert(watchman->getCurrLabel());
+            eachFrame();
+        }
+        ASSERT_EQ(spawned.size(), 3u);
+    };
+
+    // Open to them, the hero takes every one; each flies on its loop until then and bursts on him.
+    cast([] {});
+    EXPECT_FALSE(hurts.empty());
+    for (const auto& fireball : spawned) {
+        EXPECT_TRUE(fireball->isDispose());
+        EXPECT_THAT(flights[fireball.get()], ::testing::IsSupersetOf({"空中", "销毁"}));
+        EXPECT_FALSE(flights[fireball.get()].contains("弹飞"));
+    }
+    watchman->forcePlayLabel("待机");
+    advance(1000);
+
+    watchman->key_d(true);
+    cast([] {});
+    EXPECT_TRUE(hurts.empty());
+    for (const auto& fireball : spawned) EXPECT_TRUE(flights[fireball.get()].contains("弹飞"));
+    watchman->key_d(false);
+    advance(1000);
+
+    // A parry, timed on the first fireball, bats that one away.
+    cast([&] {
+        const auto first = spawned.empty() ? nullptr : spawned[0];
+        if (first && !first->isDispose() && first->x() - watchman->x() < 80 &&
+            watchman->getCurrLabel() == "待机")
+            watchman->forcePlayLabel("格挡");
+    });
+    EXPECT_TRUE(flights[spawned[0].get()].contains("弹飞"));
 }
 
 TEST_F(LanternGhostTest, ItsWardStandsAloneUntilItFades) {
