@@ -4,6 +4,7 @@
 #include "game/actor/ZGameUtil.h"
 #include "game/ai/ZAI.h"
 #include "game/combat/ExecBufferLogic.h"
+#include "game/combat/PowerLogic.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/hero/persons/RMBasicPerson.h"
@@ -295,6 +296,19 @@ void looks(StoryManager& m, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     if (isSet(p, "尸变")) ZGameUtil::cadaverization(zgs, valueOf(p, "尸变"));
 }
 
+void powerAndEffects(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
+    const Value& p = pass.p;
+    if (isSet(p, "气力") && zgs->pl) zgs->pl->modifyPower(numberOf(p, "气力", 0));
+    if (isSet(p, "特效")) zgs->showEffectByString(valueOf(p, "特效"));
+    if (isSet(p, "销毁特效")) {
+        for (const std::string& name : text::split(valueOf(p, "销毁特效"), ",")) {
+            for (const auto& attached : std::vector(zgs->addEffectCatch)) {
+                if (attached.zm && attached.zm->name == name) zgs->removeEffect(attached.zm);
+            }
+        }
+    }
+}
+
 void disposeActor(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     if (present(pass.p, "销毁")) zgs->dispose();
 }
@@ -314,6 +328,7 @@ constexpr ActorKey kActorKeys[] = {
     {"取消异常状态", armour},
     {"表情", looks},
     {"变量", scriptVariables},
+    {"气力", powerAndEffects},
     {"镜头偏移", cameraOffset},
     {"销毁", disposeActor},
 };
