@@ -17,9 +17,11 @@
 #include "movie/video/ZVideoDisplay.h"
 #include "movie/video/ZVideoImage.h"
 #include "platform/display/Quad.h"
+#include "platform/storage/File.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
+#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/ScreenEffects.h"
@@ -69,9 +71,15 @@ bool isAnimationType(std::string_view type) {
     return type == "动画" || type == "other" || type == "其它";
 }
 
-/// The stage's own folder of the type word: "动画" from "ui", the rest from "other".
-std::string animationFolder(std::string_view type) {
-    return type == "动画" ? std::string(kAnimationFolder) : std::string(kOtherFolder);
+/// Where an animation row's library lies: "动画" in "ui"; the others in "other", as the preload list has
+/// them, or in the folder of the type word's pinyin when "other" does not hold the file.
+std::string animationFolder(std::string_view type, const std::string& file) {
+    if (type == "动画") return std::string(kAnimationFolder);
+    const std::string path = "res/" + std::string(kOtherFolder) + "/" + file;
+    const bool isInOther = ZAssetManager::getInstance()->getLibObj(file, false).isPresent() ||
+                           File(AssetNames::fullPath(path, false, true)).exists() ||
+                           File(AssetNames::fullPath(path, false, false)).exists();
+    return isInOther ? std::string(kOtherFolder) : PinYinUtil::toPinyin(type);
 }
 
 void fadeOutAndDispose(const Ref<DisplayObject>& d, double ms) {
@@ -191,19 +199,9 @@ struct StoryManager::SceneSteps {
                 o.set("delay", kDone);
                 pass.isDelay = 1;
             }
-            const Ref<StoryManager> self(&m);
             const std::string file = libraryFile(model);
-            const std::string folder = animationFolder(type);
-            ZAssetManager::load(file, folder, Function([self, o, file, type, folder](const Value& library) {
-                                    if (library.isPresent() || folder != kOtherFolder) {
-                                        self->loadAnimationRet(library, o);
-                                        return;
-                                    }
-                                    // Not among the others: the folder named by the type word itself.
-                                    ZAssetManager::load(file, PinYinUtil::toPinyin(type),
-                                                        Function(self.get(), &StoryManager::loadAnimationRet),
-                                                        o);
-                                }));
+            ZAssetManager::load(file, animationFolder(type, file),
+                                Function(&m, &StoryManager::loadAnimationRet), o);
             return;
         }
         if (!model.empty() || isUnset(o.opt("name")) || !present(pass.p, "隐藏销毁")) return;
