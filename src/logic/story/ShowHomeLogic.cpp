@@ -32,6 +32,9 @@ constexpr std::string_view kNeverPicked = "0";
 
 const auto kClass = defineClass<ShowHomeLogic>("logic.ShowHomeLogic")
                         .staticFunction("getInstance", ShowHomeLogic::getInstance)
+                        .staticProperty("instance", [] { return ShowHomeLogic::instance; })
+                        .field("stageObj", &ShowHomeLogic::stageObj)
+                        .field("house", &ShowHomeLogic::house)
                         .method("show", &ShowHomeLogic::show)
                         .method("start", &ShowHomeLogic::start)
                         .method("dispose", &ShowHomeLogic::dispose);
