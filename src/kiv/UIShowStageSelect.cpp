@@ -160,7 +160,16 @@ void UIShowStageSelect::progressRet() {
 }
 
 void UIShowStageSelect::layoutRet(const Value& libObj) {
-    if (isDispose_ || libObj.isAbsent()) return;
+    if (isDispose_) return;
+    if (libObj.isAbsent()) {
+        // Without its layout the screen cannot be closed: give the hero back and go, or every later scene
+        // change would be refused for a screen that is not there.
+        isShowing = false;
+        ZMaskLoading::getInstance()->close();
+        if (const auto hero = RoleInfo::getInstance()->user().as<BasicPerson>()) hero->contralStart();
+        dispose();
+        return;
+    }
     libObj_ = libObj;
     build();
 }

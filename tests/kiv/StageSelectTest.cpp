@@ -1,12 +1,16 @@
 #include "kiv/UIShowStageSelect.h"
 
+#include <filesystem>
+
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
 #include "kiv/component/StageItem.h"
+#include "logic/stage/ShowStageLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/text/PinYinUtil.h"
 #include "ui/ButtonLogic.h"
 
 namespace quorin::test {
@@ -101,6 +105,46 @@ TEST_F(StageSelectTest, HardOpensOnlyOnceEveryNormalStageHasThreeStarsAndPaysMor
     ButtonLogic::radioButtonSelect(part("传奇"));
     EXPECT_THAT(locks(screen), ElementsAre(true, true, true, true)) << "hard has no stars yet";
     EXPECT_EQ(screen->gold(), 1 * 30 * 3);
+}
+
+TEST_F(StageSelectTest, ASweepSpendsATicketAndPaysAtOnceAndAtHardCountsADailyChallenge) {
+    const Value perfect = json::parse(R"({"fightTime": 100, "hpBl": 0})");
+    const Value all = Value::record({{"1", perfect}, {"2", perfect}, {"3", perfect}, {"4", perfect}});
+    progress(Value::record({{"1", all}, {"2", Value::record({{"1", perfect}})}}));
+    role->prop.set("扫荡券", Value::record({{"id", "扫荡券"}, {"name", "扫荡券"}, {"quality", 1}}));
+    role->buyItem("扫荡券", 2, 0);
+    const int gold = role->gold();
+    const auto screen = opened();
+    Input::tap(boxOf("按钮2_btn_弹动").center());
+    EXPECT_EQ(role->getItemNum("扫荡券"), 1);
+    EXPECT_EQ(role->gold(), gold + 1);
+    EXPECT_EQ(ShowStageLogic::getInstance()->getStageDataNum(Value("1"), Value("灰谷林"), 1), 3)
+        << "normal keeps no daily count";
+
+    ButtonLogic::radioButtonSelect(part("困难"));
+    Input::tap(boxOf("按钮2_btn_弹动").center());
+    EXPECT_EQ(role->getItemNum("扫荡券"), 0);
+    EXPECT_EQ(ShowStageLogic::getInstance()->getStageDataNum(Value("1"), Value("灰谷林"), 2), 2);
+    EXPECT_EQ(findChild<ZTextField>(screen->layout(), "详细信息/按钮_btn_弹动/label_txt")->text(),
+              "挑战(2/3)");
+
+    std::vector<Value> shops;
+    Util::pluginObj.set("uiShowBuyNew",
+                        Value(Function([&](Args arguments) { shops.push_back(arguments[0]); })));
+    Input::tap(boxOf("按钮2_btn_弹动").center());
+    ASSERT_EQ(shops.size(), 1u) << "with no ticket left the shop opens";
+    EXPECT_EQ(shops[0], "商城道具");
+}
+
+TEST_F(StageSelectTest, WithoutItsLayoutTheScreenGivesTheHeroBackAndGoes) {
+    const std::string layout = PinYinUtil::toPinyin("关卡选择");
+    std::filesystem::remove(Util::applicationDirectoryPath + "/res/ui/" + layout + ".zmc");
+    allowErrors(layout);
+    const auto screen = UIShowStageSelect::getInstance();
+    screen->show(std::string("灰谷林"));
+    advance(500);
+    EXPECT_FALSE(screen->isShowing);
+    EXPECT_FALSE(UIShowStageSelect::instance);
 }
 
 TEST_F(StageSelectTest, CloseGivesTheScreenUp) {
