@@ -55,6 +55,11 @@ bool isShown(const Value& record, Key flag) {
     return record.opt(flag).truthy();
 }
 
+/// A skin library lends its clips from another; the actor then keeps the lending library as its own.
+bool showsClip(const ZGameSprite& actor, const Value& libObj, std::string_view mcName) {
+    return actor.isSame(libObj, mcName) || (actor.defSkinObj.same(libObj) && actor.mcName() == mcName);
+}
+
 void showStageTitle(const Value& stage, std::string_view name, std::string_view english) {
     StageFont::getInstance()->show(name, english);
     stage.set("isShowStageFont", true);
@@ -146,7 +151,7 @@ Ref<ZGameSprite> ShowStageLogic::getUser(const MaybeText& libStr, std::string_vi
         const Value libObj = ZAssetManager::getInstance()->getLibObj(library.value_or(""));
         bool isFollowed = true;
         if (user && !user->isDispose()) {
-            if (user->isSame(libObj, mcName)) return user;
+            if (showsClip(*user, libObj, mcName)) return user;
             isFollowed = user->isMainFollow();
             user->dispose();
         }
@@ -446,7 +451,7 @@ void ShowStageLogic::addFollower(const Value& fo) {
     const Value npc = getNPCObject(name);
     Ref<ZGameSprite> actor = npc.opt("d").as<ZGameSprite>();
     Ref<ZGameSprite> replaced;
-    if (actor && !actor->isSame(lib, actor->mcName())) replaced = std::exchange(actor, nullptr);
+    if (actor && !showsClip(*actor, lib, actor->mcName())) replaced = std::exchange(actor, nullptr);
     const bool isNew = !actor;
     if (isNew) {
         actor = Util::newPerson(lib);

@@ -1,0 +1,155 @@
+#include "StageTest.h"
+#include "game/actor/ZGameSprite.h"
+#include "game/fighter/BasicPerson.h"
+#include "logic/session/GameConnect.h"
+#include "logic/stage/ChuanSongMenLogic.h"
+#include "logic/stage/InitFormatNPC.h"
+#include "logic/story/StoryLogic.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Pause.h"
+#include "tooles/util/TextureRestores.h"
+
+namespace quorin::test {
+namespace {
+
+using BuilderTest = StageTest;
+
+/// The load list of a stage: "dir/model" for each entry.
+std::vector<std::string> loadList(const Value& stageRecord, const MaybeText& sceneID = {}) {
+    const Value parseObj = Value::record({{"stage", stageRecord}, {"warID", stageRecord["warID"]}});
+    if (sceneID) parseObj.set("sceneID", *sceneID);
+    bool isDone = false;
+    ShowStageLogic::getInstance()->initLoad(parseObj, [&] { isDone = true; });
+    EXPECT_TRUE(GameTest::advanceUntil([&] { return isDone; }));
+    std::vector<std::string> list;
+    for (const Value& entry : ShowStageLogic::instance->initModelArr.items())
+        list.push_back(entry["dir"].str() + "/" + entry["model"].str());
+    return list;
+}
+
+TEST_F(BuilderTest, EachKindOfStageListsItsOwnLibraries) {
+    using testing::Contains;
+    using testing::Not;
+    const auto town = loadList(json::parse(R"({"warID": "无明之城", "model": "灰谷镇", "uiType": "1"})"));
+    EXPECT_THAT(town, testing::IsSupersetOf({"stage/huiguzhen", "effect/liziku", "zui/qipao", "other/effect",
+                                             "person/1_city", "other/1_wuqi"}));
+    EXPECT_THAT(town, Not(Contains("ui/UIFight2")));
+
+    const auto fight = loadList(
+        json::parse(
+            R"({"warID": "灰谷林", "sceneID": "灰谷林", "model": "灰谷战场", "uiType": "5", "group": "1"})"),
+        std::string("灰谷林"));
+    EXPECT_THAT(fight, testing::IsSupersetOf({"stage/huiguzhanchang", "ui/UIFight2", "person/1",
+                                              "effect/jindaoguangtexiao.zmc", "other/1_wuqi"}));
+    EXPECT_THAT(fight, Not(Contains("person/1_city")));
+
+    const auto house = loadList(json::parse(R"({"warID": "猎人小屋", "model": "小屋", "uiType": "2_1"})"));
+    EXPECT_THAT(house, Contains("stage/xiaowu"));
+    EXPECT_THAT(house, Not(Contains("other/effect"))) << "no pad in a house";
+    EXPECT_THAT(house, Not(Contains("person/1_city"))) << "and no hero";
+
+    const auto map = loadList(json::parse(R"({"warID": "大地图", "model": "大地图", "uiType": "3"})"));
+    EXPECT_THAT(map, testing::IsSupersetOf({"maps/daditu", "person/1_city"}));
+    EXPECT_THAT(map, Not(Contains("other/effect")));
+}
+
+TEST_F(BuilderTest, EnteringAnotherStageRecordsTheOneLeftAndEnteringItAgainKeepsIt) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    ASSERT_TRUE(enter({}, std::string("灰谷林")));
+    EXPECT_EQ(stage()->parentStageObj["warID"], "无明之城");
+    EXPECT_EQ(switcher->currGameStageInfo["parent"]["warID"], "无明之城");
+    ASSERT_TRUE(enter({}, std::string("灰谷林")));
+    EXPECT_EQ(stage()->parentStageObj["warID"], "无明之城");
+    EXPECT_EQ(teardowns, 2);
+}
+
+TEST_F(BuilderTest, TheHeroIsKeptForTheSameClipAndMadeAnewForAnother) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    const Ref<ZGameSprite> hero = stage()->user;
+    EXPECT_EQ(stage()->getUser(), hero);
+    const Ref<ZGameSprite> other = stage()->getUser(std::string("1_city"), "other");
+    EXPECT_NE(other, hero);
+    EXPECT_TRUE(hero->isDispose());
+    EXPECT_EQ(role->user(), other);
+}
+
+TEST_F(BuilderTest, TheTownPlacesItsNpcsFromTheTableAndFindsThemByName) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    const Value hunter = stage()->getNPCObject("老猎人");
+    ASSERT_TRUE(hunter.isRecord());
+    const auto display = stage()->getNPCByName("老猎人").as<ZGameSprite>();
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->name, "老猎人");
+    EXPECT_NEAR(display->x(), 4300 * Util::powerScale, 1);
+    EXPECT_EQ(display->direction(), -1);
+
+    // A record that is not drawn in the scene has no display, but is known.
+    stage()->initShowNPC.set("看门人",
+                             Value::record({{"id", "看门人"}, {"name", "看门人"}, {"model", "猎户"}}));
+    EXPECT_TRUE(stage()->getNPCByName("看门人").isNull());
+    EXPECT_TRUE(stage()->getNPCObject("看门人").isRecord());
+}
+
+TEST_F(BuilderTest, ARowPlacesItsPersonAtARandomPlaceOrLaneAndOnlyWithItsLibrary) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    const auto world = ZWorld::instance;
+    EXPECT_FALSE(InitFormatNPC::init(Value::record({{"model", "没有的库"}}), world));
+
+    bool isFrontSeen = false;
+    bool isBackSeen = false;
+    for (int draw = 0; draw < 40; ++draw) {
+        const auto person =
+            InitFormatNPC::init(Value::record({{"model", "猎户"}, {"x", "100_300"}, {"y", "随机"}}), world);
+        ASSERT_TRUE(person);
+        EXPECT_GE(person->x(), 100 * Util::powerScale);
+        EXPECT_LT(person->x(), 300 * Util::powerScale);
+        (person->line() == 1 ? isFrontSeen : isBackSeen) = true;
+    }
+    EXPECT_TRUE(isFrontSeen && isBackSeen);
+    const auto plain =
+        InitFormatNPC::init(Value::record({{"model", "猎户"}, {"x", "250"}, {"y", "上界"}}), world);
+    EXPECT_NEAR(plain->x(), 250 * Util::powerScale, 0.001);
+    EXPECT_EQ(plain->line(), 2);
+}
+
+TEST_F(BuilderTest, AStoryHoldStopsTheStageAndItsEndLetsItRunAgain) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    advance(100);
+    EXPECT_TRUE(ZSetTimeout::instance->addTime);
+    const Value holder = Value::record();
+    StoryLogic::getInstance()->addHold(holder);
+    EXPECT_FALSE(ZSetTimeout::instance->addTime);
+    EXPECT_TRUE(ChuanSongMenLogic::instance->isstop);
+    EXPECT_FALSE(stage()->isATalk);
+    StoryLogic::getInstance()->removeHold(holder);
+    EXPECT_TRUE(ZSetTimeout::instance->addTime);
+    EXPECT_FALSE(ChuanSongMenLogic::instance->isstop);
+}
+
+TEST_F(BuilderTest, ATearDownKeepsTheHerosLibraryAndForgetsTheHero) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    const Value library = stage()->user->libObj();
+    switcher->disposeAll();
+    EXPECT_FALSE(stage()->user);
+    EXPECT_FALSE(role->user());
+    EXPECT_FALSE(ZWorld::instance);
+    EXPECT_TRUE(
+        GameConnect::getInstance()->checkIsHodLib(ZAssetManager::getInstance()->getLibName(library).value()));
+}
+
+TEST_F(BuilderTest, TexturesLostTogetherPauseTheGameUntilTheLastIsBack) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    switcher->textureRestory(true, {}, 1);
+    switcher->textureRestory(true, {}, 2);
+    EXPECT_TRUE(Util::isRestorying);
+    EXPECT_TRUE(Util::realIsPauseing());
+    switcher->textureRestory(false, {}, 1);
+    EXPECT_TRUE(Util::realIsPauseing());
+    switcher->textureRestory(false, {}, 0);
+    EXPECT_FALSE(Util::isRestorying);
+    EXPECT_FALSE(Util::realIsPauseing());
+}
+
+}  // namespace
+}  // namespace quorin::test
