@@ -30,6 +30,7 @@ constexpr int kOpenBox = 2;
 constexpr int kEquipment = 2;
 constexpr int kWon = 1;
 constexpr double kMsPerSecond = 1000;
+constexpr std::string_view kRowPrefix = "reward";
 
 struct RewardRow {
     std::string order;
@@ -42,8 +43,8 @@ std::vector<RewardRow> rewardRows(const Value& stage) {
     if (!stage.isRecord()) return rows;
     for (const auto& [key, value] : stage.entries()) {
         const std::string_view name = key.view();
-        if (!name.starts_with("reward")) continue;
-        const std::string rest(name.substr(6));
+        if (!name.starts_with(kRowPrefix)) continue;
+        const std::string rest(name.substr(kRowPrefix.size()));
         if (!rest.empty() && std::isnan(Value(rest).toNumber())) continue;
         rows.push_back({rest.empty() ? "0" : rest, value.str()});
     }

@@ -40,10 +40,12 @@ TEST_F(DeathTest, AGroupHasThreeFightsADayUntilFourInTheMorning) {
 
 TEST_F(DeathTest, GoingOnIntoAnotherGroupCountsItAtTheStageChange) {
     const auto fight = ParseMosterLogic::getInstance();
+    fight->startTime = 5000;
     fight->nextGroup = "2";
     ShowCurrScriptLogic::getInstance()->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE);
     EXPECT_EQ(stages->getStageDataNum(Value("2")), 2);
     EXPECT_TRUE(fight->nextGroup.isAbsent());
+    EXPECT_TRUE(std::isnan(fight->startTime)) << "the next fight's time counts from its own start";
     ShowCurrScriptLogic::getInstance()->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE);
     EXPECT_EQ(stages->getStageDataNum(Value("2")), 2) << "once";
 }
