@@ -30,6 +30,7 @@ namespace quorin {
 namespace {
 
 const auto kClass = defineClass<ShowMapLogic, Sprite>("com.velkor.quorin.logic.ShowMapLogic")
+                        .staticProperty("instance", [] { return ShowMapLogic::instance; })
                         .field("isIn", &ShowMapLogic::isIn)
                         .field("isInWaring", &ShowMapLogic::isInWaring)
                         .field("snum", &ShowMapLogic::snum)
