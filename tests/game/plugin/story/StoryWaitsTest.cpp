@@ -3,6 +3,7 @@
 #include "game/camera/CameraLogic.h"
 #include "game/plugin/story/StoryNotes.h"
 #include "game/plugin/story/manager/StoryManager.h"
+#include "game/role/RoleInfo.h"
 #include "game/world/WorldFixture.h"
 #include "logic/stage/ParseMosterLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
@@ -114,6 +115,19 @@ TEST_F(StoryWaitsTest, AFightWaitEndsWithTheLastFoeOrAtOnceWithTheHerosDeath) {
     play(R"([{"delay":"战斗完成"},{"note":"after"}])");
     hero->die();
     EXPECT_THAT(ran(), ElementsAre("after"));
+}
+
+TEST_F(StoryWaitsTest, ARowThatWaitsForItsLibraryRunsAgainWithoutPayingTwice) {
+    allowErrors("收钱");
+    const auto role = RoleInfo::getInstance();
+    role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 1000})"));
+    play(R"([{"note":"t","delay":"点击"},{"name":"小鬼","model":"xiaogui","x":800,"params":"钱:100"},
+        {"note":"after","delay":"点击"}])");
+    manager->nextCG();
+    EXPECT_TRUE(manager->isLoading);
+    EXPECT_TRUE(advanceUntil([&] { return ran().size() == 2; }));
+    EXPECT_TRUE(manager->getNameDisplay("小鬼"));
+    EXPECT_EQ(role->gold(), 1100);
 }
 
 TEST_F(StoryWaitsTest, ADeathWaitGivesThePlayerControlUntilTheDeath) {
