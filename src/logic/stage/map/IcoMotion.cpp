@@ -346,37 +346,41 @@ void MapIco::moveTo(double goalX, double goalY, bool isShunyi, const Function& m
 
 // A hero who stands where no one may.
 
+namespace {
+
+/// The middle of the home city's entrance, toward which a stuck hero is freed; absent without one.
+std::optional<Point> homeCentre(const Ref<ShowMapLogic>& map) {
+    const Value home = map->zm->getCurrAreaById(Value(std::string(kHomeArea)));
+    if (home.isAbsent()) return std::nullopt;
+    return Point{home["x"].toNumber() + std::floor(home["w"].toNumber() / 2),
+                 home["y"].toNumber() + std::floor(home["h"].toNumber() / 2)};
+}
+
+}  // namespace
+
 void MapIco::checkStopPosition() {
     const auto map = ShowMapLogic::instance;
     if (!map || this != map->userIco.get() || !map->tmwl || !map->zm) return;
     guard("checkStopPositionErr:", [&] {
         if (!map->tmwl->getIsStopMove(x(), y())) return;
-        const Value home = map->zm->getCurrAreaById(Value(std::string(kHomeArea)));
-        if (home.isAbsent()) return;
-        const double ax = home["x"].toNumber() + std::floor(home["w"].toNumber() / 2);
-        const double ay = home["y"].toNumber() + std::floor(home["h"].toNumber() / 2);
-        const Value free = map->tmwl->searchNearPosition(x(), y(), ax, ay, true, 0);
-        if (!free.isRecord()) return;
-        setX(free["x"].toNumber());
-        setY(free["y"].toNumber());
-        map->cameraTo(x(), y());
+        freeToward(map, true, 0);
     });
 }
 
 void MapIco::checkNearPosition() {
     const auto map = ShowMapLogic::instance;
     if (!map || !map->tmwl || !map->zm) return;
-    guard("checkNearPositionErr:", [&] {
-        const Value home = map->zm->getCurrAreaById(Value(std::string(kHomeArea)));
-        if (home.isAbsent()) return;
-        const double ax = home["x"].toNumber() + std::floor(home["w"].toNumber() / 2);
-        const double ay = home["y"].toNumber() + std::floor(home["h"].toNumber() / 2);
-        const Value free = map->tmwl->searchNearPosition(x(), y(), ax, ay, false, kNearStep);
-        if (!free.isRecord()) return;
-        setX(free["x"].toNumber());
-        setY(free["y"].toNumber());
-        map->cameraTo(x(), y());
-    });
+    guard("checkNearPositionErr:", [&] { freeToward(map, false, kNearStep); });
+}
+
+void MapIco::freeToward(const Ref<ShowMapLogic>& map, bool isSearchNear, double step) {
+    const auto home = homeCentre(map);
+    if (!home) return;
+    const Value free = map->tmwl->searchNearPosition(x(), y(), home->x, home->y, isSearchNear, step);
+    if (!free.isRecord()) return;
+    setX(free["x"].toNumber());
+    setY(free["y"].toNumber());
+    map->cameraTo(x(), y());
 }
 
 // Meeting the hero.

@@ -9,6 +9,7 @@ namespace quorin {
 class Event;
 class TalkBubble;
 class Tween;
+class ShowMapLogic;
 class ZClip;
 
 /// One icon of the world map: the hero, an NPC or monster of the map's rows, or the head of a follower.
@@ -77,6 +78,7 @@ private:
     void placeHead(const Value& row);
     void markSoul(const Value& row);
     void placeInArea();
+    void freeToward(const Ref<ShowMapLogic>& map, bool isSearchNear, double step);
     void setHeading(double radians);
     void tintSight(uint32_t color);
     bool stepInArea();
