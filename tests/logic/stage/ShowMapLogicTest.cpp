@@ -164,6 +164,34 @@ TEST_F(ShowMapLogicTest, AChaseEndsInAFightOrIsDroppedFarOff) {
     EXPECT_EQ(SaveLogic::getInstance()->getObject("fightMosterGroup"), Value());
 }
 
+TEST_F(ShowMapLogicTest, AHunterKeepsChasingOutOfItsRadiusAndAModelMetAtOnceShowsLater) {
+    const auto map = shown();
+    const auto hero = map->userIco;
+    advance(3100);
+    // A monster drawn from its own model, met the moment it is made: it waits three seconds to show.
+    const auto waiting = make<MapIco>(
+        MaybeText{}, MaybeText{},
+        Value::record(
+            {{"id", "灰狼头"}, {"model", "灰狼"}, {"round", 150}, {"x", hero->x() + 60}, {"y", hero->y()}}));
+    map->icoSp->addChild(waiting);
+    advance(2900);
+    EXPECT_FALSE(waiting->isShow);
+    advance(200);
+    EXPECT_TRUE(waiting->isShow);
+
+    const auto hunter = make<MapIco>(
+        MaybeText{}, MaybeText{},
+        wolf({{"id", "猎狼"}, {"ai", "死追"}, {"round", 120}, {"x", hero->x() + 400}, {"y", hero->y()}}));
+    map->icoSp->addChild(hunter);
+    waiting->dispose();
+    walkTo(hero, hero->x() + 300, hero->y());
+    ASSERT_TRUE(advanceUntil([&] { return !AnimationClock::contains(hero); }));
+    EXPECT_FALSE(map->isInWaring) << "locked on, but not yet there";
+    walkTo(hero, hero->x() - 300, hero->y());
+    ASSERT_TRUE(advanceUntil([&] { return map->isInWaring; })) << "it follows the hero out of its radius";
+    EXPECT_TRUE(fought().has("猎狼"));
+}
+
 TEST_F(ShowMapLogicTest, APathOfOnePointCallsItsFinishAtOnceAndALongerOneIsWalked) {
     const auto map = shown();
     const auto hero = map->userIco;
