@@ -140,8 +140,7 @@ void UIRoleInfo3::checkArea() {
     if (inside) {
         currInObj_ = found;
         const std::string key = found["id"].str().substr(kAreaPrefix.size());
-        const Value row = ZAssetManager::getInstance()->getLibObj("ditupeizhibiao.jobj").opt(key);
-        const Value first = row.isList() && row.size() > 0 ? row[0] : row;
+        const Value first = ShowCurrScriptLogic::getSceneObjByWarID(key);
         isEnterEnable_ = first.opt("enterCon").isAbsent() || GameUtil::checkCon(first["enterCon"]);
         fillEnter(first, isEnterEnable_);
     }

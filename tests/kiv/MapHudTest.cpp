@@ -137,7 +137,7 @@ public:
         map->userIco->setPosition(150, 150);
     }
     void sceneRow(std::string_view row) {
-        provideTable("ditupeizhibiao", json::parse(fmt::format(R"({{"灰谷战场": [{}]}})", row)));
+        provideTable("ditupeizhibiao", json::parse(fmt::format(R"({{"灰谷战场": {}}})", row)));
     }
     std::string tipText(std::string_view name) const {
         return findChild<ZTextField>(shown("进入_btn"), std::string("tip/") + std::string(name))->text();

@@ -108,6 +108,17 @@ TEST_F(UIPluginTest, TheStageSelectScreenHoldsEverySwitch) {
     EXPECT_TRUE(veto("无明之城"));
 }
 
+TEST_F(UIPluginTest, FromAFinishedFightShownAsATownAFightGoesThroughTheStageSelect) {
+    startPlugin();
+    allowErrors("不存在");
+    provideTable("ditupeizhibiao",
+                 json::parse(R"({"灰谷战场_2": {"uiType": "4"}, "无明之城": {"uiType": "1"}})"));
+    standInFinishedFightTown();
+    EXPECT_FALSE(veto("无明之城"));
+    EXPECT_TRUE(veto("灰谷战场_2"));
+    EXPECT_NE(UIShowStageSelect::instance, nullptr);
+}
+
 TEST_F(UIPluginTest, TheVetoLeavesSwitchesAloneOutsideAFinishedFightTownUnderControl) {
     standInFinishedFightTown(false);
     EXPECT_FALSE(veto("灰谷战场_2"));
