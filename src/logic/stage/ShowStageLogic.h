@@ -222,6 +222,12 @@ private:
     void musicLoadRet(const Value& lib, const Value& name);
     Music music_;
 
+    // builder/Upkeep.cpp
+    /// The play time and the hero's hit counters start again with a stage.
+    void resetStageCounters();
+    /// Carries the hero's values on and saves the record, as a new stage begins.
+    void keepHeroForNextStage();
+
     // builder/Npcs.cpp
     struct Npcs {
         /// Key to the monsters hidden under it.

@@ -191,11 +191,7 @@ void ShowStageLogic::recordParent(const Value& previous, const Value& next) {
         }
     }
     switcher->isSaveStageInfo = false;
-    if (user && StageKinds::isFight(uiType)) switcher->saveFightObj(user);
-    if (ZSetTimeout::instance) ZSetTimeout::instance->allTime = 0;
-    RoleInfo::getInstance()->attackNum = 0;
-    RoleInfo::getInstance()->underAttackNum = 0;
-    switcher->saveCurrGameStageInfo();
+    keepHeroForNextStage();
     parentStageObj = record.opt("parent");
 }
 

@@ -425,11 +425,7 @@ void ShowStageLogic::sendOut(const MaybeText& sceneID) {
     record.set("sceneID", sceneID);
     record.set("parent",
                Value::record({{"sceneID", parseObj.opt("sceneID")}, {"warID", parseObj.opt("warID")}}));
-    if (user && StageKinds::isFight(uiType)) switcher->saveFightObj(user);
-    if (ZSetTimeout::instance) ZSetTimeout::instance->allTime = 0;
-    RoleInfo::getInstance()->attackNum = 0;
-    RoleInfo::getInstance()->underAttackNum = 0;
-    switcher->saveCurrGameStageInfo();
+    keepHeroForNextStage();
 }
 
 void ShowStageLogic::addFollower(const Value& fo) {

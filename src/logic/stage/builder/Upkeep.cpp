@@ -77,9 +77,20 @@ void ShowStageLogic::clearStageInfo() {
     for (const Key key : {Key("clearInfo"), Key("missionObj"), Key("fightTime"), Key("attackNum"),
                           Key("underAttackNum"), Key("dieNum"), Key("getPropV"), Key("fightProp")})
         record.remove(key);
+    resetStageCounters();
+    saveStageInfo();
+}
+
+void ShowStageLogic::resetStageCounters() {
     if (ZSetTimeout::instance) ZSetTimeout::instance->allTime = 0;
     RoleInfo::getInstance()->attackNum = 0;
     RoleInfo::getInstance()->underAttackNum = 0;
+}
+
+void ShowStageLogic::keepHeroForNextStage() {
+    // A fight hands the hero's health and power on to the next stage.
+    if (user && StageKinds::isFight(uiType)) ShowCurrScriptLogic::getInstance()->saveFightObj(user);
+    resetStageCounters();
     saveStageInfo();
 }
 

@@ -73,6 +73,9 @@ constexpr double kSceneAsWarDelayMs = 10;
 constexpr std::string_view kMapTable = "ditupeizhibiao.jobj";
 /// The war id that matches no war row, and so picks a scene's first one.
 constexpr std::string_view kNoWarID = "??";
+// clang-format off
+constexpr std::string_view kWarListMissing = "加载：{}文件没有成功，具体为什么没有成功我现在也不是很清楚:(,正在查找这里的bug，你现在只能先重启下游戏就好啦！";
+// clang-format on
 
 MaybeText fallbackWarID() {
     const Value named = Util::staticObj.opt("错误跳转场景");
@@ -265,10 +268,7 @@ void ShowCurrScriptLogic::enterScene(const Value& row, const std::string& sceneI
 
 void ShowCurrScriptLogic::loadStageInfoRet(const Value& rows, const Value& parseObj) {
     if (rows.isAbsent()) {
-        Util::showErrToStage(
-            fmt::format("加载：{}文件没有成功，具体为什么没有成功我现在也不是很清楚:(,"
-                        "正在查找这里的bug，你现在只能先重启下游戏就好啦！",
-                        currLoadJobj));
+        Util::showErrToStage(fmt::format(kWarListMissing, currLoadJobj));
         Util::saveSDK("程序异常", Value::record({{"加载异常", currLoadJobj}}));
         return;
     }
