@@ -12,6 +12,7 @@
 #include "movie/ZGameClip.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
+#include "support/Near.h"
 #include "support/Pixels.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
@@ -258,6 +259,11 @@ TEST_F(ShowMapLogicTest, AFollowerHeadsBeyondItsLeaderOnTheFarSide) {
 
 TEST_F(ShowMapLogicTest, TheExitEffectFadesThenDisposesTheMapAndDropsLaterRequests) {
     const auto map = shown();
+    allowErrors("not built");
+    const auto circle = Util::callPlugin("checkLen").as<DisplayObject>();
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->parent(), map->zm);
+    EXPECT_THAT(circle->localToGlobal({0, 0}), isNear(Point{640, 360}, 0.5));
     map->inEffect(std::string("灰谷林"), {});
     map->inEffect(std::string("幽洞"), {});
     advance(300);

@@ -3,6 +3,7 @@
 #include "game/role/RoleInfo.h"
 #include "game/tiledmap/TiledMapWorldLogic.h"
 #include "hitcheck/ZHitCheck.h"
+#include "logic/debug/DebugCheckLen.h"
 #include "logic/mission/MissionLogic.h"
 #include "logic/rules/Conditions.h"
 #include "logic/rules/Scenes.h"
@@ -404,8 +405,13 @@ void ShowMapLogic::flushMissionTip() {
 }
 
 Ref<DisplayObject> ShowMapLogic::checkLen() {
-    notBuilt("DebugCheckLen");
-    return nullptr;
+    if (!zm) return nullptr;
+    if (!checkLen_) checkLen_ = make<DebugCheckLen>();
+    const Point centre = zm->globalToLocal({Util::stageW / 2, Util::stageH / 2});
+    checkLen_->setX(centre.x);
+    checkLen_->setY(centre.y);
+    zm->addChild(checkLen_);
+    return checkLen_;
 }
 
 }  // namespace quorin
