@@ -44,14 +44,10 @@ const auto kMembers = defineClass<C, Object>("game.ExpSprite")
                           .field("isFin", &C::isFin)
                           .field("al", &C::al);
 
-Ref<ZGameSprite> playerActor() {
-    return RoleInfo::instance ? RoleInfo::instance->user() : nullptr;
-}
-
 }  // namespace
 
 void ExpSprite::userLevelUPLogic() {
-    const auto user = playerActor();
+    const auto user = reward::playerActor();
     if (!user) return;
 
     if (const Function hook = Util::plugin(kEffectHook))
@@ -70,8 +66,8 @@ void ExpSprite::userLevelUPLogic() {
 
 void ExpSprite::construct(const Ref<MeshBatch>& batch, Point p, const Options& options) {
     mb = batch;
-    followD = options.followD ? options.followD : Ref<DisplayObject>(playerActor());
-    isForPlayer = followD && followD == playerActor();
+    followD = options.followD ? options.followD : Ref<DisplayObject>(reward::playerActor());
+    isForPlayer = followD && followD == reward::playerActor();
     finRet = options.finRet;
     argas = options.argas;
 
@@ -184,7 +180,7 @@ void ExpSprite::fin() {
 }
 
 void ExpSprite::grantExperience() const {
-    const auto user = playerActor();
+    const auto user = reward::playerActor();
     if (!user || followD != user) return;
     reward::playSound(kArrivalSound);
     if (user->isDie || Util::fightType() == 1) return;

@@ -54,13 +54,6 @@ const auto kMembers = defineClass<C, Sprite>("game.GetEffectDisplay")
                           .field("o", &C::o)
                           .field("pobj", &C::pobj);
 
-void showQuality(const Ref<DisplayObject>& group, const Value& quality) {
-    const auto holder = group.as<Sprite>();
-    if (!holder) return;
-    const std::string shown = "q_" + quality.toText();
-    for (const auto& child : holder->children()) child->setVisible(child->name == shown);
-}
-
 }  // namespace
 
 void GetEffectDisplay::construct(const Value& piece, int kind, Point target, const Value& item) {
@@ -132,7 +125,7 @@ bool GetEffectDisplay::showItem(const Value& lib) {
 
     if (const auto soul = frame->getChildByName(kSoulChild)) soul->setVisible(isSoul);
     for (const std::string_view group : kQualityChildren)
-        showQuality(frame->getChildByName(group), row.opt("quality"));
+        reward::showQuality(frame->getChildByName(group), row.opt("quality"));
     if (const auto count = frame->childAs<ZTextField>(kCountChild)) count->setText("");
 
     const auto icon = make<DisplayLoading>();

@@ -1,6 +1,7 @@
 #include "game/reward/RewardPieces.h"
 
 #include "game/actor/ZGameSprite.h"
+#include "game/role/RoleInfo.h"
 #include "tooles/util/GameData.h"
 #include "tooles/util/Sounds.h"
 #include "tooles/util/State.h"
@@ -23,6 +24,17 @@ std::vector<Piece> splitIntoPieces(int amount, double step) {
 Ref<Sprite> laneLayer(const ZGameSprite& actor) {
     if (const auto layer = actor.getTopParent()) return layer;
     return actor.placedWorld() ? actor.parent() : nullptr;
+}
+
+Ref<ZGameSprite> playerActor() {
+    return RoleInfo::instance ? RoleInfo::instance->user() : nullptr;
+}
+
+void showQuality(const Ref<DisplayObject>& group, const Value& quality) {
+    const auto holder = group.as<Sprite>();
+    if (!holder) return;
+    const std::string shown = "q_" + quality.toText();
+    for (const auto& child : holder->children()) child->setVisible(child->name == shown);
 }
 
 void playSound(std::string_view name, double volume) {

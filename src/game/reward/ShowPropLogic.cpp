@@ -36,10 +36,6 @@ const auto kMembers = defineClass<C, Object>("game.ShowPropLogic")
                           .staticFunction("check", &C::check)
                           .method("dispose", &C::dispose);
 
-Ref<ZGameSprite> playerActor() {
-    return RoleInfo::instance ? RoleInfo::instance->user() : nullptr;
-}
-
 /// A count of 0, or none, counts as 1.
 int countOf(const Value& record) {
     return std::max(1, record.opt("num").intOr(0));
@@ -205,12 +201,12 @@ void ShowPropLogic::makeBag(const Ref<ZGameSprite>& zg, const Value& arr, int co
 }
 
 void ShowPropLogic::listenToPlayer() {
-    if (const auto user = playerActor())
+    if (const auto user = reward::playerActor())
         user->addEventListener2(ZGameClip::EVENT_SPRITE_MOVE_LISTENER, bind(&C::moveHandle));
 }
 
 void ShowPropLogic::moveHandle(const Event&) {
-    const auto user = playerActor();
+    const auto user = reward::playerActor();
     if (!user) return;
     const auto layer = reward::laneLayer(*user);
     bool isAllOpened = true;
@@ -233,7 +229,7 @@ void ShowPropLogic::moveHandle(const Event&) {
 }
 
 bool ShowPropLogic::check(const Ref<ZGameSprite>& actor) {
-    if (!actor || actor != playerActor()) return false;
+    if (!actor || actor != reward::playerActor()) return false;
     return getInstance()->pickByKey(actor);
 }
 

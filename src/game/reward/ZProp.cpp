@@ -4,6 +4,7 @@
 
 #include "game/actor/ZGameSprite.h"
 #include "game/reward/FrameStep.h"
+#include "game/reward/RewardPieces.h"
 #include "game/reward/ShowMoneyLogic.h"
 #include "game/reward/ZPropIco.h"
 #include "game/role/RoleInfo.h"
@@ -57,18 +58,6 @@ const auto kMembers = defineClass<C, ZClip>("game.ZProp")
                           .field("zg", &C::zg)
                           .field("floor", &C::floor)
                           .field("isCheckClick", &C::isCheckClick);
-
-Ref<ZGameSprite> playerActor() {
-    return RoleInfo::instance ? RoleInfo::instance->user() : nullptr;
-}
-
-/// Only the child "q_" + quality of the group stays visible.
-void showQuality(const Ref<DisplayObject>& group, const Value& quality) {
-    const auto holder = group.as<Sprite>();
-    if (!holder) return;
-    const std::string shown = "q_" + quality.toText();
-    for (const auto& child : holder->children()) child->setVisible(child->name == shown);
-}
 
 void clearTimer(ZSetTimeout::Id& id) {
     if (id != 0 && ZSetTimeout::instance) ZSetTimeout::clearTimeout(id);
@@ -173,7 +162,7 @@ void ZProp::open(const Ref<DisplayObject>& d) {
     clearTimer(openTimer_);
     if (isOpen_ || isDisposed()) return;
 
-    openD_ = d ? d : Ref<DisplayObject>(playerActor());
+    openD_ = d ? d : Ref<DisplayObject>(reward::playerActor());
     isOpen_ = true;
     isCheckClick = false;
     if (isBag()) {
@@ -280,14 +269,14 @@ void ZProp::formatSoul(std::string_view sid) {
     frame->setHeight(portrait->height());
     addChild(frame);
     const Value quality = monster.opt("quality");
-    showQuality(frame->getChildByName(kQualityChild), quality);
+    reward::showQuality(frame->getChildByName(kQualityChild), quality);
     frame->addChildAt(portrait, std::min(1, frame->numChildren()));
     if (const Value area = frame->getCurrAreaById(kIconArea); area.isRecord()) {
         portrait->setPosition(area["x"].toNumber(), area["y"].toNumber());
         portrait->setWidth(area["w"].toNumber());
         portrait->setHeight(area["h"].toNumber());
     }
-    showQuality(frame->getChildByName(kQualityBackChild), quality);
+    reward::showQuality(frame->getChildByName(kQualityBackChild), quality);
 }
 
 void ZProp::cancelTimers() {
