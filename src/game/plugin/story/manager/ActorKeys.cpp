@@ -309,6 +309,24 @@ void powerAndEffects(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) 
     }
 }
 
+void labelsAndTrail(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
+    const Value& p = pass.p;
+    if (isSet(p, "停用标签")) {
+        for (const std::string& label : text::split(valueOf(p, "停用标签"), "|"))
+            zgs->removeLabel(Key(label));
+    }
+    if (isSet(p, "启用标签")) {
+        for (const std::string& label : text::split(valueOf(p, "启用标签"), "|")) zgs->recoverLabel(label);
+    }
+    setByWord(p, "残像", [&](bool on) {
+        if (on) {
+            zgs->ghostStart();
+        } else {
+            zgs->ghostStop();
+        }
+    });
+}
+
 void disposeActor(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     if (present(pass.p, "销毁")) zgs->dispose();
 }
@@ -329,6 +347,7 @@ constexpr ActorKey kActorKeys[] = {
     {"表情", looks},
     {"变量", scriptVariables},
     {"气力", powerAndEffects},
+    {"停用标签", labelsAndTrail},
     {"镜头偏移", cameraOffset},
     {"销毁", disposeActor},
 };
