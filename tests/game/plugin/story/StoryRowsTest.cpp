@@ -152,6 +152,26 @@ TEST_F(StoryRowsTest, GameWideKeysActOnPresenceOrOnAValueAsEachAsks) {
     EXPECT_FALSE(manager->isHold());
 }
 
+TEST_F(StoryRowsTest, ActorKeysChangeTheRowsActor) {
+    const auto other = watchman(1600);
+    other->name = "守卫";
+    play(
+        R"([{"name": "守卫", "params": "一击必杀;禁止死亡;hp:500;攻击力:10_20;默认组:3;禁止闪避:否", "dir": "this"},
+             {"name": "this", "scale": "0"},
+             {"name": "this", "delay": "点击"}])");
+    EXPECT_TRUE(other->hitDie);
+    EXPECT_TRUE(other->isNoDie);
+    EXPECT_FALSE(other->isNoEvade);
+    EXPECT_EQ(other->hp, 500);
+    EXPECT_EQ(other->maxHP, 500);
+    EXPECT_EQ(other->minHitNum, 10);
+    EXPECT_EQ(other->maxHitNum, 20);
+    EXPECT_EQ(other->group(), "3");
+    // It turned toward the hero, who stands to its left.
+    EXPECT_EQ(other->gameDirection(), -1);
+    EXPECT_FALSE(hero->visible());
+}
+
 TEST_F(StoryRowsTest, AScriptGetsItsArgumentAndTheWayOn) {
     std::string heard;
     Function goOn;
