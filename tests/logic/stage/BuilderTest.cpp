@@ -113,6 +113,18 @@ TEST_F(BuilderTest, ARowPlacesItsPersonAtARandomPlaceOrLaneAndOnlyWithItsLibrary
     EXPECT_EQ(plain->line(), 2);
 }
 
+TEST_F(BuilderTest, APatrolWalksBetweenItsPointsAlongItsOwnLine) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    const auto guard = InitFormatNPC::init(Value::record({{"model", "猎户"}, {"x", 3000}, {"roundX", 3400}}),
+                                           ZWorld::instance, {}, false);
+    ASSERT_TRUE(guard);
+    const double y = guard->y();
+    ASSERT_TRUE(advanceUntil([&] { return guard->x() > 3350 * Util::powerScale; }, 20'000));
+    EXPECT_EQ(guard->y(), y);
+    ASSERT_TRUE(advanceUntil([&] { return guard->x() < 3050 * Util::powerScale; }, 20'000))
+        << "and back home";
+}
+
 TEST_F(BuilderTest, AStoryHoldStopsTheStageAndItsEndLetsItRunAgain) {
     ASSERT_TRUE(enter(std::string("无明之城")));
     advance(100);
@@ -125,6 +137,14 @@ TEST_F(BuilderTest, AStoryHoldStopsTheStageAndItsEndLetsItRunAgain) {
     StoryLogic::getInstance()->removeHold(holder);
     EXPECT_TRUE(ZSetTimeout::instance->addTime);
     EXPECT_FALSE(ChuanSongMenLogic::instance->isstop);
+}
+
+TEST_F(BuilderTest, AFlushEntersTheSameStageAgain) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    stage()->flush();
+    ASSERT_TRUE(advanceUntil([&] { return starts.size() == 2; }, 20'000));
+    EXPECT_EQ(teardowns, 1);
+    EXPECT_EQ(stage()->parseObj["warID"], "无明之城");
 }
 
 TEST_F(BuilderTest, ATearDownKeepsTheHerosLibraryAndForgetsTheHero) {

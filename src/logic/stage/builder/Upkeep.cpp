@@ -96,7 +96,9 @@ void ShowStageLogic::keepHeroForNextStage() {
 
 void ShowStageLogic::flush() {
     if (StageKinds::isFight(uiType)) saveStageInfo();
-    ShowCurrScriptLogic::getInstance()->parse({}, stageObj.opt("warID").maybeText());
+    // A scene without wars is entered under its own id.
+    const Value warID = stageObj.opt("warID").isPresent() ? stageObj.opt("warID") : parseObj.opt("warID");
+    ShowCurrScriptLogic::getInstance()->parse({}, warID.maybeText());
 }
 
 bool ShowStageLogic::checkSoulDie(const Value& data) const {
