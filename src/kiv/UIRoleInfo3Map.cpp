@@ -42,7 +42,9 @@ Value stageRow() {
 Value UIRoleInfo3::icoRow(const Value& key) {
     const Value rows =
         ZAssetManager::getInstance()->readJson(Util::tablePath("maptubiao.jobj")).opt(key.toKey());
-    return rows.isList() && rows.size() > 0 ? rows[0] : Value();
+    // A list of rows of which the first counts, or a sheet packed with one row to a key.
+    if (rows.isList()) return rows.size() > 0 ? rows[0] : Value();
+    return rows;
 }
 
 // Map icons.

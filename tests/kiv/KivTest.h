@@ -41,7 +41,7 @@ public:
         // select.
         provideTable("maptubiao", json::parse(R"({
             "商城": [{"id": "商城", "con": ""}],
-            "灰谷": [{"id": "灰谷", "model": "门标", "name": "灰谷", "to": "灰谷战场", "s": 0.8}],
+            "灰谷": {"id": "灰谷", "model": "门标", "name": "灰谷", "to": "灰谷战场", "s": 0.8},
             "锁着": [{"id": "锁着", "model": "门标", "name": "锁着", "to": "幽洞", "con": "等级:999"}],
             "副本": [{"id": "副本", "model": "门标", "name": "副本", "to": "副本"}]})"));
         provideLibrary("门标", "ico",
