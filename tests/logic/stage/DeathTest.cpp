@@ -1,9 +1,11 @@
 #include "FightStageTest.h"
+#include "game/ui/ZFightUI.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/story/StoryLogic.h"
 #include "platform/time/Clock.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Time.h"
+#include "ui/DieUI.h"
 
 namespace quorin::test {
 namespace {
@@ -70,6 +72,32 @@ TEST_F(DeathTest, AStoryThatWaitedForTheFightGivesTheDeathsBackWhenItEnds) {
     hero->isDie = true;
     StoryLogic::getInstance()->dispatchEventWith(StoryLogic::EVENT_FIN_STATE_MODIFY);
     EXPECT_TRUE(stages->isNoDefaultDieLogic) << "the story's own death takes its course";
+}
+
+TEST_F(DeathTest, NearDeathTheScreenBeatsRedAndWithoutTheDeathMissionTheWarStartsAgain) {
+    enter(war("灰谷林"));
+    // The stage's own hero, whom it listens to.
+    hero->dispose();
+    stages->user = nullptr;
+    const auto user = stages->getUser(std::string("shouyeren.zmc"));
+    ASSERT_TRUE(user);
+    ParseMosterLogic::fightInfo.set("minfo", json::parse(R"({"user": {"hp": 40}})"));
+    const auto overlay = [&]() -> Ref<DisplayObject> {
+        const auto parent = world->parent();
+        const int above = parent->getChildIndex(world) + 1;
+        return above < parent->numChildren() ? parent->getChildAt(above) : nullptr;
+    };
+    user->modifyHP(-user->hp * 0.75);
+    ASSERT_TRUE(advanceUntil([&] { return overlay() && overlay() != ZFightUI::instance; }, 2000));
+    EXPECT_NEAR(overlay()->alpha(), 0.5, 0.01) << "a quarter of the health left";
+    savePng(screenshot(), "near-death");
+
+    user->modifyHP(-user->hp - 1);
+    ASSERT_TRUE(user->isDie);
+    EXPECT_TRUE(DieUI::instance && DieUI::instance->isShow);
+    EXPECT_TRUE(SaveLogic::getInstance()->getObject("isDie").isAbsent()) << "no offer waits";
+    EXPECT_TRUE(ParseMosterLogic::fightInfo["minfo"]["user"].opt("hp").isAbsent()) << "full health again";
+    EXPECT_GT(ShowStageLogic::maxHurtNum, 0);
 }
 
 TEST_F(DeathTest, AWayOutOfADeathLeadsToTheChurchWithOneHealthPoint) {
