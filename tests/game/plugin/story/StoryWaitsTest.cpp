@@ -223,5 +223,25 @@ TEST_F(StoryWaitsTest, ASceneSwitchWaitTakesOverTheSwitchToItsWarOnly) {
     EXPECT_THAT(ran(), ElementsAre("jump", "jump", "w"));
 }
 
+TEST_F(StoryWaitsTest, AHeldSceneSwitchIsMadeOnceTheStoryHasGone) {
+    const auto switcher = ShowCurrScriptLogic::getInstance();
+    play(R"([{"note":"jump","delay":"跳转场景:幽洞"},{"note":"w","delay":"点击"}])");
+    switcher->parse(std::nullopt, "幽洞");
+    EXPECT_THAT(ran(), ElementsAre("jump", "jump", "w"));
+    EXPECT_EQ(switcher->outingWarID, "幽洞");
+    manager->dispose();
+    advance(20);
+    EXPECT_FALSE(switcher->outingWarID);
+
+    // A switch by scene id alone, held by a wait for any switch, is made again with its scene.
+    clearLog();
+    play(R"([{"note":"jump","delay":"跳转场景"},{"note":"w","delay":"点击"}])");
+    switcher->parse("幽洞", std::nullopt);
+    EXPECT_EQ(switcher->outingSceneID, "幽洞");
+    manager->dispose();
+    advance(20);
+    EXPECT_FALSE(switcher->outingSceneID);
+}
+
 }  // namespace
 }  // namespace quorin::test
