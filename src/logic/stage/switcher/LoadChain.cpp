@@ -1,6 +1,7 @@
 #include <set>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/fighter/BasicPerson.h"
 #include "game/role/RoleInfo.h"
 #include "game/world/ZWorld.h"
 #include "logic/boot/MainLogic.h"
@@ -196,7 +197,9 @@ void ShowCurrScriptLogic::restoreStageStatus() {
         if (!actor) {
             actor = Util::newPerson(saved["libName"], saved.opt("mcName").str());
             actor->setFightData(saved.opt("fightData"));
-            world->addGameSprite(actor, saved.opt("line").intOr(1));
+            const int line = saved.opt("line").intOr(1);
+            const auto fighter = actor.as<BasicPerson>();
+            fighter ? world->addPerson(fighter, line) : world->addGameSprite(actor, line);
             actor->name = saved.opt("name").str();
         }
         actor->setGroup(saved.opt("group").str());
