@@ -3,6 +3,7 @@
 #include "game/effect/LevelupEffectLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/input/ZContral.h"
+#include "game/reward/ExpSprite.h"
 #include "game/role/RoleInfo.h"
 #include "game/talk/LargeTalk.h"
 #include "game/talk/TalkBubbleLogic.h"
@@ -251,6 +252,8 @@ void ShowStageLogic::noteHeroInFight() {
     }
     if (record.opt("totalUserExp").isAbsent()) {
         record.set("totalUserExp", RoleInfo::getInstance()->getTotalExp());
+        // A new run: what orbs showed of a run left unsettled is no part of this one's tally.
+        ExpSprite::fightStageExp = 0;
         isChanged = true;
     }
     if (isChanged) ParseMosterLogic::saveFightInfo();
