@@ -70,7 +70,7 @@ struct Target {
     double y = kNaN;
 };
 
-Target readTarget(const Value& o, const Ref<ZGameSprite>& zgs, StoryManager& manager) {
+Target readTarget(const Value& o, StoryManager& manager) {
     Target target;
     const Value y = o.opt("y");
     if (isUnset(y)) return target;
@@ -92,7 +92,6 @@ Target readTarget(const Value& o, const Ref<ZGameSprite>& zgs, StoryManager& man
     const bool isOpposite = second && *second == "反";
     const std::string yText = second && !isOpposite ? *second : first;
     if (const auto n = numberIn(yText)) target.y = *n;
-    (void)zgs;
     return target;
 }
 
@@ -185,8 +184,7 @@ void StoryManager::execNameRow(RowPass& pass) {
         return;
     }
 
-    const Target target = readTarget(o, zgs, *this);
-    const std::string xText = o.opt("x").str();
+    const Target target = readTarget(o, *this);
     const double x = hasX ? getZgsX(o["x"], zgs, false) : kNaN;
     const bool isDone = pass.delayAction == kDone;
 
@@ -207,7 +205,6 @@ void StoryManager::execNameRow(RowPass& pass) {
         ActorSteps::place(*this, pass, x, target.line, target.y);
     }
     if (!isUnset(o.opt("jy"))) zgs->setJumpY(o["jy"].toNumber() * Util::powerScale - zgs->y());
-    (void)xText;
 }
 
 void StoryManager::ActorSteps::walk(StoryManager& m, RowPass& pass, double x, int line, double y) {

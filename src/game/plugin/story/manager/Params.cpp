@@ -62,7 +62,6 @@ constexpr double kShowFadeSeconds = 0.5;
 constexpr double kLockRate = 0.01;
 constexpr double kUnlockRate = 0.05;
 constexpr double kVolumeMs = 1000;
-constexpr std::string_view kAutoZoomLabel = "自动缩放";
 
 Ref<ZWorld> world() {
     return ZWorld::instance;
@@ -511,7 +510,6 @@ bool screenEffects(StoryManager&, RowPass& pass) {
             }
         }
     }
-    (void)kAutoZoomLabel;
     return false;
 }
 
