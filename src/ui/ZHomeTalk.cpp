@@ -11,7 +11,7 @@ Ref<ZHomeTalk> ZHomeTalk::getInstance() {
     return instance;
 }
 
-void ZHomeTalk::show(const Ref<DisplayObject>&, const MaybeText&, std::string_view) {
+void ZHomeTalk::show(const Ref<DisplayObject>&, const MaybeText&, std::string_view, bool, const Value&) {
     notBuilt("ZHomeTalk::show");
 }
 

@@ -23,6 +23,10 @@ void LargeTalk::showMask() {
     notBuilt("LargeTalk::showMask");
 }
 
+void LargeTalk::hiddenMask() {
+    notBuilt("LargeTalk::hiddenMask");
+}
+
 void LargeTalk::close() {
     notBuilt("LargeTalk::close");
 }

@@ -19,13 +19,16 @@ public:
     void show(const Value& line, const Value& npcRecord = {}, const Function& nextFun = {}, int mode = 0);
     /// The same box with a new text.
     void showText(std::string_view text);
-    /// Fades the box's mask in.
+    /// Fades the box's mask in, or out.
     void showMask();
+    void hiddenMask();
     /// Taps and keys off, the box slides down, then it is disposed.
     void close();
 
     /// The box is open.
     bool isShowing = false;
+    /// While false a tap on a finished line does nothing; every line sets it again.
+    bool touchable = true;
 };
 
 }  // namespace quorin

@@ -32,6 +32,10 @@ void ShowMissionLogic::startMission(const Value&, bool, const Function&, const V
     notBuilt("ShowMissionLogic::startMission");
 }
 
+void ShowMissionLogic::addCancelFin(std::string_view) {
+    notBuilt("ShowMissionLogic::addCancelFin");
+}
+
 void ShowMissionLogic::checkFightFinMission(int) {
     notBuilt("ShowMissionLogic::checkFightFinMission");
 }

@@ -25,6 +25,8 @@ public:
     /// ends; then `finRet(...argas)`.
     static void startMission(const Value& mo, bool isWin = true, const Function& finRet = {},
                              const Value& argas = {});
+    /// The end of the running mission story of that mission does not complete it.
+    void addCancelFin(std::string_view missionId);
     /// At the end of a fight: finishes the current missions bound to this stage, or starts their stories.
     void checkFightFinMission(int type = 1);
 };

@@ -73,6 +73,10 @@ void StoryLogic::showStoryId(std::string_view id, const Function& finRet, const 
     loadStoryIdRet(readStoryFile(id), finRet, argas);
 }
 
+bool StoryLogic::hasShownStoryID(std::string_view id) const {
+    return isShowStoryIDCatch_.contains(std::string(id));
+}
+
 void StoryLogic::loadStoryIdRet(const Value& libObj, const Function& finRet, const Value& argas) {
     if (libObj.isAbsent()) {
         if (finRet) guardQuietly([&] { finRet.apply(fromValue<std::vector<Value>>(argas)); });

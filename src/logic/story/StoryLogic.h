@@ -54,6 +54,8 @@ public:
     /// Runs the story file of a story id. With `isCheckCatch` an id runs at most once per stage visit.
     void showStoryId(std::string_view id, const Function& finRet = {}, const Value& argas = {},
                      bool isCheckCatch = true);
+    /// Whether that story id was started since the last scene change, so that a guarded start is refused.
+    bool hasShownStoryID(std::string_view id) const;
     /// Whether a mission story of that story id runs.
     bool storyIsPlaying(std::string_view id) const;
     /// The new story manager of a story array, in its init pass; null without the plugin.

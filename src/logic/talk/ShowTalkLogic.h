@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Event.h"
@@ -12,6 +13,8 @@ class DisplayObject;
 class IcoZClip;
 class StartShowTalkLogic;
 class Tween;
+class ZGameSprite;
+class ZWorld;
 
 /// Runs the talks with NPCs: the talk icon over the nearest NPC ahead, the walk up to a tapped NPC, the
 /// choice of what it says from its talk files, and the hand-over to stories and missions.
@@ -68,20 +71,44 @@ public:
     void setCancelCheckTalk(bool isCancel);
 
 private:
+    /// The context tag of the house bubble talk.
+    static constexpr std::string_view kHouseBubble = "室内气泡";
+
+    // The approach (ShowTalkLogic.cpp).
+    void approach(const Ref<ZGameSprite>& user, const Ref<ZWorld>& world);
+    void arrive(bool isUserRight);
+    void faceEachOther(bool isUserRight);
+    void beginIfIdle();
+    void storyFin();
+    void entryFin();
+
     // Choosing what an NPC says (TalkChoice.cpp).
     void initTalkD(const Ref<DisplayObject>& d, bool isCheckMission = true);
     void startTalkObj(const Value& npcObj);
+    /// False when neither talk file has an entry.
+    bool buildTalkObj(const Value& npcObj);
     void chooseEntry(const Value& npcObj);
-    Value initArrayList(const Value& fresh, const Value& known, const Value& state);
+    /// The new rotation: the fresh entries by group, then the known ones.
+    static std::vector<Value> initArrayList(const std::vector<Value>& fresh, const std::vector<Value>& known,
+                                            const std::vector<Value>& old, int from);
+    /// The entry player takes the lines; `isKeepFinish` keeps the finish of a running player.
+    void playEntry(const Value& npcObj, const Value& lines, bool isKeepFinish);
     void loadTalkIDRet(const Value& libObj);
+    static std::string talkName(const Value& npcObj);
+    /// The non-random entry of that talk id, the last of several.
+    static Value findEntry(const Value& arr, std::string_view id);
+    static Value missionOf(const Ref<DisplayObject>& floor);
 
     // Ending (ShowTalkLogic.cpp).
     void holdModifyHandle();
-    void restoreAfterTalk();
+    void stopWaitingForHold();
+    void restoreAfterTalk(bool isDispose);
+    void restartAi(const Ref<ZGameSprite>& npc);
     void turnStageHandle();
 
     // The icon (TalkIcon.cpp).
-    void touchIcoHandle(const Event& event);
+    void touchIcoHandle();
+    void hideIcon(bool isUnregister);
 
     /// The stage's NPC records by id.
     Value initShowNPC_;

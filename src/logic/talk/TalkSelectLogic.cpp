@@ -11,7 +11,7 @@ Ref<TalkSelectLogic> TalkSelectLogic::getInstance() {
     return instance;
 }
 
-void TalkSelectLogic::show(const Value&, const MaybeText&, const Function&, const Value&, int) {
+void TalkSelectLogic::show(const Value&, const MaybeText&, const Function&, const Value&, int, int) {
     notBuilt("TalkSelectLogic::show");
 }
 

@@ -13,7 +13,7 @@ public:
     /// Opens the options of `selectID` with `content` as the question; `selectRet(option or null, ...argas)`.
     /// Mask mode 1 darkens the screen, -1 lays an invisible mask.
     void show(const Value& selectID, const MaybeText& content, const Function& selectRet,
-              const Value& argas = {}, int maskType = 1);
+              const Value& argas = {}, int maskType = 1, int selectPositionType = 0);
     /// Closes the shown list; with `isClearCatch` also drops the queued ones.
     void close(bool isClearCatch = false);
 
