@@ -1,34 +1,395 @@
 #include "game/talk/LargeTalk.h"
 
+#include <cmath>
+
+#include "game/input/ZContral.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/Children.h"
+#include "game/ui/ZUI.h"
+#include "movie/clip/ZClip.h"
+#include "platform/display/NativeStage.h"
+#include "platform/display/Quad.h"
+#include "platform/input/KeyEvent.h"
+#include "platform/input/Touch.h"
+#include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "runtime/Strings.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Display.h"
+#include "tooles/util/Hooks.h"
+#include "tooles/util/Instances.h"
+#include "tooles/util/Stage.h"
+#include "tooles/util/State.h"
 
 namespace quorin {
+namespace {
+
+using C = LargeTalk;
+
+const auto kClass = defineClass<C, EventDispatcher>("game.LargeTalk")
+                        .constant("EVENT_TEXT_SHOW_FIN", C::EVENT_TEXT_SHOW_FIN)
+                        .staticFunction("getInstance", C::getInstance)
+                        .staticProperty("instance", [] { return C::instance; })
+                        .field("isShowing", &C::isShowing)
+                        .field("touchable", &C::touchable)
+                        .method("show", &C::show, {{}, {}, {}, 0})
+                        .method("showText", &C::showText)
+                        .method("close", &C::close);
+
+constexpr std::string_view kLayout = "UITalk.zmc";
+constexpr std::string_view kFallbackModel = "black";
+constexpr double kTypeEveryMs = 10;
+constexpr double kSlideSeconds = 0.5;
+constexpr double kMaskSeconds = 0.5;
+constexpr double kMaskAlpha = 0.5;
+constexpr double kPortraitFadeSeconds = 0.3;
+constexpr double kNameFadeSeconds = 0.5;
+/// After the tap that takes the next function, unless a new line comes first (game clock).
+constexpr double kAutoCloseMs = 100;
+constexpr int kEnterKey = 13;
+constexpr uint32_t kTextColor = 0xFDFCFA;
+constexpr uint32_t kNameColor = 0xEEF166;
+/// The portrait goes above this many layers of "head".
+constexpr int kPortraitLayer = 2;
+/// On the right, the name plate and the text start at this share of the name area's x.
+constexpr double kRightNameShare = 0.1;
+
+bool isNone(const Value& v) {
+    return v.isAbsent() || (v.isText() && v.str().empty());
+}
+
+Rect areaOf(const Ref<ZClip>& clip, std::string_view id) {
+    const Value area = clip ? clip->getCurrAreaById(Value(id)) : Value();
+    return area.isAbsent() ? Rect{} : areaRect(area);
+}
+
+std::string textOf(const Value& to) {
+    if (!isNone(to.opt("cont"))) return to["cont"].str();
+    if (!isNone(to.opt("content"))) return to["content"].str();
+    return "";
+}
+
+}  // namespace
 
 Ref<LargeTalk> LargeTalk::instance;
 
 Ref<LargeTalk> LargeTalk::getInstance() {
-    if (!instance) instance = make<LargeTalk>();
-    return instance;
+    return Util::managedInstance(instance);
 }
 
-void LargeTalk::show(const Value&, const Value&, const Function&, int) {
-    notBuilt("LargeTalk::show");
+void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& nextFun, int mode) {
+    if (isDisposed()) return;
+    mode_ = mode;
+    if (Util::formatTalkContent) {
+        for (const Key key : {Key("cont"), Key("content")})
+            if (line.opt(key).isPresent()) line.set(key, Util::formatTalkContent(line[key]));
+    }
+    ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
+    if (isClosing_) {
+        queued_ = Shown{line, npcRecord, nextFun};
+        return;
+    }
+    touchable = true;
+    isShowing = true;
+    to_ = line;
+    nextFun_ = nextFun;
+    npcObj_ = npcRecord;
+    if (next_) next_->setVisible(false);
+
+    if (!isNone(line.opt("tmodel"))) {
+        tmodel_ = line["tmodel"].str();
+    } else if (!isNone(npcRecord.opt("tmodel"))) {
+        tmodel_ = npcRecord["tmodel"].str();
+    }
+    const std::string face = line.opt("face").str();
+    faceSuffix_ = face.empty() || face == "moren" ? "" : "_" + face;
+    std::string side = isNone(line.opt("faceP")) ? "1" : line["faceP"].toText();
+    if (side == "右") {
+        side = "-1";
+        line.set("faceP", "-1");
+    }
+    faceP_ = side;
+
+    Timer::clear(std::exchange(typewriter_, 0));
+    Tween::cancel(slide_);
+    if (!mask_) {
+        mask_ = Util::root()->addNew<Quad>(Util::stageW, Util::stageH, 0x000000);
+        mask_->setAlpha(0);
+        mask_->addEventListener(TouchEvent::TOUCH, bind(&LargeTalk::touchHandle));
+        isLoading_ = true;
+        const auto assets = ZAssetManager::getInstance();
+        assets->addLoad(kLayout, "ui", bind(&LargeTalk::loadRet));
+        assets->loadStart();
+        return;
+    }
+    if (isLoading_) return;
+    listenForInput(false);
+    if (isRising_) slideInFin();
+    else startShowContent();
 }
 
-void LargeTalk::showText(std::string_view) {
-    notBuilt("LargeTalk::showText");
+void LargeTalk::loadRet(const Value& libObj) {
+    isLoading_ = false;
+    if (isDisposed() || !mask_) return;
+    if (libObj.isAbsent()) {
+        dispose();
+        return;
+    }
+    ui_ = Util::root()->addNew<ZUI>(libObj, "UITalk");
+    talkui_ = ui_->optionalChild<ZClip>("talkui");
+    head_ = findChild<ZClip>(talkui_, "head");
+    next_ = findChild<ZClip>(talkui_, "next");
+    if (next_) {
+        next_->setVisible(false);
+        nextX_ = next_->x();
+    }
+    nameX_ = areaOf(talkui_, "姓名").x;
+    contX_ = areaOf(talkui_, "内容").x;
+
+    const double homeY = ui_->y();
+    ui_->setY(homeY + ui_->contentH());
+    isRising_ = true;
+    slide_ = Tween::to(ui_, kSlideSeconds, {{"y", homeY}},
+                       {.transition = "easeOut", .onComplete = bind(&LargeTalk::slideInFin)});
+    startShowContent();
+}
+
+void LargeTalk::slideInFin() {
+    isRising_ = false;
+    startShowContent();
+}
+
+std::string LargeTalk::portraitLibName() const {
+    return tmodel_ + faceSuffix_;
+}
+
+void LargeTalk::startShowContent() {
+    if (isDisposed() || !ui_) return;
+    if (tmodel_.empty()) tmodel_ = std::string(kFallbackModel);
+    const std::string libName = portraitLibName();
+    const Value lib = ZAssetManager::getInstance()->getLibObj(libName + ".zmc");
+    if (lib.isAbsent() && !tmodel_.empty()) {
+        ZAssetManager::getInstance()->addLoad(libName + ".zmc", "talkface", bind(&LargeTalk::faceRet));
+        ZAssetManager::getInstance()->loadStart();
+        return;
+    }
+    placePortrait(lib);
+    placeName(to_.opt("name").str().empty() ? npcObj_.opt("name").str() : to_["name"].str());
+    if (isRising_) return;
+    startText();
+}
+
+void LargeTalk::faceRet(const Value& libObj) {
+    if (isDisposed() || !ui_) return;
+    if (libObj.isPresent()) {
+        faceLibs_.push_back(libObj);
+        placePortrait(libObj);
+    } else if (!faceSuffix_.empty()) {
+        faceSuffix_.clear();
+        return startShowContent();
+    } else if (tmodel_ != kFallbackModel) {
+        tmodel_ = std::string(kFallbackModel);
+        return startShowContent();
+    } else {
+        // Not even the fallback portrait: the line shows without one.
+        placePortrait({});
+    }
+    placeName(to_.opt("name").str().empty() ? npcObj_.opt("name").str() : to_["name"].str());
+    if (!isRising_) startText();
+}
+
+void LargeTalk::placePortrait(const Value& libObj) {
+    if (!head_) return;
+    const std::string libName = portraitLibName();
+    if (libObj.isPresent() && libName != portraitLib_) {
+        const bool isFirst = !portrait_;
+        if (portrait_) Util::disposeDisplay(std::exchange(portrait_, nullptr));
+        portraitLib_ = libName;
+        const Rect area = areaOf(talkui_, "人物位置");
+        portrait_ = make<ZClip>(libObj, "", ClipOptions{.set_libScale = kNaN});
+        if (portrait_->width() > 0 && area.width > 0) portrait_->setScale(area.width / portrait_->width());
+        portrait_->play();
+        portrait_->setPosition(area.x, area.y + area.height - portrait_->height());
+        head_->addChildAt(portrait_, std::min(kPortraitLayer, head_->numChildren()));
+        if (isFirst) {
+            portrait_->setAlpha(0);
+            Tween::to(portrait_, kPortraitFadeSeconds, {{"alpha", 1}});
+        }
+    } else if (libObj.isAbsent() && portrait_ && libName != portraitLib_) {
+        Util::disposeDisplay(std::exchange(portrait_, nullptr));
+        portraitLib_.clear();
+    }
+    const bool isRight = faceP_ == "-1";
+    head_->setScaleX(isRight ? -1 : 1);
+    head_->setX(isRight ? head_->width() : 0);
+    if (next_) next_->setX(isRight ? nextX_ - areaOf(talkui_, "人物位置").width : nextX_);
+}
+
+void LargeTalk::placeName(const std::string& name) {
+    if (!talkui_) return;
+    const Rect area = areaOf(talkui_, "姓名");
+    const bool isRight = faceP_ == "-1";
+    const double x = isRight ? kRightNameShare * nameX_ : nameX_;
+    const bool isNew = !nameTf_;
+    if (isNew) {
+        nameTf_ = talkui_->addNew<ZTextField>(name, area.height, TextStyle{.color = kNameColor, .bold = true});
+    }
+    const bool isChanged = !isNew && nameTf_->text() != name;
+    if (isChanged) nameTf_->setText(name);
+    nameTf_->setPosition(x, area.y);
+    if (isNew || isChanged) {
+        nameTf_->setAlpha(0);
+        Tween::cancel(nameTween_);
+        nameTween_ = Tween::to(nameTf_, kNameFadeSeconds, {{"alpha", 1}});
+    }
+}
+
+void LargeTalk::startText() {
+    if (!talkui_) return;
+    if (next_) {
+        next_->setVisible(false);
+        next_->stop();
+    }
+    const Rect area = areaOf(talkui_, "内容");
+    const bool isRight = faceP_ == "-1";
+    const double x = isRight ? kRightNameShare * nameX_ : contX_;
+    double size = std::trunc(area.height / 6);
+    if (toInt(size) % 2 == 1) size += 1;
+    const TextStyle style{.color = kTextColor, .w = area.width, .lend = std::trunc(size / 3)};
+    if (!contTf_) contTf_ = talkui_->addNew<ZTextField>("", size, style);
+    contTf_->setText("", size, style);
+    contTf_->setPosition(x, area.y);
+    text16_ = text::toUtf16(textOf(to_));
+    count_ = 0;
+    typewriter_ = Timer::setInterval(bind(&LargeTalk::thread), kTypeEveryMs);
+    listenForInput(true);
+}
+
+void LargeTalk::thread() {
+    if (!contTf_) return;
+    if (count_ > static_cast<int>(text16_.size())) return contFin();
+    contTf_->setText(text::fromUtf16(std::u16string_view(text16_).substr(0, count_)));
+    ++count_;
+    if (count_ > static_cast<int>(text16_.size())) contFin();
+}
+
+void LargeTalk::contFin() {
+    Timer::clear(std::exchange(typewriter_, 0));
+    if (contTf_) contTf_->setText(text::fromUtf16(text16_));
+    if (next_) {
+        next_->setVisible(true);
+        next_->play();
+    }
+    dispatchEventWith(EVENT_TEXT_SHOW_FIN);
+}
+
+void LargeTalk::touchHandle(const Event& event) {
+    const auto& touches = static_cast<const TouchEvent&>(event);
+    if (isListening_ && touches.getTouch(mask_, TouchPhase::began)) touchNext();
+}
+
+void LargeTalk::keyHandle(const Event& event) {
+    const int code = static_cast<const KeyEvent&>(event).keyCode;
+    if (code == ZContral::getKeyCode("a") || code == kEnterKey) touchNext();
+}
+
+void LargeTalk::listenForInput(bool on) {
+    if (on == isListening_) return;
+    isListening_ = on;
+    const auto stage = NativeStage::instance();
+    if (!stage) return;
+    if (on) {
+        stage->addEventListener(KeyEvent::KEY_DOWN, bind(&LargeTalk::keyHandle));
+    } else {
+        stage->removeEventListener(KeyEvent::KEY_DOWN, bind(&LargeTalk::keyHandle));
+    }
+}
+
+void LargeTalk::touchNext() {
+    const bool isComplete = next_ ? next_->visible() : typewriter_ == 0;
+    if (!isComplete) return contFin();
+    if (!touchable) return;
+    ZSetTimeout::clearTimeout(autoClose_);
+    autoClose_ = ZSetTimeout::setTimeout(bind(&LargeTalk::close), kAutoCloseMs);
+    const Function next = std::exchange(nextFun_, nullptr);
+    if (next) guardQuietly([&] { next(); });
+}
+
+void LargeTalk::showText(std::string_view text) {
+    const Value line = to_.isRecord() ? to_ : Value::record();
+    line.set("cont", text.empty() ? std::string(" ") : std::string(text));
+    show(line, npcObj_, nextFun_, mode_);
 }
 
 void LargeTalk::showMask() {
-    notBuilt("LargeTalk::showMask");
+    if (!mask_) return;
+    Tween::cancel(maskTween_);
+    maskTween_ = Tween::to(mask_, kMaskSeconds, {{"alpha", kMaskAlpha}});
 }
 
 void LargeTalk::hiddenMask() {
-    notBuilt("LargeTalk::hiddenMask");
+    if (!mask_) return;
+    Tween::cancel(maskTween_);
+    maskTween_ = Tween::to(mask_, kMaskSeconds, {{"alpha", 0}});
 }
 
 void LargeTalk::close() {
-    notBuilt("LargeTalk::close");
+    ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
+    isShowing = false;
+    if (isClosing_ || !mask_ || !ui_) {
+        // A box whose layout never came has nothing to slide.
+        if (!isClosing_ && mask_ && !isLoading_) dispose();
+        return;
+    }
+    isClosing_ = true;
+    listenForInput(false);
+    Timer::clear(std::exchange(typewriter_, 0));
+    hiddenMask();
+    Tween::cancel(slide_);
+    slide_ = Tween::to(ui_, kSlideSeconds, {{"y", ui_->y() + ui_->contentH()}},
+                       {.transition = "easeIn", .onComplete = bind(&LargeTalk::closeStep)});
+}
+
+void LargeTalk::closeStep() {
+    const std::optional<Shown> next = std::exchange(queued_, std::nullopt);
+    if (!next) return dispose();
+    // A line came while the box slid away: it opens again with that line.
+    isClosing_ = false;
+    if (const auto ui = std::exchange(ui_, nullptr)) Util::disposeDisplay(ui);
+    if (const auto mask = std::exchange(mask_, nullptr)) Util::disposeDisplay(mask);
+    nameTf_ = nullptr;
+    contTf_ = nullptr;
+    portrait_ = nullptr;
+    portraitLib_.clear();
+    talkui_ = head_ = next_ = nullptr;
+    show(next->to, next->npcObj, next->nextFun, mode_);
+}
+
+void LargeTalk::dispose() {
+    if (isDisposed()) return;
+    listenForInput(false);
+    ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
+    Timer::clear(std::exchange(typewriter_, 0));
+    Tween::cancel(slide_);
+    Tween::cancel(maskTween_);
+    Tween::cancel(nameTween_);
+    if (const auto mask = std::exchange(mask_, nullptr)) Util::disposeDisplay(mask);
+    const auto assets = ZAssetManager::getInstance();
+    for (auto lib = faceLibs_.rbegin(); lib != faceLibs_.rend(); ++lib)
+        guardQuietly([&] { assets->disposeLib(*lib); });
+    faceLibs_.clear();
+    if (const auto ui = std::exchange(ui_, nullptr)) Util::disposeDisplay(ui);
+    nameTf_ = nullptr;
+    contTf_ = nullptr;
+    portrait_ = nullptr;
+    talkui_ = head_ = next_ = nullptr;
+    isClosing_ = false;
+    isShowing = false;
+    queued_.reset();
+    Util::releaseInstance(instance, this);
+    EventDispatcher::dispose();
 }
 
 }  // namespace quorin

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <optional>
+
+#include "platform/time/Timer.h"
+#include "tooles/ZSetTimeout.h"
 #include "runtime/Event.h"
 
 namespace quorin {
 
+class Quad;
+class Tween;
+class ZClip;
+class ZTextField;
+class ZUI;
+
 /// The portrait dialogue box at the bottom of the screen: a speaker's portrait, name plate and typed line.
+/// One box serves the whole game, one line at a time.
 class LargeTalk : public EventDispatcher {
 public:
     /// The box has typed its whole text.
@@ -14,8 +28,8 @@ public:
     static Ref<LargeTalk> instance;
     static Ref<LargeTalk> getInstance();
 
-    /// Shows the line {cont, face, faceP, name, tmodel}; `nextFun()` once it is closed. Mode 1 is the variant
-    /// inside the stage.
+    /// Shows the line {cont, face, faceP, name, tmodel}; `nextFun()` once the player taps past it. Mode 1 is
+    /// the variant inside the stage.
     void show(const Value& line, const Value& npcRecord = {}, const Function& nextFun = {}, int mode = 0);
     /// The same box with a new text.
     void showText(std::string_view text);
@@ -24,11 +38,70 @@ public:
     void hiddenMask();
     /// Taps and keys off, the box slides down, then it is disposed.
     void close();
+    void dispose() override;
 
     /// The box is open.
     bool isShowing = false;
     /// While false a tap on a finished line does nothing; every line sets it again.
     bool touchable = true;
+
+private:
+    struct Shown {
+        Value to;
+        Value npcObj;
+        Function nextFun;
+    };
+
+    void loadRet(const Value& libObj);
+    void slideInFin();
+    void startShowContent();
+    void faceRet(const Value& libObj);
+    void placePortrait(const Value& libObj);
+    void placeName(const std::string& name);
+    void startText();
+    void thread();
+    void contFin();
+    void touchNext();
+    void touchHandle(const Event& event);
+    void keyHandle(const Event& event);
+    void listenForInput(bool on);
+    void closeStep();
+    std::string portraitLibName() const;
+
+    Shown current_;
+    Value to_;
+    Value npcObj_;
+    Function nextFun_;
+    int mode_ = 0;
+    std::string tmodel_;
+    std::string faceSuffix_;
+    std::string faceP_ = "1";
+    std::optional<Shown> queued_;
+    bool isClosing_ = false;
+    bool isRising_ = false;
+    bool isLoading_ = false;
+    bool isListening_ = false;
+    ZSetTimeout::Id autoClose_ = 0;
+    Timer::Id typewriter_ = 0;
+    std::u16string text16_;
+    int count_ = 0;
+
+    Ref<Quad> mask_;
+    Ref<ZUI> ui_;
+    Ref<ZClip> talkui_;
+    Ref<ZClip> head_;
+    Ref<ZClip> next_;
+    Ref<ZClip> portrait_;
+    std::string portraitLib_;
+    Ref<ZTextField> nameTf_;
+    Ref<ZTextField> contTf_;
+    Ref<Tween> slide_;
+    Ref<Tween> maskTween_;
+    Ref<Tween> nameTween_;
+    std::vector<Value> faceLibs_;
+    double nameX_ = 0;
+    double contX_ = 0;
+    double nextX_ = 0;
 };
 
 }  // namespace quorin

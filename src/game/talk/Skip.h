@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "platform/time/Timer.h"
 #include "runtime/Number.h"
 
 namespace quorin {
+
+class Quad;
+class ZTextField;
 
 /// The story skip button in the screen's corner. A tap skips the running stories, or calls the skip function
 /// that `show` was given.
@@ -24,6 +28,17 @@ public:
     /// Shows the button; a tap calls `skipLogic()`, or without one skips the host's stories.
     void show(const Function& skipLogic = {});
     void hidden();
+
+private:
+    void pauseModifyHandle();
+    void toTop();
+    void touchHandle(const Event& event);
+
+    Function skipLogic_;
+    Ref<ZTextField> label_;
+    Ref<Quad> area_;
+    Timer::Id topTimer_ = 0;
+    bool isListening_ = false;
 };
 
 }  // namespace quorin

@@ -406,8 +406,8 @@ void StartShowTalkLogic::pluginClosed() {
 // ---- Option lists ----
 
 void StartShowTalkLogic::openSelect(std::string_view selectID, const MaybeText& text, int mask, int position) {
-    TalkSelectLogic::getInstance()->show(Value(selectID), text, bind(&StartShowTalkLogic::selectRet), arr_, mask,
-                                         position);
+    TalkSelectLogic::getInstance()->show(Value(selectID), text, bind(&StartShowTalkLogic::selectRet),
+                                         Value::list({arr_}), mask, position);
 }
 
 void StartShowTalkLogic::showSelect() {
@@ -419,7 +419,7 @@ void StartShowTalkLogic::showSelect() {
     if (isDispose_ || selectObj_.isAbsent()) return;
     const Value pending = std::exchange(selectObj_, Value());
     TalkSelectLogic::getInstance()->show(pending["selectID"], pending.opt("talkCont").maybeText(),
-                                         bind(&StartShowTalkLogic::selectRet), arr_, kMaskInvisible);
+                                         bind(&StartShowTalkLogic::selectRet), Value::list({arr_}), kMaskInvisible);
     if (const auto box = LargeTalk::instance) box->showMask();
 }
 

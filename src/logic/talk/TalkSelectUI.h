@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/display/Sprite.h"
+
+namespace quorin {
+
+class Tween;
+class ZClip;
+class ZTextField;
+
+/// The column of option buttons of an option list, with its question above them. It calls its result
+/// handler once, when it is disposed, with the chosen row or null.
+class TalkSelectUI : public Sprite {
+public:
+    void show(const Value& arr, const MaybeText& content, const Function& selectRet, const Value& argas = {},
+              int showPositionType = 0);
+    /// Animates the rows out, then disposes; with `isCancelRet` the handler is not called.
+    void close(bool isCancelRet = false);
+    void dispose() override;
+
+    /// From `show` until disposal.
+    bool isShow = false;
+
+private:
+    void loadRet(const Value& libObj);
+    void layOut();
+    void clickHandle(const Event& event);
+    void closeFin();
+
+    Value arr_;
+    MaybeText content_;
+    Function selectRet_;
+    Value argas_;
+    int showPositionType_ = 0;
+    Value libObj_;
+    Ref<ZTextField> contTf_;
+    std::vector<Ref<Tween>> tweens_;
+    bool isClosing_ = false;
+    bool isDisposing_ = false;
+    Value selectObj_;
+};
+
+}  // namespace quorin
