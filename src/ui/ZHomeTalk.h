@@ -13,8 +13,8 @@ public:
     static Ref<ZHomeTalk> getInstance();
 
     /// `isShowMovie` pops the bubble up; `skewPoint` {x, y} shifts it, in screen pixels.
-    void show(const Ref<DisplayObject>& d, const MaybeText& name, std::string_view text, bool isShowMovie = true,
-              const Value& skewPoint = {});
+    void show(const Ref<DisplayObject>& d, const MaybeText& name, std::string_view text,
+              bool isShowMovie = true, const Value& skewPoint = {});
     /// Shrinks and fades the bubble out, then disposes it or shows the next one; nothing when none shows.
     void close();
 };

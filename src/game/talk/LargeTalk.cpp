@@ -126,8 +126,10 @@ void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& 
     }
     if (isLoading_) return;
     listenForInput(false);
-    if (isRising_) slideInFin();
-    else startShowContent();
+    if (isRising_)
+        slideInFin();
+    else
+        startShowContent();
 }
 
 void LargeTalk::loadRet(const Value& libObj) {
@@ -234,7 +236,8 @@ void LargeTalk::placeName(const std::string& name) {
     const double x = isRight ? kRightNameShare * nameX_ : nameX_;
     const bool isNew = !nameTf_;
     if (isNew) {
-        nameTf_ = talkui_->addNew<ZTextField>(name, area.height, TextStyle{.color = kNameColor, .bold = true});
+        nameTf_ =
+            talkui_->addNew<ZTextField>(name, area.height, TextStyle{.color = kNameColor, .bold = true});
     }
     const bool isChanged = !isNew && nameTf_->text() != name;
     if (isChanged) nameTf_->setText(name);

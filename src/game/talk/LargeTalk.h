@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/time/Timer.h"
-#include "tooles/ZSetTimeout.h"
 #include "runtime/Event.h"
+#include "tooles/ZSetTimeout.h"
 
 namespace quorin {
 

@@ -90,7 +90,8 @@ void TalkBubble::layOut(bool isCallingFin) {
 
     double bodyY = 0;
     if (name_ && !name_->empty()) {
-        nameTf_ = make<ZTextField>(*name_, kNameSize, TextStyle{.color = kNameColor, .w = kNameWrap, .bold = true});
+        nameTf_ =
+            make<ZTextField>(*name_, kNameSize, TextStyle{.color = kNameColor, .w = kNameWrap, .bold = true});
         plateBg_->setSize(nameTf_->width() + kPlatePadW, nameTf_->height() + kPad);
         plateBg_->setVisible(true);
         nameTf_->setPosition(std::trunc((plateBg_->width() - nameTf_->width()) / 2) + plateBg_->x(),

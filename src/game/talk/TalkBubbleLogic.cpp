@@ -64,8 +64,8 @@ void TalkBubbleLogic::setZG(const Ref<DisplayObject>& speaker) {
     if (wasFollowing) follow(true);
 }
 
-void TalkBubbleLogic::talkBubble(std::string_view cont, double maxW, const MaybeText& name, bool isKeep, int side,
-                                 bool isAutoPlace, double autoHiddenTime) {
+void TalkBubbleLogic::talkBubble(std::string_view cont, double maxW, const MaybeText& name, bool isKeep,
+                                 int side, bool isAutoPlace, double autoHiddenTime) {
     if (isDisposed()) return;
     if (bubble_ && bubble_->text() == cont && isShowing_ && !isHiding_) return;
     isShowing_ = true;
@@ -83,7 +83,8 @@ void TalkBubbleLogic::talkBubble(std::string_view cont, double maxW, const Maybe
     isKeep_ = isKeep;
     closeParent();
     ZSetTimeout::clearTimeout(std::exchange(hideTimer_, 0));
-    if (!std::isnan(autoHiddenTime)) hideTimer_ = ZSetTimeout::setTimeout(bind(&TalkBubbleLogic::hidden), autoHiddenTime);
+    if (!std::isnan(autoHiddenTime))
+        hideTimer_ = ZSetTimeout::setTimeout(bind(&TalkBubbleLogic::hidden), autoHiddenTime);
     if (!bubble_) bubble_ = makeBubble();
     isHiding_ = false;
     bubble_->showText(cont, maxW, name, side, bind(&TalkBubbleLogic::showTalkFin));
@@ -105,7 +106,8 @@ void TalkBubbleLogic::showTalkFin() {
         other->hidden();
     }
     if (!isKeep_) currentParent = this;
-    if (std::ranges::find(shownList, Ref<TalkBubbleLogic>(this)) == shownList.end()) shownList.emplace_back(this);
+    if (std::ranges::find(shownList, Ref<TalkBubbleLogic>(this)) == shownList.end())
+        shownList.emplace_back(this);
     if (isAutoPosition_) follow(true);
     lastFlush_ = -1;
     flushPosition();

@@ -6,6 +6,7 @@
 #include "game/fighter/BasicPerson.h"
 #include "game/talk/LargeTalk.h"
 #include "game/talk/TalkBubbleLogic.h"
+#include "game/ui/IcoZClip.h"
 #include "game/world/ZWorld.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
@@ -13,7 +14,6 @@
 #include "logic/talk/StartShowTalkLogic.h"
 #include "logic/talk/TalkSelectLogic.h"
 #include "logic/world/DisplayToWorldFloor.h"
-#include "game/ui/IcoZClip.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
@@ -138,7 +138,8 @@ void ShowTalkLogic::approach(const Ref<ZGameSprite>& user, const Ref<ZWorld>& wo
     const double halfGap = std::trunc(npcWidth / 2) + (std::isnan(user->halfX) ? 0 : user->halfX);
     const double gap = std::isnan(talkLen) ? halfGap : talkLen;
     const double toX = isUserRight ? talkD->x() + gap : talkD->x() - gap;
-    ai->moveToXY(toX, user->y(), [self = Ref<ShowTalkLogic>(this), isUserRight] { self->arrive(isUserRight); });
+    ai->moveToXY(toX, user->y(),
+                 [self = Ref<ShowTalkLogic>(this), isUserRight] { self->arrive(isUserRight); });
 }
 
 void ShowTalkLogic::arrive(bool isUserRight) {

@@ -226,7 +226,8 @@ void StartShowTalkLogic::nextTalk() {
             adapter->gotoPlayLabel(action.str());
         }
     }
-    if (!line.isWaiting && !line.isSelect) TouchMask::getInstance()->show(bind(&StartShowTalkLogic::nextTalk));
+    if (!line.isWaiting && !line.isSelect)
+        TouchMask::getInstance()->show(bind(&StartShowTalkLogic::nextTalk));
 }
 
 bool StartShowTalkLogic::presentAsDialogue(Line& line) {
@@ -243,10 +244,10 @@ bool StartShowTalkLogic::presentAsDialogue(Line& line) {
         speakerName.reset();
     }
     const std::string cont = o.opt("cont").str();
-    const bool isHouseBubble = o.opt("type").equalsText(kBubbleLine) ||
-                               (attached.isRecord() && speakerName &&
-                                attached.opt("name").equalsText(*speakerName) &&
-                                attached.opt("x").equalsText("位置1"));
+    const bool isHouseBubble =
+        o.opt("type").equalsText(kBubbleLine) ||
+        (attached.isRecord() && speakerName && attached.opt("name").equalsText(*speakerName) &&
+         attached.opt("x").equalsText("位置1"));
     if (isHouseBubble) {
         o.set("type", kBubbleLine);
         if (cont.empty()) {
@@ -321,9 +322,9 @@ bool StartShowTalkLogic::applyParams(Line& line) {
             Value row = role->prop.opt(Key(id));
             if (row.isList()) row = row[0];
             if (row.isRecord()) {
-                Util::showTip(fmt::format("<font color='#ffffff'>获得道具:</font><font color='#{}'>{}({}个)</font>",
-                                          Util::getQualityColor(row.opt("quality").str()),
-                                          row.opt("name").str(), count));
+                Util::showTip(fmt::format(
+                    "<font color='#ffffff'>获得道具:</font><font color='#{}'>{}({}个)</font>",
+                    Util::getQualityColor(row.opt("quality").str()), row.opt("name").str(), count));
             }
         }
     }
@@ -363,7 +364,8 @@ void StartShowTalkLogic::grantRewards(const Value& params, const Line& line) {
         // The record refuses to take more than the player has; then there is nothing to announce.
         if (role->modifyGold(amount, true, "对话获得金币")) {
             Util::playSound(kCoinSound, {}, {.volume = kCoinVolume});
-            Util::showTip(fmt::format("<font color='#ffffff'>钱:</font><font color='#f0d687'>+{}</font>", amount));
+            Util::showTip(
+                fmt::format("<font color='#ffffff'>钱:</font><font color='#f0d687'>+{}</font>", amount));
         }
     }
     if (const auto exp = param(params, "经验")) {
@@ -377,8 +379,8 @@ void StartShowTalkLogic::grantRewards(const Value& params, const Line& line) {
             // No orbs can fly to grant it on arrival, so it is granted at once.
             role->addTotalExp(orbs);
         }
-        Util::showTip(
-            fmt::format("<font color='#ffffff'>经验:</font><font color='#0fff03'>+{}</font>", numberText(amount)));
+        Util::showTip(fmt::format("<font color='#ffffff'>经验:</font><font color='#0fff03'>+{}</font>",
+                                  numberText(amount)));
     }
     if (const auto souls = param(params, "魂")) {
         const auto list = idsOf(*souls);
@@ -388,7 +390,8 @@ void StartShowTalkLogic::grantRewards(const Value& params, const Line& line) {
         const int amount = integerOf(*diamonds);
         if (role->modifyDiamond(amount, true, "对话中获得钻")) {
             Util::playSound(kCoinSound, {}, {.volume = kCoinVolume});
-            Util::showTip(fmt::format("<font color='#ffffff'>钻:</font><font color='#f0d687'>+{}</font>", amount));
+            Util::showTip(
+                fmt::format("<font color='#ffffff'>钻:</font><font color='#f0d687'>+{}</font>", amount));
         }
     }
 }
@@ -405,7 +408,8 @@ void StartShowTalkLogic::pluginClosed() {
 
 // ---- Option lists ----
 
-void StartShowTalkLogic::openSelect(std::string_view selectID, const MaybeText& text, int mask, int position) {
+void StartShowTalkLogic::openSelect(std::string_view selectID, const MaybeText& text, int mask,
+                                    int position) {
     TalkSelectLogic::getInstance()->show(Value(selectID), text, bind(&StartShowTalkLogic::selectRet),
                                          Value::list({arr_}), mask, position);
 }
@@ -419,7 +423,8 @@ void StartShowTalkLogic::showSelect() {
     if (isDispose_ || selectObj_.isAbsent()) return;
     const Value pending = std::exchange(selectObj_, Value());
     TalkSelectLogic::getInstance()->show(pending["selectID"], pending.opt("talkCont").maybeText(),
-                                         bind(&StartShowTalkLogic::selectRet), Value::list({arr_}), kMaskInvisible);
+                                         bind(&StartShowTalkLogic::selectRet), Value::list({arr_}),
+                                         kMaskInvisible);
     if (const auto box = LargeTalk::instance) box->showMask();
 }
 
@@ -443,8 +448,8 @@ void StartShowTalkLogic::selectRet(const Value& o, const Value& arr) {
 }
 
 void StartShowTalkLogic::gotoID(const Value& id, const Value& selectContent) {
-    const Value parts = checkGotoID(id, bind(&StartShowTalkLogic::nextTalk),
-                                    bind(&StartShowTalkLogic::closeContinueSelect));
+    const Value parts =
+        checkGotoID(id, bind(&StartShowTalkLogic::nextTalk), bind(&StartShowTalkLogic::closeContinueSelect));
     if (!parts.isList() || parts.size() < 2) return;
     const std::string selectID = parts[1].str();
     const MaybeText text = isNone(selectContent) ? MaybeText() : selectContent.maybeText();

@@ -9,11 +9,13 @@
 #include "logic/world/DisplayToWorldFloor.h"
 #include "logic/world/WorldFloorDisplay.h"
 #include "movie/clip/ZClip.h"
+#include "platform/storage/File.h"
 #include "runtime/Guard.h"
 #include "runtime/Random.h"
 #include "runtime/Sort.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
+#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/State.h"
@@ -61,8 +63,11 @@ struct TalkFile {
 TalkFile readTalkFile(std::string_view fileName) {
     const auto assets = ZAssetManager::getInstance();
     const std::string path = fmt::format("/res/{}/talk/{}", Util::vmDir, fileName);
-    Value content;
-    guardQuietly([&] { content = assets->readJson(path); });
+    Value content = assets->readJsonCatch.opt(AssetNames::withoutLeadingSlash(path));
+    // Most NPCs have no lines for some job, which is no error.
+    const bool isThere = File(AssetNames::fullPath(path, false, true)).exists() ||
+                         File(AssetNames::fullPath(path, false, false)).exists();
+    if (content.isAbsent() && isThere) guardQuietly([&] { content = assets->readJson(path); });
     TalkFile file;
     if (content.isList()) {
         file.entries = itemsOf(content);
@@ -143,8 +148,7 @@ void ShowTalkLogic::startTalkObj(const Value& npcObj) {
 bool ShowTalkLogic::buildTalkObj(const Value& npcObj) {
     const std::string pinyin = PinYinUtil::toPinyin(npcObj.opt("id").str());
     const TalkFile shared = readTalkFile("0_talk_" + pinyin + ".jobj");
-    const TalkFile own =
-        readTalkFile(fmt::format("{}_talk_{}.jobj", RoleInfo::getInstance()->job(), pinyin));
+    const TalkFile own = readTalkFile(fmt::format("{}_talk_{}.jobj", RoleInfo::getInstance()->job(), pinyin));
 
     std::vector<Value> arr;
     std::vector<Value> randArr;
@@ -221,7 +225,8 @@ void ShowTalkLogic::chooseEntry(const Value& npcObj) {
     playEntry(npcObj, picked.opt("arr"), false);
 }
 
-std::vector<Value> ShowTalkLogic::initArrayList(const std::vector<Value>& fresh, const std::vector<Value>& known,
+std::vector<Value> ShowTalkLogic::initArrayList(const std::vector<Value>& fresh,
+                                                const std::vector<Value>& known,
                                                 const std::vector<Value>& old, int from) {
     std::vector<Value> groups[4];
     for (const Value& entry : fresh) {

@@ -3,11 +3,11 @@
 #include "game/actor/ZGameSprite.h"
 #include "game/ui/IcoZClip.h"
 #include "game/world/ZWorld.h"
-#include "movie/ZSkeletonClip.h"
 #include "logic/rules/UIState.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/talk/ShowTalkLogic.h"
 #include "logic/world/DisplayToWorldFloor.h"
+#include "movie/ZSkeletonClip.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/assets/ZAssetManager.h"
@@ -33,8 +33,9 @@ struct Spot {
 
 Spot spotOf(const Ref<DisplayObject>& d, const Ref<ZWorld>& world) {
     if (const auto actor = d.as<ZGameSprite>()) {
-        return {actor->x(), {actor->x(), actor->y() - actor->waitHeight() * actor->scaleY() -
-                                             kHeadGap * Util::powerScale}};
+        return {
+            actor->x(),
+            {actor->x(), actor->y() - actor->waitHeight() * actor->scaleY() - kHeadGap * Util::powerScale}};
     }
     Rect r = d->getBounds(d->parent());
     if (const auto skeleton = d.as<ZSkeletonClip>()) {

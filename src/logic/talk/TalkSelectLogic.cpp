@@ -153,7 +153,8 @@ void TalkSelectLogic::selectRet(const Value& o) {
     if (!maskQ_ || maskType_ == kMaskInvisible) return dispose();
     isCloseing = true;
     Tween::cancel(maskTween_);
-    maskTween_ = Tween::to(maskQ_, kMaskSeconds, {{"alpha", 0}}, {.onComplete = bind(&TalkSelectLogic::maskFadeFin)});
+    maskTween_ =
+        Tween::to(maskQ_, kMaskSeconds, {{"alpha", 0}}, {.onComplete = bind(&TalkSelectLogic::maskFadeFin)});
 }
 
 void TalkSelectLogic::maskFadeFin() {

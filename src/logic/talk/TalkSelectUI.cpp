@@ -36,8 +36,8 @@ RasterFilters glow() {
 
 }  // namespace
 
-void TalkSelectUI::show(const Value& arr, const MaybeText& content, const Function& selectRet, const Value& argas,
-                        int showPositionType) {
+void TalkSelectUI::show(const Value& arr, const MaybeText& content, const Function& selectRet,
+                        const Value& argas, int showPositionType) {
     arr_ = arr;
     content_ = content;
     selectRet_ = selectRet;
@@ -62,9 +62,9 @@ void TalkSelectUI::layOut() {
     const double size = kTextSize * Util::powerScale;
     double rowY = 0;
     if (content_ && !content_->empty()) {
-        contTf_ = addNew<ZTextField>(*content_, size,
-                                     TextStyle{.color = 0xFFFFFF, .w = Util::stageW - 4 * size, .bold = true,
-                                               .filters = glow()});
+        contTf_ = addNew<ZTextField>(
+            *content_, size,
+            TextStyle{.color = 0xFFFFFF, .w = Util::stageW - 4 * size, .bold = true, .filters = glow()});
         contTf_->setY(size);
         rowY = contTf_->y() + contTf_->height() + size;
     }
