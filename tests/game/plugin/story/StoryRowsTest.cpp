@@ -222,6 +222,18 @@ TEST_F(StoryRowsTest, TheForestCaptionsLieAcrossTheTopOfTheScreen) {
     savePng(screenshot(), "forest-captions");
 }
 
+TEST_F(StoryRowsTest, AVideoInTheSceneTakesThePlaceOfTheOneAtItsPosition) {
+    const auto manager =
+        play(R"([{"type": "视频", "model": "余烬.mp4", "name": "甲", "x": 100, "params": "位置:左"},
+                                  {"type": "视频", "model": "余烬.mp4", "name": "乙", "x": 600, "params": "位置:左"},
+                                  {"name": "this", "delay": "点击"}])");
+    ASSERT_EQ(manager->positionCatch.size(), 1u);
+    EXPECT_EQ(manager->positionCatch[0].video->name, "乙");
+    EXPECT_EQ(manager->animatCatch.size(), 1u);
+    EXPECT_TRUE(advanceUntil([&] { return manager->positionCatch[0].video->parent() != nullptr; }, 5000));
+    EXPECT_DOUBLE_EQ(manager->positionCatch[0].video->x(), 600 * s());
+}
+
 TEST_F(StoryRowsTest, ALevelGoesOntoTheMonstersOwnCopy) {
     provideTable("guaiwuNPCbiao",
                  json::parse(R"({"怪物表": {"wolf": [{"id": "wolf", "model": "守夜人", "lv": 1}]}})"));
