@@ -1,9 +1,11 @@
 #include "StageTest.h"
 #include "game/actor/ZGameSprite.h"
+#include "game/fighter/BasicPerson.h"
 #include "logic/rules/StageHooks.h"
 #include "movie/sound/PlaySound.h"
 #include "movie/sound/PlayingSound.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
 
 namespace quorin::test {
 namespace {
@@ -70,6 +72,30 @@ TEST_F(LoadChainTest, TheEntryEndsHalfASecondAfterTheBuildAndStartsTheStageOnce)
     EXPECT_TRUE(switcher->isEffectFin);
     advance(2000);
     EXPECT_EQ(starts.size(), 1u);
+}
+
+TEST_F(LoadChainTest, ASavedStageComesBackWithItsActorsAndCamera) {
+    ASSERT_TRUE(enter({}, std::string("灰谷林")));
+    const auto passer = Util::newPerson(ZAssetManager::getInstance()->getLibObj("猎户")).as<BasicPerson>();
+    passer->name = "路人";
+    passer->setGroup("3");
+    ZWorld::instance->addPerson(passer, 2);
+    passer->setX(900);
+    passer->turnLeft(true);
+    stage()->saveCurrStatus();
+    const Value status = switcher->currGameStageInfo["stageStatus"];
+    ASSERT_TRUE(status.isRecord());
+    EXPECT_EQ(status["cs"], ZWorld::instance->cameraScaleNum());
+
+    stage()->flush();
+    ASSERT_TRUE(advanceUntil([&] { return starts.size() == 2; }, 20'000));
+    const auto back = ZWorld::instance->getChildByGameSpriteName("路人").as<BasicPerson>();
+    ASSERT_TRUE(back);
+    EXPECT_NE(back, passer);
+    EXPECT_NEAR(back->x(), 900, 0.01);
+    EXPECT_EQ(back->line(), 2);
+    EXPECT_EQ(back->direction(), -1);
+    EXPECT_EQ(back->group(), "3");
 }
 
 }  // namespace
