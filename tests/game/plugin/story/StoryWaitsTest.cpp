@@ -130,6 +130,14 @@ TEST_F(StoryWaitsTest, ARowThatWaitsForItsLibraryRunsAgainWithoutPayingTwice) {
     EXPECT_EQ(role->gold(), 1100);
 }
 
+TEST_F(StoryWaitsTest, ARowThatMakesTheFighterItWaitsForStepsOnOnce) {
+    play(R"([{"name":"丙","model":"shouyeren","x":500,"delay":"怪物出现"},{"note":"a","delay":"点击"},
+        {"note":"b","delay":"点击"}])");
+    advance(100);
+    EXPECT_TRUE(manager->getNameDisplay("丙"));
+    EXPECT_THAT(ran(), ElementsAre("a"));
+}
+
 TEST_F(StoryWaitsTest, ADeathWaitGivesThePlayerControlUntilTheDeath) {
     const auto a = foe("甲");
     play(R"([{"delay":"死亡:无人","note":"gone"},{"delay":"死亡:甲"},{"note":"after","delay":"点击"}])");

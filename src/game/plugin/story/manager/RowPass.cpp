@@ -141,6 +141,8 @@ struct StoryManager::RowSteps {
     StoryManager& m;
     RowPass& pass;
     bool isFirstPass;
+    /// The delay set up a wait that steps the story on when it is met.
+    bool isSteppedByWait = false;
 };
 
 void StoryManager::execData(const Value& o, int isDelay) {
@@ -156,6 +158,9 @@ void StoryManager::runPass(const Value& o, int isDelay, bool isAfterLoad) {
     if (!steps.prepare() || !steps.applyDelay() || steps.speakWithoutScene() || !steps.runEffects()) return;
 
     steps.showTapWait();
+    // A wait that steps the story by itself keeps the row holding, also when the row made its actor: the
+    // story goes on once, when the wait is met.
+    if (steps.isSteppedByWait) pass.isDelay = 1;
     if (steps.isFirstPass) steps.registerSkip();
     if (pass.isDelay != 0) return;
     if (isInit || !isSkip) return nextCG();
@@ -239,6 +244,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::setUpDelay(const std::stri
         if (const auto world = ZWorld::instance)
             world->addEventListener(ZWorld::EVENT_ADD_PERSON, m.bind(&StoryManager::personAddHandle));
         hold();
+        isSteppedByWait = true;
         return Delay::Continue;
     }
     if (word == "等待脚本") {
@@ -249,6 +255,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::setUpDelay(const std::stri
         }
         globals.set("nextCG", m.bind(&StoryManager::nextCG));
         hold();
+        isSteppedByWait = true;
         return Delay::Continue;
     }
     if (word == "跳转场景") {
