@@ -4,6 +4,7 @@
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/story/ShowHomeLogic.h"
+#include "logic/talk/ShowTalkLogic.h"
 #include "movie/ZGameClip.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
@@ -74,6 +75,20 @@ TEST_F(ShowHomeTest, OffersItsTalkEntriesOnlyWhileAHouseWithADefaultNpcRuns) {
     showHouse();
     ShowHomeLogic::instance->start();
     EXPECT_FALSE(Util::pluginObj["showAll"].truthy());
+}
+
+TEST_F(ShowHomeTest, TheDefaultNpcTalksInHouseBubblesAndTheHouseComesBackToThem) {
+    showHouse();
+    ShowHomeLogic::instance->start();
+    const auto talk = ShowTalkLogic::instance;
+    ASSERT_TRUE(talk);
+    EXPECT_EQ(talk->checkCon, std::string(ShowHomeLogic::kBubbleTalk));
+
+    // Another talk ends: the house goes back to the bubbles.
+    talk->talkFin();
+    talk->checkCon = "其它";
+    talk->dispatchEventWith(ShowTalkLogic::EVENT_TALK_END);
+    EXPECT_EQ(talk->checkCon, std::string(ShowHomeLogic::kBubbleTalk));
 }
 
 }  // namespace
