@@ -1,5 +1,6 @@
 #include "StageTest.h"
 #include "game/actor/ZGameSprite.h"
+#include "game/debug/DebugUDP.h"
 #include "logic/rules/StageHooks.h"
 #include "tooles/store/SaveLogic.h"
 #include "ui/ZLoading.h"
@@ -118,6 +119,18 @@ TEST_F(SwitcherTest, AStoredDeathTurnsAnySwitchIntoTheRevive) {
     ASSERT_TRUE(advanceUntil([&] { return starts.size() == 2; }, 20'000));
     EXPECT_TRUE(takeError("没有找到场景:教堂ico"));
     EXPECT_EQ(stage()->parseObj["warID"], "无明之城");
+}
+
+TEST_F(SwitcherTest, TheConsoleSwitchesByWarOrBySceneAndWar) {
+    DebugUDP::getInstance()->runCommend("turnstage", " , ");
+    advance(1000);
+    EXPECT_TRUE(starts.empty()) << "both ids blank";
+    DebugUDP::getInstance()->runCommend("turnstage", "灰谷林");
+    ASSERT_TRUE(advanceUntil([&] { return starts.size() == 1; }, 20'000));
+    EXPECT_EQ(stage()->parseObj["warID"], "灰谷林");
+    DebugUDP::getInstance()->runCommend("turnstage", "幽洞,幽洞");
+    ASSERT_TRUE(advanceUntil([&] { return starts.size() == 2; }, 20'000));
+    EXPECT_EQ(stage()->parseObj["sceneID"], "幽洞");
 }
 
 }  // namespace

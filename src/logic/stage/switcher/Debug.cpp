@@ -40,8 +40,11 @@ MaybeText nonBlank(std::string_view part) {
     return trimmed.empty() ? MaybeText() : MaybeText(trimmed);
 }
 
+/// A command's answer goes to the console client that sent it.
 void reply(std::string_view text, const MaybeText& client) {
-    DebugUDP::getInstance()->showlog(text, client);
+    const auto link = DebugUDP::getInstance()->udp;
+    link->sendToClientByName(Value::record({{"type", "showLog"}, {"name", link->name}, {"value", text}}),
+                             client);
 }
 
 void turnstage(std::string_view parameter) {
