@@ -247,7 +247,8 @@ TEST_F(StoryRowsTest, ALevelGoesOntoTheMonstersOwnCopy) {
 TEST_F(StoryRowsTest, TheOpeningStoryPlaysThroughAndPaysOnce) {
     const Value rows = ZAssetManager::getInstance()->readJson(Util::tablePath("juqing/1/jq_kaichang.jobj"));
     ASSERT_TRUE(rows.isList());
-    hero->setX(300);
+    // The old hunter stands down the road, as he does in the town.
+    watchman(2200)->name = "老猎人";
     const auto manager = make<StoryManager>(rows);
     manager->init();
     manager->start(Function([this] { finished = true; }));
