@@ -9,6 +9,7 @@
 #include "movie/clip/ZClip.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
@@ -51,8 +52,6 @@ constexpr double kAutoCloseMs = 100;
 constexpr int kEnterKey = 13;
 constexpr uint32_t kTextColor = 0xFDFCFA;
 constexpr uint32_t kNameColor = 0xEEF166;
-/// The portrait goes above this many layers of "head".
-constexpr int kPortraitLayer = 2;
 /// On the right, the name plate and the text start at this share of the name area's x.
 constexpr double kRightNameShare = 0.1;
 
@@ -60,9 +59,23 @@ bool isNone(const Value& v) {
     return v.isAbsent() || (v.isText() && v.str().empty());
 }
 
+/// The first area of that id in the clip or the clips inside it, in the clip's units.
 Rect areaOf(const Ref<ZClip>& clip, std::string_view id) {
-    const Value area = clip ? clip->getCurrAreaById(Value(id)) : Value();
-    return area.isAbsent() ? Rect{} : areaRect(area);
+    if (!clip) return {};
+    const Value areas = clip->getCurrArea(true);
+    if (!areas.isList()) return {};
+    for (const Value& area : areas.items()) {
+        if (!area.opt("id").equalsText(id) && !area.opt("name").equalsText(id)) continue;
+        Rect box = areaRect(area);
+        const auto holder = area.opt("zm").as<ZClip>();
+        if (holder && holder != clip) {
+            const Point at = clip->globalToLocal(holder->localToGlobal({box.x, box.y}));
+            box.x = at.x;
+            box.y = at.y;
+        }
+        return box;
+    }
+    return {};
 }
 
 std::string textOf(const Value& to) {
@@ -139,8 +152,12 @@ void LargeTalk::loadRet(const Value& libObj) {
         dispose();
         return;
     }
-    ui_ = Util::root()->addNew<ZUI>(libObj, "UITalk");
+    box_ = Util::root()->addNew<Sprite>();
+    box_->addEventListener(TouchEvent::TOUCH, bind(&LargeTalk::touchHandle));
+    ui_ = box_->addNew<ZUI>(libObj, "UITalk");
     talkui_ = ui_->optionalChild<ZClip>("talkui");
+    // What the game writes goes on a layer of its own over the box, in the units of "talkui".
+    overlay_ = box_->addNew<Sprite>();
     head_ = findChild<ZClip>(talkui_, "head");
     next_ = findChild<ZClip>(talkui_, "next");
     if (next_) {
@@ -150,10 +167,10 @@ void LargeTalk::loadRet(const Value& libObj) {
     nameX_ = areaOf(talkui_, "姓名").x;
     contX_ = areaOf(talkui_, "内容").x;
 
-    const double homeY = ui_->y();
-    ui_->setY(homeY + ui_->contentH());
+    boxH_ = ui_->contentH();
+    box_->setY(boxH_);
     isRising_ = true;
-    slide_ = Tween::to(ui_, kSlideSeconds, {{"y", homeY}},
+    slide_ = Tween::to(box_, kSlideSeconds, {{"y", 0}},
                        {.transition = "easeOut", .onComplete = bind(&LargeTalk::slideInFin)});
     startShowContent();
 }
@@ -167,8 +184,17 @@ std::string LargeTalk::portraitLibName() const {
     return tmodel_ + faceSuffix_;
 }
 
+void LargeTalk::alignOverlay() {
+    if (!talkui_ || !overlay_) return;
+    const Point origin = box_->globalToLocal(talkui_->localToGlobal({0, 0}));
+    const Point unit = box_->globalToLocal(talkui_->localToGlobal({100, 100}));
+    overlay_->setPosition(origin.x, origin.y);
+    overlay_->setScale((unit.x - origin.x) / 100);
+}
+
 void LargeTalk::startShowContent() {
     if (isDisposed() || !ui_) return;
+    alignOverlay();
     if (tmodel_.empty()) tmodel_ = std::string(kFallbackModel);
     const std::string libName = portraitLibName();
     const Value lib = ZAssetManager::getInstance()->getLibObj(libName + ".zmc");
@@ -203,7 +229,7 @@ void LargeTalk::faceRet(const Value& libObj) {
 }
 
 void LargeTalk::placePortrait(const Value& libObj) {
-    if (!head_) return;
+    if (!overlay_) return;
     const std::string libName = portraitLibName();
     if (libObj.isPresent() && libName != portraitLib_) {
         const bool isFirst = !portrait_;
@@ -214,7 +240,7 @@ void LargeTalk::placePortrait(const Value& libObj) {
         if (portrait_->width() > 0 && area.width > 0) portrait_->setScale(area.width / portrait_->width());
         portrait_->play();
         portrait_->setPosition(area.x, area.y + area.height - portrait_->height());
-        head_->addChildAt(portrait_, std::min(kPortraitLayer, head_->numChildren()));
+        overlay_->addChildAt(portrait_, 0);
         if (isFirst) {
             portrait_->setAlpha(0);
             Tween::to(portrait_, kPortraitFadeSeconds, {{"alpha", 1}});
@@ -224,8 +250,16 @@ void LargeTalk::placePortrait(const Value& libObj) {
         portraitLib_.clear();
     }
     const bool isRight = faceP_ == "-1";
-    head_->setScaleX(isRight ? -1 : 1);
-    head_->setX(isRight ? head_->width() : 0);
+    if (head_) {
+        head_->setScaleX(isRight ? -1 : 1);
+        head_->setX(isRight ? head_->width() : 0);
+    }
+    if (portrait_) {
+        const Rect area = areaOf(talkui_, "人物位置");
+        const double scale = std::abs(portrait_->scaleX());
+        portrait_->setScaleX(isRight ? -scale : scale);
+        portrait_->setX(isRight ? area.x + area.width : area.x);
+    }
     if (next_) next_->setX(isRight ? nextX_ - areaOf(talkui_, "人物位置").width : nextX_);
 }
 
@@ -237,7 +271,7 @@ void LargeTalk::placeName(const std::string& name) {
     const bool isNew = !nameTf_;
     if (isNew) {
         nameTf_ =
-            talkui_->addNew<ZTextField>(name, area.height, TextStyle{.color = kNameColor, .bold = true});
+            overlay_->addNew<ZTextField>(name, area.height, TextStyle{.color = kNameColor, .bold = true});
     }
     const bool isChanged = !isNew && nameTf_->text() != name;
     if (isChanged) nameTf_->setText(name);
@@ -261,7 +295,7 @@ void LargeTalk::startText() {
     double size = std::trunc(area.height / 6);
     if (toInt(size) % 2 == 1) size += 1;
     const TextStyle style{.color = kTextColor, .w = area.width, .lend = std::trunc(size / 3)};
-    if (!contTf_) contTf_ = talkui_->addNew<ZTextField>("", size, style);
+    if (!contTf_) contTf_ = overlay_->addNew<ZTextField>("", size, style);
     contTf_->setText("", size, style);
     contTf_->setPosition(x, area.y);
     text16_ = text::toUtf16(textOf(to_));
@@ -290,7 +324,10 @@ void LargeTalk::contFin() {
 
 void LargeTalk::touchHandle(const Event& event) {
     const auto& touches = static_cast<const TouchEvent&>(event);
-    if (isListening_ && touches.getTouch(mask_, TouchPhase::began)) touchNext();
+    // The box itself lies over the mask, and a tap on it counts as well.
+    const bool isOnUs =
+        touches.getTouch(mask_, TouchPhase::began) || (box_ && touches.getTouch(box_, TouchPhase::began));
+    if (isListening_ && isOnUs) touchNext();
 }
 
 void LargeTalk::keyHandle(const Event& event) {
@@ -351,7 +388,7 @@ void LargeTalk::close() {
     Timer::clear(std::exchange(typewriter_, 0));
     hiddenMask();
     Tween::cancel(slide_);
-    slide_ = Tween::to(ui_, kSlideSeconds, {{"y", ui_->y() + ui_->contentH()}},
+    slide_ = Tween::to(box_, kSlideSeconds, {{"y", boxH_}},
                        {.transition = "easeIn", .onComplete = bind(&LargeTalk::closeStep)});
 }
 
@@ -360,7 +397,9 @@ void LargeTalk::closeStep() {
     if (!next) return dispose();
     // A line came while the box slid away: it opens again with that line.
     isClosing_ = false;
-    if (const auto ui = std::exchange(ui_, nullptr)) Util::disposeDisplay(ui);
+    if (const auto box = std::exchange(box_, nullptr)) Util::disposeDisplay(box);
+    ui_ = nullptr;
+    overlay_ = nullptr;
     if (const auto mask = std::exchange(mask_, nullptr)) Util::disposeDisplay(mask);
     nameTf_ = nullptr;
     contTf_ = nullptr;
@@ -383,7 +422,9 @@ void LargeTalk::dispose() {
     for (auto lib = faceLibs_.rbegin(); lib != faceLibs_.rend(); ++lib)
         guardQuietly([&] { assets->disposeLib(*lib); });
     faceLibs_.clear();
-    if (const auto ui = std::exchange(ui_, nullptr)) Util::disposeDisplay(ui);
+    if (const auto box = std::exchange(box_, nullptr)) Util::disposeDisplay(box);
+    ui_ = nullptr;
+    overlay_ = nullptr;
     nameTf_ = nullptr;
     contTf_ = nullptr;
     portrait_ = nullptr;

@@ -12,6 +12,7 @@
 namespace quorin {
 
 class Quad;
+class Sprite;
 class Tween;
 class ZClip;
 class ZTextField;
@@ -54,6 +55,8 @@ private:
 
     void loadRet(const Value& libObj);
     void slideInFin();
+    /// Lays the game's layer over "talkui", which the box's layout may have moved.
+    void alignOverlay();
     void startShowContent();
     void faceRet(const Value& libObj);
     void placePortrait(const Value& libObj);
@@ -87,6 +90,10 @@ private:
     int count_ = 0;
 
     Ref<Quad> mask_;
+    /// The box, and over it what the game writes and the portrait.
+    Ref<Sprite> box_;
+    Ref<Sprite> overlay_;
+    double boxH_ = 0;
     Ref<ZUI> ui_;
     Ref<ZClip> talkui_;
     Ref<ZClip> head_;

@@ -24,6 +24,7 @@ const auto kClass = defineClass<Skip, Sprite>("game.Skip")
                         .method("hidden", &Skip::hidden);
 
 constexpr std::string_view kLabel = "跳过 ";
+constexpr std::string_view kName = "Skip";
 constexpr double kFontSize = 60;
 constexpr double kMargin = 30;
 constexpr double kTopEveryMs = 1000;
@@ -48,6 +49,7 @@ void Skip::setIsShow(bool isShow) {
 }
 
 void Skip::show(const Function& skipLogic) {
+    name = std::string(kName);
     skipLogic_ = skipLogic;
     Timer::clear(std::exchange(topTimer_, 0));
     const double u = Util::powerScale;

@@ -134,8 +134,12 @@ void ShowTalkLogic::approach(const Ref<ZGameSprite>& user, const Ref<ZWorld>& wo
     if (isNear || distance <= walkLimit || !ai) return faceEachOther(isUserRight);
 
     const auto npc = talkD.as<ZGameSprite>();
-    const double npcWidth = npc ? std::abs(npc->waitWidth() * npc->scaleX()) : talkD->width();
-    const double halfGap = std::trunc(npcWidth / 2) + (std::isnan(user->halfX) ? 0 : user->halfX);
+    double npcWidth = npc ? std::abs(npc->waitWidth() * npc->scaleX()) : talkD->width();
+    // An actor that has not measured its standing pose yet is as wide as it is drawn.
+    if (npcWidth == 0 || std::isnan(npcWidth)) npcWidth = talkD->width();
+    const double userHalf =
+        std::isnan(user->halfX) ? std::abs(user->waitWidth() * user->scaleX()) / 2 : user->halfX;
+    const double halfGap = std::trunc(npcWidth / 2) + userHalf;
     const double gap = std::isnan(talkLen) ? halfGap : talkLen;
     const double toX = isUserRight ? talkD->x() + gap : talkD->x() - gap;
     ai->moveToXY(toX, user->y(),

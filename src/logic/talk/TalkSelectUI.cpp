@@ -5,6 +5,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "movie/clip/ZClip.h"
+#include "platform/input/Touch.h"
 #include "platform/picture/RasterFilter.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
@@ -29,6 +30,23 @@ constexpr double kRowDelay = 0.08;
 constexpr double kNoTextTop = 1.0 / 8;
 constexpr double kRightShare = 0.95;
 constexpr double kBottomShare = 0.9;
+
+/// The first display of that name at any depth below `container`.
+Ref<DisplayObject> findNamed(const Ref<Sprite>& container, std::string_view name) {
+    if (!container) return nullptr;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        const auto child = container->getChildAt(i);
+        if (child->name == name) return child;
+        if (const auto found = findNamed(child.as<Sprite>(), name)) return found;
+    }
+    return nullptr;
+}
+
+/// The display that holds the named parts of a clip: the clip itself, or the frame inside it.
+Ref<Sprite> partsOf(const Ref<Sprite>& clip) {
+    const auto back = findNamed(clip, kDefaultBg);
+    return back && back->parent() ? Ref<Sprite>(back->parent()) : clip;
+}
 
 RasterFilters glow() {
     return {make<RasterGlow>(0x000000, 1, 4, 4, 4, 1)};
@@ -72,18 +90,24 @@ void TalkSelectUI::layOut() {
     double delay = 0;
     for (const Value& row : arr_.items()) {
         const auto clip = make<ZClip>(libObj_, "select", ClipOptions{.set_libScale = kNaN});
+        // A still clip, so that the parts hidden here stay hidden.
+        clip->stop();
         addChild(clip);
-        if (const auto body = clip->numChildren() > 0 ? clip->getChildAt(0).as<Sprite>() : nullptr) {
+        if (const auto body = partsOf(clip->numChildren() > 0 ? clip->getChildAt(0).as<Sprite>() : nullptr)) {
+            if (const auto still = body.as<ZClip>()) still->stop();
             for (int i = 0; i < body->numChildren(); ++i) {
                 const auto part = body->getChildAt(i);
                 if (!part->name.empty()) part->setVisible(false);
             }
             const std::string ico = row.opt("ico").str();
-            const auto icons = findChild<Sprite>(body, "ico_mc");
-            if (!ico.empty() && icons && icons->getChildByName(ico)) {
+            const auto iconClip = body->getChildByName("ico_mc");
+            if (const auto still = iconClip.as<ZClip>()) still->stop();
+            const auto iconParts = findNamed(iconClip.as<Sprite>(), ico);
+            if (!ico.empty() && iconParts) {
+                const auto icons = Ref<Sprite>(iconParts->parent());
                 for (int i = 0; i < icons->numChildren(); ++i) icons->getChildAt(i)->setVisible(false);
-                icons->getChildByName(ico)->setVisible(true);
-                icons->setVisible(true);
+                iconParts->setVisible(true);
+                iconClip->setVisible(true);
             }
             const std::string bg = row.opt("bg").str();
             auto back = body->getChildByName(bg.empty() ? kDefaultBg : bg);
@@ -110,6 +134,9 @@ void TalkSelectUI::layOut() {
         label->setPosition(box.x + std::trunc((box.width - label->width()) / 2), box.y);
         holder->obj = row;
         holder->addEventListener(ButtonLogic::EVENT_CLICK, bind(&TalkSelectUI::clickHandle));
+        // A tap anywhere on the row chooses it, its label and background included.
+        clip->obj = row;
+        clip->addEventListener(TouchEvent::TOUCH, bind(&TalkSelectUI::touchHandle));
     }
 
     const double viewW = width();
@@ -127,10 +154,18 @@ void TalkSelectUI::layOut() {
     }
 }
 
-void TalkSelectUI::clickHandle(const Event& event) {
-    if (isClosing_) return;
+void TalkSelectUI::touchHandle(const Event& event) {
     const auto holder = event.currentTarget.as<ZClip>();
-    if (!holder) return;
+    const auto& touches = static_cast<const TouchEvent&>(event);
+    if (holder && touches.getTouch(holder, TouchPhase::ended)) choose(holder);
+}
+
+void TalkSelectUI::clickHandle(const Event& event) {
+    if (const auto holder = event.currentTarget.as<ZClip>()) choose(holder);
+}
+
+void TalkSelectUI::choose(const Ref<ZClip>& holder) {
+    if (isClosing_) return;
     setTouchable(false);
     selectObj_ = holder->obj;
     close();

@@ -27,6 +27,8 @@ private:
     void loadRet(const Value& libObj);
     void layOut();
     void clickHandle(const Event& event);
+    void touchHandle(const Event& event);
+    void choose(const Ref<ZClip>& holder);
     void closeFin();
 
     Value arr_;

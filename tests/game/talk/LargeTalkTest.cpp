@@ -1,0 +1,83 @@
+#include <gmock/gmock.h>
+
+#include "game/talk/LargeTalk.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "support/Pixels.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/SampleContent.h"
+
+namespace quorin::test {
+namespace {
+
+/// The dialogue box of the sample, on a screen of the design size.
+class LargeTalkTest : public EngineTest {
+public:
+    LargeTalkTest() : EngineTest(1280, 720) { useSampleContent(); }
+
+    /// Shows a line and waits until the box has slid in.
+    void show(const Value& line) {
+        const auto box = LargeTalk::getInstance();
+        if (box != heard) box->addEventListener(LargeTalk::EVENT_TEXT_SHOW_FIN, [this] { ++textShown; });
+        heard = box;
+        box->show(line, Value::record({{"name", "老猎人"}, {"tmodel", "猎人像"}}),
+                  Function([this] { ++nexts; }));
+        advance(600);
+    }
+    static void tap() {
+        Input::tap({640, 600});
+        advance(20);
+    }
+
+    Ref<LargeTalk> heard;
+    int textShown = 0;
+    int nexts = 0;
+};
+
+TEST_F(LargeTalkTest, TypesTheLineOneCharacterEveryTenMsAndTheFirstTapOnlyCompletesIt) {
+    show(Value::record(
+        {{"cont", "灰谷林里妖物成群，小鬼、灰狼，连山里的石头都站起来伤人。"}, {"face", "笑"}}));
+    EXPECT_EQ(textShown, 0);
+    tap();
+    EXPECT_EQ(textShown, 1);
+    EXPECT_EQ(nexts, 0);
+    savePng(screenshot(), "dialogue-box");
+    tap();
+    EXPECT_EQ(nexts, 1);
+    tap();
+    EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(LargeTalkTest, ALineOfNCharactersIsWholeAfterNPlusOneTicksAndEnterActsLikeATap) {
+    show(Value::record({{"cont", "好"}, {"faceP", "右"}}));
+    advance(30);
+    EXPECT_EQ(textShown, 1);
+    EXPECT_EQ(LargeTalk::instance->isShowing, true);
+    Input::keyDown(KeyCode::ENTER);
+    advance(20);
+    EXPECT_EQ(nexts, 1);
+    // No new line came within the 100 ms: the box slides away and is gone.
+    advance(800);
+    EXPECT_FALSE(LargeTalk::instance);
+}
+
+TEST_F(LargeTalkTest, AFinishedLineWaitsWhileTheBoxTakesNoTapsAndAShowDuringTheSlideOpensAgain) {
+    show(Value::record({{"cont", "等一下"}}));
+    EXPECT_EQ(textShown, 1);
+    LargeTalk::instance->touchable = false;
+    tap();
+    EXPECT_EQ(nexts, 0);
+    LargeTalk::instance->touchable = true;
+    tap();
+    EXPECT_EQ(nexts, 1);
+    LargeTalk::instance->close();
+    advance(100);
+    show(Value::record({{"cont", "还有一句"}}));
+    advance(1500);
+    ASSERT_TRUE(LargeTalk::instance);
+    EXPECT_TRUE(LargeTalk::instance->isShowing);
+    EXPECT_EQ(textShown, 2);
+}
+
+}  // namespace
+}  // namespace quorin::test

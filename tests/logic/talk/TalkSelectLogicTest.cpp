@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+
+#include "game/role/RoleInfo.h"
+#include "logic/talk/TalkSelectLogic.h"
+#include "platform/input/Input.h"
+#include "platform/storage/File.h"
+#include "runtime/codec/Json.h"
+#include "support/Pixels.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/AssetNames.h"
+
+namespace quorin::test {
+namespace {
+
+/// Option lists of the sample's layout; the handler keeps what it hears.
+class TalkSelectLogicTest : public EngineTest {
+public:
+    TalkSelectLogicTest() : EngineTest(1280, 720) {
+        useSampleContent();
+        RoleInfo::getInstance()->setValue(json::parse(R"({"roleId": 7, "job": 3, "roleName": "阿灰"})"));
+    }
+
+    void open(const Value& id, const MaybeText& text = {}, int mask = 1) {
+        TalkSelectLogic::getInstance()->show(id, text, Function([this](const Value& o, const Value& tag) {
+                                                 answers.push_back(o);
+                                                 tags.push_back(tag.str());
+                                             }),
+                                             Value::list({"问"}), mask);
+    }
+
+    std::vector<Value> answers;
+    std::vector<std::string> tags;
+};
+
+TEST_F(TalkSelectLogicTest, AnInlineListOffersItsItemsAndATapHandsTheChosenRowOverOnceTheMaskHasFaded) {
+    open("问路_猎人_委托,告辞_");
+    advance(1000);
+    ASSERT_TRUE(TalkSelectLogic::isShow());
+    savePng(screenshot(), "option-list");
+    // The second row: the column stands an eighth of the free height from the top.
+    Input::tap({640, 170});
+    advance(400);
+    EXPECT_TRUE(answers.empty());
+    advance(600);
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0]["name"].str(), "告辞");
+    EXPECT_EQ(answers[0]["toId"].str(), "");
+    EXPECT_THAT(tags, ::testing::ElementsAre("问"));
+    EXPECT_FALSE(TalkSelectLogic::instance);
+}
+
+TEST_F(TalkSelectLogicTest, RowsAreKeptByJobAndConditionsAndTheHandlerGetsACopy) {
+    File(AssetNames::fullPath("res/demovmserver/select/shaixuan_select.jobj", false, true))
+        .write(R"([{"name": "b", "job": "刺客"}, {"name": "a", "job": "战士|法师"}, {"name": "c", "job": "0",
+            "hcon": "调试模式|等级:1"}, {"name": "d", "con": "0"}, {"name": "e"}])",
+               File::Survives::Kill);
+    for (int round = 0; round < 2; ++round) {
+        open("shaixuan", {}, -1);
+        advance(1000);
+        ASSERT_TRUE(TalkSelectLogic::isShow());
+        // The first row shown is the mage's own.
+        Input::tap({640, 105});
+        advance(1000);
+        ASSERT_EQ(answers.size(), round + 1U);
+        EXPECT_EQ(answers.back()["name"].str(), "a");
+        answers.back().set("name", "改");
+    }
+}
+
+TEST_F(TalkSelectLogicTest, ClosingAListWhoseFileIsStillOnTheWayAnswersOnceWithNoChoiceAndItNeverOpens) {
+    open("老猎人");
+    TalkSelectLogic::instance->close(true);
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_TRUE(answers[0].isNull());
+    advance(2000);
+    EXPECT_EQ(answers.size(), 1U);
+    EXPECT_FALSE(TalkSelectLogic::isShow());
+}
+
+TEST_F(TalkSelectLogicTest, AListAskedForByTheHandlerOfTheLastOneOpensRightAfterIt) {
+    TalkSelectLogic::getInstance()->show("甲_1,乙_2", {}, Function([&](const Value& o) {
+                                             answers.push_back(o);
+                                             if (answers.size() == 1) open("丙_3,丁_4", "还有？", -1);
+                                         }),
+                                         {}, -1);
+    advance(1000);
+    TalkSelectLogic::instance->close();
+    advance(1000);
+    ASSERT_GE(answers.size(), 1U);
+    EXPECT_TRUE(answers[0].isNull());
+    EXPECT_TRUE(TalkSelectLogic::isShow());
+}
+
+}  // namespace
+}  // namespace quorin::test
