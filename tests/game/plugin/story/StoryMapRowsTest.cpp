@@ -56,6 +56,18 @@ TEST_F(StoryMapRowsTest, ATeleportGoesOnAtOnce) {
     EXPECT_TRUE(advanceUntil([&] { return finished; }, 500));
 }
 
+TEST_F(StoryMapRowsTest, AWalkWithAWayHoldsTheStoryUntilTheIconArrives) {
+    // A few cells down and to the right, over open ground.
+    const double x = map->userIco->x() + 150;
+    const double y = map->userIco->y() + 150;
+    play(moveRow(x, y));
+    advance(150);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 20'000));
+    EXPECT_NEAR(map->userIco->x(), x, 30);
+    EXPECT_NEAR(map->userIco->y(), y, 30);
+}
+
 TEST_F(StoryMapRowsTest, AWalkThatFindsNoWayGoesOnAtOnce) {
     // On the shore, facing the sea: the very first step is blocked, so not even the way to the water's edge
     // leads anywhere.

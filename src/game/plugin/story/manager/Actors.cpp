@@ -155,7 +155,8 @@ void StoryManager::ActorSteps::moveMapIcon(StoryManager& m, RowPass& pass, ShowM
         return;
     }
     // A walk that finds no way never arrives, so only a walk with a way holds the story.
-    const bool hasWay = map.tmwl && map.tmwl->search({ico->x(), ico->y()}, {x, y}).size() > 0;
+    // The way's first point is the cell the icon stands in.
+    const bool hasWay = map.tmwl && map.tmwl->search({ico->x(), ico->y()}, {x, y}).size() > 1;
     if (isDone && hasWay) {
         m.touchNext = false;
         pass.isDelay = 1;
