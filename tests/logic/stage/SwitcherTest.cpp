@@ -115,10 +115,11 @@ TEST_F(SwitcherTest, AStoredDeathTurnsAnySwitchIntoTheRevive) {
     switcher->parse({}, std::string("灰谷林"));
     EXPECT_TRUE(switcher->isSaveStageInfo);
     EXPECT_FALSE(SaveLogic::getInstance()->getObject("isDie").truthy());
-    // The revive goes to the church, which the sample has not, and so to the town.
+    // The revive wakes the hero by the town's chapel.
     ASSERT_TRUE(advanceUntil([&] { return starts.size() == 2; }, 20'000));
-    EXPECT_TRUE(takeError("没有找到场景:教堂ico"));
-    EXPECT_EQ(stage()->parseObj["warID"], "无明之城");
+    EXPECT_EQ(stage()->parseObj["warID"], "教堂ico");
+    EXPECT_EQ(stage()->parseObj["sceneID"], "无明之城");
+    EXPECT_EQ(switcher->getFightObj("user_hp"), 1);
 }
 
 TEST_F(SwitcherTest, TheConsoleSwitchesByWarOrBySceneAndWar) {
