@@ -118,7 +118,7 @@ TEST_F(SwitcherTest, AStoredDeathTurnsAnySwitchIntoTheRevive) {
     // The revive wakes the hero by the town's chapel.
     ASSERT_TRUE(advanceUntil([&] { return starts.size() == 2; }, 20'000));
     EXPECT_EQ(stage()->parseObj["warID"], "教堂ico");
-    EXPECT_EQ(stage()->parseObj["sceneID"], "无明之城");
+    EXPECT_EQ(stage()->stageObj["name"], "无明之城");
     EXPECT_EQ(switcher->getFightObj("user_hp"), 1);
 }
 
