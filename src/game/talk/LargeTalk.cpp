@@ -59,8 +59,19 @@ bool isNone(const Value& v) {
     return v.isAbsent() || (v.isText() && v.str().empty());
 }
 
-/// The first area of that id in the clip or the clips inside it, in the clip's units.
-Rect areaOf(const Ref<ZClip>& clip, std::string_view id) {
+}  // namespace
+
+Ref<DisplayObject> LargeTalk::partNamed(const Ref<Sprite>& container, std::string_view name) {
+    if (!container) return nullptr;
+    for (int i = 0; i < container->numChildren(); ++i) {
+        const auto child = container->getChildAt(i);
+        if (child->name == name) return child;
+        if (const auto found = partNamed(child.as<Sprite>(), name)) return found;
+    }
+    return nullptr;
+}
+
+Rect LargeTalk::areaOf(const Ref<ZClip>& clip, std::string_view id) {
     if (!clip) return {};
     const Value areas = clip->getCurrArea(true);
     if (!areas.isList()) return {};
@@ -77,6 +88,8 @@ Rect areaOf(const Ref<ZClip>& clip, std::string_view id) {
     }
     return {};
 }
+
+namespace {
 
 std::string textOf(const Value& to) {
     if (!isNone(to.opt("cont"))) return to["cont"].str();

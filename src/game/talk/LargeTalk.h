@@ -5,12 +5,14 @@
 
 #include <optional>
 
+#include "platform/geometry/Rect.h"
 #include "platform/time/Timer.h"
 #include "runtime/Event.h"
 #include "tooles/ZSetTimeout.h"
 
 namespace quorin {
 
+class DisplayObject;
 class Quad;
 class Sprite;
 class Tween;
@@ -40,6 +42,13 @@ public:
     /// Taps and keys off, the box slides down, then it is disposed.
     void close();
     void dispose() override;
+
+    /// The first area of that id in the clip or in the clips inside it, in the clip's units; empty when none.
+    static Rect areaOf(const Ref<ZClip>& clip, std::string_view id);
+
+    /// The first display of that name at any depth below `container`: the named parts of a clip lie in the
+    /// frame inside it.
+    static Ref<DisplayObject> partNamed(const Ref<Sprite>& container, std::string_view name);
 
     /// The box is open.
     bool isShowing = false;

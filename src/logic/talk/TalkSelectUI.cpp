@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/talk/LargeTalk.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "movie/clip/ZClip.h"
@@ -31,20 +32,9 @@ constexpr double kNoTextTop = 1.0 / 8;
 constexpr double kRightShare = 0.95;
 constexpr double kBottomShare = 0.9;
 
-/// The first display of that name at any depth below `container`.
-Ref<DisplayObject> findNamed(const Ref<Sprite>& container, std::string_view name) {
-    if (!container) return nullptr;
-    for (int i = 0; i < container->numChildren(); ++i) {
-        const auto child = container->getChildAt(i);
-        if (child->name == name) return child;
-        if (const auto found = findNamed(child.as<Sprite>(), name)) return found;
-    }
-    return nullptr;
-}
-
 /// The display that holds the named parts of a clip: the clip itself, or the frame inside it.
 Ref<Sprite> partsOf(const Ref<Sprite>& clip) {
-    const auto back = findNamed(clip, kDefaultBg);
+    const auto back = LargeTalk::partNamed(clip, kDefaultBg);
     return back && back->parent() ? Ref<Sprite>(back->parent()) : clip;
 }
 
@@ -102,7 +92,7 @@ void TalkSelectUI::layOut() {
             const std::string ico = row.opt("ico").str();
             const auto iconClip = body->getChildByName("ico_mc");
             if (const auto still = iconClip.as<ZClip>()) still->stop();
-            const auto iconParts = findNamed(iconClip.as<Sprite>(), ico);
+            const auto iconParts = LargeTalk::partNamed(iconClip.as<Sprite>(), ico);
             if (!ico.empty() && iconParts) {
                 const auto icons = Ref<Sprite>(iconParts->parent());
                 for (int i = 0; i < icons->numChildren(); ++i) icons->getChildAt(i)->setVisible(false);
