@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Value.h"
+
 #include "runtime/Event.h"
 
 namespace quorin {
@@ -88,6 +90,9 @@ public:
     void setMissionFin(std::string_view missionID, const MaybeText& childId = {}, int type = kWon);
     /// A row named by "id" or "id_childId".
     void setMissionFinById(std::string_view str, bool isForce = false);
+    /// Whether the row's finish is being granted now; a bag change that this grant causes must not
+    /// finish it again.
+    bool isFinishing(const Value& mo) const;
     /// Normalises the row types of one mission.
     void checkMainFromArr(const Value& arr);
     /// Counts a kill; the kill keys that counted, or null.
@@ -109,11 +114,37 @@ public:
 
 private:
     void loadTableRet(const Value& libObj, const Function& fun);
+    /// The rows of a mission; none for an id without rows.
+    Value missionRows(std::string_view id) const;
+    /// The saves, analytics and events that follow a change made by `addMission`.
+    void announceAdded(const std::string& id, const Value& record, const Value& rows, bool isPlain);
+    /// The state of a mission without a record: a chain of one group reads as won before its current one.
+    int groupState(std::string_view missID);
+    /// The main mission when none is tracked: the first open main-line row, else the last open named row.
+    Value chooseMainMission();
     /// Drops periodic missions whose time is up.
     void sweepTimeouts();
-    void registerKillTargets(const Value& mo);
+    /// The kill targets of every "怪物" item of the rows.
+    void registerKillTargets(const Value& rows);
+    void registerKillTarget(const std::string& key, std::string_view value);
+    void dropKillTarget(const std::string& key);
+    /// Marks finished the kill entries of every row, or of the row of one child.
+    void markRowKillsFinished(const Value& rows, const MaybeText& childId);
     void acceptFollowUps(std::string_view ids);
+    /// One `i` or `eq` item of a reward: a positive count grants, a negative one takes away.
+    void grantItem(std::string_view value);
+    void grantEquipment(std::string_view value);
+    /// Whether every row of the mission is periodic (type "9").
+    bool allPeriodic(std::string_view id) const;
+    /// Marking one child, and the rows that its result finishes by themselves.
+    void finishChild(const std::string& id, const std::string& childId, int type, const Value& record,
+                     const Value& rows);
+    /// The pieces that the hero owns of one equipment id, as listed.
+    std::vector<Value> ownedPieces(std::string_view equipId) const;
+    bool checkIsFinItem(std::string_view key, const std::string& value, bool hasValue, const Value& mo);
     void addCommands();
+    /// The console's "clearmission": every mission state, kill counter and resume row.
+    void clearAll();
 
     /// The per-user store "achievement": the kill counters.
     Value achievement_;
@@ -122,6 +153,10 @@ private:
     Value mainMission_;
     std::string nearAddMissionId_;
     bool isTableLoaded_ = false;
+    /// While the sweep runs, the state queries that it causes do not start it again.
+    bool isSweeping_ = false;
+    /// The rows whose finish by `missionFin` is being granted.
+    std::vector<Value> finishing_;
 };
 
 }  // namespace quorin
