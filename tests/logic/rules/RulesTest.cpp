@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
+#include "logic/mission/MissionLogic.h"
 #include "logic/rules/GameUtil.h"
 #include "logic/talk/ShowTalkLogic.h"
 #include "movie/script/ExecZScript.h"
@@ -249,6 +250,7 @@ TEST_F(RulesTest, AFormPostCallsBackOnlyWithAReply) {
 }
 
 TEST_F(RulesTest, ARandomBossIsDrawnOnlyForAGroupWhoseFirstBossRowAllowsIt) {
+    role->setTagObj(Value::record());
     writeTable("guaiwuNPCbiao.jobj", R"({"怪物组":{"大地图":[{"id":"den","monsterId":"随机boss:a"},
         {"id":"den","monsterId":"wolf","con":"等级:99"}, {"id":"pack","monsterId":"wolf"},
         {"id":"peak","monsterId":"随机boss:a","con":"等级:99"}, {"id":"peak","monsterId":"随机boss:b"}]}})");
@@ -264,7 +266,8 @@ TEST_F(RulesTest, ARandomBossIsDrawnOnlyForAGroupWhoseFirstBossRowAllowsIt) {
     EXPECT_TRUE(bosses["den"]["isFin"]);
     EXPECT_FALSE(bosses.has("pack"));
 
-    // Its mission is not taken, so the next look begins a new cycle.
+    // Once its mission has lapsed, the next look begins a new cycle.
+    MissionLogic::getInstance()->removeMission("周期随机boss");
     EXPECT_FALSE(getRandBossByID("den")["isFin"]);
 }
 

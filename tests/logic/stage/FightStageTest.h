@@ -38,6 +38,8 @@ public:
         role->setValue(
             json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 1000, "diamond": 10})"));
         role->setEquipList(Value::list());
+        // A role that has logged in keeps its mission states in its tag object.
+        role->setTagObj(Value::record());
     }
 
     static Value library(std::string_view name, std::string_view folder) {

@@ -32,6 +32,8 @@ public:
         role->receUserLevelInfo(json::parse(R"({"1": [{"exp": 10}], "2": [{"exp": 400}]})"));
         role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 1000})"));
         role->setEquipList(Value::list());
+        // A role that has logged in keeps its mission states in its tag object.
+        role->setTagObj(Value::record());
         switcher->currGameStageInfo = Value::record();
         switcher->addEventListener(ShowCurrScriptLogic::EVENT_TURN_STAGE, [this] { ++teardowns; });
         switcher->addEventListener(
