@@ -112,6 +112,8 @@ public:
     static void saveFightInfo(double delay = 100);
     /// Takes the stored record back, dropping unsaved changes.
     static void resetFightInfo();
+    /// The experience that orbs added to the player's total during the run, saved or not; forgotten here.
+    static double takeOrbExp();
     Value getFightInfo() const;
     /// The `minfo` entry of "user", a soul id or a follower name.
     Value getFightInfoByID(std::string_view id) const;

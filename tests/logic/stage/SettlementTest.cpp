@@ -1,5 +1,6 @@
 #include "FightStageTest.h"
 #include "game/ai/ZAI.h"
+#include "game/reward/ExpSprite.h"
 #include "game/ui/ZFightUI.h"
 #include "tooles/util/Lifecycle.h"
 
@@ -113,6 +114,24 @@ TEST_F(SettlementTest, ASettlementPaysTheTallyAndKeepsExperienceGainedOtherwise)
     EXPECT_EQ(role->gold(), 1030);
     EXPECT_EQ(ParseMosterLogic::fightInfo.size(), 0);
     EXPECT_EQ(Util::difficult, 1);
+}
+
+TEST_F(SettlementTest, ARunResumedAfterARestartPaysTheOrbsExperienceOnce) {
+    ParseMosterLogic::fightInfo =
+        json::parse(R"({"totalUserExp": 0, "fightTime": 100, "getObj": {"exp": 40}})");
+    // The kills' orbs showed 40 at once; the player's total was saved with them, and so was the record.
+    role->addTotalExp(40, false);
+    ExpSprite::fightStageExp += 40;
+    ParseMosterLogic::saveFightInfo(0);
+    // After the restart the orbs' count in memory starts at nothing; a mission then pays 25.
+    ExpSprite::fightStageExp = 0;
+    ParseMosterLogic::resetFightInfo();
+    role->addTotalExp(25);
+
+    fight->jiesuan(true);
+    EXPECT_EQ(role->getTotalExp(), 65);
+    EXPECT_EQ(ParseMosterLogic::fightInfo["totalUserExp"], 65);
+    EXPECT_TRUE(ParseMosterLogic::fightInfo.opt("orbExp").isAbsent());
 }
 
 TEST_F(SettlementTest, FleeingLeavesBossesStandingWhenAsked) {

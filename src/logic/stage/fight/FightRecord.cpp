@@ -4,6 +4,7 @@
 #include "game/actor/ZGameSprite.h"
 #include "game/combat/PowerLogic.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/reward/ExpSprite.h"
 #include "game/role/RoleInfo.h"
 #include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
@@ -32,6 +33,8 @@ using C = ParseMosterLogic;
 
 constexpr std::string_view kStoreKey = "fightInfo";
 constexpr int kEquipment = 2;
+/// The experience that orbs added to the player's total during the run, as far as the record was saved.
+constexpr Key kOrbExpKey = "orbExp";
 
 /// The wall-clock timer of the debounced save.
 Timer::Id saveTimer = 0;
@@ -146,7 +149,14 @@ void ParseMosterLogic::saveFightInfo(double delay) {
         saveTimer = Timer::setTimeout(later, delay);
         return;
     }
-    SaveLogic::getInstance()->saveToSql(kStoreKey, fightInfo.isPresent() ? fightInfo : Value::record());
+    if (!fightInfo.isRecord()) fightInfo = Value::record();
+    // The player's total, saved on its own, already holds what the orbs added; the record keeps that part
+    // beside it, so that a run resumed after a restart does not pay it a second time.
+    if (ExpSprite::fightStageExp != 0) {
+        fightInfo.set(kOrbExpKey,
+                      fightInfo.opt(kOrbExpKey).numberOr(0) + std::exchange(ExpSprite::fightStageExp, 0));
+    }
+    SaveLogic::getInstance()->saveToSql(kStoreKey, fightInfo);
     ShowCurrScriptLogic::getInstance()->saveCurrGameStageInfo();
 }
 
@@ -155,6 +165,12 @@ void ParseMosterLogic::resetFightInfo() {
     saveTimer = 0;
     const Value stored = SaveLogic::getInstance()->readFromSql(kStoreKey);
     fightInfo = stored.isRecord() ? stored : Value::record();
+}
+
+double ParseMosterLogic::takeOrbExp() {
+    const double saved = fightInfo.isRecord() ? fightInfo.opt(kOrbExpKey).numberOr(0) : 0;
+    if (fightInfo.isRecord()) fightInfo.remove(kOrbExpKey);
+    return saved + std::exchange(ExpSprite::fightStageExp, 0);
 }
 
 Value ParseMosterLogic::getFightInfo() const {

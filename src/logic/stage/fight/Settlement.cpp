@@ -136,7 +136,7 @@ void payGains(const Value& gains) {
     const double base = isNumber(record.opt("totalUserExp")) ? record["totalUserExp"].toNumber() : live;
     // Experience gained during the run by other means than the fight's tally (items, missions, rewards)
     // stays gained: it joins the run's starting total before the tally is added.
-    const double otherGains = live - base - std::exchange(ExpSprite::fightStageExp, 0);
+    const double otherGains = live - base - C::takeOrbExp();
     const double total = base + otherGains + gains["exp"].toNumber();
     role->setTotalExp(total);
     record.set("totalUserExp", total);
@@ -166,8 +166,10 @@ void carryOver(int type) {
     role->saveRoleInfo();
 }
 
+/// The run is over: its record goes, and what orbs added stays in the player's total.
 void emptyRecord() {
     if (C::fightInfo.isRecord()) C::fightInfo.peek<Record>()->clear();
+    ExpSprite::fightStageExp = 0;
     Util::difficult = 1;
     ZFightUI::cdTimeObj = nullptr;
 }
@@ -290,12 +292,10 @@ Value ParseMosterLogic::jiesuan(bool isFightFin, int type) {
         const bool hasTime = isNumber(fightInfo.opt("fightTime")) && fightInfo["fightTime"].toNumber() != 0;
         if (gains.isAbsent() && !hasTime) {
             if (!isFightFin && fightInfo.size() > 0) {
-                fightInfo.peek<Record>()->clear();
-                Util::difficult = 1;
+                emptyRecord();
                 ShowStageLogic::maxHurtNum = 0;
                 ZFightUI::fightTime = 0;
                 ZFightUI::maxAttackNum = 0;
-                ZFightUI::cdTimeObj = nullptr;
                 saveFightInfo();
             }
             return;
