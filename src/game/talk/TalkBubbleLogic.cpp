@@ -97,7 +97,8 @@ void TalkBubbleLogic::showTalkFin() {
     const auto at = anchor();
     bubble_->setPosition(at.x, at.y);
     const auto world = floor() ? floor()->world() : nullptr;
-    if (world) world->getAllTopSp()->addChild(bubble_);
+    const auto layer = world ? world->getAllTopSp() : nullptr;
+    if (layer) layer->addChild(bubble_);
     Tween::cancel(tween_);
     bubble_->setAlpha(0);
     tween_ = Tween::to(bubble_, kFadeSeconds, {{"alpha", 1}}, {.transition = "easeOutBack"});
