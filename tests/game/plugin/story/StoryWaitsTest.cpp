@@ -138,6 +138,17 @@ TEST_F(StoryWaitsTest, ARowThatMakesTheFighterItWaitsForStepsOnOnce) {
     EXPECT_THAT(ran(), ElementsAre("a"));
 }
 
+TEST_F(StoryWaitsTest, ARowThatRemakesTheActorOfItsFrameWaitHoldsUntilTheFrame) {
+    play(R"([{"name":"丙","model":"shouyeren","x":500},
+        {"name":"丙","model":"shouyeren","delay":"帧:3"},{"note":"a","delay":"点击"},
+        {"note":"b","delay":"点击"}])");
+    const auto actor = manager->getNameDisplay("丙").as<ZGameSprite>();
+    ASSERT_TRUE(actor);
+    EXPECT_THAT(ran(), IsEmpty());
+    EXPECT_TRUE(advanceUntil([&] { return !ran().empty(); }));
+    EXPECT_THAT(ran(), ElementsAre("a"));
+}
+
 TEST_F(StoryWaitsTest, ADeathWaitGivesThePlayerControlUntilTheDeath) {
     const auto a = foe("甲");
     play(R"([{"delay":"死亡:无人","note":"gone"},{"delay":"死亡:甲"},{"note":"after","delay":"点击"}])");

@@ -143,6 +143,15 @@ struct StoryManager::RowSteps {
     bool isFirstPass;
     /// The delay set up a wait that steps the story on when it is met.
     bool isSteppedByWait = false;
+    /// The actor that wait listens on, when it listens on one: a row that replaces it leaves the wait unmet.
+    Ref<ZGameSprite> waitedActor;
+    /// The wait is still to be met by someone, so the row holds until then.
+    bool isWaitStanding() const { return isSteppedByWait && (!waitedActor || !waitedActor->isDisposed()); }
+    void waitOn(const Ref<ZGameSprite>& actor) {
+        isSteppedByWait = true;
+        waitedActor = actor;
+        hold();
+    }
 };
 
 void StoryManager::execData(const Value& o, int isDelay) {
@@ -160,7 +169,7 @@ void StoryManager::runPass(const Value& o, int isDelay, bool isAfterLoad) {
     steps.showTapWait();
     // A wait that steps the story by itself keeps the row holding, also when the row made its actor: the
     // story goes on once, when the wait is met.
-    if (steps.isSteppedByWait) pass.isDelay = 1;
+    if (steps.isWaitStanding()) pass.isDelay = 1;
     if (steps.isFirstPass) steps.registerSkip();
     if (pass.isDelay != 0) return;
     if (isInit || !isSkip) return nextCG();
@@ -243,8 +252,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::setUpDelay(const std::stri
     if (word == "怪物出现") {
         if (const auto world = ZWorld::instance)
             world->addEventListener(ZWorld::EVENT_ADD_PERSON, m.bind(&StoryManager::personAddHandle));
-        hold();
-        isSteppedByWait = true;
+        waitOn(nullptr);
         return Delay::Continue;
     }
     if (word == "等待脚本") {
@@ -254,8 +262,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::setUpDelay(const std::stri
             ExecZScript::setGobj(globals);
         }
         globals.set("nextCG", m.bind(&StoryManager::nextCG));
-        hold();
-        isSteppedByWait = true;
+        waitOn(nullptr);
         return Delay::Continue;
     }
     if (word == "跳转场景") {
@@ -296,7 +303,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::actorWait(const DelayItem&
         const auto thrower = m.getNameDisplay(value).as<ZGameSprite>();
         if (!thrower) return Delay::Stop;
         thrower->addEventListener(ZClip::EVENT_MC_PROP, m.bind(&StoryManager::propHandleNext));
-        hold();
+        waitOn(thrower);
         return Delay::Continue;
     }
     if (word.starts_with("距离")) {
@@ -314,7 +321,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::actorWait(const DelayItem&
         m.distanceWait_ = DistanceWait{target, value[0], toNumber(value.substr(1)) * Util::powerScale};
         actor->addEventListener(ZGameClip::EVENT_SPRITE_MOVE_LISTENER,
                                 m.bind(&StoryManager::spriteMoveHandle));
-        hold();
+        waitOn(actor);
         return Delay::Continue;
     }
 
@@ -323,7 +330,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::actorWait(const DelayItem&
         if (!zgs) return Delay::Stop;
         m.checkFrameI = toInt(toNumber(value));
         zgs->addEventListener(ZClip::EVENT_ENTER_FRAME, m.bind(&StoryManager::checkFrameHandle));
-        hold();
+        waitOn(zgs);
         return Delay::Continue;
     }
     if (!zgs || !o.has("name")) return Delay::Continue;
