@@ -44,6 +44,8 @@ void StoryManager::gotoID(const Value& id, const MaybeText& selectContent) {
 void StoryManager::showSelect() {
     const auto box = LargeTalk::instance;
     if (box) box->removeEventListener(LargeTalk::EVENT_TEXT_SHOW_FIN, bind(&StoryManager::showSelect));
+    // A story that has gone offers no choices: its rewards and jumps would act for nobody.
+    if (isDisposed()) return;
     isShowSelect = true;
     TalkSelectLogic::getInstance()->show(selectObj.opt("selectID"), selectObj.opt("content").maybeText(),
                                          bind(&StoryManager::selectRet), {}, kInvisibleMask);
@@ -77,6 +79,8 @@ void StoryManager::jumpNext() {
 }
 
 void StoryManager::selectNextCG() {
+    // A story that ended within the half second has nothing to step nor to hand back.
+    if (isDisposed()) return;
     if (index < dataObj.size()) return nextCG();
 
     // The choice was the story's last word: the player gets control back, and the story ends once the game's

@@ -4,6 +4,7 @@
 #include "game/ai/ZAI.h"
 #include "game/camera/CameraLogic.h"
 #include "game/plugin/story/ZGamePlugin.h"
+#include "game/talk/LargeTalk.h"
 #include "game/talk/Skip.h"
 #include "game/world/ZWorld.h"
 #include "logic/rules/StageHooks.h"
@@ -362,6 +363,9 @@ void StoryManager::dispose() {
     }
     GameUtil::removeUIStateModifyListener(bind(&StoryManager::storyUnHoldListener));
     GameUtil::removeTurnStageListener(bind(&StoryManager::turnStageCheckHandle));
+    // An option list still waiting for the dialogue box's text is not opened for a story that has gone.
+    if (const auto box = LargeTalk::instance)
+        box->removeEventListener(LargeTalk::EVENT_TEXT_SHOW_FIN, bind(&StoryManager::showSelect));
     clearPop();
     disposeTouchMask();
     if (delayCamera) {
