@@ -8,6 +8,7 @@
 #include "logic/stage/ParseMosterLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "logic/story/StoryLogic.h"
 #include "runtime/codec/Json.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/State.h"
@@ -136,6 +137,16 @@ TEST_F(StoryWaitsTest, ARowThatMakesTheFighterItWaitsForStepsOnOnce) {
     advance(100);
     EXPECT_TRUE(manager->getNameDisplay("丙"));
     EXPECT_THAT(ran(), ElementsAre("a"));
+}
+
+TEST_F(StoryWaitsTest, ARowRunAfterItsStoryEndedTakesNoHold) {
+    play(R"([{"note":"late","delay":"1000","params":"无视销毁;剧情锁定"}])");
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(StoryLogic::getInstance()->checkIsHold());
+    advance(1100);
+    EXPECT_THAT(ran(), ElementsAre("late", "late"));
+    EXPECT_FALSE(manager->isHold());
+    EXPECT_FALSE(StoryLogic::getInstance()->checkIsHold());
 }
 
 TEST_F(StoryWaitsTest, ARowThatRemakesTheActorOfItsFrameWaitHoldsUntilTheFrame) {

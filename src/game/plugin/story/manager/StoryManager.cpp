@@ -175,6 +175,8 @@ void StoryManager::checkNextHold() {
 }
 
 void StoryManager::takeHold() {
+    // A row that runs after disposal must not take the player's control for a story that has gone.
+    if (isDisposed()) return;
     isHold_ = true;
     StoryLogic::getInstance()->addHold(Value(this));
 }
