@@ -5,6 +5,7 @@
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/role/RoleInfo.h"
 #include "game/world/WorldFixture.h"
+#include "logic/rules/UIState.h"
 #include "logic/stage/ParseMosterLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
@@ -271,6 +272,83 @@ TEST_F(StoryWaitsTest, AHeldSceneSwitchIsMadeOnceTheStoryHasGone) {
     manager->dispose();
     advance(20);
     EXPECT_FALSE(switcher->outingSceneID);
+}
+
+/// A story whose rows wait for taps, for the choices of an option list to answer.
+constexpr std::string_view kThreeTaps =
+    R"([{"note":"q","delay":"点击"},{"note":"a","delay":"点击"},{"note":"b","delay":"点击"}])";
+
+/// The player picks an option that jumps to `target`.
+void choose(const Ref<StoryManager>& manager, std::string_view target) {
+    manager->selectRet(Value::record({{"toId", target}}));
+}
+
+TEST_F(StoryWaitsTest, AChoiceStepsTheStoryOnceWhetherItsTargetGoesOnOrNot) {
+    struct Case {
+        std::string_view target;
+        bool isAtOnce;
+    };
+    // An empty target and a mission reset go on by themselves; a talk id leaves the step to the half second
+    // after the choice.
+    for (const Case c : {Case{"", true}, Case{"任务重置", true}, Case{"没有这段对话", false}}) {
+        allowErrors();
+        play(kThreeTaps);
+        ASSERT_THAT(ran(), ElementsAre("q")) << c.target;
+        choose(manager, c.target);
+        EXPECT_EQ(ran().size(), c.isAtOnce ? 2u : 1u) << c.target;
+        advance(499);
+        EXPECT_EQ(ran().size(), c.isAtOnce ? 2u : 1u) << c.target;
+        advance(100);
+        EXPECT_THAT(ran(), ElementsAre("q", "a")) << c.target;
+        advance(2000);
+        EXPECT_THAT(ran(), ElementsAre("q", "a")) << c.target;
+        manager->dispose();
+    }
+}
+
+TEST_F(StoryWaitsTest, AChoiceThatOpensAnotherListHoldsTheStoryUntilThatListIsAnswered) {
+    allowErrors();
+    play(kThreeTaps);
+    choose(manager, "选项:老猎人");
+    EXPECT_TRUE(manager->isShowSelect);
+    advance(600);
+    EXPECT_THAT(ran(), ElementsAre("q"));
+    EXPECT_GE(logged("nextCG返回:true false"), 1);
+
+    manager->selectRet({});
+    EXPECT_FALSE(manager->isShowSelect);
+    EXPECT_THAT(ran(), ElementsAre("q", "a"));
+}
+
+TEST_F(StoryWaitsTest, AChoiceAfterTheLastRowHandsControlBackAndEndsWhenTheScreensReturn) {
+    allowErrors();
+    GameUtil::currUIType = std::nullopt;
+    play(R"([{"note":"q","delay":"点击"}])");
+    EXPECT_TRUE(manager->isHold());
+    choose(manager, "没有这段对话");
+    advance(600);
+    EXPECT_FALSE(manager->isHold());
+    EXPECT_EQ(finished, 0);
+
+    GameUtil::showUI("fight");
+    advance(100);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(manager->isDisposed());
+}
+
+TEST_F(StoryWaitsTest, AStoryDisposedBeforeTheStepAfterAChoiceLeavesNoListenerForTheScreens) {
+    allowErrors();
+    GameUtil::currUIType = std::nullopt;
+    play(R"([{"note":"q","delay":"点击"}])");
+    choose(manager, "没有这段对话");
+    manager->dispose();
+    EXPECT_EQ(finished, 1);
+    advance(600);
+    clearLog();
+    GameUtil::showUI("fight");
+    advance(100);
+    EXPECT_EQ(logged("nextCG返回"), 0);
+    EXPECT_EQ(finished, 1);
 }
 
 }  // namespace
