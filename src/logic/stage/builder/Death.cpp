@@ -84,6 +84,33 @@ std::string countKey(const Value& sceneID) {
     return "ff_" + sceneID.str();
 }
 
+/// A war of a stage group, which the daily counts and best results are kept for.
+bool isGroupWar(const Value& stage) {
+    return stage.opt("warID").isPresent() && stage.opt("group").isPresent() &&
+           stage.opt("sceneID").isPresent();
+}
+
+/// The scene of a daily count: the one given, else the stage's own when the stage is a war of a group.
+Value countScene(const Value& stage, const Value& sceneID) {
+    if (sceneID.isPresent()) return sceneID;
+    return isGroupWar(stage) ? stage["sceneID"] : Value();
+}
+
+std::string difficultyKey(int difficultNum) {
+    return Value(difficultNum == -1 ? Util::difficult : difficultNum).toText();
+}
+
+/// The record's entry under `key`, made when it is missing.
+Value entryOf(const Value& parent, const Key& key) {
+    if (!parent.opt(key).isRecord()) parent.set(key, Value::record());
+    return parent[key];
+}
+
+/// The id that analytics name a stage by: its war, else its scene.
+Value stageID(const Value& stage) {
+    return stage.opt("warID").isPresent() ? stage["warID"] : stage.opt("sceneID");
+}
+
 /// The fight text for analytics: the map fight's story and group, and the arena's round.
 std::string fightText(bool isDeathText) {
     const auto store = save();
@@ -94,10 +121,7 @@ std::string fightText(bool isDeathText) {
     const Value groupID = group.isRecord() ? group.opt("mosterGroup") : group;
     if (groupID.isPresent()) text += "怪物组:" + groupID.str() + ";";
     const Value stage = C::getInstance()->stageObj;
-    if (isDeathText && text.empty()) {
-        const Value id = stage.opt("warID").isPresent() ? stage["warID"] : stage.opt("sceneID");
-        text = "死亡场景:" + id.str();
-    }
+    if (isDeathText && text.empty()) text = "死亡场景:" + stageID(stage).str();
     if (isArena(stage) && ColosseumHall::instance && ColosseumHall::instance->currFO.isPresent()) {
         const Value round = ColosseumHall::instance->currFO;
         text += "竞技场ID:" + round.opt("id").str() + " 组:" + round.opt("group").str() + ";";
@@ -253,8 +277,7 @@ void offer() {
 void blackOut() {
     Death& state = death();
     guard("dieLogicContinue:", [] {
-        const Value stage = C::getInstance()->stageObj;
-        const Value id = stage.opt("warID").isPresent() ? stage["warID"] : stage.opt("sceneID");
+        const Value id = stageID(C::getInstance()->stageObj);
         Util::sdkSave("getAnalyticsMission", "onMissionFailed", {id, Value(fightText(false))});
     });
     if (!state.blackout) state.blackout = make<Quad>(Util::stageW, Util::stageH, 0x000000);
@@ -340,14 +363,11 @@ const Function& storiesEndedFun() {
 }  // namespace
 
 Value ShowStageLogic::getStageData(const Value& group, const Value& sceneID, int difficultNum) const {
-    const int difficulty = difficultNum == -1 ? Util::difficult : difficultNum;
-    const bool isWar = stageObj.opt("warID").isPresent() && stageObj.opt("group").isPresent() &&
-                       stageObj.opt("sceneID").isPresent();
-    const Value scene = sceneID.isPresent() ? sceneID : (isWar ? stageObj["sceneID"] : Value());
-    const Value groupID = group.isPresent() ? group : stageObj.opt("group");
+    const Value scene = countScene(stageObj, sceneID);
     if (scene.isAbsent()) return nullptr;
+    const Value groupID = group.isPresent() ? group : stageObj.opt("group");
     const Value record = save()->readFromSql(countKey(scene));
-    const Value entry = record.opt(Key(Value(difficulty).toText())).opt(Key(groupID.str()));
+    const Value entry = record.opt(Key(difficultyKey(difficultNum))).opt(Key(groupID.str()));
     return entry.isPresent() ? entry : Value(nullptr);
 }
 
@@ -361,20 +381,13 @@ int ShowStageLogic::getStageDataNum(const Value& group, const Value& sceneID, in
 }
 
 void ShowStageLogic::addFightNum(const Value& group, const Value& sceneID, int difficultNum) {
-    const int difficulty = difficultNum == -1 ? Util::difficult : difficultNum;
-    const bool isWar = stageObj.opt("warID").isPresent() && stageObj.opt("group").isPresent() &&
-                       stageObj.opt("sceneID").isPresent();
-    const Value scene = sceneID.isPresent() ? sceneID : (isWar ? stageObj["sceneID"] : Value());
+    const Value scene = countScene(stageObj, sceneID);
     if (scene.isAbsent()) return;
     const Value groupID = group.isPresent() ? group : stageObj.opt("group");
     const Value stored = save()->readFromSql(countKey(scene));
     const Value record = stored.isRecord() ? stored : Value::record();
-    const auto level = [](const Value& parent, const std::string& key) {
-        if (!parent.opt(Key(key)).isRecord()) parent.set(Key(key), Value::record());
-        return parent[Key(key)];
-    };
-    const Value entry = level(level(record, Value(difficulty).toText()), groupID.str());
-    const Value count = level(entry, "fo");
+    const Value entry = entryOf(entryOf(record, Key(difficultyKey(difficultNum))), Key(groupID.str()));
+    const Value count = entryOf(entry, "fo");
     const double now = Util::timestamp();
     if (count.opt("timeout").isAbsent() || now >= count["timeout"].toNumber()) {
         count.set("num", 1);
@@ -388,10 +401,7 @@ void ShowStageLogic::addFightNum(const Value& group, const Value& sceneID, int d
 }
 
 void ShowStageLogic::finStage(const Value& o) {
-    if (stageObj.opt("warID").isAbsent() || stageObj.opt("group").isAbsent() ||
-        stageObj.opt("sceneID").isAbsent()) {
-        return;
-    }
+    if (!isGroupWar(stageObj)) return;
     guard("finStageErr:", [&] {
         const int stars = GameUtil::getFightStar(o);
         const Value event = Value::record();
@@ -401,11 +411,7 @@ void ShowStageLogic::finStage(const Value& o) {
 
         const Value stored = save()->readFromSql(countKey(stageObj["sceneID"]));
         const Value record = stored.isRecord() ? stored : Value::record();
-        const Key difficulty{Value(Util::difficult).toText()};
-        if (!record.opt(difficulty).isRecord()) record.set(difficulty, Value::record());
-        const Key group{stageObj["group"].str()};
-        if (!record[difficulty].opt(group).isRecord()) record[difficulty].set(group, Value::record());
-        const Value best = record[difficulty][group];
+        const Value best = entryOf(entryOf(record, Key(difficultyKey(-1))), Key(stageObj["group"].str()));
         for (const auto& [key, value] : o.entries()) {
             if (!value.isNumber() || std::isnan(value.toNumber())) continue;
             const Value held = best.opt(key);
