@@ -1,43 +1,375 @@
 #include "logic/mission/ShowMissionLogic.h"
 
+#include "game/role/RoleInfo.h"
+#include "logic/mission/MissionLogic.h"
+#include "logic/mission/MissionRows.h"
+#include "logic/rules/Conditions.h"
+#include "logic/stage/ParseMosterLogic.h"
+#include "logic/stage/ShowStageLogic.h"
+#include "logic/story/StoryLogic.h"
+#include "logic/talk/ShowTalkLogic.h"
+#include "logic/world/DisplayToWorldFloor.h"
+#include "movie/clip/ZClip.h"
+#include "runtime/Event.h"
 #include "runtime/Guard.h"
+#include "runtime/Strings.h"
+#include "tooles/Log.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/text/PinYinUtil.h"
+#include "tooles/util/ErrorLine.h"
+#include "tooles/util/Instances.h"
+#include "tooles/util/State.h"
 
 namespace quorin {
+namespace {
+
+using namespace missionrows;
+
+constexpr std::string_view kMapStory = "map:";
+constexpr std::string_view kTalkStory = "对话:";
+constexpr std::string_view kTalkSlot = "对话";
+constexpr double kNpcCheckDelayMs = 100;
+constexpr int kStartsByItself = 1;
+
+bool isTalk(std::string_view storyId) {
+    return storyId.find(kTalkStory) != std::string_view::npos;
+}
+
+/// The stage's battlefield id and scene id.
+Value stageParse() {
+    const auto stage = ShowStageLogic::instance;
+    return stage ? stage->parseObj : Value();
+}
+
+}  // namespace
 
 Ref<ShowMissionLogic> ShowMissionLogic::instance;
 
 Ref<ShowMissionLogic> ShowMissionLogic::getInstance() {
-    if (!instance) instance = make<ShowMissionLogic>();
-    return instance;
+    return Util::managedInstance(instance);
 }
 
-void ShowMissionLogic::initLoad(const Value&, const Function& callback, const Value& args) {
-    notBuilt("ShowMissionLogic::initLoad");
-    if (callback) callback(args);
+void ShowMissionLogic::construct() {
+    const auto missions = MissionLogic::getInstance();
+    missions->addEventListener(MissionLogic::EVENT_ADD_MISSION, bind(&ShowMissionLogic::addMissionHandle));
+    missions->addEventListener(MissionLogic::EVENT_REMOVE_MISSION,
+                               bind(&ShowMissionLogic::removeMissionHandle));
+    missions->addEventListener(MissionLogic::EVENT_MISSION_FIN, bind(&ShowMissionLogic::missionFinHandle));
+    RoleInfo::getInstance()->addEventListener(RoleInfo::EVENT_MODIFY_PROP,
+                                              bind(&ShowMissionLogic::modifyPropHandle));
+}
+
+void ShowMissionLogic::dispose() {
+    ZSetTimeout::clearTimeout(cnpc_);
+    Util::releaseInstance(instance, this);
+    Object::dispose();
+}
+
+// ---- The stage's load, preparation and start ----
+
+void ShowMissionLogic::disposeInit() {
+    initStoryIDArr_.clear();
+    initModelArr = Value::list();
+    storyIDObj_ = Value::record();
+}
+
+void ShowMissionLogic::initLoad(const Value& request, const Function& callback, const Value& args) {
+    const auto missions = MissionLogic::getInstance();
+    missions->addAutoMission(request);
+    loadFinRet_ = callback;
+    loadFinArgas_ = args;
+    if (!storyIDObj_.isRecord()) storyIDObj_ = Value::record();
+
+    if (debugStoryArr.isPresent()) {
+        storyIDObj_.set("debugStoryArr", Value::record({{"type", kStartsByItself}, {"arr", debugStoryArr}}));
+        debugStoryArr = Value();
+    } else {
+        const Value states = missions->getCurrMission();
+        for (const std::string& id : recordKeys(states)) {
+            if (missions->getIsFin(id)) continue;
+            try {
+                const Value rows = missions->renwu.opt(Key(id));
+                const std::vector<Value> list = listItems(rows);
+                for (auto it = list.rbegin(); it != list.rend(); ++it)
+                    if (!missions->getIsFinMO(*it)) checkMO(*it, true, request);
+            } catch (const std::exception& error) {
+                Util::showErrToStage(fmt::format("MissionInitErr:{}", error.what()));
+            }
+        }
+        const Value fightStory = SaveLogic::getInstance()->getObject("fightStoryId");
+        if (fightStory.isPresent() && !fightStory.str().empty()) {
+            const std::string file = storyFile(fightStory.str());
+            storyIDObj_.put(Value(file), Value::record({{"type", kStartsByItself}, {"storyId", fightStory}}));
+        }
+    }
+    // Each story is played from its own file when its turn comes, so there is nothing more to read here.
+    guard("initMissionFinErr:", [&] {
+        if (loadFinRet_)
+            loadFinRet_.apply(
+                listItems(loadFinArgas_.isList() ? loadFinArgas_ : Value::list({loadFinArgas_})));
+    });
 }
 
 void ShowMissionLogic::init() {
-    notBuilt("ShowMissionLogic::init");
+    // Stories are prepared by the talk driver as they start.
 }
 
 void ShowMissionLogic::start() {
-    notBuilt("ShowMissionLogic::start");
+    if (!storyIDObj_.isRecord()) return;
+    for (const Value& entry : recordValues(storyIDObj_)) {
+        if (!entry.isRecord() || entry.opt("type").toInt() != kStartsByItself) continue;
+        startEntry(entry);
+    }
 }
 
-void ShowMissionLogic::disposeInit() {
-    notBuilt("ShowMissionLogic::disposeInit");
+void ShowMissionLogic::startEntry(const Value& entry) {
+    const Value mo = entry.opt("mo");
+    if (mo.isPresent()) {
+        StoryLogic::getInstance()->startMO = mo;
+        checkStartMO(mo);
+        startMission(mo, true);
+        return;
+    }
+    // The fight story: its end finishes nothing.
+    ShowTalkLogic::getInstance()->gotoStoryID(entry.opt("storyId").str(),
+                                              bind(&ShowMissionLogic::missionFin));
 }
 
-void ShowMissionLogic::startMission(const Value&, bool, const Function&, const Value&) {
-    notBuilt("ShowMissionLogic::startMission");
+std::string ShowMissionLogic::storyFile(std::string_view storyId) const {
+    return fmt::format("jq_{}.jobj", PinYinUtil::toPinyin(storyId));
 }
 
-void ShowMissionLogic::addCancelFin(std::string_view) {
-    notBuilt("ShowMissionLogic::addCancelFin");
+// ---- Binding rows ----
+
+Value ShowMissionLogic::npcRecord(const Value& mo) {
+    const auto stage = ShowStageLogic::instance;
+    const Value npcId = mo.opt("npcId");
+    if (!stage || npcId.isAbsent() || !stage->initShowNPC.isRecord()) return Value();
+    return field(stage->initShowNPC, npcId.str());
+}
+
+void ShowMissionLogic::checkMO(const Value& mo, bool isInit, const Value& parseObj) {
+    if (!GameUtil::checkCon(mo.opt("con"))) return;
+    const auto role = RoleInfo::getInstance();
+    if (const Value follower = mo.opt("follower"); follower.isPresent()) role->addFollower(follower.str());
+
+    const auto missions = MissionLogic::getInstance();
+    const Value parse = parseObj.isPresent() ? parseObj : stageParse();
+    const std::string storyId = mo.opt("storyId").str();
+    const Value npc = npcRecord(mo);
+    const bool hasNpc = mo.opt("npcId").isPresent();
+    const bool targetsMet = mo.opt("autoFin").isAbsent() || missions->checkIsFin(mo["autoFin"].str(), mo);
+
+    if (!storyId.empty() && mo.opt("stageId").isPresent()) {
+        if (mo["stageId"].str() != parse.opt("warID").str() || (hasNpc && npc.isAbsent()) || !targetsMet)
+            return;
+        if (isInit) {
+            const std::string file = isTalk(storyId) ? std::string(kTalkSlot) : storyFile(storyId);
+            if (!isTalk(storyId)) initStoryIDArr_.push_back(file);
+            const Value entry = Value::record({{"mo", mo}});
+            if (!hasNpc) entry.set("type", kStartsByItself);
+            storyIDObj_.put(Value(file), entry);
+            if (hasNpc) addNpcMission(npc, mo);
+        } else if (!hasNpc) {
+            ShowTalkLogic::getInstance()->gotoStoryID(storyId, bind(&ShowMissionLogic::missionFin),
+                                                      Value::list({mo}));
+        } else {
+            addNpcMission(npc, mo);
+        }
+        return;
+    }
+    if (!storyId.empty()) {
+        if (npc.isAbsent() || !targetsMet) return;
+        if (isInit && !isTalk(storyId)) {
+            initStoryIDArr_.push_back(storyFile(storyId));
+            storyIDObj_.put(Value(storyFile(storyId)), Value::record({{"mo", mo}}));
+        }
+        addNpcMission(npc, mo);
+        return;
+    }
+    if (npc.isPresent()) addNpcMission(npc, mo);
+}
+
+void ShowMissionLogic::addNpcMission(const Value& npc, const Value& mo) {
+    if (!MissionLogic::getInstance()->checkAutoFinLogic(mo)) return;
+    if (!npc.opt("mission").isList()) npc.set("mission", Value::list());
+    const Value queued = npc["mission"];
+    if (queued.as<List>()->contains(mo)) return;
+    queued.push(mo);
+    if (const auto d = npc.opt("d").as<DisplayObject>())
+        if (const auto floor = DisplayToWorldFloor::to(d).as<ZClip>()) floor->setMissionObj(mo);
+}
+
+void ShowMissionLogic::removeMO(const Value& mo) {
+    try {
+        const Value npc = npcRecord(mo);
+        const auto d = npc.opt("d").as<DisplayObject>();
+        if (!d) return;
+        const auto floor = DisplayToWorldFloor::to(d).as<ZClip>();
+        if (!floor) return;
+        const Value queued = npc.opt("mission");
+        if (queued.isList()) queued.as<List>()->remove(mo);
+        floor->setMissionObj(queued.size() > 0 ? queued[0] : Value(nullptr));
+    } catch (const std::exception&) {
+        // A marker that cannot be taken down goes with its stage.
+    }
+}
+
+void ShowMissionLogic::addMissionHandle(const Event& event) {
+    const std::vector<Value> rows = listItems(event.data);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        try {
+            checkMO(*it, false);
+        } catch (const std::exception& error) {
+            Log::debug(fmt::format("addMissionRetErr:{}", error.what()), Log::ERROR);
+        }
+    }
+}
+
+void ShowMissionLogic::removeMissionHandle(const Event& event) {
+    const std::vector<Value> rows = listItems(event.data);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) removeMO(*it);
+}
+
+void ShowMissionLogic::missionFinHandle(const Event& event) {
+    removeMO(event.data);
+}
+
+// ---- Playing and finishing ----
+
+void ShowMissionLogic::startMission(const Value& mo, bool isWin, const Function& finRet, const Value& argas) {
+    if (mo.isAbsent()) {
+        Log::debug("不能启动任务，因为任务为空", Log::ERROR);
+        return;
+    }
+    getInstance()->playMission(mo, isWin, finRet, argas);
+}
+
+void ShowMissionLogic::playMission(const Value& mo, bool isWin, const Function& finRet, const Value& argas) {
+    startMissionFinRet_ = finRet;
+    startMissionFinArgas_ = argas;
+    const std::string storyId = mo.opt("storyId").str();
+    const Value call = Value::list({mo, isWin, finRet ? Value(finRet) : Value(), argas});
+    const Function fin = bind(&ShowMissionLogic::missionFin);
+    if (storyId.starts_with(kMapStory)) {
+        const std::string id = storyId.substr(kMapStory.size());
+        Log::debug("触发大地图剧情:" + id);
+        StoryLogic::getInstance()->startMO = mo;
+        checkStartMO(mo);
+        try {
+            const Function mapStory = Util::pluginObj.opt("mapStoryStart").asFunction();
+            if (!mapStory) throw std::runtime_error("mapStoryStart");
+            mapStory(id, fin, call);
+        } catch (const std::exception& error) {
+            Log::debug(error.what(), Log::ERROR);
+        }
+        return;
+    }
+    if (storyId.starts_with(kTalkStory)) {
+        ShowTalkLogic::getInstance()->gotoTalkID(storyId.substr(kTalkStory.size()), fin, call);
+        return;
+    }
+    StoryLogic::getInstance()->startMO = mo;
+    checkStartMO(mo);
+    ShowTalkLogic::getInstance()->gotoStoryID(storyId, fin, call);
+}
+
+void ShowMissionLogic::checkStartMO(const Value& mo) {
+    if (mo.opt("missionType").str() != "2" || mo.opt("storyId").isAbsent()) return;
+    Log::debug("当前剧情为循环剧情，取消当前场景的镜头自动存储功能", Log::TIP);
+    if (ParseMosterLogic::instance) ParseMosterLogic::instance->isAutoSave = false;
+}
+
+void ShowMissionLogic::missionFin(const Value& mo, bool isWin, const Function& finRet, const Value& argas) {
+    checkNpcLater();
+    if (mo.isPresent()) {
+        if (const auto found = cancelFin_.find(mo.opt("id").str()); found != cancelFin_.end()) {
+            cancelFin_.erase(found);
+            return;
+        }
+    }
+    StoryLogic::getInstance()->startMO = Value();
+    if (startMissionFinRet_) {
+        const Function pending = std::exchange(startMissionFinRet_, Function());
+        guard("startMissionFinRetErr:", [&] { pending.apply(listItems(startMissionFinArgas_)); });
+    }
+    const auto missions = MissionLogic::getInstance();
+    if (mo.isAbsent()) {
+        if (!debugStoryID.empty()) {
+            const Value head = missions->getMissionDataById(debugStoryID);
+            if (head.isPresent())
+                missions->finMission(head, isWin ? MissionLogic::kWon : MissionLogic::kFailed);
+        }
+        return;
+    }
+    missions->missionFin(mo, isWin);
+    if (finRet) guard("finRetErr:", [&] { finRet.apply(listItems(argas)); });
+}
+
+void ShowMissionLogic::checkNpcLater() {
+    ZSetTimeout::clearTimeout(cnpc_);
+    cnpc_ = ZSetTimeout::setTimeout(Function([] {
+                                        const auto stage = ShowStageLogic::instance;
+                                        if (stage && stage->uiType == "1" && stage->zw) stage->checkNpc();
+                                    }),
+                                    kNpcCheckDelayMs);
+}
+
+void ShowMissionLogic::addCancelFin(std::string_view missionID) {
+    cancelFin_.insert(std::string(missionID));
+}
+
+// ---- Finishing by the fight and by the bag ----
+
+std::vector<Value> ShowMissionLogic::openRows() {
+    const auto missions = MissionLogic::getInstance();
+    std::vector<Value> open;
+    for (const std::string& id : recordKeys(missions->getCurrMission())) {
+        if (missions->getIsFin(id)) continue;
+        const std::vector<Value> rows = listItems(missions->renwu.opt(Key(id)));
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if (!missions->getIsFinMO(*it)) open.push_back(*it);
+    }
+    return open;
 }
 
 void ShowMissionLogic::checkFightFinMission(int) {
-    notBuilt("ShowMissionLogic::checkFightFinMission");
+    const auto missions = MissionLogic::getInstance();
+    const std::string sceneID = stageParse().opt("sceneID").str();
+    for (const Value& mo : openRows()) {
+        try {
+            if (missions->getIsFinMO(mo) || mo.opt("stageId").str() != sceneID || mo.opt("npcId").isPresent())
+                continue;
+            if (mo.opt("autoFin").isPresent() && !missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
+            if (mo.opt("storyId").isPresent())
+                startMission(mo, true);
+            else
+                missionFin(mo, true);
+        } catch (const std::exception& error) {
+            Log::debug(fmt::format("checkFightFinMission:{}", error.what()), Log::ERROR);
+        }
+    }
+}
+
+void ShowMissionLogic::modifyPropHandle() {
+    const auto missions = MissionLogic::getInstance();
+    const std::string sceneID = stageParse().opt("sceneID").str();
+    for (const Value& mo : openRows()) {
+        try {
+            // A row whose own reward changes the bag is being finished already.
+            if (missions->isFinishing(mo) || missions->getIsFinMO(mo)) continue;
+            if (mo.opt("autoFin").isAbsent() || mo.opt("npcId").isPresent()) continue;
+            if (mo.opt("stageId").isPresent() && mo["stageId"].str() != sceneID) continue;
+            if (!missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
+            if (mo.opt("storyId").isPresent())
+                startMission(mo, true);
+            else
+                missionFin(mo, true);
+        } catch (const std::exception&) {
+            // The next change of the bag tries again.
+        }
+    }
 }
 
 }  // namespace quorin

@@ -1,0 +1,63 @@
+#include "logic/mission/ShowMissionLogic.h"
+
+#include "logic/mission/MissionLogic.h"
+#include "logic/stage/ShowStageLogic.h"
+
+#include "../../game/role/RoleTest.h"
+
+namespace quorin::test {
+namespace {
+
+/// The stage side of missions, in the forest, with rows bound to it.
+class ShowMissionLogicTest : public RoleTest {
+public:
+    ShowMissionLogicTest() {
+        role->setTagObj(Value::record());
+        role->prop = json::parse(R"({"herb": {"name": "草药", "quality": 1}})");
+        provideTable("renwubiao", Value::record({{"任务表", json::parse(R"({
+            "hunt": [{"id": "hunt", "name": "进林", "stageId": "forest"},
+                     {"id": "hunt", "name": "回报", "missionType": "1", "npcId": "hunter", "storyId": "对话:thanks",
+                      "autoFin": "完成子任务:0", "reward": "m:50"}],
+            "cave": [{"id": "cave", "name": "洞", "stageId": "cave"}],
+            "herbs": [{"id": "herbs", "name": "采药", "missionType": "2", "autoFin": "i:herb,1",
+                       "reward": "i:herb,1;m:5"}]
+        })")}}));
+        missions->initAutoStartMission({});
+        ShowStageLogic::getInstance()->parseObj = Value::record({{"sceneID", "forest"}, {"warID", "forest"}});
+        stage->checkFightFinMission(1);  // Binds its listeners; nothing is current yet.
+    }
+
+    const Ref<MissionLogic> missions = MissionLogic::getInstance();
+    const Ref<ShowMissionLogic> stage = ShowMissionLogic::getInstance();
+};
+
+TEST_F(ShowMissionLogicTest, AWonFightFinishesOnlyTheRowsOfItsScene) {
+    missions->addMission("hunt");
+    missions->addMission("cave");
+    stage->checkFightFinMission(1);
+    EXPECT_EQ(missions->getMissionType("hunt", "0"), MissionLogic::kWon);
+    // The hand-in row waits for its NPC; the cave's row for its own scene.
+    EXPECT_EQ(missions->getMissionType("hunt"), MissionLogic::kRunning);
+    EXPECT_EQ(missions->getMissionType("cave"), MissionLogic::kRunning);
+    EXPECT_EQ(role->gold(), 1000);
+
+    // A row that has its result is not finished again by the next won fight.
+    const Value finished = Value::list();
+    missions->addEventListener(MissionLogic::EVENT_MISSION_FIN,
+                               [finished](const Event& event) { finished.push(event.data); });
+    stage->checkFightFinMission(1);
+    EXPECT_EQ(finished.size(), 0);
+}
+
+TEST_F(ShowMissionLogicTest, ABagChangeFinishesALoopingRowOnceEvenWhenItsRewardFillsTheBag) {
+    missions->addMission("herbs");
+    role->buyItem("herb", 1, 0);
+    EXPECT_EQ(role->gold(), 1005);
+    EXPECT_EQ(role->getItemNum("herb"), 2);
+    // A looping row is never marked, so the next change of the bag pays again, once.
+    role->buyItem("herb", 1, 0);
+    EXPECT_EQ(role->gold(), 1010);
+}
+
+}  // namespace
+}  // namespace quorin::test
