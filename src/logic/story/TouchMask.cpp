@@ -78,6 +78,8 @@ void TouchMask::delayShow() {
     // The skip button stays above the catcher, so that a tap on it skips.
     const auto skip = Skip::instance;
     if (const auto layer = skip ? skip->parent() : nullptr) {
+        // Taken out first, so that a catcher already beneath the button does not land above it.
+        if (parent() == layer) removeFromParent();
         layer->addChildAt(this, layer->getChildIndex(skip));
     } else {
         Util::root()->addChild(this);

@@ -135,9 +135,12 @@ TEST_F(TouchMaskTest, LiesJustBeneathTheSkipButton) {
     const auto skip = Skip::getInstance();
     root->addChild(skip);
     const auto above = root->addNew<Quad>(10, 10);
-    wait("a");
-    EXPECT_EQ(root->getChildIndex(TouchMask::instance) + 1, root->getChildIndex(skip));
-    EXPECT_LT(root->getChildIndex(skip), root->getChildIndex(above));
+    // The second wait replaces the first while the catcher is on display already.
+    for (const auto tag : {"a", "b"}) {
+        wait(tag);
+        EXPECT_EQ(root->getChildIndex(TouchMask::instance) + 1, root->getChildIndex(skip)) << tag;
+        EXPECT_LT(root->getChildIndex(skip), root->getChildIndex(above)) << tag;
+    }
 }
 
 TEST_F(TouchMaskTest, DisposingOrLeavingTheSceneDropsTheWaitUncalled) {
