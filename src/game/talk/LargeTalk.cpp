@@ -108,18 +108,21 @@ Ref<LargeTalk> LargeTalk::getInstance() {
 void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& nextFun, int mode) {
     if (isDisposed()) return;
     mode_ = mode;
-    if (Util::formatTalkContent) {
-        for (const Key key : {Key("cont"), Key("content")})
-            if (line.opt(key).isPresent()) line.set(key, Util::formatTalkContent(line[key]));
-    }
     ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
     if (isClosing_) {
         queued_ = Shown{line, npcRecord, nextFun};
         return;
     }
+    // The line stays cached with its NPC, so its placeholders are filled into the box's own copy: every
+    // showing shows their values of that moment.
+    const Value own = line.isRecord() ? line.shallowCopy() : Value::record();
+    if (Util::formatTalkContent) {
+        for (const Key key : {Key("cont"), Key("content")})
+            if (own.opt(key).isPresent()) own.set(key, Util::formatTalkContent(own[key]));
+    }
     touchable = true;
     isShowing = true;
-    to_ = line;
+    to_ = own;
     nextFun_ = nextFun;
     npcObj_ = npcRecord;
     if (next_) next_->setVisible(false);
@@ -134,7 +137,8 @@ void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& 
     std::string side = isNone(line.opt("faceP")) ? "1" : line["faceP"].toText();
     if (side == "右") {
         side = "-1";
-        line.set("faceP", "-1");
+        if (line.isRecord()) line.set("faceP", "-1");
+        own.set("faceP", "-1");
     }
     faceP_ = side;
 

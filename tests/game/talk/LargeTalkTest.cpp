@@ -6,6 +6,7 @@
 #include "support/Pixels.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
+#include "tooles/util/Hooks.h"
 
 namespace quorin::test {
 namespace {
@@ -76,6 +77,22 @@ TEST_F(LargeTalkTest, AFinishedLineWaitsWhileTheBoxTakesNoTapsAndAShowDuringTheS
     advance(1500);
     ASSERT_TRUE(LargeTalk::instance);
     EXPECT_TRUE(LargeTalk::instance->isShowing);
+    EXPECT_EQ(textShown, 2);
+}
+
+TEST_F(LargeTalkTest, APlaceholderShowsItsValueOfTheMomentAtEveryShowingAndTheLineKeepsIt) {
+    int gold = 100;
+    Util::formatTalkContent = Function([&](const std::string& text) {
+        return text == "你有#gold#两银子。" ? fmt::format("你有{}两银子。", gold) : text;
+    });
+    const Value line = Value::record({{"cont", "你有#gold#两银子。"}});
+    show(line);
+    advance(400);
+    EXPECT_EQ(line["cont"].str(), "你有#gold#两银子。");
+    gold = 250;
+    show(line);
+    advance(400);
+    EXPECT_EQ(line["cont"].str(), "你有#gold#两银子。");
     EXPECT_EQ(textShown, 2);
 }
 
