@@ -68,6 +68,27 @@ TEST_F(UIRegLogicTest, HoldingTheWarriorFadesToBlackAndRegistersHisJobOnce) {
     EXPECT_EQ(registered.size(), 1u);
 }
 
+TEST_F(UIRegLogicTest, TheZoomCentresTheScreenOnTheTouchedHero) {
+    settled();
+    const auto ground = Util::findDisplayByName(scene->world(), "bg_mc");
+    for (const auto id : {kMage, kWarrior, std::string_view("lib:cike_cike")}) {
+        SCOPED_TRACE(id);
+        Input::tap(onScreen(id));
+        ASSERT_EQ(scene->current(), hero(id));
+        advance(900);
+        const Value area = ground.as<ZClip>()->getCurrAreaById(Value(std::string(id)));
+        const Point centre = ground->localToGlobal({area["x"].toNumber() + area["w"].toNumber() / 2,
+                                                    area["y"].toNumber() + area["h"].toNumber() / 2});
+        EXPECT_NEAR(scene->world()->getCameraScale(), 3, 0.05);
+        EXPECT_NEAR(centre.x, 640, 8);
+        EXPECT_NEAR(centre.y, 360, 8);
+        // Above the held hero's area, which fills the screen's height.
+        Input::tap({640, 2});
+        ASSERT_FALSE(scene->current());
+        advance(1500);
+    }
+}
+
 TEST_F(UIRegLogicTest, ALockedHeroShowsItsTipAndTheCameraGoesBack) {
     settled();
     Input::tap(onScreen(kWarrior));
