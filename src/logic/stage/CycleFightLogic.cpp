@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "game/actor/ZGameSprite.h"
 #include "game/fighter/BasicPerson.h"
@@ -78,7 +79,9 @@ void CycleFightLogic::start() {
         const Ref<ZGameSprite> hero = RoleInfo::getInstance()->user();
         if (!world) throw std::runtime_error("没有场景");
         if (!hero) throw std::runtime_error("没有主角");
-        for (auto person = world->persons.rbegin(); person != world->persons.rend(); ++person) {
+        // New fight data runs the fighter's set-up, which may change the world's list.
+        const auto persons = std::vector(world->persons);
+        for (auto person = persons.rbegin(); person != persons.rend(); ++person) {
             const Ref<BasicPerson> enemy = *person;
             if (!enemy || enemy == hero || enemy->group() == hero->group()) continue;
             if (tier) {
