@@ -172,6 +172,25 @@ TEST_F(StoryRowsTest, ActorKeysChangeTheRowsActor) {
     EXPECT_FALSE(hero->visible());
 }
 
+TEST_F(StoryRowsTest, AnActorOfAnotherModelTakesTheOldOnesPlace) {
+    const auto old = watchman(1600);
+    old->name = "守卫";
+    play(
+        R"([{"name": "守卫", "model": "小鬼"}, {"name": "守卫", "params": "hp:77"}, {"name": "this", "delay": "点击"}])");
+    settle();
+    advance(2000);
+    settle();
+
+    EXPECT_TRUE(old->isDispose());
+    const auto heir = Ref<ZGameSprite>(ZWorld::instance->getChildByGameSpriteName("守卫").as<ZGameSprite>());
+    ASSERT_TRUE(heir);
+    EXPECT_FALSE(heir->isDispose());
+    EXPECT_NE(heir, old);
+    EXPECT_DOUBLE_EQ(heir->x(), old->x());
+    // The row after it acts on the new actor.
+    EXPECT_EQ(heir->hp, 77);
+}
+
 TEST_F(StoryRowsTest, AScriptGetsItsArgumentAndTheWayOn) {
     std::string heard;
     Function goOn;

@@ -347,7 +347,7 @@ bool StoryManager::ActorSteps::createPerson(StoryManager& m, RowPass& pass) {
             if (!actor) return false;
             actor->isAutoSkip = GameUtil::checkIsHold();
             if (old) {
-                old->turnGameSprite(actor);
+                actor->turnGameSprite(old);
             } else if (const auto fighter = actor.as<BasicPerson>()) {
                 world->addPerson(fighter, 1);
             } else {
