@@ -83,7 +83,7 @@ void UIShowZhanting::loadRet(const Value& libObj) {
         if (isShowing_) dispose();
         return;
     }
-    guard("UIShowZhantingErr:", [&] { build(libObj); });
+    if (!guard("UIShowZhantingErr:", [&] { build(libObj); })) dispose();
 }
 
 void UIShowZhanting::build(const Value& libObj) {
@@ -94,9 +94,14 @@ void UIShowZhanting::build(const Value& libObj) {
     ui_->setAlpha(0);
     ui_->setX(std::floor((Util::stageW - ui_->contentW()) / 2));
     addChild(ui_);
-    listenToChild(ui_, "close_btn_弹动", ButtonLogic::EVENT_CLICK, bind(&UIShowZhanting::closeClick));
-    listenToChild(ui_, "继续_btn_弹动", ButtonLogic::EVENT_CLICK, bind(&UIShowZhanting::closeClick));
-    listenToChild(ui_, "撤退_btn_弹动", ButtonLogic::EVENT_CLICK, bind(&UIShowZhanting::retreatClick));
+    // Without its buttons the screen could never be left and the game would stay paused: such a layout
+    // fails the build, and the screen goes.
+    needChild(ui_, "close_btn_弹动")
+        ->addEventListener(ButtonLogic::EVENT_CLICK, bind(&UIShowZhanting::closeClick));
+    needChild(ui_, "继续_btn_弹动")
+        ->addEventListener(ButtonLogic::EVENT_CLICK, bind(&UIShowZhanting::closeClick));
+    needChild(ui_, "撤退_btn_弹动")
+        ->addEventListener(ButtonLogic::EVENT_CLICK, bind(&UIShowZhanting::retreatClick));
 
     const std::string& model = ZContralView::contralModel();
     const std::pair<std::string_view, bool> boxes[] = {

@@ -8,6 +8,7 @@
 #include "logic/stage/ShowStageLogic.h"
 #include "platform/input/Clipboard.h"
 #include "platform/input/Input.h"
+#include "support/engine/Assets.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/Preferences.h"
@@ -91,6 +92,17 @@ TEST_F(PauseScreenTest, TheBoxesShowAndChangeTheSettings) {
     EXPECT_EQ(ZContralView::contralModel(), UIShowZhanting::kRoundModel);
     advance(1000);
     EXPECT_EQ(ZContralView::contralModel(), UIShowZhanting::kRoundModel) << "a slower load does not win";
+}
+
+TEST_F(PauseScreenTest, ALayoutThatCannotBeBuiltLeavesTheGameRunning) {
+    allowErrors("没有找到动画文件");
+    provideLibrary("战场暂停", "ui", Value::record({{"broken", true}}));
+    const auto pause = UIShowZhanting::getInstance();
+    pause->show();
+    advance(700);
+    EXPECT_TRUE(takeError("UIShowZhantingErr:"));
+    EXPECT_FALSE(Util::isPauseing()) << "no button could ever lift the pause";
+    EXPECT_FALSE(UIShowZhanting::instance);
 }
 
 TEST_F(PauseScreenTest, ARetreatThatTheStageRefusesKeepsTheGamePaused) {
