@@ -62,6 +62,17 @@ void ShowMissionLogic::construct() {
 
 void ShowMissionLogic::dispose() {
     ZSetTimeout::clearTimeout(cnpc_);
+    // The registry and the player record can outlive this instance: a disposed one must not finish rows.
+    if (const auto missions = MissionLogic::instance) {
+        missions->removeEventListener(MissionLogic::EVENT_ADD_MISSION,
+                                      bind(&ShowMissionLogic::addMissionHandle));
+        missions->removeEventListener(MissionLogic::EVENT_REMOVE_MISSION,
+                                      bind(&ShowMissionLogic::removeMissionHandle));
+        missions->removeEventListener(MissionLogic::EVENT_MISSION_FIN,
+                                      bind(&ShowMissionLogic::missionFinHandle));
+    }
+    if (const auto role = RoleInfo::instance)
+        role->removeEventListener(RoleInfo::EVENT_MODIFY_PROP, bind(&ShowMissionLogic::modifyPropHandle));
     Util::releaseInstance(instance, this);
     Object::dispose();
 }

@@ -59,5 +59,15 @@ TEST_F(ShowMissionLogicTest, ABagChangeFinishesALoopingRowOnceEvenWhenItsRewardF
     EXPECT_EQ(role->gold(), 1010);
 }
 
+TEST_F(ShowMissionLogicTest, ADisposedStageSideNoLongerFinishesRows) {
+    stage->dispose();
+    const auto next = ShowMissionLogic::getInstance();
+    next->checkFightFinMission(1);
+    missions->addMission("herbs");
+    role->buyItem("herb", 1, 0);
+    // Only the live instance pays the looping row.
+    EXPECT_EQ(role->gold(), 1005);
+}
+
 }  // namespace
 }  // namespace quorin::test
