@@ -176,8 +176,8 @@ Ref<ZGameSprite> ShowStageLogic::getUser(const MaybeText& libStr, std::string_vi
 
         placeHero(isFollowed);
         step = 6;
+        // The error numbers go from 6 straight to 8 here, as the reports have always counted them.
         noteHeroInFight();
-        step = 7;
         if (stageObj.opt("moveState").isAbsent()) {
             if (uiType == StageKinds::kTown) user->setDefaultContralRun(true);
         } else {

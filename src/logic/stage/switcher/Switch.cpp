@@ -273,14 +273,16 @@ void ShowCurrScriptLogic::loadStageInfoRet(const Value& rows, const Value& parse
         return;
     }
     const Value stage = parseObj["stage"];
-    const bool isDone = guard("warListErr:", [&] {
+    try {
         if (StageKinds::isFight(stage.opt("sceneObj").opt("uiType").str())) formatWarArr(rows, false);
         if (!Util::isStoryDebug) checkWarCon(rows);
         stage.set("arr", rows);
         // The rows were changed in place: the next read must find the file as it is.
         ZAssetManager::getInstance()->disposeLib(rows);
-    });
-    if (isDone) chooseWarRow(parseObj, rows);
+    } catch (const std::exception& error) {
+        return reportWarListError(error.what(), parseObj, rows);
+    }
+    chooseWarRow(parseObj, rows);
 }
 
 void ShowCurrScriptLogic::chooseWarRow(const Value& parseObj, const Value& rows) {
