@@ -139,7 +139,11 @@ void UIRoleInfo3::flushMission() {
             missionTip_->addEventListener(TouchEvent::TOUCH, bind(&C::missionTipTouchHandle));
         }
     }
-    if (missionTip_ && !isCloseMission_ && !missionTip_->obj.same(mo)) ShowMissionIcoCont::show(missionTip_);
+    // A tip with nothing on it already shows "no mission": sliding it out then would move it to x 0 before
+    // its first show, which takes its resting x from there and leaves it over the button.
+    const bool isTipCurrent =
+        missionTip_ && (missionTip_->obj.isAbsent() ? mo.isAbsent() : missionTip_->obj.same(mo));
+    if (missionTip_ && !isCloseMission_ && !isTipCurrent) ShowMissionIcoCont::show(missionTip_);
     flushIco();
 }
 

@@ -4,6 +4,7 @@
 #include "game/text/ZTextField.h"
 #include "kiv/UIUtil.h"
 #include "kiv/component/IcoButton.h"
+#include "logic/mission/MissionLogic.h"
 #include "logic/rules/StageHooks.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowMapLogic.h"
@@ -186,6 +187,59 @@ TEST_F(WorldMapHudTest, EnteringAnOpenAreaLeavesTheMapForItsScene) {
     EXPECT_FALSE(shown("进入_btn")->touchable());
     EXPECT_EQ(shown("回城_btn")->alpha(), 1);
     EXPECT_TRUE(shown("回城_btn")->touchable());
+}
+
+/// The town HUD over a mission table of one main mission.
+class MapHudMissionTest : public MapHudTest {
+public:
+    MapHudMissionTest() {
+        role->setTagObj(Value::record());
+        provideTable("renwubiao", Value::record({{"任务表", json::parse(R"({
+            "hunt": [{"id": "hunt", "name": "除妖", "comment": "林中有狼", "missionType": "1"}]})")},
+                                                 {"任务功能状态表", Value::list()}}));
+        MissionLogic::getInstance()->initAutoStartMission({});
+    }
+
+    Ref<ZClip> tip() const { return shown("任务提示").as<ZClip>(); }
+    bool isTipIn() const { return tip()->visible() && tip()->alpha() == 1 && tip()->touchable(); }
+    void click(std::string_view name) const { shown(name)->dispatchEventWith("EVENT_CLICK"); }
+};
+
+TEST_F(MapHudMissionTest, TheMissionButtonAndTipFollowTheMainMission) {
+    openHud();
+    EXPECT_FALSE(shown("任务_btn_弹动")->visible());
+    EXPECT_FALSE(tip()->visible());
+
+    MissionLogic::getInstance()->addMission("hunt");
+    advance(400);
+    EXPECT_TRUE(shown("任务_btn_弹动")->visible());
+    ASSERT_TRUE(isTipIn());
+    // It rests where the layout puts it, beside the button, though it had nothing to show at first.
+    EXPECT_EQ(tip()->x(), 66);
+    EXPECT_EQ(findChild<ZTextField>(tip(), "name_txt")->text(), "除妖");
+    EXPECT_EQ(findChild<ZTextField>(tip(), "tip_txt")->text(), "林中有狼");
+    keep("map-hud-mission-tip");
+
+    // The button closes the tip, and the choice is kept: a new report does not bring it back.
+    click("任务_btn_弹动");
+    advance(400);
+    EXPECT_EQ(tip()->alpha(), 0);
+    EXPECT_FALSE(tip()->touchable());
+    EXPECT_TRUE(SaveLogic::getInstance()->getObject("isCloseMission").truthy());
+    MissionLogic::getInstance()->dispatchEventWith(MissionLogic::EVENT_MISSION_MODIFY);
+    advance(400);
+    EXPECT_EQ(tip()->alpha(), 0);
+
+    click("任务_btn_弹动");
+    advance(400);
+    EXPECT_TRUE(isTipIn());
+    EXPECT_FALSE(SaveLogic::getInstance()->getObject("isCloseMission").truthy());
+
+    // Once the mission is handed in there is no main mission: the button hides and the tip slides out.
+    MissionLogic::getInstance()->setMissionFinById("hunt", true);
+    advance(400);
+    EXPECT_FALSE(shown("任务_btn_弹动")->visible());
+    EXPECT_EQ(tip()->alpha(), 0);
 }
 
 }  // namespace
