@@ -162,32 +162,31 @@ void UIShowStageSelect::progressRet() {
 void UIShowStageSelect::layoutRet(const Value& libObj) {
     if (isDispose_) return;
     if (libObj.isAbsent()) {
-        // Without its layout the screen cannot be closed: give the hero back and go, or every later scene
-        // change would be refused for a screen that is not there.
-        isShowing = false;
-        ZMaskLoading::getInstance()->close();
-        if (const auto hero = RoleInfo::getInstance()->user().as<BasicPerson>()) hero->contralStart();
-        dispose();
+        giveUp();
         return;
     }
     libObj_ = libObj;
     build();
 }
 
+// Without a usable layout the screen cannot be closed: give the hero back and go, or every later scene
+// change would be refused for a screen that is not there.
+void UIShowStageSelect::giveUp() {
+    isShowing = false;
+    ZMaskLoading::getInstance()->close();
+    if (const auto hero = RoleInfo::getInstance()->user().as<BasicPerson>()) hero->contralStart();
+    dispose();
+}
+
 void UIShowStageSelect::build() {
     if (!hasProgress_ || libObj_.isAbsent() || isDispose_) return;
+    difficult = 1;
+    if (!ui_ && !guard("UIShowStageSelectErr:", [&] { makeLayout(); })) {
+        giveUp();
+        return;
+    }
     if (const auto arrows = ShowGoLogic::instance) arrows->hiddenAll();
     setTouchable(true);
-    difficult = 1;
-    if (!ui_) {
-        ui_ = make<ZUI>(libObj_);
-        ui_->setTouchable(true);
-        ui_->setSize(Util::stageW - 2 * Util::uiPaddingX, Util::stageH);
-        ui_->setX(Util::uiPaddingX);
-        addChild(ui_);
-        bindLayout();
-        buildCells();
-    }
     RoleInfo::getInstance()->addEventListener(RoleInfo::EVENT_DATA_CHANGE,
                                               bind(&UIShowStageSelect::dataHandle));
     flush();
@@ -196,6 +195,16 @@ void UIShowStageSelect::build() {
     Util::root()->addChild(Ref<DisplayObject>(this));
     if (const auto bar = UIRoleInfo3::instance) bar->showBag(Value(this));
     if (const auto hud = UIRoleInfo::instance) hud->toTop();
+}
+
+void UIShowStageSelect::makeLayout() {
+    ui_ = make<ZUI>(libObj_);
+    ui_->setTouchable(true);
+    ui_->setSize(Util::stageW - 2 * Util::uiPaddingX, Util::stageH);
+    ui_->setX(Util::uiPaddingX);
+    addChild(ui_);
+    bindLayout();
+    buildCells();
 }
 
 void UIShowStageSelect::bindLayout() {

@@ -46,6 +46,8 @@ private:
     void progressRet();
     void layoutRet(const Value& libObj);
     void build();
+    void giveUp();
+    void makeLayout();
     void bindLayout();
     void buildCells();
     void tabHandle(const Event& event);

@@ -9,6 +9,7 @@
 #include "logic/stage/ShowStageLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
+#include "support/engine/Assets.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/text/PinYinUtil.h"
 #include "ui/ButtonLogic.h"
@@ -144,6 +145,17 @@ TEST_F(StageSelectTest, WithoutItsLayoutTheScreenGivesTheHeroBackAndGoes) {
     screen->show(std::string("灰谷林"));
     advance(500);
     EXPECT_FALSE(screen->isShowing);
+    EXPECT_FALSE(UIShowStageSelect::instance);
+}
+
+TEST_F(StageSelectTest, ALayoutWithoutItsPanelGivesTheHeroBackAndGoesToo) {
+    allowErrors("没有找到动画文件");
+    provideLibrary("关卡选择", "ui", Value::record({{"broken", true}}));
+    const auto screen = UIShowStageSelect::getInstance();
+    screen->show(std::string("灰谷林"));
+    advance(500);
+    EXPECT_TRUE(takeError("UIShowStageSelectErr:"));
+    EXPECT_FALSE(screen->isShowing) << "else every later scene change would be refused";
     EXPECT_FALSE(UIShowStageSelect::instance);
 }
 
