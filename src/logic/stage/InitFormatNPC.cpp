@@ -2,6 +2,7 @@
 
 #include "game/actor/ZGameSprite.h"
 #include "game/ai/ZAI.h"
+#include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
 #include "platform/display/Quad.h"
 #include "platform/geometry/Point.h"
@@ -65,7 +66,11 @@ Ref<ZGameSprite> InitFormatNPC::init(const Value& npcObj, const Ref<ZWorld>& zw,
     if (direction == "左") person->turnLeft(true);
     if (direction == "右") person->turnRight(true);
     if (npcObj.opt("s").isPresent()) person->setScale(npcObj["s"].toNumber());
-    zw->addGameSprite(person, kFrontLane);
+    if (const auto fighter = person.as<BasicPerson>()) {
+        zw->addPerson(fighter, kFrontLane);
+    } else {
+        zw->addGameSprite(person, kFrontLane);
+    }
     if (npcObj.opt("y").isPresent()) placeY(person, npcObj["y"]);
     if (const auto height = drawRange(npcObj.opt("randJumpY"))) {
         person->initJumpY = -*height * Util::powerScale;

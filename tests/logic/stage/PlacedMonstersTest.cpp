@@ -70,6 +70,8 @@ TEST_F(PlacedMonstersTest, ABrokenCageGivesItsPrisonerToTheHeroAndTheRowIsNotPla
     }
     ASSERT_TRUE(cage);
     EXPECT_EQ(cage->getPerson(), imp);
+    EXPECT_TRUE(std::ranges::any_of(ZWorld::instance->persons, [&](const auto& p) { return p == imp; }))
+        << "a placed monster stands among the world's fighters";
 
     cage->modifyHP(-cage->hp - 1);
     advance(100);
