@@ -130,7 +130,8 @@ std::optional<std::string> BasicPerson::LabelRules::passRefusals(std::string lab
     f.lastGotoLabelTime_ = now;
 
     const std::string current = f.getCurrLabel();
-    if ((label == current && f.currLabelObj.opt("forceBT").truthy()) || f.isDie) return std::string();
+    // Only a repeat of the playing label is kept: a dead fighter must still get to its death label.
+    if (label == current && (f.currLabelObj.opt("forceBT").truthy() || f.isDie)) return std::string();
     if (f.pzm && !f.pastLabel.empty() && label != f.pastLabel) return std::nullopt;
     if (f.forcePlayComplete) return std::nullopt;
     if (f.isXuanyuning && current == "起身" && !checkIsUnderAttack(label) && !has(label, "眩晕") &&

@@ -36,6 +36,25 @@ TEST_F(LabelGateTest, AHoldingLabelKeepsOthersOutUntilItIsReleasedOrEnds) {
     EXPECT_TRUE(hero->gotoPlayLabel("攻击").isPresent());
 }
 
+TEST_F(LabelGateTest, AFighterKilledInTheMiddleOfABlowFallsAndFades) {
+    const auto hero = fighter();
+    advance(100);
+    bool isDeathHeard = false;
+    hero->addEventListener(ZGameSprite::EVENT_DIE, [&](const Event&) { isDeathHeard = true; });
+    hero->gotoPlayLabel("攻击");
+    advance(100);
+    ASSERT_EQ(hero->getCurrLabel(), "攻击");
+    ASSERT_TRUE(hero->isHoleMovie);
+
+    hero->die();
+    EXPECT_TRUE(isDeathHeard);
+    EXPECT_EQ(hero->getCurrLabel(), "死亡") << "the held blow gives way to the fall";
+    advance(40);
+    EXPECT_TRUE(hero->gotoPlayLabel("死亡").isPresent()) << "asked again, the fall goes on";
+    EXPECT_EQ(hero->getCurrLabel(), "死亡");
+    EXPECT_TRUE(advanceUntil([&] { return hero->isDispose(); }, 5000)) << "the body fades once it lies";
+}
+
 TEST_F(LabelGateTest, AMissingLabelIsRefusedWithItsName) {
     const auto hero = fighter();
     hero->name = "守夜人";

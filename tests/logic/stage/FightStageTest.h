@@ -95,6 +95,14 @@ public:
         return found;
     }
 
+    /// The fallen that are still to be seen.
+    std::vector<Ref<BasicPerson>> corpses() const {
+        std::vector<Ref<BasicPerson>> found;
+        for (const auto& person : world->persons)
+            if (person && person->isDie && !person->isDispose()) found.push_back(person);
+        return found;
+    }
+
     /// Strikes down every foe present, and lets the fight take it in.
     void killAll() {
         for (const auto& foe : foes()) foe->modifyHP(-foe->hp - 1);

@@ -64,6 +64,8 @@ TEST_F(WavesTest, TheCaveEndsWithTheLampNightmareAndItsBossBar) {
     enter(war("幽洞"), "幽洞");
     ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
     EXPECT_LE(fightSection(), 2) << "the bats come two at a time";
+    // The last bats play their fall and fade before the way opens.
+    ASSERT_TRUE(advanceUntil([&] { return corpses().empty(); }, 3000));
     walkTo(2000);
     EXPECT_EQ(world->currCameraLabel(), "2");
     ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
