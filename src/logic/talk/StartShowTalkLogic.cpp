@@ -156,7 +156,7 @@ void StartShowTalkLogic::dispose() {
             box->removeEventListener(LargeTalk::EVENT_TEXT_SHOW_FIN, bind(&StartShowTalkLogic::showSelect));
         isListeningForText_ = false;
     }
-    plugin_ = nullptr;
+    stopListeningToPlugin();
     Object::dispose();
 }
 
@@ -401,9 +401,14 @@ void StartShowTalkLogic::screenClosed() {
 }
 
 void StartShowTalkLogic::pluginClosed() {
+    stopListeningToPlugin();
+    nextTalk();
+}
+
+void StartShowTalkLogic::stopListeningToPlugin() {
+    // A feature outlives the talk that opened it, and must not call back into a stopped player.
     if (const auto dispatcher = std::exchange(plugin_, nullptr).as<EventDispatcher>())
         dispatcher->removeEventListener("close", bind(&StartShowTalkLogic::pluginClosed));
-    nextTalk();
 }
 
 // ---- Option lists ----

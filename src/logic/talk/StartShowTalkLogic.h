@@ -41,6 +41,7 @@ private:
     void closeContinueSelect();
     void screenClosed();
     void pluginClosed();
+    void stopListeningToPlugin();
 
     Ref<DisplayObject> d_;
     MaybeText name_;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/story/StoryLogic.h"
 #include "logic/talk/ShowTalkLogic.h"
@@ -156,6 +157,21 @@ TEST_F(ShowTalkLogicTest, GoldIsAnnouncedOnlyWhenPaidAndExperienceWithNoOneToFly
     EXPECT_EQ(role->getTotalExp(), exp + 30);
     EXPECT_THAT(tips, ElementsAre("<font color='#ffffff'>钱:</font><font color='#f0d687'>+25</font>",
                                   "<font color='#ffffff'>经验:</font><font color='#0fff03'>+30</font>"));
+}
+
+TEST_F(ShowTalkLogicTest, AFeatureThatOutlivesItsTalkNoLongerCallsBackIntoIt) {
+    const auto feature = make<EventDispatcher>();
+    Util::pluginObj.set("修理", Function([feature] { return feature; }));
+    const auto talks = ShowTalkLogic::getInstance();
+    const Value repair = Value::record({{"cont", "修"}, {"isKeep", 1}, {"params", "插件:修理"}});
+    talks->showTalkArr(Value::list({repair, line("后")}));
+    ASSERT_TRUE(feature->hasEventListener("close"));
+
+    ShowCurrScriptLogic::getInstance()->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE);
+    EXPECT_FALSE(feature->hasEventListener("close"));
+    feature->dispatchEventWith("close");
+    advance(5000);
+    EXPECT_THAT(heard, ::testing::IsEmpty());
 }
 
 TEST_F(ShowTalkLogicTest, JumpTargetsPickAnAlternativeAndHandBackWhatOpensAnOptionList) {
