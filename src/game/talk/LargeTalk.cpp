@@ -21,6 +21,7 @@
 #include "tooles/util/Display.h"
 #include "tooles/util/Hooks.h"
 #include "tooles/util/Instances.h"
+#include "tooles/util/Lifecycle.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 
@@ -401,6 +402,9 @@ void LargeTalk::close() {
         return;
     }
     isClosing_ = true;
+    // A scene change empties the animation clock: a box caught sliding away would never get closed, and
+    // every later line would wait behind it.
+    Util::addTurnStageDispose(Value(this));
     listenForInput(false);
     Timer::clear(std::exchange(typewriter_, 0));
     hiddenMask();
@@ -410,6 +414,7 @@ void LargeTalk::close() {
 }
 
 void LargeTalk::closeStep() {
+    Util::removeTurnStageDispose(Value(this));
     const std::optional<Shown> next = std::exchange(queued_, std::nullopt);
     if (!next) return dispose();
     // A line came while the box slid away: it opens again with that line.
@@ -428,6 +433,7 @@ void LargeTalk::closeStep() {
 
 void LargeTalk::dispose() {
     if (isDisposed()) return;
+    Util::removeTurnStageDispose(Value(this));
     listenForInput(false);
     ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
     Timer::clear(std::exchange(typewriter_, 0));

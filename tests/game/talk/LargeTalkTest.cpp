@@ -7,6 +7,7 @@
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/util/Hooks.h"
+#include "tooles/util/Lifecycle.h"
 
 namespace quorin::test {
 namespace {
@@ -78,6 +79,23 @@ TEST_F(LargeTalkTest, AFinishedLineWaitsWhileTheBoxTakesNoTapsAndAShowDuringTheS
     ASSERT_TRUE(LargeTalk::instance);
     EXPECT_TRUE(LargeTalk::instance->isShowing);
     EXPECT_EQ(textShown, 2);
+}
+
+TEST_F(LargeTalkTest, ABoxCaughtSlidingAwayByASceneChangeIsGoneAndTheNextStageShowsItsLines) {
+    show(Value::record({{"cont", "走吧"}}));
+    tap();
+    ASSERT_EQ(nexts, 1);
+    advance(300);
+    // The scene change empties the animation clock in the middle of the slide.
+    Util::turnStage();
+    EXPECT_FALSE(LargeTalk::instance);
+    show(Value::record({{"cont", "到了"}}));
+    advance(1500);
+    ASSERT_TRUE(LargeTalk::instance);
+    EXPECT_TRUE(LargeTalk::instance->isShowing);
+    EXPECT_EQ(textShown, 2);
+    tap();
+    EXPECT_EQ(nexts, 2);
 }
 
 TEST_F(LargeTalkTest, APlaceholderShowsItsValueOfTheMomentAtEveryShowingAndTheLineKeepsIt) {
