@@ -127,6 +127,14 @@ TEST_F(StoryRowsTest, ADelayedRewardKeepsItsOwnMark) {
     EXPECT_EQ(role->getItemNum("potion"), 2);
 }
 
+TEST_F(StoryRowsTest, ADelayedRewardRowThatNamesTheStoryKeepsItsOwnMark) {
+    // The row is worked on without its id, and pays after the next reward row has paid.
+    play(R"([{"id": "两份", "params": "获得道具:potion", "delay": "1000", "content": "稍等"},
+             {"name": "this", "params": "获得道具:potion", "content": "点一下", "delay": "点击"}])");
+    advance(3000);
+    EXPECT_EQ(role->getItemNum("potion"), 2);
+}
+
 TEST_F(StoryRowsTest, NothingIsPaidForANought) {
     play(R"([{"params": "钱:0"}])");
     EXPECT_EQ(role->gold(), 1000);

@@ -154,15 +154,36 @@ MaybeText markStoryID(StoryManager& m) {
     return std::nullopt;
 }
 
+namespace {
+
+/// Whether `o` is the copy that a delayed row with an id is worked on as: the row's columns without its id,
+/// and without the delay items already used.
+bool isDelayedCopyOf(const Value& row, const Value& o) {
+    if (!row.isRecord() || !row.has("id") || o.has("id")) return false;
+    for (const auto& [key, value] : row.entries()) {
+        if (key == "id" || key == "delay") continue;
+        if (!o.has(key) || !o[key].same(value)) return false;
+    }
+    for (const auto& [key, value] : o.entries()) {
+        if (key != "delay" && !row.has(key)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string markKey(StoryManager& m, const StoryManager::RowPass& pass, std::string_view kind) {
     // The row's own number: a delayed row runs its rewards after the story has gone on.
     int number = m.index;
+    std::optional<int> copied;
     for (int i = 0; i < m.dataObj.size(); ++i) {
         if (m.dataObj[i].same(pass.o)) {
-            number = i + 1;
+            copied = i;
             break;
         }
+        if (!copied && isDelayedCopyOf(m.dataObj[i], pass.o)) copied = i;
     }
+    if (copied) number = *copied + 1;
     return std::string(kind) + "_" + std::to_string(number);
 }
 
