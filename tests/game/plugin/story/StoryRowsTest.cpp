@@ -164,12 +164,13 @@ TEST_F(StoryRowsTest, ActorKeysChangeTheRowsActor) {
     const auto other = watchman(1600);
     other->name = "守卫";
     play(
-        R"([{"name": "守卫", "params": "一击必杀;禁止死亡;hp:500;攻击力:10_20;默认组:3;禁止闪避:否", "dir": "this"},
+        R"([{"name": "守卫", "params": "一击必杀;禁止死亡;hp:500;攻击力:10_20;默认组:3;禁止闪避:否;禁止掉落:是", "dir": "this"},
              {"name": "this", "scale": "0"},
              {"name": "this", "delay": "点击"}])");
     EXPECT_TRUE(other->hitDie);
     EXPECT_TRUE(other->isNoDie);
     EXPECT_FALSE(other->isNoEvade);
+    EXPECT_TRUE(other->noShowProp);
     EXPECT_EQ(other->hp, 500);
     EXPECT_EQ(other->maxHP, 500);
     EXPECT_EQ(other->minHitNum, 10);

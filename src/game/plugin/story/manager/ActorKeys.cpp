@@ -245,6 +245,7 @@ void armour(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     const Value& p = pass.p;
     if (present(p, "取消异常状态") && zgs->ebl) zgs->ebl->cancelAllDelayCatch();
     setOnUnlessNo(p, "无视霸体", zgs->ignoreRigidBody);
+    setByWord(p, "禁止掉落", [&](bool on) { zgs->noShowProp = on; });
     if (present(p, "强制霸体")) zgs->isForceRighdBody = !is(p, "强制霸体", "false");
     if (present(p, "取消霸体")) zgs->isForceRighdBody = false;
     setByWord(p, "强制虚弱", [&](bool on) { zgs->forceWeak = on; });
