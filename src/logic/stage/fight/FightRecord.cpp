@@ -134,7 +134,9 @@ namespace fight {
 
 Value warEntry(const Value& warID) {
     if (!C::fightInfo.isRecord()) C::fightInfo = Value::record();
-    const Key key{warID.str()};
+    // The key views these characters, so they must outlive it.
+    const std::string id = warID.str();
+    const Key key{id};
     if (!C::fightInfo.opt(key).isRecord()) C::fightInfo.set(key, Value::record());
     return C::fightInfo[key];
 }
