@@ -610,7 +610,8 @@ void ParseMosterLogic::init() {
             if (rowNum(row) <= 0) continue;
             totalMosterNum += rowNum(row);
             if (row.opt("camera").isAbsent()) continue;
-            const Key label = Key(row["camera"].str());
+            const std::string camera = row["camera"].str();
+            const Key label{camera};
             if (!checkCamera.has(label)) checkCamera.set(label, Value::list());
             checkCamera[label].push(row);
         }
@@ -657,7 +658,7 @@ void ParseMosterLogic::start() {
 }
 
 void ParseMosterLogic::startMosterByID(std::string_view id) {
-    const Key label{std::string(id)};
+    const Key label{id};
     if (!checkCamera.isRecord() || !checkCamera.has(label)) return;
     const Value rows = checkCamera[label];
     checkCamera.remove(label);
@@ -824,7 +825,8 @@ MaybeText ParseMosterLogic::getRandBoss(std::string_view mosterID) {
             for (const auto& [id, rows] : mosters.entries()) {
                 if (!id.view().starts_with("rand_") || !rows.isList() || rows.size() == 0) continue;
                 const Value first = rows[0];
-                const Key group = Key(first.opt("rgroup").str());
+                const std::string groupID = first.opt("rgroup").str();
+                const Key group{groupID};
                 if (!state.randBossIndex.has(group)) state.randBossIndex.set(group, Value::list());
                 state.randBossIndex[group].push(
                     Value::record({{"id", Value(id.view())}, {"con", first.opt("con")}}));
