@@ -26,6 +26,33 @@ bool isCloseStyle(std::string_view style) {
     return style == "近" || style == "中";
 }
 
+/// The nearest person on each side of a fighter, by body gap, on its lane or on the other.
+struct Nearest {
+    Ref<ZGameSprite> left, right;
+    double leftGap = kNaN, rightGap = kNaN;
+};
+
+/// A person counts as right of the fighter when its x is greater, else as left; a strictly smaller gap wins.
+template <class Admits>
+Nearest nearestOnEachSide(const BasicPerson& self, const ZWorld& world, bool sameLine, const Admits& admits) {
+    Nearest found;
+    const auto& persons = world.persons;
+    for (size_t i = persons.size(); i-- > 0;) {
+        if (i >= persons.size()) continue;
+        BasicPerson* p = persons[i].get();
+        if (!p || (p->parent() == self.parent()) != sameLine || !admits(*p)) continue;
+        const double gap = ModelAI::getJuli(self, *p);
+        const bool isRight = p->x() > self.x();
+        Ref<ZGameSprite>& nearest = isRight ? found.right : found.left;
+        double& nearestGap = isRight ? found.rightGap : found.leftGap;
+        if (!nearest || gap < nearestGap) {
+            nearest = Ref<ZGameSprite>(p);
+            nearestGap = gap;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 bool ModelAI::isPaused() const {
@@ -174,22 +201,12 @@ ModelAI::SideScan ModelAI::checkMinFar(bool sameLine) {
     SideScan scan;
     const auto world = bp->placedWorld();
     if (!world) return scan;
-    const auto& persons = world->persons;
-    for (size_t i = persons.size(); i-- > 0;) {
-        if (i >= persons.size()) continue;
-        BasicPerson* p = persons[i].get();
-        if (!p || (p->parent() == bp->parent()) != sameLine || !isCheckPerson(*p)) continue;
-        const double gap = getJuli(*bp, *p);
-        if (p->x() > bp->x()) {
-            if (!scan.rm || gap < scan.rmJl) {
-                scan.rm = Ref<ZGameSprite>(p);
-                scan.rmJl = gap;
-            }
-        } else if (!scan.lm || gap < scan.lmJl) {
-            scan.lm = Ref<ZGameSprite>(p);
-            scan.lmJl = gap;
-        }
-    }
+    const Nearest foes =
+        nearestOnEachSide(*bp, *world, sameLine, [this](ZGameSprite& p) { return isCheckPerson(p); });
+    scan.lm = foes.left;
+    scan.rm = foes.right;
+    scan.lmJl = foes.leftGap;
+    scan.rmJl = foes.rightGap;
     scan.lmin = scan.lm ? scan.lmJl : bp->x() - bp->leftWidth() - world->leftBorder;
     scan.rmin = scan.rm ? scan.rmJl : world->rightBorder - bp->x() - bp->rightWidth();
     scan.lmin = std::max(0.0, scan.lmin);
@@ -201,22 +218,12 @@ ModelAI::AllyScan ModelAI::checkMinSameGroup(bool sameLine) {
     AllyScan scan;
     const auto world = bp->placedWorld();
     if (!world) return scan;
-    const auto& persons = world->persons;
-    for (size_t i = persons.size(); i-- > 0;) {
-        if (i >= persons.size()) continue;
-        BasicPerson* p = persons[i].get();
-        if (!p || (p->parent() == bp->parent()) != sameLine || !isCheckSamePerson(*p)) continue;
-        const double gap = getJuli(*bp, *p);
-        if (p->x() > bp->x()) {
-            if (!scan.ro || gap < scan.roJl) {
-                scan.ro = Ref<ZGameSprite>(p);
-                scan.roJl = gap;
-            }
-        } else if (!scan.lo || gap < scan.loJl) {
-            scan.lo = Ref<ZGameSprite>(p);
-            scan.loJl = gap;
-        }
-    }
+    const Nearest allies =
+        nearestOnEachSide(*bp, *world, sameLine, [this](ZGameSprite& p) { return isCheckSamePerson(p); });
+    scan.lo = allies.left;
+    scan.ro = allies.right;
+    scan.loJl = allies.leftGap;
+    scan.roJl = allies.rightGap;
     return scan;
 }
 
