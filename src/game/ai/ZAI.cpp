@@ -260,7 +260,8 @@ void ZAI::setNoAI(bool value) {
 // ---- Running ----
 
 void ZAI::start() {
-    if (!bp || bp->isNoMoveX || !bp->isActive || noAI) return;
+    // The restart that a finished move schedules may come due after the fighter was disposed.
+    if (isDispose || !bp || bp->isNoMoveX || !bp->isActive || noAI) return;
     if (moveObj.isRecord()) {
         const Value o = moveObj;
         moveToXY(o["x"].toNumber(), o["y"].toNumber(),

@@ -124,5 +124,17 @@ TEST_F(ZAITest, AStartIsRefusedWithoutAI) {
     EXPECT_TRUE(ai->isStart);
 }
 
+TEST_F(ZAITest, AHostDisposedBeforeItsRestartAfterAMoveStaysOffTheClock) {
+    const auto self = fighter(500, "2");
+    const auto ai = self->getAi();
+    ai->start();
+    ai->moveToXY(900, kNaN);
+    ai->stopMovie();
+    self->dispose();
+    advance(100);
+    EXPECT_FALSE(ai->isStart);
+    EXPECT_FALSE(AnimationClock::contains(ai));
+}
+
 }  // namespace
 }  // namespace quorin::test
