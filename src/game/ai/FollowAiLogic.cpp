@@ -31,6 +31,7 @@ void FollowAiLogic::setFollow(const Ref<ZGameSprite>& leader) {
 }
 
 void FollowAiLogic::dispose() {
+    if (bp) bp->removeEventListener(ZGameClip::EVENT_MC_DISPOSE, bind(&FollowAiLogic::disposeHandle));
     AnimationClock::remove(this);
     follow_ = nullptr;
     Object::dispose();
