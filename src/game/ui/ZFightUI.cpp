@@ -362,9 +362,11 @@ void ZFightUI::showItemButton(ItemButton& item, int count) {
         item.dl = make<DisplayLoading>();
         item.dl->name = "dl";
         if (bg) {
-            item.dl->setSize(bg->width(), bg->height());
-            item.dl->setX(bg->x());
-            item.dl->setY(bg->y());
+            // The picture's own box, wherever its pivot lies.
+            const Rect box = bg->getBounds(button);
+            item.dl->setSize(box.width, box.height);
+            item.dl->setX(box.x);
+            item.dl->setY(box.y);
         }
         item.dl->showLib(row.opt("model").str(), "res/prop");
         if (row.opt("color").isPresent() && !row["color"].str().empty())

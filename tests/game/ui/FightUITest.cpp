@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "../fighter/FighterTest.h"
@@ -8,6 +9,7 @@
 #include "game/ui/Children.h"
 #include "game/ui/RoundSkillIco.h"
 #include "game/ui/SkillIcoLogic.h"
+#include "game/ui/ZBossUI.h"
 #include "game/ui/ZContralView.h"
 #include "game/ui/ZFightUI2.h"
 #include "game/ui/ZUI.h"
@@ -17,7 +19,9 @@
 #include "platform/input/Input.h"
 #include "support/Pixels.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/State.h"
+#include "tooles/util/UIType.h"
 
 namespace quorin::test {
 namespace {
@@ -219,6 +223,11 @@ TEST_F(FightUITest, ItemsCountPerFightAndCoolDownByFrames) {
     EXPECT_EQ(textOf(buttons[0], "num_txt"), "X3") << "at most three a fight";
     EXPECT_EQ(textOf(buttons[1], "num_txt"), "X1");
     EXPECT_FALSE(hud->ui()->child("道具3_btn_弹动")->visible());
+    // The icon stands in the middle of the button's picture, which is drawn about its centre.
+    const Point icon = findChild(buttons[0], "dl")->getBounds(buttons[0]).center();
+    const Point picture = findChild(buttons[0], "bg")->getBounds(buttons[0]).center();
+    EXPECT_NEAR(icon.x, picture.x, 0.5);
+    EXPECT_NEAR(icon.y, picture.y, 0.5);
 
     Input::touchBegin(middle(buttons[0]));
     Input::touchEnd(middle(buttons[0]));
@@ -239,16 +248,43 @@ TEST_F(FightUITest, ItemsCountPerFightAndCoolDownByFrames) {
 }
 
 TEST_F(FightUITest, TheHudOverTheFight) {
-    fighter("小鬼", 600, "1");
+    // A boss, a hurt imp, four skills in their slots, a potion and the stick: all that a fight shows.
+    const auto imp = fighter("小鬼", 600, "1");
+    const auto guard = fighter("石卫", 820, "1");
+    guard->name = "石卫统领";
+    guard->setFightData(Value::record({{"sslv", "虎之魂"}}));
+    Util::setCurrUIType("5");
+    ZBossUI::getInstance()->show(Value(guard));
+    Value pad;
+    ZAssetManager::load("RoundControl", "other", [&](const Value& lib) { pad = lib; });
+    ASSERT_TRUE(advanceUntil([&] { return !pad.isUndefined(); }));
+    hero->zc->updateContralView(pad);
+
+    const auto role = RoleInfo::getInstance();
+    role->prop = Value::record(
+        {{"potion", Value::record({{"id", "potion"}, {"model", "药水"}, {"color", "#e0584f"}})}});
+    role->setItem(Value::list({Value::record({{"itemId", "potion"}, {"num", 5}})}));
+    const Value bag = Value::record({{"1", Value::record({{"itemId", "potion"}})}});
+    Util::pluginObj.set("getFightObj", Function([bag](const Value&) { return bag; }));
+    ParseMosterLogic::fightInfo = Value::record();
+
     ZFightUI::isStartTime = true;
     ZFightUI::fightTime = 83;
     const auto hud = shownHud();
-    make<SkillIcoLogic>(
-        hud->skillButtons()[0], hero,
-        Value::record({{"id", "slash"}, {"cd", 5000}, {"startTime", ZSetTimeout::localNow() - 2000}}));
+    const auto& buttons = hud->skillButtons();
+    const double now = ZSetTimeout::localNow();
+    for (int i = 0; i < 4; ++i) {
+        const Value skill = Value::record({{"id", fmt::format("skill{}", i)}, {"cd", 5000}});
+        if (i == 0) skill.set("startTime", now - 2000);
+        make<SkillIcoLogic>(buttons[static_cast<size_t>(i)], hero, skill);
+    }
     hero->attackHitNum = 12;
     hero->dispatchEventWith(ZGameSprite::EVENT_ATTACK);
-    advance(300);
+    imp->hp = imp->maxHP * 0.4;
+    imp->dispatchEventWith(ZGameSprite::EVENT_MODIFY_HP, false, -10);
+    guard->hp = guard->maxHP * 0.7;
+    guard->dispatchEventWith(ZGameSprite::EVENT_MODIFY_HP, false, -10);
+    advance(1300);
     const auto shot = screenshot();
     savePng(shot, "fight-hud");
     EXPECT_GT(countPixels(shot, 0xFFc8403a, 30), 500) << "the attack button's red";
