@@ -232,6 +232,8 @@ void ZFightUI::attachUnderTouchLayer() {
         listenToControl(true);
         return;
     }
+    listenToControl(false);
+    heardControl_ = nullptr;
     Util::root()->addChild(this);
     showDefaultSkillIco();
 }

@@ -161,6 +161,11 @@ Value ZFightUI2::getUseItemObj(const Value& id) {
 }
 
 void ZFightUI2::dispose() {
+    // The skill logics hear the fighter, who may outlive the HUD.
+    for (const auto& button : skillBtnV)
+        if (const auto logic = SkillIcoLogic::of(button)) logic->dispose();
+    for (const auto& button : {tmpSkillBtn, shanbi})
+        if (const auto logic = SkillIcoLogic::of(button)) logic->dispose();
     if (pTouchDown_) {
         ButtonLogic::touchEnd(pTouchDown_);
         pTouchDown_ = nullptr;

@@ -20,6 +20,7 @@
 #include "support/Pixels.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "tooles/util/UIType.h"
 
@@ -173,6 +174,28 @@ TEST_F(FightUITest, ASkillButtonSweepsItsCoolDownAndSoDoesOneOfItsGroup) {
     EXPECT_TRUE(buttons[0]->touchable());
     EXPECT_TRUE(findChild(buttons[0], "技能出现")->visible()) << "the ready flash plays";
     EXPECT_FALSE(findChild(buttons[0], "num_txt")->visible());
+}
+
+TEST_F(FightUITest, AHudThatGoesBeforeItsFighterTakesItsSkillButtonsWithIt) {
+    const auto hud = shownHud();
+    const Value slash = Value::record({{"id", "slash"}, {"cd", 5000}});
+    make<SkillIcoLogic>(hud->skillButtons()[0], hero, slash);
+    make<SkillIcoLogic>(hud->tmpSkillButton(), hero, Value::record({{"id", "spin"}, {"cd", 2000}}));
+    ASSERT_TRUE(hero->hasEventListener(ZGameSprite::EVENT_CD_MODIFY));
+    hud->dispose();
+    EXPECT_FALSE(hero->hasEventListener(ZGameSprite::EVENT_CD_MODIFY));
+    EXPECT_FALSE(hero->hasEventListener(ZClip::EVENT_MC_DISPOSE));
+}
+
+TEST_F(FightUITest, AHudShownForAFighterWithoutControlStopsHearingTheOldControl) {
+    const auto hud = shownHud();
+    const auto control = hero->zc;
+    ASSERT_TRUE(control->hasEventListener(ZContral::EVENT_TOUCH_BEGIN));
+    hud->show(fighter("守夜人", 500));
+    advance(600);
+    EXPECT_EQ(hud->parent(), Util::root()) << "on top, hearing no touches";
+    EXPECT_FALSE(control->hasEventListener(ZContral::EVENT_TOUCH_BEGIN));
+    EXPECT_FALSE(control->hasEventListener(ZContral::EVENT_TOUCH_END));
 }
 
 TEST_F(FightUITest, AButtonWithoutAPictureStillCoolsDown) {
