@@ -5,6 +5,7 @@
 #include "game/light/StageLight2.h"
 #include "game/light/StageLight3.h"
 #include "game/world/Dust.h"
+#include "movie/clip/ZClip.h"
 #include "support/Pixels.h"
 
 namespace quorin::test {
@@ -16,6 +17,37 @@ struct Showcase {
 };
 
 class LightShowcaseTest : public WorldTest, public testing::WithParamInterface<Showcase> {};
+
+int brightness(const Ref<Picture>& picture, Point at) {
+    const uint32_t argb = picture->pixel(toInt(at.x), toInt(at.y));
+    return int((argb >> 16) & 0xFF) + int((argb >> 8) & 0xFF) + int(argb & 0xFF);
+}
+
+/// The scene's lamp posts, wherever they stand.
+void findLamps(const Ref<DisplayObject>& d, std::vector<Ref<ZClip>>& lamps) {
+    if (const auto clip = d.as<ZClip>(); clip && clip->mcName() == "灯柱") lamps.push_back(clip);
+    if (const auto container = d.as<Sprite>()) {
+        for (const auto& child : container->children()) findLamps(child, lamps);
+    }
+}
+
+/// Each lamp's glow lights the wall just above the lamp's head.
+void expectGlowsOnTheLamps(const Ref<ZWorld>& world) {
+    std::vector<Ref<ZClip>> lamps;
+    findLamps(world, lamps);
+    ASSERT_EQ(lamps.size(), 2u);
+    ASSERT_EQ(world->lightV.size(), 2u) << "one light for each lamp";
+    const auto lit = screenshot();
+    for (const Value& record : std::vector(world->lightV))
+        record["d"].as<DisplayObject>()->removeFromParent();
+    world->removeLightByName("擦除光_灯柱");
+    world->currFlushLight();
+    const auto unlit = screenshot();
+    for (const auto& lamp : lamps) {
+        const Point head = lamp->localToGlobal({0, -300});
+        EXPECT_GT(brightness(lit, head), brightness(unlit, head) + 30) << "at x " << head.x;
+    }
+}
 
 // Each family of light in its sample scene: the lamps' erase lights, their shadows and the dust come from the
 // scene's own clips.
@@ -31,16 +63,16 @@ TEST_P(LightShowcaseTest, TheSceneLightsItsYard) {
     ASSERT_TRUE(world->slight);
     EXPECT_TRUE(world->lightShadowV.isList() && world->lightShadowV.size() > 0) << "the lamps cast shadows";
     EXPECT_FALSE(Dust::dustCatch().empty());
+    savePng(screenshot(), std::string("showcase-") + std::string(GetParam().scene));
     if (GetParam().type >= 6) {
         EXPECT_TRUE(world->slight->renderMask());
-        EXPECT_FALSE(world->lightV.empty()) << "the lamps' glows";
+        expectGlowsOnTheLamps(world);
     } else if (GetParam().type >= 3) {
         const auto mask = world->slight->tintMask();
         ASSERT_TRUE(mask);
         EXPECT_TRUE(mask->personLight(player)) << "the player carries a light";
-        EXPECT_FALSE(world->lightV.empty());
+        expectGlowsOnTheLamps(world);
     }
-    savePng(screenshot(), std::string("showcase-") + std::string(GetParam().scene));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LightShowcaseTest,
