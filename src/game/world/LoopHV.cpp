@@ -129,9 +129,11 @@ void LoopHV::stop() {
 
 void LoopHV::dispose() {
     stop();
-    if (loopD_)
-        loopD_->removeEventListener(DisplayObject::EVENT_REMOVED_FROM_STAGE,
-                                    Function(this, &LoopHV::leaveHandle));
+    if (!loopD_) return;
+    loopD_->removeEventListener(DisplayObject::EVENT_REMOVED_FROM_STAGE,
+                                Function(this, &LoopHV::leaveHandle));
+    // A loop let go before its piece was shown must not file the copies' areas when it is.
+    loopD_->removeEventListener(DisplayObject::EVENT_ADDED_TO_STAGE, Function(this, &LoopHV::stageHandle));
 }
 
 void LoopHV::advanceTime(double) {

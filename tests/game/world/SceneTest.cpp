@@ -6,6 +6,7 @@
 #include "game/combat/ZMoveLogic.h"
 #include "game/world/CheckFloorY.h"
 #include "game/world/JumpLineLogic.h"
+#include "game/world/LoopHV.h"
 #include "game/world/WinkMoveLogic.h"
 #include "game/world/ZBackground.h"
 #include "game/world/ZWorldBackground.h"
@@ -157,6 +158,27 @@ TEST_F(SceneTest, TheLiftCarriesItsRiderUpAndDropsItWhenItsBoardWrapsAround) {
 
     ASSERT_TRUE(advanceUntil([&] { return !rider->currFloor.same(board); }, 20'000));
     EXPECT_TRUE(board["parr"].size() == 0) << "it dropped through the board that jumped away";
+}
+
+TEST_F(SceneTest, ALoopFilesItsCopiesAreasWhenItsPieceIsShownUnlessItWasLetGoFirst) {
+    const auto floor = layerNamed(world->bgSp, "floor_机关");
+    ASSERT_TRUE(floor);
+    const auto boards = [&] { return world->getAreaBorderArrById("地面_界1_升降").size(); };
+    ASSERT_EQ(boards(), 3);
+    const auto loopOffStage = [&] {
+        const auto holder = make<Sprite>();
+        const auto shaft = holder->addNew<ZClip>(world->libObj, "升降井");
+        return std::pair{holder, make<LoopHV>(shaft, false)};
+    };
+
+    const auto [kept, loop] = loopOffStage();
+    floor->addChild(kept);
+    EXPECT_EQ(boards(), 5) << "the two copies' boards, once the piece is shown";
+
+    const auto [dropped, gone] = loopOffStage();
+    gone->dispose();
+    floor->addChild(dropped);
+    EXPECT_EQ(boards(), 5) << "a loop let go files nothing";
 }
 
 TEST_F(SceneTest, ALaneChangeSlidesBehindTheMiddleLayerToTheScenesBackScale) {
