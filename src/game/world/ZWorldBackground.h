@@ -73,6 +73,11 @@ private:
     void applyY();
     void dropAreas();
     void flushLight() const;
+    // The steps of turning one area of a clip into what the world keeps of it.
+    void convertArea(const Ref<ZClip>& zm, const Value& area);
+    void addParticleField(const Ref<ZClip>& owner, const Value& area);
+    void addDust(const Ref<ZClip>& owner, const Value& area);
+    void fileBorder(const Ref<ZClip>& zm, const Value& area, const std::string& id, bool isBody);
     /// The layer's world, which is not yet `instance` while the world builds it.
     Ref<ZWorld> world() const;
 

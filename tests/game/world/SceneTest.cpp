@@ -65,6 +65,49 @@ TEST_F(SceneTest, FilesEachLayerIntoItsGroupAndTheAreasIntoTheWorld) {
     EXPECT_TRUE(world->getBgAreaPoint("出生点").isRecord());
 }
 
+TEST_F(SceneTest, EachWordOfAnAreasIdGivesItsBorderARole) {
+    const auto floor = layerNamed(world->bgSp, "floor_机关");
+    const auto clip = floor->getChildAt(0).as<ZClip>();
+    ASSERT_TRUE(clip);
+    const auto area = [](const Value& id, int areaType = 0, const Value& oi = {}) {
+        const Value o = Value::record({{"x", 10}, {"y", 10}, {"w", 50}, {"h", 50}});
+        if (id.isPresent()) o.set("id", id);
+        if (areaType != 0) o.set("areaType", areaType);
+        if (oi.isPresent()) o.set("oi", oi);
+        return o;
+    };
+    floor->areaHandle(
+        clip, Value::list({area("地面_界1_高台"), area("排挤_界2_铁栅"), area({}, 3), area(7, 0, "七号点"),
+                           area("地面音效_界2_木板"), area("挨打_木桩"), area("事件_踏板"), area("通道_暗门"),
+                           area("沟_裂缝"), area("禁止跳界_独木")}));
+
+    struct Case {
+        const char* id;
+        std::vector<const char*> flags;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"地面_界1_高台", {"isFloor"}, 1},   {"排挤_界2_铁栅", {"isPush", "isNoJumpLine"}, 2},
+        {"", {"isPush", "isNoJumpLine"}, 0}, {"挨打_木桩", {"autoEnable", "disable"}, 0},
+        {"事件_踏板", {"isAction"}, 0},      {"通道_暗门", {"isPass"}, 0},
+        {"沟_裂缝", {"hollow"}, 0},          {"禁止跳界_独木", {"isNoJumpLine"}, 0},
+    };
+    const std::vector<const char*> all = {"isFloor", "isPush",   "isNoJumpLine", "autoEnable",
+                                          "disable", "isAction", "isPass",       "hollow"};
+    for (const auto& c : cases) {
+        const Value o = world->getAreaBorderObjectById(c.id);
+        ASSERT_TRUE(o.isRecord()) << c.id;
+        for (const char* flag : all) {
+            const bool isWanted = std::ranges::find(c.flags, std::string_view(flag)) != c.flags.end();
+            EXPECT_EQ(o.opt(flag).truthy(), isWanted) << c.id << " " << flag;
+        }
+        EXPECT_EQ(o.opt("line").toInt(), c.line) << c.id;
+    }
+    EXPECT_TRUE(world->getAreaBorderArrById("7").isNull()) << "a numbered area is only a point";
+    EXPECT_TRUE(world->getBgAreaByName("七号点").isRecord());
+    EXPECT_TRUE(world->getAreaBorderArrById("地面音效_界2_木板").isNull()) << "a floor sound is no floor";
+}
+
 TEST_F(SceneTest, ScrollsEachLayerAtItsOwnRateAndDriftsTheFog) {
     const auto wall = layerNamed(world->bBgSp, "后景_洞壁");
     const auto floor = layerNamed(world->bgSp, "floor_机关");

@@ -53,8 +53,52 @@ bool hasFloorWord(std::string_view id) {
     return false;
 }
 
+/// The flags that a word of an area's id gives its border record; an id may hold several.
+struct FlagRole {
+    std::string_view word;
+    Key flag;
+};
+constexpr FlagRole kFlagRoles[] = {
+    {kPushWord, "isPush"},     {kPushWord, "isNoJumpLine"}, {kNoLaneChangeWord, "isNoJumpLine"},
+    {kEventWord, "isAction"},  {kPitWord, "hollow"},        {kPassWord, "isPass"},
+    {kAutoWord, "autoEnable"}, {kAutoWord, "disable"},
+};
+/// Where both marks stand, the back lane's wins.
+constexpr std::pair<std::string_view, int> kLaneRoles[] = {{kLane1Word, 1}, {kLane2Word, 2}};
+/// The words that make an area a border of the world, beside a floor; icons and portals carry no flag.
+constexpr std::string_view kBorderWords[] = {kNoLaneChangeWord, kPushWord, kEventWord, kIconWord,
+                                             kPortalWord,       kPitWord,  kPassWord,  kAutoWord};
+
 bool isNumericId(std::string_view id) {
     return id.empty() || !isNaN(toNumber(id));
+}
+
+bool isBorderId(std::string_view id) {
+    if (hasFloorWord(id)) return true;
+    for (const auto word : kBorderWords)
+        if (text::contains(id, word)) return true;
+    return false;
+}
+
+/// "地面音效_石板" names the ground 石板 for both lanes; "地面音效_界2_石板" for the back lane only.
+Value floorSoundArea(std::string_view id, const Value& area, const Ref<ZClip>& clip) {
+    const size_t underscore = id.find('_');
+    std::string_view rest = underscore == std::string_view::npos ? id : id.substr(underscore + 1);
+    int lane = 0;
+    if (const size_t mark = rest.find(kLaneWord); mark != std::string_view::npos) {
+        const size_t digitAt = mark + kLaneWord.size();
+        const char digit = digitAt < rest.size() ? rest[digitAt] : '\0';
+        lane = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+        // The lane mark, its digit and one separator.
+        const size_t nameAt = digitAt + 2;
+        rest = nameAt < rest.size() ? rest.substr(nameAt) : std::string_view();
+    }
+    const Value sound = Value::record({{"x", area.opt("x").numberOr(0)},
+                                       {"w", area.opt("w").numberOr(0)},
+                                       {"d", clip},
+                                       {"id", Value(std::string(rest))}});
+    if (lane != 0) sound.set("line", lane);
+    return sound;
 }
 
 /// The world that holds a display, found through its parents; the live world when it is in none.
@@ -111,108 +155,90 @@ void ZWorldBackground::areaHandle(const Ref<ZClip>& zm, const Value& arr) {
     for (int i = arr.size() - 1; i >= 0; --i) {
         const Value area = arr[i];
         guard("areaHandleErr:", [&] {
-            if (!area.isRecord()) return;
-            const auto owner = area.opt("zm").isPresent() ? area["zm"].as<ZClip>() : zm;
-            const bool hasId = area.opt("id").isPresent();
-            std::string id = hasId ? area["id"].toText() : "";
-            if (hasId && area["id"].isNumber()) area.set("id", Value(id));
-
-            if (hasId && id.starts_with(kParticleFieldWord)) {
-                const Value clips = area.opt("oi");
-                const bool hasClips = clips.isPresent() && !(clips.isText() && clips.view().empty());
-                if (hasClips && area.opt("dc").isAbsent() && owner) {
-                    const auto field = make<AnimationParticleLogic>(area, libObj_);
-                    area.set("dc", field);
-                    if (area.opt("isF").truthy()) {
-                        owner->addChild(field);
-                    } else {
-                        owner->addChildAt(field, 0);
-                    }
-                }
-                return;
-            }
-            const bool isBody = area.opt("areaType").toInt() == kBodyArea;
-            bool hasAnyId = hasId;
-            if (isBody && !hasId) {
-                area.set("id", Value(""));
-                hasAnyId = true;
-            }
-            const bool isDust = area.opt("oi").equalsText(kDustMark);
-            if (isDust && owner) {
-                const auto dust = make<Dust>();
-                dust->setPosition(area.opt("x").numberOr(0), area.opt("y").numberOr(0));
-                dust->setWidth(area.opt("w").numberOr(0));
-                dust->setHeight(area.opt("h").numberOr(0));
-                owner->addChild(dust);
-                area.set("dust", dust);
-                dust_.push_back(dust);
-                isFreeze_ = false;
-            }
-            if (!hasAnyId) return;
-
-            const bool isPoint = !isNumericId(id) || isBody;
-            if (isPoint) {
-                if (world_) world_->addBgAreaPoint(owner ? owner : zm, area, id);
-                const bool isFloor = hasFloorWord(id);
-                const bool isBorder = isBody || isDust || isFloor || text::contains(id, kNoLaneChangeWord) ||
-                                      text::contains(id, kPushWord) || text::contains(id, kEventWord) ||
-                                      text::contains(id, kIconWord) || text::contains(id, kPortalWord) ||
-                                      text::contains(id, kPitWord) || text::contains(id, kPassWord) ||
-                                      text::contains(id, kAutoWord);
-                if (isBorder) {
-                    const Value o = Value::record({{"zm", zm}, {"o", area}});
-                    area.set("setObj", o);
-                    if (isBody || text::contains(id, kPushWord)) {
-                        o.set("isPush", true);
-                        o.set("isNoJumpLine", true);
-                    }
-                    if (text::contains(id, kNoLaneChangeWord)) o.set("isNoJumpLine", true);
-                    if (text::contains(id, kEventWord)) o.set("isAction", true);
-                    if (text::contains(id, kLane1Word)) o.set("line", 1);
-                    if (text::contains(id, kLane2Word)) o.set("line", 2);
-                    if (text::contains(id, kPitWord)) o.set("hollow", true);
-                    if (text::contains(id, kPassWord)) o.set("isPass", true);
-                    if (isFloor) o.set("isFloor", true);
-                    if (areaObject.isAbsent()) {
-                        areaObject = Value::record();
-                        if (world_) world_->addBorderAreaObject(areaObject);
-                    }
-                    Value list = areaObject.opt(id);
-                    if (list.isAbsent()) {
-                        list = Value::list();
-                        areaObject.set(id, list);
-                    }
-                    list.push(o);
-                    if (text::contains(id, kAutoWord)) {
-                        o.set("autoEnable", true);
-                        o.set("disable", true);
-                        isFreeze_ = false;
-                    }
-                } else if (text::contains(id, kFloorSoundWord)) {
-                    const size_t underscore = id.find('_');
-                    std::string rest = underscore == std::string::npos ? id : id.substr(underscore + 1);
-                    int lane = 0;
-                    const size_t mark = rest.find(kLaneWord);
-                    if (mark != std::string::npos) {
-                        const size_t digitAt = mark + kLaneWord.size();
-                        const char digit = digitAt < rest.size() ? rest[digitAt] : '\0';
-                        lane = digit >= '0' && digit <= '9' ? digit - '0' : 0;
-                        // The lane mark, its digit and one separator.
-                        const size_t nameAt = digitAt + 2;
-                        rest = nameAt < rest.size() ? rest.substr(nameAt) : "";
-                    }
-                    const Value sound = Value::record({{"x", area.opt("x").numberOr(0)},
-                                                       {"w", area.opt("w").numberOr(0)},
-                                                       {"d", owner ? owner : zm},
-                                                       {"id", Value(rest)}});
-                    if (lane != 0) sound.set("line", lane);
-                    if (world_) world_->addFloorSoundArea(sound);
-                }
-            } else if (area.opt("oi").isPresent()) {
-                if (world_) world_->addBgAreaPoint(owner ? owner : zm, area, area["oi"].toText());
-            }
+            if (area.isRecord()) convertArea(zm, area);
         });
     }
+}
+
+void ZWorldBackground::convertArea(const Ref<ZClip>& zm, const Value& area) {
+    const Ref<ZClip> owner = area.opt("zm").isPresent() ? area["zm"].as<ZClip>() : zm;
+    const bool hasId = area.opt("id").isPresent();
+    const std::string id = hasId ? area["id"].toText() : "";
+    if (hasId && area["id"].isNumber()) area.set("id", Value(id));
+    if (hasId && id.starts_with(kParticleFieldWord)) {
+        addParticleField(owner, area);
+        return;
+    }
+
+    const bool isBody = area.opt("areaType").toInt() == kBodyArea;
+    if (isBody && !hasId) area.set("id", Value(""));
+    const bool isDust = area.opt("oi").equalsText(kDustMark);
+    if (isDust && owner) addDust(owner, area);
+    if (!hasId && !isBody) return;
+
+    const Ref<ZClip> carrier = owner ? owner : zm;
+    if (isNumericId(id) && !isBody) {
+        if (area.opt("oi").isPresent() && world_) world_->addBgAreaPoint(carrier, area, area["oi"].toText());
+        return;
+    }
+    if (world_) world_->addBgAreaPoint(carrier, area, id);
+    if (isBody || isDust || isBorderId(id)) {
+        fileBorder(zm, area, id, isBody);
+    } else if (text::contains(id, kFloorSoundWord) && world_) {
+        world_->addFloorSoundArea(floorSoundArea(id, area, carrier));
+    }
+}
+
+void ZWorldBackground::addParticleField(const Ref<ZClip>& owner, const Value& area) {
+    const Value clips = area.opt("oi");
+    const bool hasClips = clips.isPresent() && !(clips.isText() && clips.view().empty());
+    if (!hasClips || area.opt("dc").isPresent() || !owner) return;
+    const auto field = make<AnimationParticleLogic>(area, libObj_);
+    area.set("dc", field);
+    if (area.opt("isF").truthy()) {
+        owner->addChild(field);
+    } else {
+        owner->addChildAt(field, 0);
+    }
+}
+
+void ZWorldBackground::addDust(const Ref<ZClip>& owner, const Value& area) {
+    const auto dust = make<Dust>();
+    dust->setPosition(area.opt("x").numberOr(0), area.opt("y").numberOr(0));
+    dust->setWidth(area.opt("w").numberOr(0));
+    dust->setHeight(area.opt("h").numberOr(0));
+    owner->addChild(dust);
+    area.set("dust", dust);
+    dust_.push_back(dust);
+    isFreeze_ = false;
+}
+
+void ZWorldBackground::fileBorder(const Ref<ZClip>& zm, const Value& area, const std::string& id,
+                                  bool isBody) {
+    const Value o = Value::record({{"zm", zm}, {"o", area}});
+    area.set("setObj", o);
+    if (isBody) {
+        o.set("isPush", true);
+        o.set("isNoJumpLine", true);
+    }
+    for (const auto& role : kFlagRoles)
+        if (text::contains(id, role.word)) o.set(role.flag, true);
+    for (const auto& [word, lane] : kLaneRoles)
+        if (text::contains(id, word)) o.set("line", lane);
+    if (hasFloorWord(id)) o.set("isFloor", true);
+
+    if (areaObject.isAbsent()) {
+        areaObject = Value::record();
+        if (world_) world_->addBorderAreaObject(areaObject);
+    }
+    Value list = areaObject.opt(id);
+    if (list.isAbsent()) {
+        list = Value::list();
+        areaObject.set(id, list);
+    }
+    list.push(o);
+    // One that arms itself as the camera comes must be looked at while the scene plays.
+    if (text::contains(id, kAutoWord)) isFreeze_ = false;
 }
 
 void ZWorldBackground::updateObj(const Value& o, const Ref<ZClip>& zm) {
