@@ -34,6 +34,24 @@ double edge(const Value& floor, Key key) {
     return floor.opt(key).numberOr(kNaN);
 }
 
+/// Walks the scene's borders that are on, serve `lane` and strictly span `x`: the latest table first, and
+/// each list from its end. `visit` returns true to end the walk.
+template <class Visit>
+void forEachBorderAt(const ZWorld& scene, int lane, double x, Visit&& visit) {
+    for (auto table = scene.areaBorders.rbegin(); table != scene.areaBorders.rend(); ++table) {
+        for (const auto& [id, borders] : table->entries()) {
+            for (int i = borders.size() - 1; i >= 0; --i) {
+                const Value o = borders[i];
+                if (o.opt("disable").truthy()) continue;
+                const Value line = o.opt("line");
+                if (line.isPresent() && line.toInt() != lane) continue;
+                if (!(x > edge(o, "x") && x < edge(o, "x2"))) continue;
+                if (visit(o)) return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void CheckFloorY::construct(const Ref<ZGameSprite>& actor) {
@@ -80,19 +98,11 @@ CheckFloorY::Best CheckFloorY::findBest(bool isCheckHollow) const {
     };
 
     const int lane = zg_->line();
-    for (auto table = scene->areaBorders.rbegin(); table != scene->areaBorders.rend(); ++table) {
-        for (const auto& [id, borders] : table->entries()) {
-            for (int i = borders.size() - 1; i >= 0; --i) {
-                const Value o = borders[i];
-                if (!o.opt("isFloor").truthy() || o.opt("disable").truthy()) continue;
-                const Value line = o.opt("line");
-                if (line.isPresent() && line.toInt() != lane) continue;
-                if (fallObj_.isPresent() && o.same(fallObj_)) continue;
-                if (!isOver(o)) continue;
-                consider(o, laneHeight(o));
-            }
-        }
-    }
+    forEachBorderAt(*scene, lane, zg_->x(), [&](const Value& o) {
+        if (o.opt("isFloor").truthy() && !(fallObj_.isPresent() && o.same(fallObj_)))
+            consider(o, laneHeight(o));
+        return false;
+    });
 
     const auto& actors = scene->worldSprites;
     for (int i = static_cast<int>(actors.size()) - 1; i >= 0; --i) {
@@ -113,19 +123,12 @@ CheckFloorY::Best CheckFloorY::findBest(bool isCheckHollow) const {
 Value CheckFloorY::findPit() const {
     const auto scene = zg_->world();
     if (!scene) return nullptr;
-    const int lane = zg_->line();
-    for (auto table = scene->areaBorders.rbegin(); table != scene->areaBorders.rend(); ++table) {
-        for (const auto& [id, borders] : table->entries()) {
-            for (int i = borders.size() - 1; i >= 0; --i) {
-                const Value o = borders[i];
-                if (!o.opt("hollow").truthy() || o.opt("disable").truthy()) continue;
-                const Value line = o.opt("line");
-                if (line.isPresent() && line.toInt() != lane) continue;
-                if (isOver(o)) return o;
-            }
-        }
-    }
-    return nullptr;
+    Value pit = nullptr;
+    forEachBorderAt(*scene, zg_->line(), zg_->x(), [&](const Value& o) {
+        if (o.opt("hollow").truthy()) pit = o;
+        return pit.isPresent();
+    });
+    return pit;
 }
 
 void CheckFloorY::leaveFloor() {

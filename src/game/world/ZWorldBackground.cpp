@@ -309,17 +309,7 @@ void ZWorldBackground::updateX(double value) {
     if (isNaN(value)) value = lastValue_;
     lastValue_ = value;
     ZSprite::setX(isScrolling_ ? value * moveXScale - value : -value);
-    if (areaObject.isRecord()) {
-        for (const auto& [id, borders] : areaObject.entries()) {
-            for (const Value& o : borders.items()) {
-                const Value area = o.opt("o");
-                const auto carrier =
-                    area.opt("zm").isPresent() ? area["zm"].as<ZClip>() : o["zm"].as<ZClip>();
-                updateObj(o, carrier);
-            }
-        }
-        if (world_) world_->updateBorderObject(areaObject);
-    }
+    refreshAreas();
     flushLight();
 }
 

@@ -78,6 +78,8 @@ private:
     void addParticleField(const Ref<ZClip>& owner, const Value& area);
     void addDust(const Ref<ZClip>& owner, const Value& area);
     void fileBorder(const Ref<ZClip>& zm, const Value& area, const std::string& id, bool isBody);
+    /// Every border record follows its clip, and the actors re-check this layer's borders.
+    void refreshAreas();
     /// The layer's world, which is not yet `instance` while the world builds it.
     Ref<ZWorld> world() const;
 

@@ -134,6 +134,12 @@ void showDebugRect(const Value& o, ZWorld& world, bool isShown) {
     rect->setHeight(std::max(1.0, o["y2"].toNumber() - o["y"].toNumber()));
 }
 
+/// The clip that carries a border record's area: the area's own, else the one whose areas were converted.
+Ref<ZClip> carrierOf(const Value& o) {
+    const Value area = o.opt("o");
+    return area.opt("zm").isPresent() ? area["zm"].as<ZClip>() : o.opt("zm").as<ZClip>();
+}
+
 /// The riders of a floor, last first. A rider may leave the floor while it is carried, so the walk goes
 /// down the live list and checks its length at every step; this runs at every camera move, and copies
 /// nothing.
@@ -292,14 +298,19 @@ void ZWorldBackground::updateObj(const Value& o, const Ref<ZClip>& zm) {
     }
 }
 
+void ZWorldBackground::refreshAreas() {
+    if (!areaObject.isRecord()) return;
+    for (const auto& [id, borders] : areaObject.entries())
+        for (const Value& o : borders.items()) updateObj(o, carrierOf(o));
+    if (world_) world_->updateBorderObject(areaObject);
+}
+
 void ZWorldBackground::updateFloor(const Ref<ZClip>& czm) {
     if (!areaObject.isRecord()) return;
     for (const auto& [id, borders] : areaObject.entries()) {
         for (int i = borders.size() - 1; i >= 0; --i) {
             const Value o = borders[i];
-            const Value area = o.opt("o");
-            const auto carrier =
-                area.opt("zm").isPresent() ? area["zm"].as<ZClip>() : o.opt("zm").as<ZClip>();
+            const auto carrier = carrierOf(o);
             if (!czm) {
                 updateObj(o, carrier);
             } else if (carrier == czm) {
