@@ -190,7 +190,9 @@ void TalkBubbleLogic::hidden() {
     ZSetTimeout::clearTimeout(std::exchange(hideTimer_, 0));
     if (!bubble_) return;
     if (!bubble_->isLoadFin()) {
+        // Nothing is on screen yet: the pending text goes, and the actor may talk again at once.
         bubble_->hidden();
+        isShowing_ = false;
         return;
     }
     std::erase(shownList, Ref<TalkBubbleLogic>(this));

@@ -51,6 +51,18 @@ TEST_F(TalkBubbleTest, ABubbleNotKeptGivesWayToTheNextSpeakersButAKeptOneStays) 
     EXPECT_FALSE(isOnShow(b));
 }
 
+TEST_F(TalkBubbleTest, ABubbleHiddenBeforeItsLibraryCameNeverShowsAndLeavesItsActorFreeToTalk) {
+    b->talkBubble("还没画出来。", 400, {}, false);
+    EXPECT_TRUE(isOnShow(b));
+    b->hiddenBubble();
+    EXPECT_FALSE(isOnShow(b));
+    advance(1500);
+    EXPECT_FALSE(isOnShow(b));
+    a->talkBubble("我来说。", 400, {}, false);
+    advance(1500);
+    EXPECT_TRUE(isOnShow(a));
+}
+
 TEST_F(TalkBubbleTest, ABubbleWithATimeHidesAfterItOfGameTime) {
     a->talkBubble("三秒。", 400, {}, false, 0, 3000);
     advance(2900);
