@@ -1,9 +1,7 @@
 #include "ui/ZHomeTalk.h"
 
-#include <cmath>
-
 #include "game/talk/LargeTalk.h"
-#include "game/text/ZTextField.h"
+#include "game/talk/SpeechBox.h"
 #include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
 #include "platform/tween/Tween.h"
@@ -92,23 +90,15 @@ void ZHomeTalk::layOut() {
     height_ = clip_->height();
     Util::root()->addChild(clip_);
 
-    const auto talk = LargeTalk::partNamed(clip_, "talk").as<ZClip>();
-    if (talk) {
-        const auto nameTf = LargeTalk::partNamed(talk, "名字_txt").as<ZTextField>();
-        const auto line = LargeTalk::partNamed(talk, "内容_txt").as<ZTextField>();
-        if (nameTf) {
+    if (const auto talk = SpeechBox::holderOf(clip_)) {
+        if (const auto nameTf = LargeTalk::partNamed(talk, "名字_txt")) {
             const auto parts = nameTf->parent();
             for (int i = 0; i < parts->numChildren(); ++i) {
                 const auto child = parts->getChildAt(i);
                 if (child->name.starts_with("name_")) child->setVisible(false);
             }
-            nameTf->setText(name_.value_or(""));
         }
-        if (line) {
-            line->setText(text_);
-            const Rect area = LargeTalk::areaOf(talk, "内容");
-            if (area.height > 0) line->setY(area.y + std::trunc((area.height - line->height()) / 2));
-        }
+        SpeechBox::fill(talk, name_.value_or(""), text_);
     }
     if (isShowMovie_) {
         const double scale = clip_->scaleX();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/input/ZContral.h"
+#include "game/talk/LargeTalk2.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
@@ -53,6 +54,8 @@ constexpr double kAutoCloseMs = 100;
 constexpr int kEnterKey = 13;
 constexpr uint32_t kTextColor = 0xFDFCFA;
 constexpr uint32_t kNameColor = 0xEEF166;
+/// The form of a line that the portrait dialogue over the scene shows.
+constexpr int kInStage = 1;
 /// On the right, the name plate and the text start at this share of the name area's x.
 constexpr double kRightNameShare = 0.1;
 
@@ -109,17 +112,21 @@ Ref<LargeTalk> LargeTalk::getInstance() {
 void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& nextFun, int mode) {
     if (isDisposed()) return;
     mode_ = mode;
-    ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
-    if (isClosing_) {
-        queued_ = Shown{line, npcRecord, nextFun};
-        return;
-    }
     // The line stays cached with its NPC, so its placeholders are filled into the box's own copy: every
     // showing shows their values of that moment.
     const Value own = line.isRecord() ? line.shallowCopy() : Value::record();
     if (Util::formatTalkContent) {
         for (const Key key : {Key("cont"), Key("content")})
             if (own.opt(key).isPresent()) own.set(key, Util::formatTalkContent(own[key]));
+    }
+    if (mode == kInStage) {
+        LargeTalk2::getInstance()->show(own, npcRecord, nextFun);
+        return;
+    }
+    ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
+    if (isClosing_) {
+        queued_ = Shown{line, npcRecord, nextFun};
+        return;
     }
     touchable = true;
     isShowing = true;
@@ -375,9 +382,9 @@ void LargeTalk::touchNext() {
     if (next) guardQuietly([&] { next(); });
 }
 
-void LargeTalk::showText(std::string_view text) {
+void LargeTalk::showText(const Value& text) {
     const Value line = to_.isRecord() ? to_ : Value::record();
-    line.set("cont", text.empty() ? std::string(" ") : std::string(text));
+    line.set("cont", text.isAbsent() ? std::string(" ") : text.toText());
     show(line, npcObj_, nextFun_, mode_);
 }
 
@@ -394,6 +401,7 @@ void LargeTalk::hiddenMask() {
 }
 
 void LargeTalk::close() {
+    if (const auto inStage = LargeTalk2::instance) inStage->close();
     ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));
     isShowing = false;
     if (isClosing_ || !mask_ || !ui_) {
@@ -433,6 +441,7 @@ void LargeTalk::closeStep() {
 
 void LargeTalk::dispose() {
     if (isDisposed()) return;
+    if (const auto inStage = LargeTalk2::instance) inStage->dispose();
     Util::removeTurnStageDispose(Value(this));
     listenForInput(false);
     ZSetTimeout::clearTimeout(std::exchange(autoClose_, 0));

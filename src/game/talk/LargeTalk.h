@@ -34,8 +34,8 @@ public:
     /// Shows the line {cont, face, faceP, name, tmodel}; `nextFun()` once the player taps past it. Mode 1 is
     /// the variant inside the stage.
     void show(const Value& line, const Value& npcRecord = {}, const Function& nextFun = {}, int mode = 0);
-    /// The same box with a new text.
-    void showText(std::string_view text);
+    /// The same box with a new text; null shows a blank.
+    void showText(const Value& text);
     /// Fades the box's mask in, or out.
     void showMask();
     void hiddenMask();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/talk/LargeTalk.h"
+#include "game/talk/LargeTalk2.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "movie/clip/ZClip.h"
@@ -31,6 +32,11 @@ constexpr double kRowDelay = 0.08;
 constexpr double kNoTextTop = 1.0 / 8;
 constexpr double kRightShare = 0.95;
 constexpr double kBottomShare = 0.9;
+/// Over the portrait dialogue its speech boxes rise by this much, and the column stands this far above the
+/// screen's bottom edge (design pixels).
+constexpr double kSpeechBoxLift = 300;
+constexpr double kOverDialogue = 100;
+constexpr double kLiftSeconds = 0.5;
 
 /// The display that holds the named parts of a clip: the clip itself, or the frame inside it.
 Ref<Sprite> partsOf(const Ref<Sprite>& clip) {
@@ -129,6 +135,10 @@ void TalkSelectUI::layOut() {
         clip->addEventListener(TouchEvent::TOUCH, bind(&TalkSelectUI::touchHandle));
     }
 
+    place();
+}
+
+void TalkSelectUI::place() {
     const double viewW = width();
     const double viewH = height();
     if (showPositionType_ == 1) {
@@ -141,6 +151,24 @@ void TalkSelectUI::layOut() {
         if (viewW > contTf_->width()) contTf_->setX(std::trunc((viewW - contTf_->width()) / 2));
     } else {
         setY(std::trunc((Util::stageH - viewH) * kNoTextTop));
+    }
+    if (!LargeTalk2::instance) return;
+    liftSpeechBoxes();
+    setY(Util::stageH - viewH - kOverDialogue * Util::powerScale);
+}
+
+void TalkSelectUI::liftSpeechBoxes() {
+    const auto dialogue = LargeTalk2::instance;
+    const double lift = kSpeechBoxLift * Util::powerScale;
+    if (const auto box = dialogue->talkl) {
+        if (std::isnan(srcTalkLY_)) srcTalkLY_ = box->y();
+        Tween::cancel(lt_);
+        lt_ = Tween::to(box, kLiftSeconds, {{"y", srcTalkLY_ - lift}}, {.transition = "easeOut"});
+    }
+    if (const auto box = dialogue->talkr) {
+        if (std::isnan(srcTalkRY_)) srcTalkRY_ = box->y();
+        Tween::cancel(rt_);
+        rt_ = Tween::to(box, kLiftSeconds, {{"y", srcTalkRY_ - lift}}, {.transition = "easeOut"});
     }
 }
 
@@ -189,6 +217,9 @@ void TalkSelectUI::dispose() {
     removeFromParent();
     for (auto& tween : tweens_) Tween::cancel(tween);
     tweens_.clear();
+    // The speech boxes stay where they were lifted to, until the dialogue's next line.
+    Tween::cancel(lt_);
+    Tween::cancel(rt_);
     contTf_ = nullptr;
     if (libObj_.isPresent()) guardQuietly([&] { ZAssetManager::getInstance()->disposeLib(libObj_); });
     libObj_ = Value();

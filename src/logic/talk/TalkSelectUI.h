@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/display/Sprite.h"
+#include "runtime/Number.h"
 
 namespace quorin {
 
@@ -26,6 +27,9 @@ public:
 private:
     void loadRet(const Value& libObj);
     void layOut();
+    void place();
+    /// Over the portrait dialogue: its speech boxes move up out of the column's way.
+    void liftSpeechBoxes();
     void clickHandle(const Event& event);
     void touchHandle(const Event& event);
     void choose(const Ref<ZClip>& holder);
@@ -42,6 +46,11 @@ private:
     bool isClosing_ = false;
     bool isDisposing_ = false;
     Value selectObj_;
+    /// Where the portrait dialogue's speech boxes stood before the first lift.
+    double srcTalkLY_ = kNaN;
+    double srcTalkRY_ = kNaN;
+    Ref<Tween> lt_;
+    Ref<Tween> rt_;
 };
 
 }  // namespace quorin

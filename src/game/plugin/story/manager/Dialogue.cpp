@@ -39,6 +39,10 @@ constexpr std::string_view kNoSpeaker = "-1";
 constexpr std::string_view kSummon = "召唤兽";
 constexpr std::string_view kPortraitRow = "头像对话";
 constexpr std::string_view kBlackPortrait = "black";
+/// A row's side "右" puts the portrait on the right; any other, on the left.
+constexpr std::string_view kRightSide = "右";
+constexpr std::string_view kRightFace = "-1";
+constexpr std::string_view kLeftFace = "1";
 /// A bubble that holds the story waits for a tap from 500 ms on, and goes on by itself after 10 s.
 constexpr std::string_view kBubbleTap = "点击:500";
 constexpr std::string_view kBubbleTimeout = "10000";
@@ -82,7 +86,7 @@ struct StoryManager::DialogueSteps {
         const Value line =
             Value::record({{"cont", o["content"]},
                            {"face", o.opt("face")},
-                           {"faceP", o.opt("faceP")},
+                           {"faceP", o.opt("faceP").equalsText(kRightSide) ? kRightFace : kLeftFace},
                            {"name", speaker ? Value(*speaker) : Value(std::string(kNoSpeaker))},
                            {"tmodel", tmodel}});
         const Value npc = ShowStageLogic::instance ? ShowStageLogic::instance->getNPCObject(name) : Value();
