@@ -24,6 +24,9 @@ public:
             "狼": [{"id": "狼", "quality": 2}], "王": [{"id": "王", "quality": 4}],
             "怪": [{"id": "怪", "quality": 6}], "b_鼠": [{"id": "b_鼠", "model": "鼠", "quality": 3}]}})"));
         provideTable("箱", json::parse(R"([{"pid": "药", "num": 2, "snum": 1, "rnum": 1}])"), "wpdlb");
+        // A soul that drops plays its capture, whose sounds are in no library here.
+        allowErrors("声音没有找到");
+        allowErrors("没有找到Sound");
     }
 
     Ref<ZGameSprite> enemyWith(std::string_view fightData, const Value& clip = ActorClip::standard()) {

@@ -196,9 +196,9 @@ bool sound(StoryManager& m, RowPass& pass) {
 }
 
 bool capture(StoryManager& m, RowPass& pass) {
-    if (isSet(pass.p, "收服效果")) ShoufuLogic::showType = valueOf(pass.p, "收服效果");
+    if (isSet(pass.p, "收服效果")) ShoufuLogic::showType = toInt(toNumber(valueOf(pass.p, "收服效果")));
     if (isSet(pass.p, "收服粒子"))
-        ShoufuLogic::disposeTo = m.getNameDisplay(valueOf(pass.p, "收服粒子")).as<ZGameSprite>();
+        ShoufuLogic::disposeTo = m.getNameDisplay(valueOf(pass.p, "收服粒子")).as<DisplayObject>();
     return false;
 }
 
