@@ -4,17 +4,21 @@
 #include "logic/mission/MissionLogic.h"
 #include "logic/mission/MissionRows.h"
 #include "logic/rules/Conditions.h"
+#include "logic/rules/UIState.h"
 #include "logic/stage/ParseMosterLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/story/StoryLogic.h"
 #include "logic/talk/ShowTalkLogic.h"
 #include "logic/world/DisplayToWorldFloor.h"
 #include "movie/clip/ZClip.h"
+#include "platform/storage/File.h"
 #include "runtime/Event.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/assets/AssetNames.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/ErrorLine.h"
@@ -62,6 +66,7 @@ void ShowMissionLogic::construct() {
 
 void ShowMissionLogic::dispose() {
     ZSetTimeout::clearTimeout(cnpc_);
+    forgetParked();
     // The registry and the player record can outlive this instance: a disposed one must not finish rows.
     if (const auto missions = MissionLogic::instance) {
         missions->removeEventListener(MissionLogic::EVENT_ADD_MISSION,
@@ -86,55 +91,162 @@ void ShowMissionLogic::disposeInit() {
 }
 
 void ShowMissionLogic::initLoad(const Value& request, const Function& callback, const Value& args) {
-    const auto missions = MissionLogic::getInstance();
-    missions->addAutoMission(request);
+    MissionLogic::getInstance()->addAutoMission(request);
+    forgetParked();
     loadFinRet_ = callback;
     loadFinArgas_ = args;
+    loadedStories_ = Value::record();
     if (!storyIDObj_.isRecord()) storyIDObj_ = Value::record();
 
     if (debugStoryArr.isPresent()) {
-        storyIDObj_.set("debugStoryArr", Value::record({{"type", kStartsByItself}, {"arr", debugStoryArr}}));
-        debugStoryArr = Value();
-    } else {
-        const Value states = missions->getCurrMission();
-        for (const std::string& id : recordKeys(states)) {
-            if (missions->getIsFin(id)) continue;
-            try {
-                const Value rows = missions->renwu.opt(Key(id));
-                const std::vector<Value> list = listItems(rows);
-                for (auto it = list.rbegin(); it != list.rend(); ++it)
-                    if (!missions->getIsFinMO(*it)) checkMO(*it, true, request);
-            } catch (const std::exception& error) {
-                Util::showErrToStage(fmt::format("MissionInitErr:{}", error.what()));
-            }
-        }
-        const Value fightStory = SaveLogic::getInstance()->getObject("fightStoryId");
-        if (fightStory.isPresent() && !fightStory.str().empty()) {
-            const std::string file = storyFile(fightStory.str());
-            storyIDObj_.put(Value(file), Value::record({{"type", kStartsByItself}, {"storyId", fightStory}}));
+        // The designer tool's story plays alone, and binds no mission.
+        const Value rows = std::exchange(debugStoryArr, Value());
+        storyIDObj_.set("debugStoryArr", Value::record({{"type", kStartsByItself}, {"arr", rows}}));
+        StoryLogic::getLoadArr(rows, bind(&ShowMissionLogic::modelsArrived));
+        return;
+    }
+    bindMissions(request);
+    addFightStory();
+    loadStories();
+}
+
+void ShowMissionLogic::bindMissions(const Value& request) {
+    const auto missions = MissionLogic::getInstance();
+    for (const std::string& id : recordKeys(missions->getCurrMission())) {
+        if (missions->getIsFin(id)) continue;
+        try {
+            const std::vector<Value> list = listItems(missions->renwu.opt(Key(id)));
+            for (auto it = list.rbegin(); it != list.rend(); ++it)
+                if (!missions->getIsFinMO(*it)) checkMO(*it, true, request);
+        } catch (const std::exception& error) {
+            Util::showErrToStage(fmt::format("MissionInitErr:{}", error.what()));
         }
     }
-    // Each story is played from its own file when its turn comes, so there is nothing more to read here.
-    guard("initMissionFinErr:", [&] {
-        if (loadFinRet_)
-            loadFinRet_.apply(
-                listItems(loadFinArgas_.isList() ? loadFinArgas_ : Value::list({loadFinArgas_})));
-    });
+}
+
+/// The story that the fight flow saved to play on entering the stage; its end finishes nothing.
+void ShowMissionLogic::addFightStory() {
+    const Value fightStory = SaveLogic::getInstance()->getObject("fightStoryId");
+    if (fightStory.isAbsent() || fightStory.str().empty()) return;
+    const std::string file = storyFile(fightStory.str());
+    if (std::ranges::find(initStoryIDArr_, file) == initStoryIDArr_.end()) initStoryIDArr_.push_back(file);
+    storyIDObj_.put(Value(file), Value::record({{"type", kStartsByItself}, {"storyId", fightStory}}));
+}
+
+void ShowMissionLogic::loadStories() {
+    if (initStoryIDArr_.empty()) {
+        callLoadFin();
+        return;
+    }
+    const auto assets = ZAssetManager::getInstance();
+    const Ref<ShowMissionLogic> self(this);
+    for (auto file = initStoryIDArr_.rbegin(); file != initStoryIDArr_.rend(); ++file) {
+        assets->addLoad(*file, storyFolder(*file), Function([self, name = *file](const Value& rows) {
+            self->storyArrived(name, rows);
+        }));
+    }
+    assets->loadQueue(bind(&ShowMissionLogic::loadProgress));
+}
+
+/// The job's folder, or the content variant's when it holds the file.
+std::string ShowMissionLogic::storyFolder(const std::string& file) const {
+    if (Util::skewtype) {
+        const std::string variant =
+            fmt::format("{}/juqing/{}", Util::vmDir, PinYinUtil::toPinyin(*Util::skewtype));
+        const std::string path = fmt::format("/res/{}/{}", variant, file);
+        if (File(AssetNames::fullPath(path, false, true)).exists() ||
+            File(AssetNames::fullPath(path, false, false)).exists())
+            return variant;
+    }
+    return fmt::format("{}/juqing/{}", Util::vmDir, RoleInfo::getInstance()->job());
+}
+
+void ShowMissionLogic::storyArrived(const std::string& file, const Value& rows) {
+    if (rows.isList() && loadedStories_.isRecord()) loadedStories_.set(Key(file), rows);
+}
+
+void ShowMissionLogic::loadProgress(double progress) {
+    if (progress == 1) loadNextStory();
+}
+
+/// One file at a time, from the end of the list: its rows go to its entry, and the models they need follow.
+void ShowMissionLogic::loadNextStory() {
+    while (!initStoryIDArr_.empty()) {
+        const std::string file = initStoryIDArr_.back();
+        initStoryIDArr_.pop_back();
+        const Value rows = loadedStories_.opt(Key(file));
+        const Value entry = storyIDObj_.opt(Key(file));
+        if (!rows.isList() || !entry.isRecord()) continue;
+        entry.set("arr", rows);
+        StoryLogic::getLoadArr(rows, bind(&ShowMissionLogic::modelsArrived));
+        return;
+    }
+    callLoadFin();
+}
+
+void ShowMissionLogic::modelsArrived(const Value& models) {
+    const std::vector<Value> list = listItems(models);
+    for (auto model = list.rbegin(); model != list.rend(); ++model) initModelArr.push(*model);
+    loadNextStory();
+}
+
+void ShowMissionLogic::callLoadFin() {
+    const Function fin = std::exchange(loadFinRet_, Function());
+    const Value args = std::exchange(loadFinArgas_, Value());
+    if (fin) guardQuietly([&] { fin.apply(listItems(args.isList() ? args : Value::list({args}))); });
 }
 
 void ShowMissionLogic::init() {
-    // Stories are prepared by the talk driver as they start.
+    if (!storyIDObj_.isRecord()) return;
+    for (const Value& entry : recordValues(storyIDObj_)) {
+        if (!entry.isRecord() || entry.opt("type").toInt() != kStartsByItself || !entry.opt("arr").isList())
+            continue;
+        entry.set("sm", StoryLogic::getInstance()->init(entry["arr"], entry.opt("mo")));
+    }
 }
 
 void ShowMissionLogic::start() {
     if (!storyIDObj_.isRecord()) return;
-    for (const Value& entry : recordValues(storyIDObj_)) {
+    const Value stage = storyIDObj_;
+    bool isStarted = false;
+    for (const Value& entry : recordValues(stage)) {
+        // A story that changed the scene has taken this stage's entries with it.
+        if (!storyIDObj_.same(stage)) return;
         if (!entry.isRecord() || entry.opt("type").toInt() != kStartsByItself) continue;
-        startEntry(entry);
+        if (startEntry(entry, isStarted)) isStarted = true;
     }
 }
 
-void ShowMissionLogic::startEntry(const Value& entry) {
+bool ShowMissionLogic::startEntry(const Value& entry, bool isStartedBefore) {
+    const Value rows = entry.opt("arr");
+    const Value mo = entry.opt("mo");
+    if (!rows.isList()) {
+        playEntry(entry);
+        return false;
+    }
+    const auto stories = StoryLogic::getInstance();
+    const Function fin = bind(&ShowMissionLogic::missionFin);
+    if (GameUtil::checkIsHold()) {
+        if (!isStartedBefore) {
+            stories->startMO = mo;
+            checkStartMO(mo);
+            if (stories->start(rows, fin, Value::list({mo}), true)) return true;
+        }
+        const Value manager = entry.opt("sm");
+        if (manager.isPresent() && manager["isHold"]().truthy()) {
+            catchStoryArr_.push_back(entry);
+            GameUtil::addHoldStateChangeListener(bind(&ShowMissionLogic::checkStartTalk));
+            return false;
+        }
+    }
+    stories->startMO = mo;
+    checkStartMO(mo);
+    stories->start(rows, fin, Value::list({mo}));
+    return true;
+}
+
+/// An entry without rows: a talk row, or a story whose file did not load, so that its row still finishes.
+void ShowMissionLogic::playEntry(const Value& entry) {
     const Value mo = entry.opt("mo");
     if (mo.isPresent()) {
         StoryLogic::getInstance()->startMO = mo;
@@ -145,6 +257,47 @@ void ShowMissionLogic::startEntry(const Value& entry) {
     // The fight story: its end finishes nothing.
     ShowTalkLogic::getInstance()->gotoStoryID(entry.opt("storyId").str(),
                                               bind(&ShowMissionLogic::missionFin));
+}
+
+// ---- Holding talks and stories back while the game is held ----
+
+void ShowMissionLogic::checkStartTalk(const std::string& talkId, const Function& finRet, const Value& argas) {
+    const Function listener = bind(&ShowMissionLogic::checkStartTalk);
+    const Value given =
+        talkId.empty() ? Value()
+                       : Value::record({{"talkId", Value(talkId)}, {"finRet", finRet}, {"argas", argas}});
+    if (GameUtil::checkIsHold()) {
+        if (given.isPresent()) checkStartTalkCatch_.push_back(given);
+        GameUtil::addHoldStateChangeListener(listener);
+        return;
+    }
+    if (!catchStoryArr_.empty()) {
+        const Value entry = catchStoryArr_.back();
+        catchStoryArr_.pop_back();
+        // A talk that comes now waits for the story's hold to end, rather than being lost.
+        if (given.isPresent()) checkStartTalkCatch_.push_back(given);
+        const Value mo = entry.opt("mo");
+        StoryLogic::getInstance()->startMO = mo;
+        checkStartMO(mo);
+        StoryLogic::getInstance()->start(entry.opt("arr"), bind(&ShowMissionLogic::missionFin),
+                                         Value::list({mo}));
+        return;
+    }
+    Value next = given;
+    if (next.isAbsent() && !checkStartTalkCatch_.empty()) {
+        next = checkStartTalkCatch_.back();
+        checkStartTalkCatch_.pop_back();
+    }
+    if (next.isAbsent() || checkStartTalkCatch_.empty()) GameUtil::removeHoldStateChangeListener(listener);
+    if (next.isAbsent()) return;
+    ShowTalkLogic::getInstance()->gotoTalkID(next["talkId"].str(), next.opt("finRet").asFunction(),
+                                             next.opt("argas"));
+}
+
+void ShowMissionLogic::forgetParked() {
+    catchStoryArr_.clear();
+    checkStartTalkCatch_.clear();
+    GameUtil::removeHoldStateChangeListener(bind(&ShowMissionLogic::checkStartTalk));
 }
 
 std::string ShowMissionLogic::storyFile(std::string_view storyId) const {
@@ -278,7 +431,7 @@ void ShowMissionLogic::playMission(const Value& mo, bool isWin, const Function& 
         return;
     }
     if (storyId.starts_with(kTalkStory)) {
-        ShowTalkLogic::getInstance()->gotoTalkID(storyId.substr(kTalkStory.size()), fin, call);
+        checkStartTalk(storyId.substr(kTalkStory.size()), fin, call);
         return;
     }
     StoryLogic::getInstance()->startMO = mo;

@@ -40,6 +40,9 @@ public:
     void checkFightFinMission(int type = 1);
     /// The next end of a story of that mission does not finish it.
     void addCancelFin(std::string_view missionID);
+    /// Plays a talk, or parks it while the game is held. Called with no talk by the hold-state listener,
+    /// it resumes what was parked: stories first, the latest first.
+    void checkStartTalk(const std::string& talkId = {}, const Function& finRet = {}, const Value& argas = {});
 
 private:
     /// Binds a row to the stage: its story to the list, or the row to its NPC.
@@ -50,7 +53,20 @@ private:
     void missionFin(const Value& mo = {}, bool isWin = true, const Function& finRet = {},
                     const Value& argas = {});
     void checkStartMO(const Value& mo);
-    void startEntry(const Value& entry);
+    // Loading: the stories of the stage are read ahead, and the models they need are collected.
+    void bindMissions(const Value& request);
+    void addFightStory();
+    void loadStories();
+    void storyArrived(const std::string& file, const Value& rows);
+    void loadProgress(double progress);
+    void loadNextStory();
+    void modelsArrived(const Value& models);
+    void callLoadFin();
+    std::string storyFolder(const std::string& file) const;
+    /// Starts a stage-start entry; true when its story was started.
+    bool startEntry(const Value& entry, bool isStartedBefore);
+    void playEntry(const Value& entry);
+    void forgetParked();
     void playMission(const Value& mo, bool isWin, const Function& finRet, const Value& argas);
     void checkNpcLater();
     void addMissionHandle(const Event& event);
@@ -63,8 +79,13 @@ private:
     static Value npcRecord(const Value& mo);
     std::string storyFile(std::string_view storyId) const;
 
-    /// Story file name to {mo, type, arr}.
+    /// Story file name to {mo, type, arr, sm}.
     Value storyIDObj_;
+    /// Stage-start entries that hold, and talk starts {talkId, finRet, argas}, waiting for the hold to end.
+    std::vector<Value> catchStoryArr_;
+    std::vector<Value> checkStartTalkCatch_;
+    /// Story file name to its rows, as the load delivers them.
+    Value loadedStories_;
     std::vector<std::string> initStoryIDArr_;
     std::set<std::string> cancelFin_;
     Function startMissionFinRet_;

@@ -2,6 +2,9 @@
 
 #include "logic/mission/MissionLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "logic/story/StoryLogic.h"
+#include "logic/talk/ShowTalkLogic.h"
+#include "tooles/util/State.h"
 
 #include "../../game/role/RoleTest.h"
 
@@ -20,7 +23,9 @@ public:
                       "autoFin": "完成子任务:0", "reward": "m:50"}],
             "cave": [{"id": "cave", "name": "洞", "stageId": "cave"}],
             "herbs": [{"id": "herbs", "name": "采药", "missionType": "2", "autoFin": "i:herb,1",
-                       "reward": "i:herb,1;m:5"}]
+                       "reward": "i:herb,1;m:5"}],
+            "gate": [{"id": "gate", "name": "守门", "stageId": "forest", "storyId": "林口"}],
+            "camp": [{"id": "camp", "name": "扎营", "stageId": "forest", "storyId": "营火"}]
         })")}}));
         missions->initAutoStartMission({});
         ShowStageLogic::getInstance()->parseObj = Value::record({{"sceneID", "forest"}, {"warID", "forest"}});
@@ -67,6 +72,54 @@ TEST_F(ShowMissionLogicTest, ADisposedStageSideNoLongerFinishesRows) {
     role->buyItem("herb", 1, 0);
     // Only the live instance pays the looping row.
     EXPECT_EQ(role->gold(), 1005);
+}
+
+TEST_F(ShowMissionLogicTest, TheStageLoadReadsTheStoriesAheadAndCollectsTheirModelsBeforeItGoesOn) {
+    provideTable("jq_linkou", json::parse(R"([{"id": "林口", "对话": "走"}])"), "juqing/1");
+    provideTable("jq_yinghuo", json::parse(R"([{"id": "营火"}])"), "juqing/1");
+    missions->addMission("gate");
+    missions->addMission("camp");
+    std::vector<std::string> asked;
+    Util::pluginObj.set("getStoryLoadArr", Function([&](const Value& rows, const Function& ret) {
+                            const std::string id = rows[0]["id"].str();
+                            asked.push_back(id);
+                            ret(Value::list({id + "1", id + "2"}));
+                        }));
+
+    int loaded = 0;
+    std::vector<std::string> modelsAtTheEnd;
+    stage->disposeInit();
+    stage->initLoad(ShowStageLogic::instance->parseObj, Function([&](const std::string& what) {
+                        ++loaded;
+                        EXPECT_EQ(what, "下一步");
+                        for (const Value& model : stage->initModelArr.items())
+                            modelsAtTheEnd.push_back(model.str());
+                    }),
+                    Value::list({"下一步"}));
+    ASSERT_TRUE(advanceUntil([&] { return loaded > 0; }));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(asked.size(), 2u) << "each story's models are asked for";
+    EXPECT_THAT(modelsAtTheEnd, ::testing::UnorderedElementsAre("林口1", "林口2", "营火1", "营火2"));
+    EXPECT_EQ(modelsAtTheEnd[0], asked[0] + "2") << "a story's models are taken from the last";
+}
+
+TEST_F(ShowMissionLogicTest, AMissionTalkWaitsWhileAStoryHoldsTheGameAndFinishesItsRowAfterwards) {
+    provideTable("talkIDToNpc", Value::record(), "talk");
+    missions->addMission("hunt");
+    stage->checkFightFinMission(1);
+    const Value handIn = missions->renwu["hunt"][1];
+    const Value token = Value::record();
+    StoryLogic::getInstance()->addHold(token);
+
+    ShowMissionLogic::startMission(handIn);
+    advance(500);
+    EXPECT_FALSE(ShowTalkLogic::instance && ShowTalkLogic::instance->isTalking) << "the talk waits";
+    EXPECT_EQ(missions->getMissionType("hunt", "1"), MissionLogic::kRunning);
+
+    StoryLogic::getInstance()->removeHold(token);
+    ASSERT_TRUE(advanceUntil([&] { return missions->getMissionType("hunt", "1") == MissionLogic::kWon; }))
+        << "the talk plays once the hold ends, and its end finishes the row";
+    EXPECT_EQ(role->gold(), 1050);
 }
 
 }  // namespace
