@@ -1,6 +1,7 @@
 #include "game/input/ZContral.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -395,8 +396,10 @@ void ZContral::updateContralView(const Value& lib) {
     if (Util::isAutoHiddenContral && (os == "windows" || os == "mac os")) return;
 
     try {
-        if (const auto found = Util::getClassByString(ZContralView::contralClass()))
-            view_ = found->createAs<ZContralView>(lib);
+        const std::string& name = ZContralView::contralClass();
+        const auto found = Util::getClassByString(name);
+        if (!found) throw std::runtime_error("no class " + name);
+        view_ = found->createAs<ZContralView>(lib);
     } catch (const std::exception& error) {
         Log::debug(fmt::format("Zcontral:{}", error.what()));
         view_ = nullptr;

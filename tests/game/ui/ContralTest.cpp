@@ -266,6 +266,22 @@ TEST_F(ContralTest, TheButtonPadHoldsTheLaneButtonUntilTheLift) {
     EXPECT_THAT(keys, ElementsAre("key_y+", "key_y-"));
 }
 
+TEST_F(ContralTest, APadThatCannotBeMadeIsLoggedAndTheBasePadTakesItsPlace) {
+    // A class path that names nothing, and a stick built from the button pad, which has no knob.
+    for (const auto& [path, library] : {std::pair{"com.velkor.quorin.ui.NoSuchPad", "RoundControl"},
+                                        {"com.velkor.quorin.ui.RoundControl", "buttonControl"}}) {
+        ZContralView::setContralClass(path);
+        hero->contralStart(padLibrary(library));
+        hero->zc->updateContralView(padLibrary(library));
+        const auto pad = hero->zc->contralView();
+        ASSERT_TRUE(pad) << path;
+        EXPECT_FALSE(pad.as<RoundControl>()) << path;
+        EXPECT_FALSE(pad.as<ButtonContral>()) << path;
+        EXPECT_TRUE(logged("Zcontral:")) << path;
+        clearLog();
+    }
+}
+
 TEST_F(ContralTest, AControlOfTypeTwoNeverShowsItsPad) {
     hero->contralStart(padLibrary(), 2);
     hero->zc->setVisible(true);
