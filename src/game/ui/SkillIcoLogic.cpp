@@ -95,12 +95,12 @@ void SkillIcoLogic::construct(const Ref<ZClip>& zm, const Ref<BasicPerson>& bp, 
     skillShowEffect_->setVisible(false);
     zm->addChild(skillShowEffect_);
     zm->addChild(numTxt_);
-    if (const auto bg = background()) bg->setAlpha(srcAL_);
 
     if (!checkAction_.empty() && !hasPower) {
         zm->setVisible(bp->isCheckSkillIco());
         srcAL_ = 1;
     }
+    if (const auto bg = background()) bg->setAlpha(srcAL_);
     listen(true);
     if (hasPower) powerModify(bp->pl ? bp->pl->powerBL : 0);
     checkCD();

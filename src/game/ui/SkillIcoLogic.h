@@ -72,11 +72,9 @@ private:
     bool powerEnable_ = true;
     double srcAL_ = 1;
     Ref<Tween> cdt_;
+    /// Null while a button without a picture cools down: it keeps the time and the seconds all the same.
     Ref<ZQuadSection> qs_;
-    /// Cooling without a picture to sweep: the same time, without the overlay.
-    bool isTimedWithoutSweep_ = false;
     double cdEnd_ = 0;
-    int plainTimer_ = 0;
     Ref<ColorMatrixFilter> cf_;
     int disposeTimer_ = 0;
     bool isBound_ = false;

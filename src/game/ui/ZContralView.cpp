@@ -191,10 +191,7 @@ void ZContralView::showContral(const Ref<ZContral>& control) {
 void ZContralView::setVisible(bool visible) {
     if (isDisposed()) return;
     if (zc && zc->type() == 2) visible = false;
-    if (visible == isRequestedVisible_ && delayTimer_ == 0 && !fade_) {
-        if (alpha() == (visible ? 1 : 0)) return;
-    }
-    if (visible == isRequestedVisible_ && delayTimer_ != 0) return;
+    if (visible == isRequestedVisible_) return;
     isRequestedVisible_ = visible;
     Timer::clear(delayTimer_);
     delayTimer_ = Timer::setTimeout([this, self = Ref<ZContralView>(this)] { fadeTo(isRequestedVisible_); },
@@ -295,7 +292,7 @@ void HeldKeysPad::travel(double stageY) {
     travelY_ = std::abs(stageY - startY_);
 }
 
-void HeldKeysPad::runKeys(Point offset, double deadZone, bool straightUp) {
+std::string HeldKeysPad::runKeys(Point offset, double deadZone, bool straightUp) {
     const bool isBeyond = std::hypot(offset.x, offset.y) > deadZone;
     if (isFirstRun_ && isBeyond && isInUpSector(degreesOf(offset))) beganInUp_ = true;
     const bool isUpAllowed = isFirstRun_ || beganInUp_ || travelY_ > kUpTravel * Util::powerScale;
@@ -306,7 +303,7 @@ void HeldKeysPad::runKeys(Point offset, double deadZone, bool straightUp) {
         letGo("up");
         letGo("down");
         hold(direction);
-        return;
+        return direction;
     }
     const std::string heldSide = isHeld("right") ? "right" : "left";
     if (contralType() == 1) {
@@ -323,6 +320,7 @@ void HeldKeysPad::runKeys(Point offset, double deadZone, bool straightUp) {
         }
         hold("up");
     }
+    return direction;
 }
 
 // The stick.
@@ -414,12 +412,7 @@ void ButtonContral::touchHandle(const TouchEvent& event) {
 }
 
 void ButtonContral::runPad(Point local) {
-    const Point offset = local - centre_;
-    runKeys(offset, kButtonDeadZone, true);
-    const bool isBeyond = std::hypot(offset.x, offset.y) > kButtonDeadZone;
-    std::string shown = isHeld("up") || isHeld("down") ? "up" : isHeld("right") ? "right" : "left";
-    if (!isBeyond && shown == "up") shown = offset.x > 0 ? "right" : "left";
-    showPressed(shown);
+    showPressed(runKeys(local - centre_, kButtonDeadZone, true));
 }
 
 }  // namespace quorin

@@ -82,8 +82,9 @@ protected:
     void letGo(const std::string& key);
     void letGoAll();
     bool isHeld(const std::string& key) const;
-    /// Chooses and presses the keys for a point; `straightUp` is the button pad's jump without a side.
-    void runKeys(Point offset, double deadZone, bool straightUp);
+    /// Chooses and presses the keys for a point, and gives the direction chosen; `straightUp` is the
+    /// button pad's jump without a side.
+    std::string runKeys(Point offset, double deadZone, bool straightUp);
     void beginTravel(double stageY);
     void travel(double stageY);
 
