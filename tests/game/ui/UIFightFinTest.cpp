@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "../fighter/FighterTest.h"
@@ -49,6 +51,38 @@ TEST_F(UIFightFinTest, APlainSettlementShowsTimeMoneyAndExperienceAndHoldsTheHer
     EXPECT_FALSE(part(screen, "面板/荣誉币_ico")->visible());
     EXPECT_FALSE(part(screen, "面板/道具界面/撤退_btn_弹动")->visible())
         << "not the fight logic's settlement";
+}
+
+TEST_F(UIFightFinTest, APlainSettlementOverTheFightShowsItsGains) {
+    const auto item = [](std::string_view id, std::string_view model, std::string_view color, int quality) {
+        return Value::record({{"id", id}, {"model", model}, {"color", color}, {"quality", quality}});
+    };
+    RoleInfo::getInstance()->prop = Value::record({{"potion", item("potion", "药水", "#e0584f", 1)},
+                                                   {"elixir", item("elixir", "药水", "#8fd3f0", 3)},
+                                                   {"ember", item("ember", "矿石", "#ff9a5a", 3)}});
+    const Value gains = Value::list({Value::record({{"pid", "potion"}, {"num", 2}}),
+                                     Value::record({{"pid", "ember"}, {"num", 1}}),
+                                     Value::record({{"pid", "elixir"}, {"num", 1}})});
+    const auto screen =
+        shown(Value::record({{"fightTime", 95}, {"coin", 33}, {"exp", 75}, {"propArr", gains}}));
+    advance(2500);
+    const auto shot = screenshot();
+    savePng(shot, "victory-items");
+    EXPECT_GT(countPixels(shot, 0xFFe0584f, 40), 100) << "the potion's red in its cell";
+    // Each picture lies over its cell's background, not under it.
+    int icons = 0;
+    const std::function<void(const Ref<DisplayObject>&)> visit = [&](const Ref<DisplayObject>& each) {
+        if (each->name == "lico") {
+            const Ref<DisplayObject> cell(each->parent());
+            EXPECT_GT(cell.as<Sprite>()->getChildIndex(each),
+                      cell.as<Sprite>()->getChildIndex(findChild(cell, "品质背景")));
+            ++icons;
+        }
+        if (const auto box = each.as<Sprite>())
+            for (int i = 0; i < box->numChildren(); ++i) visit(box->getChildAt(i));
+    };
+    visit(screen->screen());
+    EXPECT_EQ(icons, 3);
 }
 
 TEST_F(UIFightFinTest, AnArenaSettlementLightsItsStarsOneAfterAnother) {
