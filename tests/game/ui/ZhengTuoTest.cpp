@@ -3,7 +3,9 @@
 #include "../fighter/FighterTest.h"
 #include "game/ui/ZUI.h"
 #include "platform/input/Input.h"
+#include "support/Pixels.h"
 #include "tooles/util/Lifecycle.h"
+#include "tooles/util/Stage.h"
 #include "ui/ZhengTuo.h"
 
 namespace quorin::test {
@@ -47,6 +49,20 @@ TEST_F(ZhengTuoTest, EachTapStepsTheStruggleAndTheTapAfterTheCountFreesTheHero) 
     // Without a break-free skill the hero falls out of the hold.
     taps(1);
     EXPECT_TRUE(plays(hero, "击倒"));
+}
+
+TEST_F(ZhengTuoTest, ThePromptOverTheGrab) {
+    fighter("石卫", 360, "1");
+    const auto prompt = ZhengTuo::getInstance();
+    prompt->show(hero);
+    ASSERT_TRUE(advanceUntil([&] { return prompt->prompt() != nullptr; }));
+    advance(200);
+    const auto shot = screenshot();
+    savePng(shot, "grab-prompt");
+    // The prompt stands in the middle of the screen, whatever its shape.
+    const Rect drawn = prompt->prompt()->getBounds(nullptr);
+    EXPECT_NEAR(drawn.center().x, Util::stageW / 2, 2);
+    EXPECT_LT(drawn.bottom(), Util::stageH);
 }
 
 TEST_F(ZhengTuoTest, TheAttackKeyCountsAsATapAndOtherKeysDoNot) {
