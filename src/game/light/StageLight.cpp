@@ -4,6 +4,7 @@
 
 #include "game/actor/ZGameSprite.h"
 #include "game/camera/MutilePersonCamera.h"
+#include "game/light/LightMask.h"
 #include "game/light/StageLight2.h"
 #include "game/light/StageLight3.h"
 #include "game/world/ZWorld.h"
@@ -55,33 +56,19 @@ const auto kMembers = defineClass<C, Object>("game.light.StageLight")
 /// The kept glow, shared by every scene light and both masks.
 Ref<Texture> glowTexture;
 
-/// A scene property as a number, or the default when it is absent or no number.
-double numberKey(const Value& property, Key key, double fallback) {
-    const Value value = property.opt(key);
-    if (value.isAbsent()) return fallback;
-    const double number = value.toNumber();
-    return isNaN(number) ? fallback : number;
-}
-
-uint32_t colorOf(double color) {
-    return static_cast<uint32_t>(toInt(color)) & 0xFFFFFF;
-}
-
 }  // namespace
-
-double lightNumberKey(const Value& property, Key key, double fallback) {
-    return numberKey(property, key, fallback);
-}
 
 void StageLight::construct(const Ref<ZWorld>& zw) {
     zw_ = zw;
     const Value property = zw ? zw->mcObj.opt("property") : Value();
-    lightBgColor_ = numberKey(property, "lbc_col", 0x000000);
-    lightBgAlpha_ = numberKey(property, "lba", 0.5);
-    lightColor_ = numberKey(property, "l_col", 0xFFFFFF);
-    lightAlpha_ = numberKey(property, "la", 0.5);
-    lightSize_ = numberKey(property, "ls", 1);
-    const int strength = toInt(numberKey(property, "lstr", 1));
+    const LightValues values = readLightValues(
+        property, {.bgColor = 0x000000, .bgAlpha = 0.5, .color = 0xFFFFFF, .alpha = 0.5, .size = 1});
+    lightBgColor_ = values.bgColor;
+    lightBgAlpha_ = values.bgAlpha;
+    lightColor_ = values.color;
+    lightAlpha_ = values.alpha;
+    lightSize_ = values.size;
+    const int strength = toInt(lightNumberKey(property, "lstr", 1));
     lightStrength_ = strength < 1 ? 1 : strength;
     lightProperty = property.opt("lobj");
 }
@@ -130,7 +117,7 @@ void StageLight::drawMask() {
     const double w2 = 2 * stage.width;
     const double h2 = 2 * stage.height;
     maskTexture_ = make<RenderTexture>(kMaskPixels, kMaskPixels, 1);
-    maskTexture_->clear(colorOf(lightBgColor_), lightBgAlpha_);
+    maskTexture_->clear(lightColorOf(lightBgColor_), lightBgAlpha_);
 
     const auto color = Value::list({lightColor_, lightColor_, lightColor_});
     const auto glowT = getMaskLightT(color);
@@ -225,54 +212,35 @@ void StageLight::setLbcCol(double color) {
 
 void StageLight::setLightBgColor(double color) {
     lightBgColor_ = color;
-    if (sl3_) {
-        sl3_->setLightBgColor(color);
-    } else if (sl2_) {
-        sl2_->setLightBgColor(color);
-    } else {
-        drawMask();
-    }
+    forward(&StageLight3::setLightBgColor, &StageLight2::setLightBgColor, color);
 }
 
 void StageLight::setLightBgAlpha(double alpha) {
     lightBgAlpha_ = alpha;
-    if (sl3_) {
-        sl3_->setLightBgAlpha(alpha);
-    } else if (sl2_) {
-        sl2_->setLightBgAlpha(alpha);
-    } else {
-        drawMask();
-    }
+    forward(&StageLight3::setLightBgAlpha, &StageLight2::setLightBgAlpha, alpha);
 }
 
 void StageLight::setLightColor(double color) {
     lightColor_ = color;
-    if (sl3_) {
-        sl3_->setLightColor(color);
-    } else if (sl2_) {
-        sl2_->setLightColor(color);
-    } else {
-        drawMask();
-    }
+    forward(&StageLight3::setLightColor, &StageLight2::setLightColor, color);
 }
 
 void StageLight::setLightAlpha(double alpha) {
     lightAlpha_ = alpha;
-    if (sl3_) {
-        sl3_->setLightAlpha(alpha);
-    } else if (sl2_) {
-        sl2_->setLightAlpha(alpha);
-    } else {
-        drawMask();
-    }
+    forward(&StageLight3::setLightAlpha, &StageLight2::setLightAlpha, alpha);
 }
 
 void StageLight::setLightSize(double size) {
     lightSize_ = size;
+    forward(&StageLight3::setLightSize, &StageLight2::setLightSize, size);
+}
+
+void StageLight::forward(void (StageLight3::*tint)(double), void (StageLight2::*render)(double),
+                         double value) {
     if (sl3_) {
-        sl3_->setLightSize(size);
+        (sl3_.get()->*tint)(value);
     } else if (sl2_) {
-        sl2_->setLightSize(size);
+        (sl2_.get()->*render)(value);
     } else {
         drawMask();
     }
@@ -306,8 +274,9 @@ Ref<Texture> StageLight::getMaskLightT(const Value& colorArr, const Value& alArr
     for (int i = 0; i < 3; ++i) {
         const Value color = colorArr.isList() ? colorArr[i] : Value();
         const Value alpha = alArr.isList() ? alArr[i] : Value();
-        gradient.stops.push_back(
-            {.color = colorOf(color.numberOr(0)), .alpha = alpha.numberOr(kAlphas[i]), .ratio = kRatios[i]});
+        gradient.stops.push_back({.color = lightColorOf(color.numberOr(0)),
+                                  .alpha = alpha.numberOr(kAlphas[i]),
+                                  .ratio = kRatios[i]});
     }
     Drawing drawing;
     drawing.beginGradientFill(gradient);

@@ -17,9 +17,6 @@ class Tween;
 class ZGameSprite;
 class ZWorld;
 
-/// A scene property as a number; the default where it is absent or no number.
-double lightNumberKey(const Value& property, Key key, double fallback);
-
 /// The scene light: it darkens or tints the whole scene and lets the registered lights shine through,
 /// drawing the plain mask itself (types 0 to 2) or showing the tint mask (3 to 5) or the render mask (6, 7).
 class StageLight : public Object {
@@ -75,6 +72,8 @@ public:
 
 private:
     void drawMask();
+    /// A value goes to the tint mask, else to the render mask, else into a new plain mask.
+    void forward(void (StageLight3::*tint)(double), void (StageLight2::*render)(double), double value);
     void moveHandle(const Event& event);
     void moveTo(const Ref<ZGameSprite>& actor);
     void pulse();

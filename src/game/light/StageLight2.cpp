@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/light/LightMask.h"
 #include "game/light/StageLight.h"
 #include "game/world/ZWorld.h"
 #include "movie/clip/ZClip.h"
@@ -14,9 +15,6 @@
 #include "tooles/util/Preferences.h"
 
 namespace quorin {
-
-Rect lightMaskArea(ZWorld& zw);
-void applyLightProperty(const Value& lightProperty, DisplayObject& display);
 
 namespace {
 
@@ -32,39 +30,30 @@ const auto kMembers = defineClass<C, Object>("game.light.StageLight2")
                           .field("_lightBgAlpha", &C::_lightBgAlpha)
                           .field("nafl", &C::nafl);
 
-uint32_t colorOf(double color) {
-    return static_cast<uint32_t>(toInt(color)) & 0xFFFFFF;
-}
-
 }  // namespace
 
 void StageLight2::construct(const Ref<ZWorld>& zw, const Ref<StageLight>& sl) {
     zw_ = zw;
     sl_ = sl;
     const Value property = zw->mcObj.opt("property");
-    _lightBgColor = lightNumberKey(property, "lbc_col", 0xFFFFFF);
-    _lightBgAlpha = lightNumberKey(property, "lba", 0.05);
-    lightColor_ = lightNumberKey(property, "l_col", 0xFFFFFF);
-    lightAlpha_ = lightNumberKey(property, "la", 1);
-    lightSize_ = lightNumberKey(property, "ls", 900);
+    const LightValues values = readLightValues(
+        property, {.bgColor = 0xFFFFFF, .bgAlpha = 0.05, .color = 0xFFFFFF, .alpha = 1, .size = 900});
+    _lightBgColor = values.bgColor;
+    _lightBgAlpha = values.bgAlpha;
+    lightColor_ = values.color;
+    lightAlpha_ = values.alpha;
+    lightSize_ = values.size;
     nafl = property.opt("nafl").truthy();
 }
 
 void StageLight2::setStageStype(int) {
     if (isDispose_) return;
-    if (!root_) root_ = make<Sprite>();
     if (!rt_) {
         rt_ = make<RenderTexture>(kTexturePixels, kTexturePixels, 1);
         maskImg_ = make<Image>(rt_);
-        maskImg_->setBlendMode(Util::getBlendMode(StageLight::kMaskBlend));
-        const Rect area = lightMaskArea(*zw_);
-        maskImg_->setPosition(area.x, area.y);
-        maskImg_->setWidth(area.width);
-        maskImg_->setHeight(area.height);
-        root_->addChild(maskImg_);
         StageLight::getMaskLightT();
     }
-    if (const auto layer = zw_->getLightSp()) layer->addChild(root_);
+    showLightMask(*zw_, root_, maskImg_);
     flush(0);
 }
 
@@ -81,12 +70,8 @@ void StageLight2::setLightBgAlpha(double alpha) {
 void StageLight2::flush(double delayNum) {
     if (isDispose_) return;
     if (isDrawn_ && Util::imglevel() < 1) return;
-    if (delayNum != 0) {
-        if (!flushStep_) flushStep_ = bind(&C::flushNow);
-        if (flushId_ == 0) flushId_ = ZSetTimeout::setTimeout(flushStep_, delayNum);
-        return;
-    }
-    flushNow();
+    if (!flushStep_) flushStep_ = bind(&C::flushNow);
+    if (!deferRedraw(flushId_, delayNum, flushStep_)) flushNow();
 }
 
 void StageLight2::lightFrame(const Event&) {
@@ -98,7 +83,7 @@ void StageLight2::flushNow() {
     if (isDispose_ || !rt_) return;
     if (flushId_ != 0) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
     isDrawn_ = true;
-    rt_->clear(colorOf(_lightBgColor), _lightBgAlpha);
+    rt_->clear(lightColorOf(_lightBgColor), _lightBgAlpha);
 
     auto& records = zw_->lightV;
     const Value lightProperty = sl_ ? sl_->lightProperty : Value();
@@ -147,10 +132,17 @@ void StageLight2::flushNow() {
 void StageLight2::dispose() {
     if (flushId_ != 0 && ZSetTimeout::instance) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
     isDispose_ = true;
+    if (zw_ && nafl) {
+        for (const Value& record : zw_->lightV) {
+            if (const auto clip = record["d"].as<ZClip>())
+                clip->removeEventListener(ZClip::EVENT_ENTER_FRAME, bind(&C::lightFrame));
+        }
+    }
     if (root_) root_->dispose();
     if (rt_) rt_->dispose();
     if (maskImg_) maskImg_->dispose();
     sl_ = nullptr;
+    zw_ = nullptr;
     flushStep_ = nullptr;
     Object::dispose();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/fighter/BasicPerson.h"
+#include "game/light/LightMask.h"
 #include "game/light/StageLight.h"
 #include "game/world/ZWorld.h"
 #include "game/world/ZWorldContent.h"
@@ -28,8 +29,6 @@ constexpr std::string_view kPlayerName = "user";
 constexpr int kPlayerOnly = 1;
 /// A person's light spans four times its body.
 constexpr double kBodyLights = 4;
-/// The share of the mask's margin, in units of the backdrops' scale.
-constexpr double kMargin = 50;
 
 const auto kMembers = defineClass<C, Object>("game.light.StageLight3")
                           .method("flush", &C::flush, {10})
@@ -38,55 +37,26 @@ const auto kMembers = defineClass<C, Object>("game.light.StageLight3")
                           .field("_lightBgColor", &C::_lightBgColor)
                           .field("_lightBgAlpha", &C::_lightBgAlpha);
 
-uint32_t colorOf(double color) {
-    return static_cast<uint32_t>(toInt(color)) & 0xFFFFFF;
-}
-
 }  // namespace
-
-/// The mask's area in the light layer: the stage with a margin all round.
-Rect lightMaskArea(ZWorld& zw) {
-    const double m = std::trunc(kMargin * zw.bgScale());
-    const double margin = isNaN(m) ? 0 : m;
-    const Rect stage = zw.getStageRect();
-    return {stage.x - margin, stage.y - margin, stage.width + 2 * margin, stage.height + 2 * margin};
-}
-
-/// Gives a light display the alpha and colour of its record in the scene's per-light records.
-void applyLightProperty(const Value& lightProperty, DisplayObject& display) {
-    if (!lightProperty.isRecord() || display.name.empty()) return;
-    const Value record = lightProperty[Key(display.name)];
-    if (!record.isRecord()) return;
-    if (const Value alpha = record["lba"]; alpha.isPresent()) display.setAlpha(alpha.toNumber());
-    if (const Value color = record["lbc_col"]; color.isPresent()) display.setColor(colorOf(color.toNumber()));
-}
 
 void StageLight3::construct(const Ref<ZWorld>& zw, const Ref<StageLight>& sl) {
     zw_ = zw;
     sl_ = sl;
-    const Value property = zw->mcObj.opt("property");
-    _lightBgColor = lightNumberKey(property, "lbc_col", 0xFFFFFF);
-    _lightBgAlpha = lightNumberKey(property, "lba", 0.5);
-    lightColor_ = lightNumberKey(property, "l_col", 0xFFFFFF);
-    lightAlpha_ = lightNumberKey(property, "la", 1);
-    lightSize_ = lightNumberKey(property, "ls", 1);
+    const LightValues values =
+        readLightValues(zw->mcObj.opt("property"),
+                        {.bgColor = 0xFFFFFF, .bgAlpha = 0.5, .color = 0xFFFFFF, .alpha = 1, .size = 1});
+    _lightBgColor = values.bgColor;
+    _lightBgAlpha = values.bgAlpha;
+    lightColor_ = values.color;
+    lightAlpha_ = values.alpha;
+    lightSize_ = values.size;
     lightStrength_ = sl ? sl->lightStrength() : 1;
 }
 
 void StageLight3::setStageStype(int) {
     if (isDispose_) return;
-    if (!root_) root_ = make<Sprite>();
-    if (!tint_) {
-        const Rect area = lightMaskArea(*zw_);
-        tint_ = make<Quad>(100, 100, 0xFFFFFF);
-        tint_->setTouchable(false);
-        tint_->setBlendMode(Util::getBlendMode(StageLight::kMaskBlend));
-        tint_->setPosition(area.x, area.y);
-        tint_->setWidth(area.width);
-        tint_->setHeight(area.height);
-        root_->addChildAt(tint_, 0);
-    }
-    if (const auto layer = zw_->getLightSp()) layer->addChild(root_);
+    if (!tint_) tint_ = make<Quad>(100, 100, 0xFFFFFF);
+    showLightMask(*zw_, root_, tint_);
     flush();
 
     // Only a later type finds the light container, and only then redraws with the camera.
@@ -126,9 +96,7 @@ void StageLight3::addPersonLights() {
         if (personLType_ == kPlayerOnly && person->name != kPlayerName) continue;
         if (find(person.get())) continue;
 
-        person->addEventListener(ZClip::EVENT_MC_DISPOSE, bind(&C::personGone));
-        person->addEventListener(ZGameClip::EVENT_SPRITE_MOVE_LISTENER, bind(&C::personMoved));
-        person->addEventListener(ZGameSprite::EVENT_TURN_GAME_SPRITE, bind(&C::personGone));
+        listenTo(*person, true);
         PersonLight light{person, make<Sprite>()};
         light.zm->setScale(lightSize_);
         fill(light);
@@ -137,6 +105,13 @@ void StageLight3::addPersonLights() {
         personLights_.push_back(light);
         place(light);
     }
+}
+
+void StageLight3::listenTo(BasicPerson& person, bool isListening) {
+    const auto change = isListening ? &BasicPerson::addEventListener : &BasicPerson::removeEventListener;
+    (person.*change)(ZClip::EVENT_MC_DISPOSE, bind(&C::personGone));
+    (person.*change)(ZGameClip::EVENT_SPRITE_MOVE_LISTENER, bind(&C::personMoved));
+    (person.*change)(ZGameSprite::EVENT_TURN_GAME_SPRITE, bind(&C::personGone));
 }
 
 void StageLight3::fill(const PersonLight& light) const {
@@ -162,7 +137,7 @@ void StageLight3::place(const PersonLight& light) const {
         light.zm->setPosition(person->x(), person->superY() - std::trunc(person->height() / 2));
         light.zm->setAlpha(std::pow(lightAlpha_, light.zm->numChildren()));
         for (int i = 0; i < light.zm->numChildren(); ++i) {
-            light.zm->getChildAt(i)->setColor(colorOf(lightColor_));
+            light.zm->getChildAt(i)->setColor(lightColorOf(lightColor_));
         }
     });
 }
@@ -191,6 +166,7 @@ void StageLight3::removePersonLight(const Ref<BasicPerson>& person) {
         if (it->person != person) continue;
         const auto container = it->zm;
         personLights_.erase(it);
+        listenTo(*person, false);
         container->dispose();
         return;
     }
@@ -231,18 +207,14 @@ void StageLight3::setLightStrength(int strength) {
 void StageLight3::flush(double delayNum) {
     if (isDispose_) return;
     if (isDrawn_ && Util::imglevel() < 1) return;
-    if (delayNum != 0) {
-        if (flushId_ == 0) flushId_ = ZSetTimeout::setTimeout(bind(&C::flushNow), delayNum);
-        return;
-    }
-    flushNow();
+    if (!deferRedraw(flushId_, delayNum, bind(&C::flushNow))) flushNow();
 }
 
 void StageLight3::flushNow() {
     if (isDispose_) return;
     if (flushId_ != 0) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
     isDrawn_ = true;
-    tint_->setColor(colorOf(_lightBgColor));
+    tint_->setColor(lightColorOf(_lightBgColor));
     tint_->setAlpha(_lightBgAlpha);
     for (const auto& light : personLights_) place(light);
 
@@ -291,12 +263,16 @@ void StageLight3::dispose() {
     if (root_) root_->dispose();
     if (tint_) tint_->dispose();
     if (lightSp_) lightSp_->dispose();
-    if (listensToCamera_ && zw_) {
+    if (zw_) {
         zw_->removeEventListener(ZWorld::EVENT_CAMERA_MOVE, bind(&C::cameraMoved));
+        zw_->removeEventListener(ZWorld::EVENT_ADD_PERSON, bind(&C::personJoined));
     }
     sl_ = nullptr;
-    for (const auto& light : personLights_) light.zm->dispose();
-    personLights_.clear();
+    for (const auto& light : std::exchange(personLights_, {})) {
+        listenTo(*light.person, false);
+        light.zm->dispose();
+    }
+    zw_ = nullptr;
     Object::dispose();
 }
 

@@ -52,6 +52,8 @@ private:
     void personJoined(const Event& event);
     void personGone(const Event& event);
     void personMoved(const Event& event);
+    /// Hears a person's moves, disposal and replacement, or stops.
+    void listenTo(BasicPerson& person, bool isListening);
     void fill(const PersonLight& light) const;
     void place(const PersonLight& light) const;
     void removePersonLight(const Ref<BasicPerson>& person);

@@ -15,6 +15,12 @@
 namespace quorin::test {
 namespace {
 
+/// A clip that tells the world of a named display, as the clip engine does for what a clip shows.
+class Announcer : public ZClip {
+public:
+    using ZClip::nameListener;
+};
+
 class LightsTest : public WorldTest {
 public:
     LightsTest() {
@@ -210,6 +216,44 @@ TEST_F(LightsTest, TintMaskWithoutPersonTypeLightsNobody) {
     world->slight->setLightBgAlpha(0.2);
     EXPECT_EQ(world->slight->lightBgAlpha(), 0.2);
     EXPECT_EQ(world->slight->tintMask()->_lightBgAlpha, 0.2);
+}
+
+TEST_F(LightsTest, AnEraseLightOfAStillContainerFollowsItsDisplay) {
+    const auto holder = make<Sprite>();
+    world->floorSp->addChild(holder);
+    const auto glow = make<Quad>(80, 80);
+    glow->name = "擦除光_窗";
+    glow->setPosition(100, 50);
+    holder->addChild(glow);
+    const auto announcer = make<Announcer>();
+    announcer->nameListener(glow);
+    ASSERT_EQ(world->lightV.size(), 1u);
+    const Value record = world->lightV[0];
+    EXPECT_EQ(record["p"].as<Sprite>(), holder);
+
+    glow->setPosition(300, 60);
+    announcer->nameListener(glow);
+    EXPECT_EQ(world->lightV.size(), 1u);
+    EXPECT_EQ(record["p1"]["x"], 300) << "shown again, it is found where it stands now";
+    EXPECT_EQ(record["p2"]["y"], 140);
+}
+
+TEST_F(LightsTest, PersonsThatOutliveTheTintMaskNoLongerHoldIt) {
+    setProperty({{"personLType", 0}});
+    const auto stays = watchman(400);
+    const auto replaced = watchman(900);
+    world->setLightType(4);
+    {
+        const auto mask = world->slight->tintMask();
+        ASSERT_TRUE(mask->personLight(stays) && mask->personLight(replaced));
+        replaced->dispatchEventWith(ZGameSprite::EVENT_TURN_GAME_SPRITE);
+        EXPECT_FALSE(mask->personLight(replaced));
+    }
+
+    world->slight->dispose();
+    stays->setX(500);
+    advance(20);
+    EXPECT_EQ(Census::count("StageLight3"), 0) << "no listener left on a person keeps the mask alive";
 }
 
 }  // namespace

@@ -166,14 +166,17 @@ void ZWorld::displayNameHandle(const Ref<DisplayObject>& d, double delay) {
     if (!parent) return;
     Ref<DisplayObject> light = d;
     const auto parentClip = parent.as<ZClip>();
+    // The timeline of an animated clip would keep placing the display: its light's place and scale are
+    // those of its registration.
+    const bool isAnimatedParent = parentClip && parentClip->totalFrame() > 1 && !parent.as<ZGameSprite>();
     const auto source = d.as<ZClip>();
-    if (source && parentClip && parentClip->totalFrame() > 1 && !parent.as<ZGameSprite>()) {
+    if (isAnimatedParent && source) {
         const auto copy = lights_->standAloneCopy(source);
         copy->setColor(source->color());
         copy->setAlpha(source->alpha());
         light = copy;
     }
-    addLight(light, parent, d, false);
+    addLight(light, parent, d, !isAnimatedParent);
 }
 
 Ref<ZClip> ZWorld::Lights::standAloneCopy(const Ref<ZClip>& source) {
