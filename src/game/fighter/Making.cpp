@@ -4,6 +4,7 @@
 #include "game/ai/ZAI.h"
 #include "game/fighter/FighterFacet.h"
 #include "game/input/ZContral.h"
+#include "game/light/ShadowLogic.h"
 #include "game/role/RoleInfo.h"
 #include "game/ui/ZMosterHP.h"
 #include "game/world/JumpLineLogic.h"
@@ -453,13 +454,13 @@ void BasicPerson::Making::hide(const Ref<ZWorld>& scene) {
     f.hiddenLine_ = f.line();
     const Ref<BasicPerson> self(&f);
     if (f.parent()) {
+        const std::string key = ShadowLogic::shadowKey(f);
         for (const Value& light : scene->lightShadowV.items()) {
             const Value shadows = light.opt("sd");
             if (!shadows.isRecord()) continue;
-            const Text key = Value(self).toKey();
-            const Value mine = shadows.opt(Key(key.view()));
-            if (const auto picture = mine.opt("si").as<DisplayObject>()) picture->dispose();
-            shadows.remove(Key(key.view()));
+            const Value mine = shadows.opt(key);
+            if (const auto picture = mine.opt("si").as<DisplayObject>()) picture->removeFromParent(true);
+            shadows.remove(key);
         }
         scene->removeFollowCameraDisplay(self);
         scene->removeProp(self);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <fmt/format.h>
+
 #include "game/actor/ZGameSprite.h"
 #include "game/world/ZWorld.h"
 #include "movie/display/ZImage.h"
@@ -55,6 +57,10 @@ double shadowHeight(const Value& o, const Value& shadow) {
 
 }  // namespace
 
+std::string ShadowLogic::shadowKey(const ZGameSprite& actor) {
+    return fmt::format("@{}", static_cast<const void*>(&actor));
+}
+
 void ShadowLogic::construct(const Ref<ZGameSprite>& actor) {
     actor_ = actor;
     visible_ = actor ? actor->visible() : true;
@@ -96,7 +102,8 @@ void ShadowLogic::flushShadowPosition() {
     const double ax = a.x();
     const double ay = a.superY();
     const double h = a.height();
-    const Key name(a.name);
+    const std::string key = shadowKey(a);
+    const Key name(key);
     double nearest = kNaN;
     bool sawUms = false;
     bool cast = false;
@@ -197,7 +204,8 @@ void ShadowLogic::advanceTime(double) {
 
     const auto world = actor_->world();
     if (!world || !world->lightShadowV.isList()) return;
-    const Key name(actor_->name);
+    const std::string key = shadowKey(*actor_);
+    const Key name(key);
     const double ax = actor_->x();
     const double ay = actor_->superY();
     for (const Value& record : world->lightShadowV.items()) {
@@ -239,7 +247,8 @@ void ShadowLogic::setVisible(bool visible) {
     visible_ = visible;
     if (actor_) {
         if (const auto world = actor_->world(); world && world->lightShadowV.isList()) {
-            const Key name(actor_->name);
+            const std::string key = shadowKey(*actor_);
+            const Key name(key);
             for (const Value& record : world->lightShadowV.items()) {
                 const Value shadow = record["sd"].isRecord() ? record["sd"][name] : Value();
                 if (const auto image = shadow.opt("si").as<DisplayObject>()) image->setVisible(visible);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/time/AnimationClock.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
@@ -13,6 +15,9 @@ class ZGameSprite;
 /// it, grows with distance, fades towards the rim and may flicker.
 class ShadowLogic : public Object, public Animatable {
 public:
+    /// The key of an actor in a light's map of shadows: its own, since actors may share a name.
+    static std::string shadowKey(const ZGameSprite& actor);
+
     void construct(const Ref<ZGameSprite>& actor);
     void flushShadowPosition();
     bool visible() const { return visible_; }

@@ -39,7 +39,7 @@ public:
 
     /// The extra shadow that a light gives an actor, or null.
     static Ref<Image> shadowOf(const Value& record, const Ref<BasicPerson>& actor) {
-        return record.opt("sd").opt(Key(actor->name)).opt("si").as<Image>();
+        return record.opt("sd").opt(ShadowLogic::shadowKey(*actor)).opt("si").as<Image>();
     }
 
     void refresh() {
@@ -77,9 +77,34 @@ TEST_F(LightShadowsTest, AnActorInRangeCastsALeaningShadowThatFadesToTheRim) {
     savePng(screenshot(), "light-shadows");
 
     under->setVisible(false);
-    EXPECT_FALSE(below->visible());
+    EXPECT_FALSE(shadowOf(record, under)) << "hidden, it leaves the light";
+    EXPECT_FALSE(below->parent());
+    EXPECT_TRUE(shadowOf(record, aside));
     under->setVisible(true);
-    EXPECT_TRUE(below->visible());
+    refresh();
+    const auto again = shadowOf(record, under);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->visible());
+    EXPECT_EQ(again->parent(), world->shadowSp);
+}
+
+TEST_F(LightShadowsTest, ActorsOfOneNameCastShadowsOfTheirOwn) {
+    const auto left = watchman(500);
+    const auto right = watchman(700);
+    left->name = right->name = "守卫";
+    lamp({Value::record({{"id", "灯"}, {"x", 600}, {"y", 300}, {"lr", 1000}})});
+    refresh();
+    const Value record = world->getLightShadowById("灯");
+    const auto leftShadow = shadowOf(record, left);
+    const auto rightShadow = shadowOf(record, right);
+    ASSERT_TRUE(leftShadow && rightShadow);
+    EXPECT_NE(leftShadow, rightShadow);
+    EXPECT_EQ(leftShadow->x(), 500);
+    EXPECT_EQ(rightShadow->x(), 700);
+
+    left->dispose();
+    EXPECT_FALSE(leftShadow->parent()) << "its shadow goes with it";
+    EXPECT_EQ(rightShadow->parent(), world->shadowSp);
 }
 
 TEST_F(LightShadowsTest, AFarLightLeansTheShadowAtMostEightyDegreesFromDown) {

@@ -8,6 +8,7 @@
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/input/ZContral.h"
+#include "game/light/ShadowLogic.h"
 #include "game/role/RoleInfo.h"
 #include "game/talk/TalkBubbleLogic.h"
 #include "game/world/CheckFloorY.h"
@@ -308,11 +309,12 @@ void ZGameSprite::Lifetime::splitOff(const std::string& key, const Value& point)
 void ZGameSprite::Lifetime::leaveWorld(const Ref<ZWorld>& scene) {
     if (!scene) return;
     guardQuietly([&] {
+        const std::string key = ShadowLogic::shadowKey(actor);
         for (const Value& light : scene->lightShadowV.items()) {
             const Value shadows = light.opt("sd");
-            const Value mine = shadows.opt(actor.name);
+            const Value mine = shadows.opt(key);
             if (const auto image = mine.opt("si").as<DisplayObject>()) image->removeFromParent(true);
-            if (shadows.isRecord()) shadows.remove(actor.name);
+            if (shadows.isRecord()) shadows.remove(key);
         }
     });
     scene->removeFollowCameraDisplay(&actor);

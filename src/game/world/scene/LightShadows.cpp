@@ -172,13 +172,13 @@ void ZWorld::flushShadowPosition(const Value&, double fluahTime) {
         record.set("y", at.y);
         record.set("lr", rim.x - at.x);
 
-        if (cl) {
-            const Point camera = cl->cameraPoint();
-            const double d = std::hypot(camera.x - at.x, camera.y - at.y);
-            const double lr = rim.x - at.x;
-            const double k = d < lr ? 1 - d / lr : 0;
-            facet.blendLights(o, k, changed);
-        }
+        // Without a camera a refresh only places the lights.
+        if (!cl) continue;
+        const Point camera = cl->cameraPoint();
+        const double d = std::hypot(camera.x - at.x, camera.y - at.y);
+        const double lr = rim.x - at.x;
+        const double k = d < lr ? 1 - d / lr : 0;
+        facet.blendLights(o, k, changed);
         if (!o["ps"].truthy()) castsShadows = true;
     }
     if (changed && slight) slight->flushLight(fluahTime);
