@@ -5,6 +5,7 @@
 #include "game/world/ZWorld.h"
 #include "hitcheck/ZHitCheck.h"
 #include "movie/clip/ZClip.h"
+#include "platform/geometry/Rect.h"
 #include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
@@ -62,6 +63,12 @@ struct ZWorld::Touch : WorldFacet {
     bool isOpen(const Value& entry) const;
     Ref<BasicPerson> mainFollower() const;
     void fade(const Value& state, const Ref<DisplayObject>& icon, double alpha);
+    /// The icon stands centred over its area.
+    void centre(const Value& o2, const Ref<DisplayObject>& icon);
+    void addEntry(const Value& state, std::string_view id, const Value& o2, const Rect& box);
+    Ref<DisplayObject> iconFor(const Value& o2, std::string_view id);
+    void showIcon(const Value& o2, const Value& area, const Value& state, std::string_view id);
+    void addPortal(const Value& o2, const Value& state, std::string_view id);
 
     /// {d, retFun, argas}, oldest first.
     std::vector<Value> registrations;
@@ -244,6 +251,55 @@ void ZWorld::Touch::fade(const Value& state, const Ref<DisplayObject>& icon, dou
     state.set("t", Tween::to(icon, kFadeSeconds, {{"alpha", alpha}}));
 }
 
+void ZWorld::Touch::centre(const Value& o2, const Ref<DisplayObject>& icon) {
+    const double w = o2.opt("w").numberOr(0);
+    icon->setX(o2["x"].toNumber() + std::trunc(w / 2) - std::trunc(icon->width() / 2));
+}
+
+void ZWorld::Touch::addEntry(const Value& state, std::string_view id, const Value& o2, const Rect& box) {
+    touchAreaArr.push_back(Value::record({{"tobj", state},
+                                          {"name", Value(id)},
+                                          {"o", o2},
+                                          {"x", box.x},
+                                          {"y", box.y},
+                                          {"w", box.width},
+                                          {"h", box.height}}));
+}
+
+// A designer may have placed the icon in the scene; otherwise the scene library's clip of that name is made,
+// standing on the middle of the area.
+Ref<DisplayObject> ZWorld::Touch::iconFor(const Value& o2, std::string_view id) {
+    if (const auto placed = Util::findDisplayByName(&world, id)) return placed;
+    const auto made = make<ZClip>(world.libObj, id, ClipOptions{.set_blendMode = true});
+    made->name = std::string(id);
+    made->play();
+    centre(o2, made);
+    const double h = o2.opt("h").numberOr(0);
+    made->setY(o2["y"].toNumber() + std::trunc(h / 2) - made->height());
+    return made;
+}
+
+void ZWorld::Touch::showIcon(const Value& o2, const Value& area, const Value& state, std::string_view id) {
+    auto icon = area.opt("ico").as<DisplayObject>();
+    if (!icon) {
+        icon = iconFor(o2, id);
+        icon->setAlpha(0);
+        area.set("ico", icon);
+        addEntry(state, id, o2, {icon->x(), icon->y(), icon->width(), world.floorBottom() - icon->y()});
+    }
+    fade(state, icon, 1);
+    if (icon->parent()) return;
+    if (const auto top = world.getTopSp()) top->addChild(icon);
+}
+
+void ZWorld::Touch::addPortal(const Value& o2, const Value& state, std::string_view id) {
+    for (const Value& entry : touchAreaArr)
+        if (entry["name"].equalsText(id)) return;
+    addEntry(
+        state, id, o2,
+        {o2.opt("x").numberOr(0), o2.opt("y").numberOr(0), o2.opt("w").numberOr(0), o2.opt("h").numberOr(0)});
+}
+
 void ZWorld::checkIco(const Value& o2, double x) {
     if (!o2.isRecord()) return;
     auto& facet = *touch_.operator->();
@@ -255,62 +311,21 @@ void ZWorld::checkIco(const Value& o2, double x) {
     }
     const bool isInside = x > o2.opt("x").numberOr(kNaN) && x < o2.opt("x2").numberOr(kNaN);
     const bool wasIn = state.opt("isIn").truthy();
-    const std::string id = area.opt("id").toText();
-    auto icon = area.opt("ico").as<DisplayObject>();
+    const auto icon = area.opt("ico").as<DisplayObject>();
 
     if (isInside && wasIn) {
-        if (icon) {
-            const double w = o2.opt("w").numberOr(0);
-            icon->setX(o2["x"].toNumber() + std::trunc(w / 2) - std::trunc(icon->width() / 2));
-        }
-        return;
-    }
-    if (isInside) {
+        if (icon) facet.centre(o2, icon);
+    } else if (isInside) {
         state.set("isIn", true);
+        const std::string id = area.opt("id").toText();
         if (text::contains(id, kIconWord)) {
-            if (!icon) {
-                icon = Util::findDisplayByName(this, id);
-                if (!icon) {
-                    const auto made = make<ZClip>(libObj, id, ClipOptions{.set_blendMode = true});
-                    made->name = id;
-                    made->play();
-                    const double w = o2.opt("w").numberOr(0);
-                    const double h = o2.opt("h").numberOr(0);
-                    made->setX(o2["x"].toNumber() + std::trunc(w / 2) - std::trunc(made->width() / 2));
-                    made->setY(o2["y"].toNumber() + std::trunc(h / 2) - made->height());
-                    icon = made;
-                }
-                icon->setAlpha(0);
-                area.set("ico", icon);
-                facet.touchAreaArr.push_back(Value::record({{"tobj", state},
-                                                            {"name", Value(id)},
-                                                            {"o", o2},
-                                                            {"x", icon->x()},
-                                                            {"y", icon->y()},
-                                                            {"w", icon->width()},
-                                                            {"h", floorBottom() - icon->y()}}));
-            }
-            facet.fade(state, icon, 1);
-            if (!icon->parent()) {
-                if (const auto top = getTopSp()) top->addChild(icon);
-            }
-            return;
+            facet.showIcon(o2, area, state, id);
+        } else {
+            facet.addPortal(o2, state, id);
         }
-        for (const Value& entry : facet.touchAreaArr)
-            if (entry["name"].equalsText(id)) return;
-        facet.touchAreaArr.push_back(Value::record({{"tobj", state},
-                                                    {"name", Value(id)},
-                                                    {"o", o2},
-                                                    {"x", o2.opt("x").numberOr(0)},
-                                                    {"y", o2.opt("y").numberOr(0)},
-                                                    {"w", o2.opt("w").numberOr(0)},
-                                                    {"h", o2.opt("h").numberOr(0)}}));
-        return;
-    }
-    if (wasIn) {
+    } else if (wasIn) {
         state.set("isIn", false);
-        if (const auto running = state.opt("t").as<Tween>()) running->stop();
-        if (icon) facet.fade(state, icon, 0);
+        facet.fade(state, icon, 0);
     }
 }
 
