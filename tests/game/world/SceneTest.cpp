@@ -114,6 +114,10 @@ TEST_F(SceneTest, ScrollsEachLayerAtItsOwnRateAndDriftsTheFog) {
     const auto fog = layerNamed(world->bgSp, "雾_横向平铺");
     ASSERT_TRUE(wall && floor && fog);
     savePng(screenshot(), "cave_left");
+    // A short pan keeps the ledge in view: it moves 400, the far wall a quarter of that.
+    world->cameraMoveToP(640 + 400, kNaN, kNaN, 1, 0);
+    advanceFrames(2);
+    savePng(screenshot(), "cave_pan");
 
     world->cameraMoveToP(2560 - 640, kNaN, kNaN, 1, 0);
     advanceFrames(2);
@@ -166,12 +170,15 @@ TEST_F(SceneTest, ALedgeTakesAJumperWhereItIsShownAndLetsItDownAtItsEdge) {
 }
 
 TEST_F(SceneTest, AnActorOverThePitFallsAndDiesBelowTheWorld) {
+    world->cameraMoveToP(1800, kNaN, kNaN, 1, 0);
     const auto foe = watchman(1600);
     int deaths = 0;
     foe->addEventListener(ZGameSprite::EVENT_FALL_DIE, [&] { ++deaths; });
     foe->setX(1800);
     EXPECT_TRUE(foe->currFallAO.same(world->getAreaBorderObjectById("沟")));
     EXPECT_TRUE(std::isnan(foe->zml->floorNum)) << "its fall has no end";
+    ASSERT_TRUE(advanceUntil([&] { return foe->superY() > world->line1 + 30; }, 5000));
+    savePng(screenshot(), "cave_pit");
     ASSERT_TRUE(advanceUntil([&] { return foe->isDispose(); }, 10'000));
     EXPECT_EQ(deaths, 1);
 
@@ -195,12 +202,19 @@ TEST_F(SceneTest, TheLiftCarriesItsRiderUpAndDropsItWhenItsBoardWrapsAround) {
     advanceFrames(30);
     EXPECT_THAT(rider->y(), DoubleNear(boarded - 30, 3)) << "carried up a pixel a frame";
     EXPECT_EQ(rider->jumpY(), 0);
-    world->cameraMoveToP(1480, kNaN, kNaN, 1, 0);
-    advanceFrames(2);
-    savePng(screenshot(), "cave_lift");
 
     ASSERT_TRUE(advanceUntil([&] { return !rider->currFloor.same(board); }, 20'000));
     EXPECT_TRUE(board["parr"].size() == 0) << "it dropped through the board that jumped away";
+
+    // It lands on the board below and rides again; the picture shows it whole on its way up.
+    world->cameraMoveToP(1480, kNaN, kNaN, 1, 0);
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            const Rect body = rider->getBounds(nullptr);
+            return rider->currFloor.isRecord() && rider->jumpY() == 0 && body.y > 60 && body.y < 300;
+        },
+        20'000));
+    savePng(screenshot(), "cave_lift");
 }
 
 TEST_F(SceneTest, ALoopFilesItsCopiesAreasWhenItsPieceIsShownUnlessItWasLetGoFirst) {
