@@ -96,30 +96,45 @@ void WinkMoveLogic::move() {
     if (!zg_ || isStarting) return;
     listen(false);
     const Ref<ZGameSprite> actor(zg_);
-    const auto scene = actor->world();
     const Value snapshot = actor->getCurrShadowObj();
 
     isStarting = true;
-    actor->pause(true);
-    if (const auto shadow = std::exchange(actor->shadowImg, nullptr)) shadow->removeFromParent(true);
-    if (type == 0) {
-        actor->setIsNoUnderAttack(true);
-        actor->setAlpha(0);
-        actor->setIsCheckBorder(false);
-    }
+    vanish(*actor);
+    const double destination = destinationOf(*actor);
+    flyActor(actor, destination);
+    makeAfterimages(*actor, snapshot);
+    int lane = line;
+    if (lane != 1 && lane != 2) lane = Random::next() < 0.5 ? 2 : 1;
+    guardQuietly([&] { actor->setLine(lane); });
+    flyAfterimages(destination, actor->y());
+}
 
+void WinkMoveLogic::vanish(ZGameSprite& actor) {
+    actor.pause(true);
+    if (const auto shadow = std::exchange(actor.shadowImg, nullptr)) shadow->removeFromParent(true);
+    if (type != 0) return;
+    actor.setIsNoUnderAttack(true);
+    actor.setAlpha(0);
+    actor.setIsCheckBorder(false);
+}
+
+// Without a stored one: anywhere between the borders, but no farther than the longest hop.
+double WinkMoveLogic::destinationOf(const ZGameSprite& actor) const {
     double destination = toX;
+    const auto scene = actor.world();
     if (isNaN(destination) && scene) {
-        const double half = isNaN(actor->halfX) ? 0 : actor->halfX;
+        const double half = isNaN(actor.halfX) ? 0 : actor.halfX;
         const double left = scene->leftBorder;
         const double right = scene->rightBorder;
         destination = left + half + (right - left - 2 * half) * Random::next();
         const double hop = kLongestHop * Util::powerScale;
-        if (std::abs(destination - actor->x()) > hop)
-            destination = actor->x() + (destination > actor->x() ? hop : -hop);
+        if (std::abs(destination - actor.x()) > hop)
+            destination = actor.x() + (destination > actor.x() ? hop : -hop);
     }
-    if (isNaN(destination)) destination = actor->x();
+    return isNaN(destination) ? actor.x() : destination;
+}
 
+void WinkMoveLogic::flyActor(const Ref<ZGameSprite>& actor, double destination) {
     const double fromX = actor->x();
     const double fromJump = actor->jumpY();
     const bool fadesIn = !actor->getIsExistLabel(Key(kEndLabel));
@@ -136,32 +151,31 @@ void WinkMoveLogic::move() {
                                 {.transition = "easeOut",
                                  .delay = kDelaySeconds,
                                  .onComplete = Function(this, &WinkMoveLogic::moveEnd)}));
+}
 
+void WinkMoveLogic::makeAfterimages(const ZGameSprite& actor, const Value& snapshot) {
     const auto texture = snapshot.opt("t").as<Texture>();
-    const auto holder = actor->parent();
-    if (texture && holder) {
-        const double s = snapshot.opt("s").numberOr(1);
-        for (int i = 0; i < kAfterimages; ++i) {
-            const auto image = make<Image>(texture);
-            image->setPivot((actor->pivotX() - snapshot.opt("x").numberOr(0)) * s,
-                            (actor->pivotY() - snapshot.opt("y").numberOr(0)) * s);
-            image->setScaleX(s == 0 ? actor->scaleX() : actor->scaleX() / s);
-            image->setScaleY(s == 0 ? actor->scaleY() : actor->scaleY() / s);
-            image->setAlpha(kImageAlpha);
-            image->setPosition(actor->x(), actor->y() + actor->jumpY());
-            const auto filter = make<ColorMatrixFilter>();
-            filter->adjustBrightness(1);
-            image->setFilter(filter);
-            holder->addChild(image);
-            imgCatch_.push_back(image);
-        }
+    const auto holder = actor.parent();
+    if (!texture || !holder) return;
+    const double s = snapshot.opt("s").numberOr(1);
+    for (int i = 0; i < kAfterimages; ++i) {
+        const auto image = make<Image>(texture);
+        image->setPivot((actor.pivotX() - snapshot.opt("x").numberOr(0)) * s,
+                        (actor.pivotY() - snapshot.opt("y").numberOr(0)) * s);
+        image->setScaleX(s == 0 ? actor.scaleX() : actor.scaleX() / s);
+        image->setScaleY(s == 0 ? actor.scaleY() : actor.scaleY() / s);
+        image->setAlpha(kImageAlpha);
+        image->setPosition(actor.x(), actor.y() + actor.jumpY());
+        const auto filter = make<ColorMatrixFilter>();
+        filter->adjustBrightness(1);
+        image->setFilter(filter);
+        holder->addChild(image);
+        imgCatch_.push_back(image);
     }
+}
 
-    int lane = line;
-    if (lane != 1 && lane != 2) lane = Random::next() < 0.5 ? 2 : 1;
-    guardQuietly([&] { actor->setLine(lane); });
-
-    const double groundY = actor->y();
+// The last made goes first and fastest; each after it takes a little longer.
+void WinkMoveLogic::flyAfterimages(double destination, double groundY) {
     for (int i = static_cast<int>(imgCatch_.size()) - 1, n = 0; i >= 0; --i, ++n) {
         tv_.push_back(Tween::to(imgCatch_[i], kFirstImageSeconds + n * kImageStepSeconds,
                                 {{"alpha", 0}, {"x", destination}, {"y", groundY}},

@@ -4,6 +4,7 @@
 
 #include "runtime/Function.h"
 #include "runtime/Object.h"
+#include "runtime/Value.h"
 
 namespace quorin {
 
@@ -34,6 +35,12 @@ private:
     void completeHandle(const Event& event);
     void listen(bool isOn);
     void move();
+    // The steps of the move.
+    void vanish(ZGameSprite& actor);
+    double destinationOf(const ZGameSprite& actor) const;
+    void flyActor(const Ref<ZGameSprite>& actor, double destination);
+    void makeAfterimages(const ZGameSprite& actor, const Value& snapshot);
+    void flyAfterimages(double destination, double groundY);
     void moveEnd();
     void landHandle(const Event& event);
     void finish();
