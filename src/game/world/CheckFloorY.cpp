@@ -174,30 +174,7 @@ void CheckFloorY::check(bool isCheckFloor, bool isCheckHollow) {
 void CheckFloorY::runCheck(bool isCheckFloor, bool isCheckHollow) {
     auto& actor = *zg_;
     if (actor.jumpY() != 0 || isCheckFloor) {
-        const Best best = findBest(isCheckHollow);
-        if (best.floor.isPresent()) {
-            if (best.floor.same(actor.currFloor)) return;
-            leaveFloor();
-            updateY(nullptr, best.h);
-            if (!zg_) return;
-            actor.currFloor = best.floor;
-            isModifyFloor = true;
-            Value riders = best.floor.opt("parr");
-            if (!riders.isList()) {
-                riders = Value::list();
-                best.floor.set("parr", riders);
-            }
-            riders.push(Ref<ZGameSprite>(&actor));
-            if (!actor.isFly() && !isNoSetOffsetX) offsetX = actor.x() - edge(best.floor, "x");
-            return;
-        }
-        if (actor.currFloor.isPresent()) {
-            if (isOver(actor.currFloor)) {
-                updateY(actor.currFloor);
-                return;
-            }
-            leaveFloor();
-        }
+        if (settleOnFloor(isCheckHollow)) return;
     } else if (actor.currFloor.isPresent() && !isOver(actor.currFloor)) {
         leaveFloor();
         ischeckFloorYing = false;
@@ -207,21 +184,62 @@ void CheckFloorY::runCheck(bool isCheckFloor, bool isCheckHollow) {
 
     showShadow(true);
     if (!isCheckHollow || actor.currFloor.isPresent()) return;
-
-    const Value pit = findPit();
-    if (pit.isPresent()) {
-        check(true, false);
-        ischeckFloorYing = true;
-        if (!zg_ || actor.currFloor.isPresent()) return;
-        showShadow(false);
-        actor.currFallAO = pit;
-        setGroundMark(kNaN);
-        currFloorY = kNaN;
-        startFall(false);
-        return;
+    if (const Value pit = findPit(); pit.isPresent()) {
+        fallInto(pit);
+    } else if (isModifyFloor) {
+        backToLaneLine();
     }
-    if (!isModifyFloor) return;
+}
 
+bool CheckFloorY::settleOnFloor(bool isCheckHollow) {
+    auto& actor = *zg_;
+    const Best best = findBest(isCheckHollow);
+    if (best.floor.isPresent()) {
+        if (!best.floor.same(actor.currFloor)) landOn(best);
+        return true;
+    }
+    if (actor.currFloor.isAbsent()) return false;
+    if (isOver(actor.currFloor)) {
+        updateY(actor.currFloor);
+        return true;
+    }
+    leaveFloor();
+    return false;
+}
+
+void CheckFloorY::landOn(const Best& best) {
+    auto& actor = *zg_;
+    leaveFloor();
+    updateY(nullptr, best.h);
+    if (!zg_) return;
+    actor.currFloor = best.floor;
+    isModifyFloor = true;
+    Value riders = best.floor.opt("parr");
+    if (!riders.isList()) {
+        riders = Value::list();
+        best.floor.set("parr", riders);
+    }
+    riders.push(Ref<ZGameSprite>(&actor));
+    if (!actor.isFly() && !isNoSetOffsetX) offsetX = actor.x() - edge(best.floor, "x");
+}
+
+// A floor within a step's reach over the pit still takes the actor; else it falls, with no end to its fall.
+void CheckFloorY::fallInto(const Value& pit) {
+    auto& actor = *zg_;
+    check(true, false);
+    ischeckFloorYing = true;
+    if (!zg_ || actor.currFloor.isPresent()) return;
+    showShadow(false);
+    actor.currFallAO = pit;
+    setGroundMark(kNaN);
+    currFloorY = kNaN;
+    startFall(false);
+}
+
+// An actor that has stood on a floor and has none now goes back to its lane's line, and falls to it when the
+// line is lower than where it stood.
+void CheckFloorY::backToLaneLine() {
+    auto& actor = *zg_;
     const auto scene = actor.world();
     if (!scene) return;
     // A one-lane world stands its front lane on its single line, where it placed the actor.
@@ -236,13 +254,12 @@ void CheckFloorY::runCheck(bool isCheckFloor, bool isCheckHollow) {
     const bool wasFlying = actor.isFly();
     const double oldY = actor.y();
     actor.setY(line);
-    if (!actor.currPlayLabel().empty() && oldY < line) {
-        actor.setJumpY(actor.jumpY() + oldY - line);
-        if (wasFlying) {
-            actor.fallFun();
-        } else {
-            startFall(true);
-        }
+    if (actor.currPlayLabel().empty() || !(oldY < line)) return;
+    actor.setJumpY(actor.jumpY() + oldY - line);
+    if (wasFlying) {
+        actor.fallFun();
+    } else {
+        startFall(true);
     }
 }
 

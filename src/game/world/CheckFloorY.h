@@ -48,6 +48,11 @@ private:
     Best findBest(bool isCheckHollow) const;
     Value findPit() const;
     void runCheck(bool isCheckFloor, bool isCheckHollow);
+    // The steps of a check. The first is true when it has settled the actor.
+    bool settleOnFloor(bool isCheckHollow);
+    void landOn(const Best& best);
+    void fallInto(const Value& pit);
+    void backToLaneLine();
     void leaveFloor();
     double laneHeight(const Value& floor) const;
     bool suitsLane(const Value& floor) const;
