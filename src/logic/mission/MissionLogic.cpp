@@ -224,12 +224,9 @@ void MissionLogic::removeMission(std::string_view id) {
 
     states.as<Record>()->remove(Key(id));
     RoleInfo::getInstance()->saveMission();
-    try {
-        dispatchEventWith(EVENT_MISSION_MODIFY);
-        dispatchEventWith(EVENT_REMOVE_MISSION, false, rows.isList() ? rows : Value());
-    } catch (const std::exception&) {
-        // A listener's failure does not undo the removal.
-    }
+    // A listener's failure does not undo the removal, nor keep the stage from hearing of it.
+    guardQuietly([&] { dispatchEventWith(EVENT_MISSION_MODIFY); });
+    guardQuietly([&] { dispatchEventWith(EVENT_REMOVE_MISSION, false, rows.isList() ? rows : Value()); });
 }
 
 void MissionLogic::removeMissionGroup(std::string_view group) {

@@ -36,6 +36,11 @@ constexpr std::string_view kTalkSlot = "对话";
 constexpr double kNpcCheckDelayMs = 100;
 constexpr int kStartsByItself = 1;
 
+/// The arguments of the finish for a row: a story or talk that ends has ended in a win.
+Value wonEnd(const Value& mo) {
+    return Value::list({mo, true});
+}
+
 bool isTalk(std::string_view storyId) {
     return storyId.find(kTalkStory) != std::string_view::npos;
 }
@@ -112,12 +117,10 @@ void ShowMissionLogic::initLoad(const Value& request, const Function& callback, 
 
 void ShowMissionLogic::bindMissions(const Value& request) {
     const auto missions = MissionLogic::getInstance();
-    for (const std::string& id : recordKeys(missions->getCurrMission())) {
-        if (missions->getIsFin(id)) continue;
+    for (const std::vector<Value>& rows : openRows()) {
         try {
-            const std::vector<Value> list = listItems(missions->renwu.opt(Key(id)));
-            for (auto it = list.rbegin(); it != list.rend(); ++it)
-                if (!missions->getIsFinMO(*it)) checkMO(*it, true, request);
+            for (const Value& mo : rows)
+                if (!missions->getIsFinMO(mo)) checkMO(mo, true, request);
         } catch (const std::exception& error) {
             Util::showErrToStage(fmt::format("MissionInitErr:{}", error.what()));
         }
@@ -224,14 +227,8 @@ bool ShowMissionLogic::startEntry(const Value& entry, bool isStartedBefore) {
         playEntry(entry);
         return false;
     }
-    const auto stories = StoryLogic::getInstance();
-    const Function fin = bind(&ShowMissionLogic::missionFin);
     if (GameUtil::checkIsHold()) {
-        if (!isStartedBefore) {
-            stories->startMO = mo;
-            checkStartMO(mo);
-            if (stories->start(rows, fin, Value::list({mo}), true)) return true;
-        }
+        if (!isStartedBefore && playStory(rows, mo, true)) return true;
         const Value manager = entry.opt("sm");
         if (manager.isPresent() && manager["isHold"]().truthy()) {
             catchStoryArr_.push_back(entry);
@@ -239,10 +236,16 @@ bool ShowMissionLogic::startEntry(const Value& entry, bool isStartedBefore) {
             return false;
         }
     }
+    playStory(rows, mo);
+    return true;
+}
+
+/// A loaded story of a row, as the stage plays it; true when it was started.
+bool ShowMissionLogic::playStory(const Value& rows, const Value& mo, bool isStartHoldInit) {
+    const auto stories = StoryLogic::getInstance();
     stories->startMO = mo;
     checkStartMO(mo);
-    stories->start(rows, fin, Value::list({mo}));
-    return true;
+    return stories->start(rows, bind(&ShowMissionLogic::missionFin), wonEnd(mo), isStartHoldInit);
 }
 
 /// An entry without rows: a talk row, or a story whose file did not load, so that its row still finishes.
@@ -255,8 +258,8 @@ void ShowMissionLogic::playEntry(const Value& entry) {
         return;
     }
     // The fight story: its end finishes nothing.
-    ShowTalkLogic::getInstance()->gotoStoryID(entry.opt("storyId").str(),
-                                              bind(&ShowMissionLogic::missionFin));
+    ShowTalkLogic::getInstance()->gotoStoryID(entry.opt("storyId").str(), bind(&ShowMissionLogic::missionFin),
+                                              wonEnd(Value()));
 }
 
 // ---- Holding talks and stories back while the game is held ----
@@ -276,11 +279,7 @@ void ShowMissionLogic::checkStartTalk(const std::string& talkId, const Function&
         catchStoryArr_.pop_back();
         // A talk that comes now waits for the story's hold to end, rather than being lost.
         if (given.isPresent()) checkStartTalkCatch_.push_back(given);
-        const Value mo = entry.opt("mo");
-        StoryLogic::getInstance()->startMO = mo;
-        checkStartMO(mo);
-        StoryLogic::getInstance()->start(entry.opt("arr"), bind(&ShowMissionLogic::missionFin),
-                                         Value::list({mo}));
+        playStory(entry.opt("arr"), entry.opt("mo"));
         return;
     }
     Value next = given;
@@ -337,7 +336,7 @@ void ShowMissionLogic::checkMO(const Value& mo, bool isInit, const Value& parseO
             if (hasNpc) addNpcMission(npc, mo);
         } else if (!hasNpc) {
             ShowTalkLogic::getInstance()->gotoStoryID(storyId, bind(&ShowMissionLogic::missionFin),
-                                                      Value::list({mo}));
+                                                      wonEnd(mo));
         } else {
             addNpcMission(npc, mo);
         }
@@ -486,14 +485,14 @@ void ShowMissionLogic::addCancelFin(std::string_view missionID) {
 
 // ---- Finishing by the fight and by the bag ----
 
-std::vector<Value> ShowMissionLogic::openRows() {
+std::vector<std::vector<Value>> ShowMissionLogic::openRows() {
     const auto missions = MissionLogic::getInstance();
-    std::vector<Value> open;
+    std::vector<std::vector<Value>> open;
     for (const std::string& id : recordKeys(missions->getCurrMission())) {
         if (missions->getIsFin(id)) continue;
         const std::vector<Value> rows = listItems(missions->renwu.opt(Key(id)));
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if (!missions->getIsFinMO(*it)) open.push_back(*it);
+        if (rows.empty()) continue;
+        open.emplace_back(rows.rbegin(), rows.rend());
     }
     return open;
 }
@@ -501,15 +500,19 @@ std::vector<Value> ShowMissionLogic::openRows() {
 void ShowMissionLogic::checkFightFinMission(int) {
     const auto missions = MissionLogic::getInstance();
     const std::string sceneID = stageParse().opt("sceneID").str();
-    for (const Value& mo : openRows()) {
+    for (const std::vector<Value>& rows : openRows()) {
+        // A failure ends the rows of its mission; the other missions go on.
         try {
-            if (missions->getIsFinMO(mo) || mo.opt("stageId").str() != sceneID || mo.opt("npcId").isPresent())
-                continue;
-            if (mo.opt("autoFin").isPresent() && !missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
-            if (mo.opt("storyId").isPresent())
-                startMission(mo, true);
-            else
-                missionFin(mo, true);
+            for (const Value& mo : rows) {
+                if (missions->getIsFinMO(mo) || mo.opt("stageId").str() != sceneID ||
+                    mo.opt("npcId").isPresent())
+                    continue;
+                if (mo.opt("autoFin").isPresent() && !missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
+                if (mo.opt("storyId").isPresent())
+                    startMission(mo, true);
+                else
+                    missionFin(mo, true);
+            }
         } catch (const std::exception& error) {
             Log::debug(fmt::format("checkFightFinMission:{}", error.what()), Log::ERROR);
         }
@@ -519,17 +522,19 @@ void ShowMissionLogic::checkFightFinMission(int) {
 void ShowMissionLogic::modifyPropHandle() {
     const auto missions = MissionLogic::getInstance();
     const std::string sceneID = stageParse().opt("sceneID").str();
-    for (const Value& mo : openRows()) {
+    for (const std::vector<Value>& rows : openRows()) {
         try {
-            // A row whose own reward changes the bag is being finished already.
-            if (missions->isFinishing(mo) || missions->getIsFinMO(mo)) continue;
-            if (mo.opt("autoFin").isAbsent() || mo.opt("npcId").isPresent()) continue;
-            if (mo.opt("stageId").isPresent() && mo["stageId"].str() != sceneID) continue;
-            if (!missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
-            if (mo.opt("storyId").isPresent())
-                startMission(mo, true);
-            else
-                missionFin(mo, true);
+            for (const Value& mo : rows) {
+                // A row whose own reward changes the bag is being finished already.
+                if (missions->isFinishing(mo) || missions->getIsFinMO(mo)) continue;
+                if (mo.opt("autoFin").isAbsent() || mo.opt("npcId").isPresent()) continue;
+                if (mo.opt("stageId").isPresent() && mo["stageId"].str() != sceneID) continue;
+                if (!missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
+                if (mo.opt("storyId").isPresent())
+                    startMission(mo, true);
+                else
+                    missionFin(mo, true);
+            }
         } catch (const std::exception&) {
             // The next change of the bag tries again.
         }

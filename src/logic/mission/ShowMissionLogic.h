@@ -66,6 +66,7 @@ private:
     /// Starts a stage-start entry; true when its story was started.
     bool startEntry(const Value& entry, bool isStartedBefore);
     void playEntry(const Value& entry);
+    bool playStory(const Value& rows, const Value& mo, bool isStartHoldInit = false);
     void forgetParked();
     void playMission(const Value& mo, bool isWin, const Function& finRet, const Value& argas);
     void checkNpcLater();
@@ -73,8 +74,8 @@ private:
     void removeMissionHandle(const Event& event);
     void missionFinHandle(const Event& event);
     void modifyPropHandle();
-    /// The open rows of every current mission without a whole result, each mission's from the last.
-    std::vector<Value> openRows();
+    /// The open rows of each current mission without a whole result, each mission's from the last.
+    std::vector<std::vector<Value>> openRows();
     /// The NPC record of an NPC id in the stage, or absent.
     static Value npcRecord(const Value& mo);
     std::string storyFile(std::string_view storyId) const;

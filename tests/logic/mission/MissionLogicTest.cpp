@@ -131,6 +131,16 @@ TEST_F(MissionLogicTest, AGroupIsAChainAndARestartKeepsItsKillTargets) {
     EXPECT_EQ(missions->getMissionType("c2"), MissionLogic::kWon);
 }
 
+TEST_F(MissionLogicTest, ARemovalIsToldToTheStageEvenWhenAScreenFailsToHearIt) {
+    missions->addMission("next");
+    missions->addEventListener(MissionLogic::EVENT_MISSION_MODIFY,
+                               [](const Event&) { throw std::runtime_error("屏幕坏了"); });
+    const Value removed = heard(MissionLogic::EVENT_REMOVE_MISSION);
+    missions->removeMission("next");
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(missions->getMissionType("next"), MissionLogic::kNotTaken);
+}
+
 TEST_F(MissionLogicTest, ADailyMissionEndsAtFourWithoutItsReward) {
     missions->addMission("daily");
     const double timeout = missions->getCurrMission(MaybeText("daily"))["autoFinTimeout"].toNumber();

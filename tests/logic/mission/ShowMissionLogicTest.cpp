@@ -32,8 +32,26 @@ public:
         stage->checkFightFinMission(1);  // Binds its listeners; nothing is current yet.
     }
 
+    /// A story host whose prepared stories hold, and which plays a story until `endStory` ends it.
+    void fakeStoryHost() {
+        Util::pluginObj.set("storyInit", Function([](const Value&, const Value&) {
+                                return Value::record({{"isHold", Function([] { return true; })},
+                                                      {"getIsInit", Function([] { return false; })}});
+                            }));
+        Util::pluginObj.set("storyStart",
+                            Function([this](const Value& rows, const Function& fin, const Value& args) {
+                                played.push_back(rows[0]["id"].str());
+                                storyEnd = fin;
+                                storyEndArgs = args;
+                            }));
+    }
+    void endStory() const { storyEnd.apply(storyEndArgs.as<List>()->snapshot()); }
+
     const Ref<MissionLogic> missions = MissionLogic::getInstance();
     const Ref<ShowMissionLogic> stage = ShowMissionLogic::getInstance();
+    std::vector<std::string> played;
+    Function storyEnd;
+    Value storyEndArgs;
 };
 
 TEST_F(ShowMissionLogicTest, AWonFightFinishesOnlyTheRowsOfItsScene) {
@@ -120,6 +138,47 @@ TEST_F(ShowMissionLogicTest, AMissionTalkWaitsWhileAStoryHoldsTheGameAndFinishes
     ASSERT_TRUE(advanceUntil([&] { return missions->getMissionType("hunt", "1") == MissionLogic::kWon; }))
         << "the talk plays once the hold ends, and its end finishes the row";
     EXPECT_EQ(role->gold(), 1050);
+}
+
+TEST_F(ShowMissionLogicTest, AStageStoryThatFindsTheGameHeldWaitsAndPlaysBeforeAWaitingTalk) {
+    provideTable("talkIDToNpc", Value::record(), "talk");
+    provideTable("jq_linkou", json::parse(R"([{"id": "林口"}])"), "juqing/1");
+    fakeStoryHost();
+    // Taken elsewhere, so that it waits for the forest's load.
+    const Value forest = ShowStageLogic::instance->parseObj;
+    ShowStageLogic::instance->parseObj = Value::record({{"sceneID", "town"}, {"warID", "town"}});
+    missions->addMission("gate");
+    missions->addMission("hunt");
+    ShowStageLogic::instance->parseObj = forest;
+    bool loaded = false;
+    stage->disposeInit();
+    stage->initLoad(ShowStageLogic::instance->parseObj, Function([&] { loaded = true; }));
+    ASSERT_TRUE(advanceUntil([&] { return loaded; }));
+    stage->init();
+
+    const Value token = Value::record();
+    StoryLogic::getInstance()->addHold(token);
+    stage->start();
+    ShowMissionLogic::startMission(missions->renwu["hunt"][1]);
+    EXPECT_TRUE(played.empty()) << "the stage's story waits for the hold to end";
+
+    StoryLogic::getInstance()->removeHold(token);
+    ASSERT_THAT(played, ::testing::ElementsAre("林口"));
+    EXPECT_FALSE(ShowTalkLogic::instance && ShowTalkLogic::instance->isTalking)
+        << "the talk waits for the story";
+    endStory();
+    EXPECT_EQ(missions->getMissionType("gate"), MissionLogic::kWon);
+    ASSERT_TRUE(advanceUntil([&] { return missions->getMissionType("hunt", "1") == MissionLogic::kWon; }))
+        << "then the talk plays, and finishes its row";
+}
+
+TEST_F(ShowMissionLogicTest, AStoryRowTakenInItsStageIsWonWhenItsStoryEnds) {
+    provideTable("jq_linkou", json::parse(R"([{"id": "林口"}])"), "juqing/1");
+    fakeStoryHost();
+    missions->addMission("gate");
+    ASSERT_THAT(played, ::testing::ElementsAre("林口")) << "it plays at once";
+    endStory();
+    EXPECT_EQ(missions->getMissionType("gate"), MissionLogic::kWon);
 }
 
 }  // namespace
