@@ -127,6 +127,15 @@ TEST_F(TiledMapTest, AGoalOnACliffGivesWayToTheLastFreeCellBeforeIt) {
     EXPECT_TRUE(astar->search({270, 60}, {450, 60}).isNull());
 }
 
+TEST_F(TiledMapTest, AStraightStretchBeforeACliffThatHoldsTheGoalIsKeptWhenTheSearchBeyondFails) {
+    gridOver(Value::list({area("峭壁", 300, 0, 300, 300)}));
+    // From the last free point on the line, the first step toward the goal is already on the cliff.
+    const auto path = points(grid->search({60, 60}, {450, 60}));
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(path.front().x, 90, 1);
+    for (const Point p : path) EXPECT_LT(p.x, 300);
+}
+
 TEST_F(TiledMapTest, AGoalWalledOffIsGivenUpWhenTheCellsRunOutOrAtTheCap) {
     // The goal's cell is a pocket inside the cliffs east of 360.
     gridOver(Value::list({area("峭壁", 360, 0, 240, 300), area("", 450, 60, 60, 60)}));
