@@ -23,8 +23,6 @@ using C = ShowPropLogic;
 constexpr int kEquipmentType = 2;
 constexpr int kOrbType = 6;
 constexpr int kAlwaysLooseType = 5;
-constexpr std::string_view kPropFolder = "prop";
-constexpr std::string_view kFrameLibrary = "道具ico";
 constexpr std::string_view kFrameFolder = "ui";
 constexpr std::string_view kPortraitPrefix = "头像_";
 constexpr std::string_view kPortraitFolder = "head";
@@ -91,7 +89,6 @@ bool ShowPropLogic::routeOne(const Ref<ZGameSprite>& zg, const Value& arr, int i
     const auto list = arr.peek<List>();
     const Value record = list->at(index);
     const Value pid = record.opt("pid");
-    const auto assets = ZAssetManager::getInstance();
 
     if (record.opt("type") == kEquipmentType) {
         const Value row = equipmentRow(pid);
@@ -99,9 +96,7 @@ bool ShowPropLogic::routeOne(const Ref<ZGameSprite>& zg, const Value& arr, int i
             list->removeAt(index);
             return false;
         }
-        record.set("mo", row);
-        assets->addLoad(row["model"].toText() + ".zmc", kPropFolder);
-        return true;
+        return holdForBag(record, row);
     }
     // A soul fragment queues its portrait and the routing goes on, so that the records before it and the
     // coins still reach the bag.
@@ -130,8 +125,13 @@ bool ShowPropLogic::routeOne(const Ref<ZGameSprite>& zg, const Value& arr, int i
         queueLoose(zg, row, record);
         return true;
     }
+    return holdForBag(record, row);
+}
+
+bool ShowPropLogic::holdForBag(const Value& record, const Value& row) {
     record.set("mo", row);
-    assets->addLoad(row["model"].toText() + ".zmc", kPropFolder);
+    // Loaded now, so that the bag's icons are ready when it opens.
+    ZAssetManager::getInstance()->addLoad(row["model"].toText() + ".zmc", ZProp::kPropFolder);
     return true;
 }
 
@@ -142,12 +142,13 @@ void ShowPropLogic::queueLoose(const Ref<ZGameSprite>& zg, const Value& row, con
                                          {"zg", zg},
                                          {"layer", reward::laneLayer(*zg)}});
     const Value lib = firstOf(row, {"fmodel", "model"});
-    ZAssetManager::getInstance()->addLoad(lib.toText() + ".zmc", kPropFolder, bind(&C::looseRet), carried);
+    ZAssetManager::getInstance()->addLoad(lib.toText() + ".zmc", ZProp::kPropFolder, bind(&C::looseRet),
+                                          carried);
 }
 
 void ShowPropLogic::queueSoulFragment(const Ref<ZGameSprite>& zg, const Value& record) {
     const auto assets = ZAssetManager::getInstance();
-    assets->addLoad(kFrameLibrary, kFrameFolder);
+    assets->addLoad(ZProp::kFrameLibrary, kFrameFolder);
     const Value carried = Value::record({{"record", record}, {"zg", zg}, {"layer", reward::laneLayer(*zg)}});
     assets->addLoad(std::string(kPortraitPrefix) + libraryFileName(zg), kPortraitFolder, bind(&C::looseRet),
                     carried);
@@ -211,8 +212,10 @@ void ShowPropLogic::moveHandle(const Event&) {
     const auto layer = reward::laneLayer(*user);
     bool isAllOpened = true;
     bool isElsewhere = false;
-    const std::vector<Ref<ZProp>> walk(propCatch.rbegin(), propCatch.rend());
-    for (const auto& prop : walk) {
+    // Walked by place, from the last, without a copy: this runs at every step of the hero.
+    for (size_t i = propCatch.size(); i-- > 0;) {
+        if (i >= propCatch.size()) continue;
+        const Ref<ZProp> prop = propCatch[i];
         if (prop->type == ZProp::kSkillType) continue;
         if (prop->parent() != layer) {
             isElsewhere = true;

@@ -39,6 +39,8 @@ private:
     void route(const Ref<ZGameSprite>& zg, const Value& arr, int coin);
     /// Whether it queued anything.
     bool routeOne(const Ref<ZGameSprite>& zg, const Value& arr, int index, const Value& items);
+    /// The record stays for the bag, with its table row; the row's model is queued. True.
+    bool holdForBag(const Value& record, const Value& row);
     void queueLoose(const Ref<ZGameSprite>& zg, const Value& row, const Value& record);
     void queueSoulFragment(const Ref<ZGameSprite>& zg, const Value& record);
     void makeBag(const Ref<ZGameSprite>& zg, const Value& arr, int coin);

@@ -42,8 +42,6 @@ constexpr double kVanishRise = 100;
 /// The glow tint of the icon of an item of the type "4".
 constexpr uint32_t kGreenGlow = 0x1CE207;
 constexpr std::string_view kGreenGlowType = "4";
-constexpr std::string_view kPropFolder = "prop";
-constexpr std::string_view kFrameLibrary = "道具ico";
 constexpr std::string_view kQualityChild = "品质";
 constexpr std::string_view kQualityBackChild = "品质背景";
 constexpr Key kIconArea = "ico";

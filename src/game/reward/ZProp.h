@@ -19,6 +19,10 @@ public:
     /// The library of the bag, its shadow and its glow.
     static constexpr std::string_view kEffectLibrary = "effect";
     static constexpr std::string_view kBagClip = "掉落物品";
+    /// The folder of the items' model libraries.
+    static constexpr std::string_view kPropFolder = "prop";
+    /// The library, and its clip, that frames a soul fragment's portrait.
+    static constexpr std::string_view kFrameLibrary = "道具ico";
     /// A prop of this item type opens only by the attack key, and runs the item's skill on the opener.
     static constexpr int kSkillType = 3;
     /// Loose props of this type are also picked up by the near edge of the body.
