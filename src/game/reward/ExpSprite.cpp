@@ -112,10 +112,8 @@ void ExpSprite::flush() {
     if (isDisposed() || trail_.empty()) return;
     if (isFin) al = std::max(0.0, al - kFadeStep);
 
-    std::vector<Point> before;
-    before.reserve(trail_.size());
-    for (const Trail& one : trail_) before.push_back(one.at);
-
+    // Each image follows where the one ahead of it stood when the frame began.
+    Point ahead = trail_.front().at;
     const double now = ZSetTimeout::getNow();
     if (now < burstEnd_) {
         burstStep(now);
@@ -124,7 +122,9 @@ void ExpSprite::flush() {
     }
     for (size_t i = 1; i < trail_.size(); ++i) {
         Point& at = trail_[i].at;
-        at = {(at.x + before[i - 1].x) / 2, (at.y + before[i - 1].y) / 2};
+        const Point was = at;
+        at = {(at.x + ahead.x) / 2, (at.y + ahead.y) / 2};
+        ahead = was;
     }
     if (!mb) return;
     for (const Trail& one : trail_) {

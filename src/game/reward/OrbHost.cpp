@@ -47,9 +47,10 @@ void OrbHost::advanceTime(double) {
     for (const auto& batch : pool_)
         if (batch->parent()) batch->clear();
 
-    // A copy: an arrival may make new orbs, or end the world.
-    const std::vector<Ref<ExpSprite>> walk(orbs_.rbegin(), orbs_.rend());
-    for (const auto& orb : walk) {
+    // By place, from the last: an arrival may add orbs at the end, or end the world and with it the list.
+    for (size_t i = orbs_.size(); i-- > 0;) {
+        if (i >= orbs_.size()) continue;
+        const Ref<ExpSprite> orb = orbs_[i];
         if (orb->al > 0) {
             orb->flush();
             continue;
