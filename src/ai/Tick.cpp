@@ -26,16 +26,11 @@ bool isCloseStyle(std::string_view style) {
     return style == "近" || style == "中";
 }
 
-/// The nearest person on each side of a fighter, by body gap, on its lane or on the other.
-struct Nearest {
-    Ref<ZGameSprite> left, right;
-    double leftGap = kNaN, rightGap = kNaN;
-};
-
-/// A person counts as right of the fighter when its x is greater, else as left; a strictly smaller gap wins.
+/// The nearest person on each side of a fighter, by body gap, on its lane or on the other. A person counts as
+/// right of the fighter when its x is greater, else as left; a strictly smaller gap wins.
 template <class Admits>
-Nearest nearestOnEachSide(const BasicPerson& self, const ZWorld& world, bool sameLine, const Admits& admits) {
-    Nearest found;
+void nearestOnEachSide(const BasicPerson& self, const ZWorld& world, bool sameLine, const Admits& admits,
+                       Ref<ZGameSprite>& left, double& leftGap, Ref<ZGameSprite>& right, double& rightGap) {
     const auto& persons = world.persons;
     for (size_t i = persons.size(); i-- > 0;) {
         if (i >= persons.size()) continue;
@@ -43,14 +38,13 @@ Nearest nearestOnEachSide(const BasicPerson& self, const ZWorld& world, bool sam
         if (!p || (p->parent() == self.parent()) != sameLine || !admits(*p)) continue;
         const double gap = ModelAI::getJuli(self, *p);
         const bool isRight = p->x() > self.x();
-        Ref<ZGameSprite>& nearest = isRight ? found.right : found.left;
-        double& nearestGap = isRight ? found.rightGap : found.leftGap;
+        Ref<ZGameSprite>& nearest = isRight ? right : left;
+        double& nearestGap = isRight ? rightGap : leftGap;
         if (!nearest || gap < nearestGap) {
             nearest = Ref<ZGameSprite>(p);
             nearestGap = gap;
         }
     }
-    return found;
 }
 
 }  // namespace
@@ -201,12 +195,9 @@ ModelAI::SideScan ModelAI::checkMinFar(bool sameLine) {
     SideScan scan;
     const auto world = bp->placedWorld();
     if (!world) return scan;
-    const Nearest foes =
-        nearestOnEachSide(*bp, *world, sameLine, [this](ZGameSprite& p) { return isCheckPerson(p); });
-    scan.lm = foes.left;
-    scan.rm = foes.right;
-    scan.lmJl = foes.leftGap;
-    scan.rmJl = foes.rightGap;
+    nearestOnEachSide(
+        *bp, *world, sameLine, [this](ZGameSprite& p) { return isCheckPerson(p); }, scan.lm, scan.lmJl,
+        scan.rm, scan.rmJl);
     scan.lmin = scan.lm ? scan.lmJl : bp->x() - bp->leftWidth() - world->leftBorder;
     scan.rmin = scan.rm ? scan.rmJl : world->rightBorder - bp->x() - bp->rightWidth();
     scan.lmin = std::max(0.0, scan.lmin);
@@ -218,12 +209,9 @@ ModelAI::AllyScan ModelAI::checkMinSameGroup(bool sameLine) {
     AllyScan scan;
     const auto world = bp->placedWorld();
     if (!world) return scan;
-    const Nearest allies =
-        nearestOnEachSide(*bp, *world, sameLine, [this](ZGameSprite& p) { return isCheckSamePerson(p); });
-    scan.lo = allies.left;
-    scan.ro = allies.right;
-    scan.loJl = allies.leftGap;
-    scan.roJl = allies.rightGap;
+    nearestOnEachSide(
+        *bp, *world, sameLine, [this](ZGameSprite& p) { return isCheckSamePerson(p); }, scan.lo, scan.loJl,
+        scan.ro, scan.roJl);
     return scan;
 }
 
