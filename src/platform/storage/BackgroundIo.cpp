@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -11,9 +12,12 @@
 namespace quorin::BackgroundIo {
 namespace {
 
+/// What a job read, or none for a file that is missing, which is an ordinary answer and no error to throw.
+using Work = std::function<std::optional<std::string>()>;
+
 struct Job {
     Id id = 0;
-    std::function<std::string()> work;
+    Work work;
     PendingIo pending;
 };
 
@@ -62,7 +66,11 @@ private:
     static void perform(const Job& job) {
         const auto result = std::make_shared<Result>();
         try {
-            result->bytes = job.work();
+            if (auto bytes = job.work()) {
+                result->bytes = std::move(*bytes);
+            } else {
+                result->error = "no such file";
+            }
         } catch (const std::exception& error) {
             result->error = error.what();
         }
@@ -75,7 +83,7 @@ private:
     std::jthread thread_{[this](const std::stop_token& stop) { run(stop); }};
 };
 
-Id start(std::function<std::string()> work, Callback done) {
+Id start(Work work, Callback done) {
     static Id lastId = 0;
     Job job{++lastId, std::move(work), PendingIo::begin()};
     callbacks().emplace(lastId, std::move(done));
@@ -86,13 +94,17 @@ Id start(std::function<std::string()> work, Callback done) {
 }  // namespace
 
 Id read(File file, Callback done) {
-    return start([file = std::move(file)] { return file.read(); }, std::move(done));
+    return start([file = std::move(file)] { return std::optional(file.read()); }, std::move(done));
+}
+
+Id readIfExists(File file, Callback done) {
+    return start([file = std::move(file)] { return file.readIfExists(); }, std::move(done));
 }
 
 Id write(File file, std::string bytes, File::Survives survives, Callback done) {
     auto work = [file = std::move(file), bytes = std::move(bytes), survives] {
         file.write(bytes, survives);
-        return std::string();
+        return std::optional(std::string());
     };
     return start(std::move(work), std::move(done));
 }

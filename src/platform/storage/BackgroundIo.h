@@ -23,6 +23,8 @@ using Callback = std::function<void(Result& result)>;
 using Id = uint64_t;
 
 Id read(File file, Callback done);
+/// As `read`, but a missing file fails without an exception on the worker, for paths where absence is normal.
+Id readIfExists(File file, Callback done);
 Id write(File file, std::string bytes, File::Survives survives, Callback done);
 /// The callback will not come, and work that has not begun is dropped. Safe with 0 or an id that is gone.
 void cancel(Id id);

@@ -95,9 +95,11 @@ void LoadFile::start(const Ref<Request>& request) {
     const File file(File(path).exists() ? path
                                         : fmt::format("{}/{}", Folders::application(),
                                                       AssetNames::withoutLeadingSlash(path)));
-    request->read = BackgroundIo::read(file, [self = Ref(this), request](BackgroundIo::Result& result) {
-        self->readRet(result.ok() ? make<Bytes>(std::move(result.bytes)) : nullptr, request);
-    });
+    // The writable copy holds only what updates brought, so a file missing from it is an ordinary answer.
+    request->read =
+        BackgroundIo::readIfExists(file, [self = Ref(this), request](BackgroundIo::Result& result) {
+            self->readRet(result.ok() ? make<Bytes>(std::move(result.bytes)) : nullptr, request);
+        });
 }
 
 void LoadFile::readRet(const Ref<Bytes>& bytes, const Ref<Request>& request) {

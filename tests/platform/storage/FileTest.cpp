@@ -133,11 +133,14 @@ TEST_F(FileTest, BackgroundWorkCompletesInOrderOnTheGameThreadInNoGameTime) {
     const auto cancelled = BackgroundIo::read(folder.child("a"), note);
     BackgroundIo::read(folder.child("missing"), note);
     BackgroundIo::read(folder.child("a"), note);
+    // The same answers where a missing file is an ordinary one.
+    BackgroundIo::readIfExists(folder.child("missing"), note);
+    BackgroundIo::readIfExists(folder.child("a"), note);
     BackgroundIo::cancel(cancelled);
     EXPECT_TRUE(results.empty());
 
     advance(100);
-    EXPECT_THAT(results, ElementsAre("ok ", "failed", "ok content"));
+    EXPECT_THAT(results, ElementsAre("ok ", "failed", "ok content", "failed", "ok content"));
 }
 
 }  // namespace
