@@ -5,12 +5,13 @@
 #include "game/input/ZContral.h"
 #include "game/talk/LargeTalk2.h"
 #include "game/text/ZTextField.h"
-#include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Screen.h"
 #include "platform/display/Sprite.h"
+#include "platform/font/TextField.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
@@ -54,6 +55,9 @@ constexpr double kAutoCloseMs = 100;
 constexpr int kEnterKey = 13;
 constexpr uint32_t kTextColor = 0xFDFCFA;
 constexpr uint32_t kNameColor = 0xEEF166;
+constexpr uint32_t kPictureTextColor = 0xFFFFFF;
+constexpr std::string_view kTextFont = "Verdana";
+constexpr double kPictureFadeSeconds = 0.2;
 /// The form of a line that the portrait dialogue over the scene shows.
 constexpr int kInStage = 1;
 /// On the right, the name plate and the text start at this share of the name area's x.
@@ -183,8 +187,9 @@ void LargeTalk::loadRet(const Value& libObj) {
     talkui_ = ui_->optionalChild<ZClip>("talkui");
     // What the game writes goes on a layer of its own over the box, in the units of "talkui".
     overlay_ = box_->addNew<Sprite>();
-    head_ = findChild<ZClip>(talkui_, "head");
-    next_ = findChild<ZClip>(talkui_, "next");
+    // The named parts lie in the frame inside "talkui".
+    head_ = partNamed(talkui_, "head").as<ZClip>();
+    next_ = partNamed(talkui_, "next").as<ZClip>();
     if (next_) {
         next_->setVisible(false);
         nextX_ = next_->x();
@@ -283,7 +288,12 @@ void LargeTalk::placePortrait(const Value& libObj) {
         const Rect area = areaOf(talkui_, "人物位置");
         const double scale = std::abs(portrait_->scaleX());
         portrait_->setScaleX(isRight ? -scale : scale);
-        portrait_->setX(isRight ? area.x + area.width : area.x);
+        // The portrait stands in the frame that "head" draws, and goes to the other end with it.
+        if (head_) {
+            portrait_->setX(head_->x() + head_->scaleX() * area.x);
+        } else {
+            portrait_->setX(isRight ? area.x + area.width : area.x);
+        }
     }
     if (next_) next_->setX(isRight ? nextX_ - areaOf(talkui_, "人物位置").width : nextX_);
 }
@@ -314,32 +324,105 @@ void LargeTalk::startText() {
         next_->setVisible(false);
         next_->stop();
     }
-    const Rect area = areaOf(talkui_, "内容");
-    const bool isRight = faceP_ == "-1";
-    const double x = isRight ? kRightNameShare * nameX_ : contX_;
-    double size = std::trunc(area.height / 6);
-    if (toInt(size) % 2 == 1) size += 1;
-    const TextStyle style{.color = kTextColor, .w = area.width, .lend = std::trunc(size / 3)};
-    if (!contTf_) contTf_ = overlay_->addNew<ZTextField>("", size, style);
-    contTf_->setText("", size, style);
-    contTf_->setPosition(x, area.y);
-    text16_ = text::toUtf16(textOf(to_));
-    count_ = 0;
-    typewriter_ = Timer::setInterval(bind(&LargeTalk::thread), kTypeEveryMs);
+    if (imgTf_) Util::disposeDisplay(std::exchange(imgTf_, nullptr));
+    const std::string text = textOf(to_);
+    if (text::contains(text, "<img")) {
+        startPictureText(text);
+    } else {
+        startTyping(text);
+    }
     listenForInput(true);
 }
 
+Rect LargeTalk::textArea() const {
+    Rect area = areaOf(talkui_, "内容");
+    if (faceP_ == "-1") area.x = kRightNameShare * nameX_;
+    return area;
+}
+
+void LargeTalk::startPictureText(const std::string& text) {
+    if (nativeTf_) nativeTf_->setText("");
+    const Rect area = textArea();
+    const double size = std::trunc(area.height / 6);
+    imgTf_ = overlay_->addNew<ZTextField>(
+        text, size, TextStyle{.color = kPictureTextColor, .w = area.width, .lend = std::trunc(size / 3)});
+    imgTf_->setPosition(area.x, area.y);
+    imgTf_->setAlpha(0);
+    // Such a line is not typed: it fades in whole, and then counts as shown.
+    Tween::to(imgTf_, kPictureFadeSeconds, {{"alpha", 1}},
+              {.onComplete = bind(&LargeTalk::pictureTextShown)});
+}
+
+void LargeTalk::pictureTextShown() {
+    if (next_) {
+        next_->setVisible(true);
+        next_->play();
+    }
+    dispatchEventWith(EVENT_TEXT_SHOW_FIN);
+}
+
+void LargeTalk::startTyping(const std::string& html) {
+    if (!nativeTf_) {
+        nativeTf_ = make<TextField>();
+        nativeTf_->setWordWrap(true);
+        nativeTf_->setTouchable(false);
+        NativeStage::instance()->addChild(nativeTf_);
+    }
+    placeNativeText();
+    html_ = html;
+    nativeTf_->setHtmlText(html_);
+    textLength_ = nativeTf_->block().length();
+    nativeTf_->setText("");
+    count_ = 0;
+    typewriter_ = Timer::setInterval(bind(&LargeTalk::thread), kTypeEveryMs);
+}
+
+void LargeTalk::placeNativeText() {
+    if (!nativeTf_ || !talkui_) return;
+    const Rect area = textArea();
+    // From the game's stage to the window: the game's picture lies in the screen's viewport.
+    const Rect viewport =
+        Screen::current() ? Screen::current()->viewport() : Rect{0, 0, Util::stageW, Util::stageH};
+    const double k = Util::stageW > 0 ? viewport.width / Util::stageW : 1;
+    const Point topLeft = talkui_->localToGlobal({area.x, area.y});
+    const Point bottomRight = talkui_->localToGlobal({area.x + area.width, area.y + area.height});
+    const double width = (bottomRight.x - topLeft.x) * k;
+    const double height = (bottomRight.y - topLeft.y) * k;
+    nativeTf_->setPosition(viewport.x + topLeft.x * k, viewport.y + topLeft.y * k);
+    nativeTf_->setWidth(width);
+    nativeTf_->setHeight(height);
+    double size = std::trunc(height / 6);
+    if (toInt(size) % 2 == 1) size += 1;
+    if (size == nativeTf_->defaultTextFormat().size) return;
+    TextFormat format;
+    format.font = std::string(kTextFont);
+    format.size = size;
+    format.color = kTextColor;
+    format.leading = std::trunc(size / 3);
+    nativeTf_->setDefaultTextFormat(format);
+}
+
+void LargeTalk::dropNativeText() {
+    if (const auto field = std::exchange(nativeTf_, nullptr)) {
+        field->setText("");
+        field->removeFromParent();
+    }
+}
+
 void LargeTalk::thread() {
-    if (!contTf_) return;
-    if (count_ > static_cast<int>(text16_.size())) return contFin();
-    contTf_->setText(text::fromUtf16(std::u16string_view(text16_).substr(0, count_)));
+    if (!nativeTf_) return;
+    if (count_ > textLength_) return contFin();
+    // The whole text again, then all but the first `count_` visible characters go: those keep their formats.
+    nativeTf_->setHtmlText(html_);
+    nativeTf_->block().replaceText(count_, textLength_, "");
     ++count_;
-    if (count_ > static_cast<int>(text16_.size())) contFin();
+    if (count_ > textLength_) contFin();
 }
 
 void LargeTalk::contFin() {
+    if (imgTf_) return;
     Timer::clear(std::exchange(typewriter_, 0));
-    if (contTf_) contTf_->setText(text::fromUtf16(text16_));
+    if (nativeTf_) nativeTf_->setHtmlText(html_);
     if (next_) {
         next_->setVisible(true);
         next_->play();
@@ -418,7 +501,9 @@ void LargeTalk::close() {
     hiddenMask();
     Tween::cancel(slide_);
     slide_ = Tween::to(box_, kSlideSeconds, {{"y", boxH_}},
-                       {.transition = "easeIn", .onComplete = bind(&LargeTalk::closeStep)});
+                       {.transition = "easeIn",
+                        .onUpdate = bind(&LargeTalk::placeNativeText),
+                        .onComplete = bind(&LargeTalk::closeStep)});
 }
 
 void LargeTalk::closeStep() {
@@ -432,7 +517,8 @@ void LargeTalk::closeStep() {
     overlay_ = nullptr;
     if (const auto mask = std::exchange(mask_, nullptr)) Util::disposeDisplay(mask);
     nameTf_ = nullptr;
-    contTf_ = nullptr;
+    imgTf_ = nullptr;
+    dropNativeText();
     portrait_ = nullptr;
     portraitLib_.clear();
     talkui_ = head_ = next_ = nullptr;
@@ -458,7 +544,8 @@ void LargeTalk::dispose() {
     ui_ = nullptr;
     overlay_ = nullptr;
     nameTf_ = nullptr;
-    contTf_ = nullptr;
+    imgTf_ = nullptr;
+    dropNativeText();
     portrait_ = nullptr;
     talkui_ = head_ = next_ = nullptr;
     isClosing_ = false;

@@ -15,6 +15,7 @@ namespace quorin {
 class DisplayObject;
 class Quad;
 class Sprite;
+class TextField;
 class Tween;
 class ZClip;
 class ZTextField;
@@ -71,6 +72,14 @@ private:
     void placePortrait(const Value& libObj);
     void placeName(const std::string& name);
     void startText();
+    /// The text area as the side of the line places it, in the units of "talkui".
+    Rect textArea() const;
+    void startPictureText(const std::string& text);
+    void pictureTextShown();
+    void startTyping(const std::string& html);
+    /// Lays the window's text field over the text area, where the box now stands.
+    void placeNativeText();
+    void dropNativeText();
     void thread();
     void contFin();
     void touchNext();
@@ -95,7 +104,8 @@ private:
     bool isListening_ = false;
     ZSetTimeout::Id autoClose_ = 0;
     Timer::Id typewriter_ = 0;
-    std::u16string text16_;
+    std::string html_;
+    int textLength_ = 0;
     int count_ = 0;
 
     Ref<Quad> mask_;
@@ -110,7 +120,10 @@ private:
     Ref<ZClip> portrait_;
     std::string portraitLib_;
     Ref<ZTextField> nameTf_;
-    Ref<ZTextField> contTf_;
+    /// A plain line is typed into a text field of the window, over the game.
+    Ref<TextField> nativeTf_;
+    /// A line with pictures is set whole into the box.
+    Ref<ZTextField> imgTf_;
     Ref<Tween> slide_;
     Ref<Tween> maskTween_;
     Ref<Tween> nameTween_;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "game/talk/LargeTalk.h"
+#include "platform/display/NativeStage.h"
+#include "platform/font/TextField.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "support/Pixels.h"
@@ -8,6 +10,7 @@
 #include "support/engine/SampleContent.h"
 #include "tooles/util/Hooks.h"
 #include "tooles/util/Lifecycle.h"
+#include "tooles/util/Stage.h"
 
 namespace quorin::test {
 namespace {
@@ -29,6 +32,14 @@ public:
     static void tap() {
         Input::tap({640, 600});
         advance(20);
+    }
+
+    /// The window's text field that the box types into, or null.
+    static Ref<TextField> typed() {
+        const auto stage = NativeStage::instance();
+        for (int i = stage->numChildren() - 1; i >= 0; --i)
+            if (const auto field = stage->getChildAt(i).as<TextField>()) return field;
+        return nullptr;
     }
 
     Ref<LargeTalk> heard;
@@ -53,6 +64,7 @@ TEST_F(LargeTalkTest, TypesTheLineOneCharacterEveryTenMsAndTheFirstTapOnlyComple
 TEST_F(LargeTalkTest, ALineOfNCharactersIsWholeAfterNPlusOneTicksAndEnterActsLikeATap) {
     show(Value::record({{"cont", "好"}, {"faceP", "右"}}));
     advance(30);
+    savePng(screenshot(), "dialogue-box-right");
     EXPECT_EQ(textShown, 1);
     EXPECT_EQ(LargeTalk::instance->isShowing, true);
     Input::keyDown(KeyCode::ENTER);
@@ -112,6 +124,47 @@ TEST_F(LargeTalkTest, APlaceholderShowsItsValueOfTheMomentAtEveryShowingAndTheLi
     advance(400);
     EXPECT_EQ(line["cont"].str(), "你有#gold#两银子。");
     EXPECT_EQ(textShown, 2);
+}
+
+TEST_F(LargeTalkTest, MarkedUpTextIsTypedByItsVisibleCharactersAndKeepsItsColours) {
+    const std::string tail = "，那里的小鬼和灰狼越来越多，连山里的石头都站了起来。";
+    show(Value::record({{"cont", "去<font color='#ff4040'>灰谷</font>吧" + tail}}));
+    // The typing starts once the box has slid in, a few ticks before now.
+    ASSERT_TRUE(typed());
+    EXPECT_EQ(textShown, 0);
+    const std::string part = typed()->text();
+    EXPECT_GT(part.size(), 0U);
+    EXPECT_THAT("去灰谷吧" + tail, ::testing::StartsWith(part));
+    // The continue marker waits for the whole text.
+    const auto marker = LargeTalk::partNamed(Util::root(), "next");
+    ASSERT_TRUE(marker);
+    EXPECT_FALSE(marker->visible());
+    advance(400);
+    EXPECT_EQ(textShown, 1);
+    EXPECT_TRUE(marker->visible());
+    EXPECT_EQ(typed()->text(), "去灰谷吧" + tail);
+    // The text lies over the window where the box's text area is.
+    EXPECT_GT(typed()->y(), 540);
+    EXPECT_LT(typed()->x(), 640);
+}
+
+TEST_F(LargeTalkTest, ALineWithPicturesShowsWholeAfterItsFadeAndAPromptGoesIntoTheOpenBox) {
+    show(Value::record({{"cont", "先打一行字"}}));
+    ASSERT_EQ(textShown, 1);
+    LargeTalk::getInstance()->show(
+        Value::record({{"cont", "看<img script='a' name='icon' width='40' height='40'/>这里"}}));
+    advance(20);
+    EXPECT_EQ(typed()->text(), "");
+    // Nothing is typed: a tap during the fade does not hurry it.
+    Input::keyDown(KeyCode::ENTER);
+    advance(20);
+    EXPECT_EQ(textShown, 1);
+    advance(250);
+    EXPECT_EQ(textShown, 2);
+    LargeTalk::instance->showText("选一个吧");
+    advance(100);
+    EXPECT_EQ(typed()->text(), "选一个吧");
+    EXPECT_EQ(textShown, 3);
 }
 
 }  // namespace
