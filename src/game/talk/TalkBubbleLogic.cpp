@@ -86,7 +86,8 @@ void TalkBubbleLogic::talkBubble(std::string_view cont, double maxW, const Maybe
     if (!std::isnan(autoHiddenTime))
         hideTimer_ = ZSetTimeout::setTimeout(bind(&TalkBubbleLogic::hidden), autoHiddenTime);
     if (!bubble_) bubble_ = makeBubble();
-    isHiding_ = false;
+    // A bubble that gave way to itself stays marked hiding until its next line, so that the same text
+    // asked for again shows again.
     bubble_->showText(cont, maxW, name, side, bind(&TalkBubbleLogic::showTalkFin));
     if (!bubble_->isLoadFin() && !isKeep) currentParent = this;
 }
