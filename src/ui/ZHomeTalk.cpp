@@ -98,7 +98,7 @@ void ZHomeTalk::layOut() {
                 if (child->name.starts_with("name_")) child->setVisible(false);
             }
         }
-        SpeechBox::fill(talk, name_.value_or(""), text_);
+        SpeechBox::initTalk(talk, name_.value_or(""), text_);
     }
     if (isShowMovie_) {
         const double scale = clip_->scaleX();

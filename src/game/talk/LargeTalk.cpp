@@ -113,9 +113,9 @@ Ref<LargeTalk> LargeTalk::getInstance() {
     return Util::managedInstance(instance);
 }
 
-void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& nextFun, int mode) {
+void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& nextFun, int largeTalkType) {
     if (isDisposed()) return;
-    mode_ = mode;
+    largeTalkType_ = largeTalkType;
     // The line stays cached with its NPC, so its placeholders are filled into the box's own copy: every
     // showing shows their values of that moment.
     const Value own = line.isRecord() ? line.shallowCopy() : Value::record();
@@ -123,7 +123,7 @@ void LargeTalk::show(const Value& line, const Value& npcRecord, const Function& 
         for (const Key key : {Key("cont"), Key("content")})
             if (own.opt(key).isPresent()) own.set(key, Util::formatTalkContent(own[key]));
     }
-    if (mode == kInStage) {
+    if (largeTalkType == kInStage) {
         LargeTalk2::getInstance()->show(own, npcRecord, nextFun);
         return;
     }
@@ -181,6 +181,7 @@ void LargeTalk::loadRet(const Value& libObj) {
         dispose();
         return;
     }
+    layoutLib_ = libObj;
     box_ = Util::root()->addNew<Sprite>();
     box_->addEventListener(TouchEvent::TOUCH, bind(&LargeTalk::touchHandle));
     ui_ = box_->addNew<ZUI>(libObj, "UITalk");
@@ -468,7 +469,7 @@ void LargeTalk::touchNext() {
 void LargeTalk::showText(const Value& text) {
     const Value line = to_.isRecord() ? to_ : Value::record();
     line.set("cont", text.isAbsent() ? std::string(" ") : text.toText());
-    show(line, npcObj_, nextFun_, mode_);
+    show(line, npcObj_, nextFun_, largeTalkType_);
 }
 
 void LargeTalk::showMask() {
@@ -522,7 +523,7 @@ void LargeTalk::closeStep() {
     portrait_ = nullptr;
     portraitLib_.clear();
     talkui_ = head_ = next_ = nullptr;
-    show(next->to, next->npcObj, next->nextFun, mode_);
+    show(next->to, next->npcObj, next->nextFun, largeTalkType_);
 }
 
 void LargeTalk::dispose() {
@@ -540,6 +541,8 @@ void LargeTalk::dispose() {
     for (auto lib = faceLibs_.rbegin(); lib != faceLibs_.rend(); ++lib)
         guardQuietly([&] { assets->disposeLib(*lib); });
     faceLibs_.clear();
+    if (const Value layout = std::exchange(layoutLib_, Value()); layout.isPresent())
+        guardQuietly([&] { assets->disposeLib(layout); });
     if (const auto box = std::exchange(box_, nullptr)) Util::disposeDisplay(box);
     ui_ = nullptr;
     overlay_ = nullptr;

@@ -32,9 +32,10 @@ public:
     static Ref<LargeTalk> instance;
     static Ref<LargeTalk> getInstance();
 
-    /// Shows the line {cont, face, faceP, name, tmodel}; `nextFun()` once the player taps past it. Mode 1 is
-    /// the variant inside the stage.
-    void show(const Value& line, const Value& npcRecord = {}, const Function& nextFun = {}, int mode = 0);
+    /// Shows the line {cont, face, faceP, name, tmodel}; `nextFun()` once the player taps past it.
+    /// `largeTalkType` 1 hands the line to the portrait dialogue over the scene.
+    void show(const Value& line, const Value& npcRecord = {}, const Function& nextFun = {},
+              int largeTalkType = 0);
     /// The same box with a new text; null shows a blank.
     void showText(const Value& text);
     /// Fades the box's mask in, or out.
@@ -93,7 +94,7 @@ private:
     Value to_;
     Value npcObj_;
     Function nextFun_;
-    int mode_ = 0;
+    int largeTalkType_ = 0;
     std::string tmodel_;
     std::string faceSuffix_;
     std::string faceP_ = "1";
@@ -128,6 +129,7 @@ private:
     Ref<Tween> maskTween_;
     Ref<Tween> nameTween_;
     std::vector<Value> faceLibs_;
+    Value layoutLib_;
     double nameX_ = 0;
     double contX_ = 0;
     double nextX_ = 0;

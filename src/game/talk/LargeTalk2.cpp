@@ -153,7 +153,8 @@ void LargeTalk2::showSide(Side& side, Ref<ZClip>& box, Side& other, const Ref<ZC
     guardQuietly([&] {
         if (isNone(to_.opt("name"))) to_.set("name", "????");
         const auto holder = SpeechBox::holderOf(box);
-        SpeechBox::fill(holder ? holder : Ref<Sprite>(box), to_["name"].toText(), to_.opt("cont").toText());
+        SpeechBox::initTalk(holder ? holder : Ref<Sprite>(box), to_["name"].toText(),
+                            to_.opt("cont").toText());
     });
     box->setAlpha(0);
     addChild(box);

@@ -17,7 +17,7 @@ Ref<Sprite> holderOf(const Ref<Sprite>& box) {
     return LargeTalk::partNamed(box, "talk").as<Sprite>();
 }
 
-void fill(const Ref<Sprite>& holder, std::string_view name, std::string_view text) {
+void initTalk(const Ref<Sprite>& holder, std::string_view name, std::string_view text) {
     if (!holder) return;
     if (const auto nameTf = LargeTalk::partNamed(holder, "名字_txt").as<ZTextField>())
         nameTf->setText(std::string(name == kNoName ? "" : name));

@@ -16,7 +16,7 @@ Ref<Sprite> holderOf(const Ref<Sprite>& box);
 
 /// Writes the name into "名字_txt" and the line into "内容_txt", which is centred vertically in the area
 /// "内容". The name "-1" stands for none.
-void fill(const Ref<Sprite>& holder, std::string_view name, std::string_view text);
+void initTalk(const Ref<Sprite>& holder, std::string_view name, std::string_view text);
 
 }  // namespace SpeechBox
 }  // namespace quorin
