@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "WorldFixture.h"
+#include "game/light/ShadowLogic.h"
 #include "game/light/StageLight.h"
 #include "game/light/StageLight2.h"
 #include "game/light/StageLight3.h"
 #include "game/world/Dust.h"
 #include "movie/clip/ZClip.h"
+#include "platform/display/Image.h"
 #include "support/Pixels.h"
 
 namespace quorin::test {
@@ -23,9 +27,10 @@ int brightness(const Ref<Picture>& picture, Point at) {
     return int((argb >> 16) & 0xFF) + int((argb >> 8) & 0xFF) + int(argb & 0xFF);
 }
 
-/// The scene's lamp posts, wherever they stand.
+/// The scene's lamp posts, the clips that carry lights for shadows, wherever they stand.
 void findLamps(const Ref<DisplayObject>& d, std::vector<Ref<ZClip>>& lamps) {
-    if (const auto clip = d.as<ZClip>(); clip && clip->mcName() == "灯柱") lamps.push_back(clip);
+    const auto clip = d.as<ZClip>();
+    if (clip && clip->mcObj().opt("lightShadow").isPresent()) lamps.push_back(clip);
     if (const auto container = d.as<Sprite>()) {
         for (const auto& child : container->children()) findLamps(child, lamps);
     }
@@ -73,6 +78,41 @@ TEST_P(LightShowcaseTest, TheSceneLightsItsYard) {
         EXPECT_TRUE(mask->personLight(player)) << "the player carries a light";
         expectGlowsOnTheLamps(world);
     }
+}
+
+using LampShadowsTest = WorldTest;
+
+// The yard's two lamps each cast a shadow of every watchman in their reach, leaning away from the lamp.
+TEST_F(LampShadowsTest, EachLampCastsAShadowLeaningAwayFromIt) {
+    library("effect", "other");
+    makeWorld("灯光展示_灯市");
+    // On the back lane, at the lamps' feet, where the shadows hanging below them show.
+    const std::vector<Ref<BasicPerson>> watchmen{watchman(180, 2), watchman(760, 2), watchman(1000, 2)};
+    advance(300);
+    ASSERT_TRUE(world->lightShadowV.isList());
+    ASSERT_EQ(world->lightShadowV.size(), 2) << "a light for each lamp";
+    int cast = 0;
+    for (const Value& lamp : world->lightShadowV.items()) {
+        const double lampX = lamp["x"].toNumber();
+        for (const auto& actor : watchmen) {
+            const auto shadow = lamp.opt("sd").opt(ShadowLogic::shadowKey(*actor)).opt("si").as<Image>();
+            const double d = std::hypot(actor->x() - lampX, actor->superY() - lamp["y"].toNumber());
+            if (!(d < lamp["lr"].toNumber())) {
+                EXPECT_FALSE(shadow && shadow->parent()) << "out of reach, at x " << actor->x();
+                continue;
+            }
+            ASSERT_TRUE(shadow) << "at x " << actor->x() << " of the lamp at " << lampX;
+            EXPECT_EQ(shadow->parent(), world->shadowSp);
+            EXPECT_GT(shadow->alpha(), 0);
+            EXPECT_EQ(shadow->skewX() > 0, actor->x() > lampX) << "leans away, at x " << actor->x();
+            ++cast;
+        }
+    }
+    EXPECT_GE(cast, 4);
+    savePng(screenshot(), "showcase-shadows");
+    world->setLightType(4);
+    advance(50);
+    savePng(screenshot(), "showcase-shadows-at-night");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, LightShowcaseTest,

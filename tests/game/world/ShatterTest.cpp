@@ -127,10 +127,11 @@ TEST_F(ShatterTest, AnActorShattersIntoItsLane) {
     const auto man = watchman(500);
     const auto layer = world->mosterSp;
     const int before = layer->numChildren();
-    man->apart(10, -10);
+    // Thrown up, the pieces flying left and right by turns.
+    man->apart(12, -24, 1);
     EXPECT_GT(layer->numChildren(), before);
     savePng(screenshot(), "shatter-actor");
-    advance(200);
+    advance(300);
     savePng(screenshot(), "shatter-actor-later");
 }
 

@@ -118,5 +118,39 @@ TEST_F(TransitionsTest, AWaveGrowsAndRelaxesOnItsWorldPointAndThenLeavesTheWorld
     EXPECT_FALSE(wave->dmf);
 }
 
+using SceneWipeTest = WorldTest;
+
+// A story changes the scene behind the snapshot: the wipe uncovers the next scene from the left, behind the
+// brush, while the right still shows the last frame of the old one.
+TEST_F(SceneWipeTest, TheBrushUncoversTheNextSceneFromTheLeft) {
+    library("effect", "other");
+    makeWorld("灯光展示_夜路");
+    world->setLightType(1);
+    watchman(520)->name = "user";
+    advance(100);
+    const auto before = screenshot();
+    const auto effect = EffectLogic::getInstance();
+    effect->show(0);
+    world->dispose();
+    makeWorld();
+    watchman(700);
+    advance(50);
+    EXPECT_THAT(screenshot(), looksLike(before, 2)) << "the snapshot hides the change";
+
+    int finished = 0;
+    effect->start(Function([&] { ++finished; }));
+    advance(420);
+    const auto halfway = screenshot();
+    savePng(halfway, "scene-wipe");
+    advance(200);
+    ASSERT_EQ(finished, 1);
+    const auto after = screenshot();
+    const Point left{20, 660};
+    const Point right{1260, 660};
+    EXPECT_THAT(halfway, hasPixel(left.x, left.y, after->pixel(left.x, left.y), 6)) << "the new scene";
+    EXPECT_THAT(halfway, hasPixel(right.x, right.y, before->pixel(right.x, right.y), 6)) << "the old one";
+    EXPECT_THAT(after, testing::Not(hasPixel(right.x, right.y, before->pixel(right.x, right.y), 6)));
+}
+
 }  // namespace
 }  // namespace quorin::test
