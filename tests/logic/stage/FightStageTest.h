@@ -57,14 +57,19 @@ public:
     /// Builds the scene, places the hero and prepares, loads and starts the fight.
     void enter(const Value& stage, std::string_view scene = "灰谷战场") {
         world = make<ZWorld>(library(scene, "stage"));
+        world->noAutoCameraScaleMove = true;
+        world->isTouchEventIn = true;
+        world->flushDepthEnable = true;
         root->addChildAt(world, 0);
+        world->addAllAutoCameraScale();
         world->hitCheck = make<GameHitCheck>(world);
         hero = Util::newPerson(library("守夜人", "person")).as<BasicPerson>();
         hero->name = "user";
         hero->setX(200);
         world->addPerson(hero, 1);
         world->flushDepth();
-        world->addFollowCameraDisplay(hero, 0.2, 0);
+        // As the stage builder places the hero: the camera follows him, and he keeps to the scene's borders.
+        hero->follow(0.2, 2, true);
         role->setUser(hero);
 
         const auto stages = ShowStageLogic::getInstance();
