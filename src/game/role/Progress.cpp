@@ -16,6 +16,9 @@ constexpr int kDefaultLevelCap = 200;
 constexpr int kExpWithoutRecord = 100;
 /// The plain key of the level that was last announced.
 constexpr Key kAnnouncedLevelKey = "user_level";
+/// Every role starts at this level, so a role that never announced one counts as having announced it: its
+/// first experience within that level is no level-up.
+constexpr int kFirstLevel = 1;
 
 int levelCap() {
     const int cap = Util::staticObj["等级上限"].toInt();
@@ -94,7 +97,9 @@ void RoleInfo::formatExpToLevel() {
     record_.set("curExp", info["curExp"]);
     if (getTotalExp() == 0) return;
 
-    if (const auto store = SaveLogic::getInstance(); store->getObject(kAnnouncedLevelKey) != lv) {
+    const auto store = SaveLogic::getInstance();
+    const Value announced = store->getObject(kAnnouncedLevelKey);
+    if ((announced.isAbsent() ? Value(kFirstLevel) : announced) != lv) {
         store->saveObject(kAnnouncedLevelKey, lv);
         announce(EVENT_LEVELUP, lv);
     }

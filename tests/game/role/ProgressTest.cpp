@@ -41,6 +41,14 @@ TEST_F(Progress, ANewLevelIsAnnouncedOnceAndHeals) {
     EXPECT_THAT(tips, ElementsAre("人物等级提升到了3级！", "人物增加了12.5点经验！"));
 }
 
+TEST_F(Progress, ANewRolesFirstExperienceAnnouncesOnlyTheLevelItReaches) {
+    const Value levels = hear(RoleInfo::EVENT_LEVELUP);
+    role->addExpLogic(4);
+    EXPECT_EQ(levels.size(), 0) << "still level 1";
+    role->addExpLogic(6);
+    EXPECT_EQ(levels.toText(), "2");
+}
+
 TEST_F(Progress, BalancesNeitherGoIntoDebtNorWrap) {
     EXPECT_FALSE(role->modifyGold(-1001));
     EXPECT_FALSE(role->modifyDiamond(INT32_MIN));
