@@ -14,14 +14,19 @@
 #include "game/input/ZContral.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
+#include "game/ui/SkillIcoLogic.h"
 #include "game/ui/ZBossUI.h"
 #include "game/ui/ZContralView.h"
 #include "game/ui/ZFightUI.h"
 #include "game/ui/ZFightUI2.h"
 #include "game/world/ZBackground.h"
+#include "logic/rules/Skills.h"
 #include "main/ZHitNumLogic.h"
 #include "platform/input/Input.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/util/Pause.h"
+#include "ui/UIFightFin.h"
 
 namespace quorin::test {
 namespace {
@@ -32,6 +37,8 @@ struct Hands {
     std::function<void(int towards, double ms)> walk;
     std::function<void()> changeLane;
     std::function<void()> strike;
+    /// The skill of the first skill button.
+    std::function<void()> skill;
 };
 
 /// What a played fight showed along the way.
@@ -39,11 +46,19 @@ struct Seen {
     std::set<int> lanes;
     bool wasBehindTheMiddleLayer = false;
     std::set<std::string> cameraLabels;
-    double closestZoom = kNaN;
-    double widestZoom = kNaN;
-    bool wereFoesInViewWhileLocked = true;
+    /// The zooms of the camera, in hundredths, while it was locked on a section and while it followed freely.
+    std::set<double> lockedZooms;
+    std::set<double> freeZooms;
     std::vector<int> levels;
     double hudMoney = 0;
+    /// The level-up: its clip was seen, the fight stood still while it played, and went on after it.
+    bool sawLevelUpClip = false;
+    bool wasHeldByLevelUp = true;
+    bool wentOnAfterLevelUp = false;
+    /// The skill button: its sweep ran, with these seconds, and ended.
+    bool sawSweep = false;
+    std::vector<std::string> seconds;
+    bool sweepEnded = false;
 };
 
 /// A war of the sample played by the player's own input against its table-driven monsters, with the
@@ -68,9 +83,7 @@ public:
     /// Enters the war with the hero under the player's control and the HUD over it.
     void start(std::string_view warID, std::string_view scene, const Value& pad = {}) {
         enter(war(warID), scene);
-        hero->setFightData(json::parse(kHeroNumbers));
-        // As the stage builder has the camera follow the player's hero.
-        hero->follow(0.2, 0, true);
+        armHero();
         hero->contralStart(pad);
         hud = ZFightUI::getInstance().as<ZFightUI2>();
         ASSERT_TRUE(hud);
@@ -78,6 +91,27 @@ public:
         ASSERT_TRUE(advanceUntil([&] { return hud->ui() != nullptr; }));
         advance(1600);
     }
+
+    /// A warrior fit for the forest, as a player leads him there: at level 3 by the combat numbers' level
+    /// table and close to level 4, in the ember greatsword and a whole iron set. The load chain has taught
+    /// him his job's skills, the core library answers for skill rows, and the stage builder hands him the
+    /// role's own fight data.
+    void armHero() {
+        role->receUserLevelInfo(Value::record());
+        // He has been announced at his level before.
+        SaveLogic::getInstance()->saveObject("user_level", kLevelBefore);
+        role->setTotalExp(kExpBefore);
+        EXPECT_EQ(role->level(), kLevelBefore);
+        for (const std::string_view kit : {"sword3", "head1", "body1", "hands1", "feet1"}) {
+            role->buyEquip(kit, nullptr, 0, false,
+                           Function([this](const Value& id) { role->setEquip(id.str()); }));
+        }
+        Util::pluginObj.set("getSkillObject", Function(GameUtil::getSkillObject));
+        GameUtil::learnSkill(ZAssetManager::getInstance()->readJson(Util::tablePath("jinengbiao.jobj")));
+        hero->setFightData(role->getFightData());
+    }
+
+    Ref<ZClip> skillButton() const { return findChild<ZClip>(hud->ui(), "技能背景1_btn_弹动"); }
 
     static void key(int code, bool isDown) {
         if (isDown) {
@@ -114,6 +148,11 @@ public:
                     [] {
                         key('J', true);
                         key('J', false);
+                    },
+                .skill =
+                    [] {
+                        key('U', true);
+                        key('U', false);
                     }};
     }
 
@@ -133,7 +172,8 @@ public:
                         advance(20);
                     },
                 .changeLane = [this] { tapAt(middle(hud->ui()->child("跳_btn_弹动"))); },
-                .strike = [this] { tapAt(middle(hud->ui()->child("攻击_btn_弹动"))); }};
+                .strike = [this] { tapAt(middle(hud->ui()->child("攻击_btn_弹动"))); },
+                .skill = [this] { tapAt(middle(skillButton())); }};
     }
 
     Ref<BasicPerson> nearestFoe() const {
@@ -150,6 +190,11 @@ public:
     bool play(const Hands& hands, const std::function<bool()>& done, int steps = 1500) {
         for (int step = 0; step < steps; ++step) {
             if (done()) return true;
+            if (hero->isDie || !hero->parent()) {
+                ADD_FAILURE() << "the hero fell at x " << hero->x() << ", in the section "
+                              << world->currCameraLabel().str();
+                return false;
+            }
             look();
             const auto foe = nearestFoe();
             if (!foe) {
@@ -163,16 +208,72 @@ public:
             } else if (std::abs(gap) > kReach) {
                 hands.walk(gap > 0 ? 1 : -1, 150);
             } else {
-                // A step towards the foe first, so that the hero faces it.
+                // A step towards the foe first, so that the hero faces it; the skill whenever it is ready.
                 hands.walk(gap > 0 ? 1 : -1, 17);
-                hands.strike();
+                if (isSkillReady()) {
+                    hands.skill();
+                } else {
+                    hands.strike();
+                }
                 advance(120);
             }
         }
         return done();
     }
 
+    bool isSkillReady() const {
+        const auto button = skillButton();
+        const auto logic = SkillIcoLogic::of(button);
+        return logic && !logic->isCooling() && button->touchable() && button->visible();
+    }
+
+    /// The sweep of the skill button, and the seconds it shows.
+    void watchSkillButton(std::string_view shot) {
+        const auto button = skillButton();
+        const auto logic = SkillIcoLogic::of(button);
+        if (!logic) return;
+        if (!logic->isCooling()) {
+            seen.sweepEnded |= seen.sawSweep && button->touchable();
+            return;
+        }
+        if (!seen.sawSweep) savePng(screenshot(), shot);
+        seen.sawSweep = seen.sawSweep || logic->sweep() != nullptr;
+        const auto seconds = findChild<ZTextField>(button, "num_txt");
+        if (seconds && seconds->visible() && (seen.seconds.empty() || seen.seconds.back() != seconds->text()))
+            seen.seconds.push_back(seconds->text());
+    }
+
+    Ref<DisplayObject> levelUpClip() const {
+        const auto top = world->getTopSp();
+        for (int i = 0; top && i < top->numChildren(); ++i) {
+            const auto clip = top->getChildAt(i).as<ZClip>();
+            if (clip && !clip->isDispose() && clip->mcName() == "升级") return clip;
+        }
+        return nullptr;
+    }
+
+    /// Once the first level-up shows, watches it to its end in small steps: the game clock and the foes stand
+    /// still meanwhile, and run again after it.
+    void watchLevelUp() {
+        if (seen.sawLevelUpClip || !levelUpClip()) return;
+        seen.sawLevelUpClip = true;
+        const double clock = ZSetTimeout::localNow();
+        std::vector<double> places;
+        for (const auto& foe : foes()) places.push_back(foe->x());
+        for (int step = 0; levelUpClip() && step < 100; ++step) {
+            std::vector<double> now;
+            for (const auto& foe : foes()) now.push_back(foe->x());
+            seen.wasHeldByLevelUp &=
+                Util::realIsPauseing() && ZSetTimeout::localNow() == clock && now == places;
+            advance(50);
+        }
+        advance(100);
+        seen.wentOnAfterLevelUp =
+            !levelUpClip() && !Util::realIsPauseing() && ZSetTimeout::localNow() > clock;
+    }
+
     void look() {
+        watchLevelUp();
         seen.lanes.insert(hero->line());
         if (hero->line() == 2 && world->mBgSp && hero->parent() == world->mBgSp->parent())
             seen.wasBehindTheMiddleLayer |=
@@ -184,46 +285,68 @@ public:
                 layer->parent()->getChildIndex(layer) < layer->parent()->getChildIndex(world->mBgSp);
         }
         const Value label = world->currCameraLabel();
-        if (!label.isText()) return;
-        seen.cameraLabels.insert(label.str());
-        const double zoom = world->getCameraScale();
-        seen.closestZoom = std::isnan(seen.closestZoom) ? zoom : std::max(seen.closestZoom, zoom);
-        seen.widestZoom = std::isnan(seen.widestZoom) ? zoom : std::min(seen.widestZoom, zoom);
-        for (const auto& foe : foes()) {
-            if (foe->getCurrLabel() != "走" && !world->isCameraIn(foe))
-                seen.wereFoesInViewWhileLocked = false;
+        const double zoom = std::round(world->getCameraScale() * 100) / 100;
+        if (!label.isText()) {
+            seen.freeZooms.insert(zoom);
+            return;
         }
+        seen.cameraLabels.insert(label.str());
+        seen.lockedZooms.insert(zoom);
     }
 
-    /// The opening and the bridge of the forest road, played by `hands`: the foes are met in both lanes, the
-    /// camera locks on the bridge and zooms out to keep the fighters, and the pay of the fallen sums up.
-    void playTheForestRoad(const Hands& hands, std::string_view shot) {
+    /// The whole forest road, played by `hands` to its victory screen: the foes are met in both lanes, the
+    /// camera locks on the bridge and on the far end and zooms over the bridge, the skill button sweeps
+    /// through its cool-down, the session's first level-up holds the fight, and the pay of the fallen sums up
+    /// on the victory screen.
+    void playTheForestRoad(const Hands& hands, const std::string& shots) {
         std::vector<std::string> cleared;
         fight->addEventListener(ParseMosterLogic::EVENT_CLEAR_CAMERA,
                                 [&](const Event& event) { cleared.push_back(event.data.str()); });
-        ASSERT_TRUE(play(hands, [&] { return !cleared.empty(); }));
-        EXPECT_THAT(cleared, testing::ElementsAre("2"));
-        // The last coins and orbs fly to the hero.
+        const auto isWon = [&] {
+            watchSkillButton(shots + "-skill");
+            const auto fin = UIFightFin::instance;
+            return fin && fin->screen();
+        };
+        ASSERT_TRUE(play(hands, isWon, 3000)) << "cleared " << testing::PrintToString(cleared);
+        // The panel slides in, and the last coins and orbs fly to the hero.
         advance(3000);
-        savePng(screenshot(), shot);
+        savePng(screenshot(), shots + "-victory");
 
+        EXPECT_FALSE(hero->isDie);
+        EXPECT_THAT(cleared, testing::ElementsAre("2", "3"));
         EXPECT_EQ(seen.lanes, (std::set<int>{1, 2})) << "foes in the back lane are met there";
         EXPECT_TRUE(seen.wasBehindTheMiddleLayer) << "the back lane lies behind the dead trees";
-        EXPECT_EQ(seen.cameraLabels, (std::set<std::string>{"2"}));
-        EXPECT_LT(seen.widestZoom, seen.closestZoom) << "the locked camera zoomed to keep the fighters";
-        // What the HUD showed, what the fight recorded and what the hero got are the same.
-        const Value gains = ParseMosterLogic::fightInfo.opt("getObj");
-        // The imps of the opening and the wolves of the bridge.
-        EXPECT_EQ(seen.hudMoney, 8);
-        EXPECT_EQ(role->getTotalExp(), 16);
-        EXPECT_EQ(gains.opt("coin").toNumber(), seen.hudMoney);
-        EXPECT_EQ(gains.opt("exp").toNumber(), role->getTotalExp());
-        EXPECT_EQ(role->level(), 2);
-        EXPECT_THAT(seen.levels, testing::Contains(2)) << "the first level-up played";
+        EXPECT_EQ(seen.cameraLabels, (std::set<std::string>{"2", "3"}));
+        // The scene's box over the bridge zooms in to 720 / 600, locked or not, and the camera zooms back out
+        // beyond it.
+        EXPECT_EQ(seen.lockedZooms, (std::set<double>{1, 1.2}));
+        EXPECT_EQ(seen.freeZooms, (std::set<double>{1, 1.2}));
+
+        EXPECT_TRUE(seen.sawSweep) << "the skill's button swept through its cool-down";
+        EXPECT_EQ(seen.seconds.front(), "6秒");
+        EXPECT_EQ(seen.seconds.back(), "1秒");
+        EXPECT_TRUE(seen.sweepEnded) << "and came back ready";
+
+        EXPECT_EQ(role->level(), kLevelBefore + 1);
+        EXPECT_THAT(seen.levels, testing::ElementsAre(kLevelBefore + 1)) << "one level-up, for the new level";
+        EXPECT_TRUE(seen.sawLevelUpClip);
+        EXPECT_TRUE(seen.wasHeldByLevelUp) << "the fight stands still while the level-up plays";
+        EXPECT_TRUE(seen.wentOnAfterLevelUp);
+
+        // What the HUD showed, what the hero got and what the victory screen says of the fight's record are
+        // the same.
+        const auto panel = UIFightFin::instance->screen()->child("面板");
+        EXPECT_EQ(seen.hudMoney, kForestCoins);
+        EXPECT_EQ(role->getTotalExp(), kExpBefore + kForestExp);
+        EXPECT_EQ(findChild<ZTextField>(panel, "钱_txt")->text(), fmt::format("+{}", kForestCoins));
+        EXPECT_EQ(findChild<ZTextField>(panel, "经验_txt")->text(), fmt::format("+{}", kForestExp));
     }
 
-    static constexpr const char* kHeroNumbers =
-        R"({"lv": 5, "maxAtk": 40, "minAtk": 30, "maxHP": 50000, "hp": 50000, "def": 10, "group": "-1"})";
+    /// The pay of the forest's monsters, shared out of the stage's budget by the monster table.
+    static constexpr int kForestCoins = 8;
+    static constexpr int kForestExp = 19;
+    static constexpr int kLevelBefore = 3;
+    static constexpr int kExpBefore = 135;
     static constexpr double kReach = 110;
 
     const Ref<ZHitNumLogic> numbers = make<ZHitNumLogic>();
@@ -233,7 +356,7 @@ public:
 
 TEST_F(WholeFightTest, TheForestRoadPlayedByKeyboard) {
     start("灰谷林", "灰谷战场");
-    playTheForestRoad(keyboard(), "whole-fight-keys-bridge");
+    playTheForestRoad(keyboard(), "whole-fight-keys");
 }
 
 TEST_F(WholeFightTest, TheForestRoadPlayedOnThePad) {
@@ -242,7 +365,7 @@ TEST_F(WholeFightTest, TheForestRoadPlayedOnThePad) {
     ASSERT_TRUE(advanceUntil([&] { return !pad.isUndefined(); }));
     start("灰谷林", "灰谷战场", pad);
     ASSERT_TRUE(hero->zc->contralView().as<RoundControl>());
-    playTheForestRoad(touches(), "whole-fight-pad-bridge");
+    playTheForestRoad(touches(), "whole-fight-pad");
 }
 
 /// The lamp king's fight in the cave, against its table as installed or with one row changed.
