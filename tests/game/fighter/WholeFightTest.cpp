@@ -44,6 +44,7 @@ struct Hands {
 /// What a played fight showed along the way.
 struct Seen {
     std::set<int> lanes;
+    double furthestX = 0;
     bool wasBehindTheMiddleLayer = false;
     std::set<std::string> cameraLabels;
     /// The zooms of the camera, in hundredths, while it was locked on a section and while it followed freely.
@@ -275,6 +276,7 @@ public:
     void look() {
         watchLevelUp();
         seen.lanes.insert(hero->line());
+        seen.furthestX = std::max(seen.furthestX, hero->x());
         if (hero->line() == 2 && world->mBgSp && hero->parent() == world->mBgSp->parent())
             seen.wasBehindTheMiddleLayer |=
                 hero->parent()->getChildIndex(hero) < hero->parent()->getChildIndex(world->mBgSp);
@@ -313,6 +315,7 @@ public:
         savePng(screenshot(), shots + "-victory");
 
         EXPECT_FALSE(hero->isDie);
+        EXPECT_LE(seen.furthestX, world->rightBorder) << "he stops at the end of the scene";
         EXPECT_THAT(cleared, testing::ElementsAre("2", "3"));
         EXPECT_EQ(seen.lanes, (std::set<int>{1, 2})) << "foes in the back lane are met there";
         EXPECT_TRUE(seen.wasBehindTheMiddleLayer) << "the back lane lies behind the dead trees";
