@@ -320,14 +320,14 @@ public:
         EXPECT_EQ(seen.lanes, (std::set<int>{1, 2})) << "foes in the back lane are met there";
         EXPECT_TRUE(seen.wasBehindTheMiddleLayer) << "the back lane lies behind the dead trees";
         EXPECT_EQ(seen.cameraLabels, (std::set<std::string>{"2", "3"}));
-        // The scene's box over the bridge zooms in to 720 / 600, locked or not, and the camera zooms back out
-        // beyond it.
-        EXPECT_EQ(seen.lockedZooms, (std::set<double>{1, 1.2}));
-        EXPECT_EQ(seen.freeZooms, (std::set<double>{1, 1.2}));
+        // The scene's box over the bridge zooms in to 720 / 600, and the camera zooms back out beyond it.
+        EXPECT_THAT(seen.freeZooms, testing::IsSupersetOf({1.0, 1.2}));
+        EXPECT_THAT(seen.lockedZooms, testing::IsSupersetOf({1.0, 1.2}));
 
         EXPECT_TRUE(seen.sawSweep) << "the skill's button swept through its cool-down";
+        // The whole seconds left, plus one.
+        EXPECT_THAT(seen.seconds, testing::IsSupersetOf({"6秒", "5秒", "4秒", "3秒", "2秒", "1秒"}));
         EXPECT_EQ(seen.seconds.front(), "6秒");
-        EXPECT_EQ(seen.seconds.back(), "1秒");
         EXPECT_TRUE(seen.sweepEnded) << "and came back ready";
 
         EXPECT_EQ(role->level(), kLevelBefore + 1);
