@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kSampleHost = "play.ashvale.example";
 /// The time that a relaunch takes.
 constexpr double kRelaunchMs = 5000;
+/// How much game time a repeat may take: long enough for a whole fight.
+constexpr double kRepeatPatienceMs = 600'000;
 
 std::string program(std::string_view name) {
     return File(Folders::application()).child(name).nativePath();
@@ -66,6 +68,7 @@ void Director::obey(Words line, const File& scenario) {
     const std::string whole = line.rest();
     const std::string name = line.word();
     if (name == "include") return play(scenario.parent().child(line.word()));
+    if (name == "repeat") return repeat(line, scenario);
     if (kCommands.contains(name)) return (this->*kCommands.at(name))(line);
     tellGame(whole);
 }
@@ -84,6 +87,28 @@ void Director::tellGame(const std::string& command) {
     while (game_->readLine()) {
     }
     game_.reset();
+}
+
+bool Director::holdsInGame(const std::string& condition) {
+    try {
+        tellGame("expect " + condition);
+        return true;
+    } catch (const Error& error) {
+        // An error that the game logged fails the scenario; a condition that does not hold yet does not.
+        if (!game_ || text::contains(error.what(), "the game logged an error")) throw;
+        return false;
+    }
+}
+
+void Director::repeat(Words& line, const File& scenario) {
+    const File steps = scenario.parent().child(line.word());
+    if (line.word() != "until") fail("a repeat ends with \"until CONDITION\"");
+    const std::string condition = line.rest();
+    const double deadline = date_ + kRepeatPatienceMs;
+    while (!holdsInGame(condition)) {
+        if (date_ > deadline) fail("it never held");
+        play(steps);
+    }
 }
 
 void Director::launch(Words& line) {

@@ -22,6 +22,10 @@ public:
 private:
     void obey(Words line, const File& scenario);
     void tellGame(const std::string& command);
+    /// Whether the game finds the condition true; a failed look counts as false.
+    bool holdsInGame(const std::string& condition);
+    /// Plays shared steps again and again until a condition holds.
+    void repeat(Words& line, const File& scenario);
 
     void launch(Words& line);
     void kill(Words& line);
