@@ -45,6 +45,15 @@ bool isTalk(std::string_view storyId) {
     return storyId.find(kTalkStory) != std::string_view::npos;
 }
 
+/// Whether the talk that holds the game is the one with the mission's own NPC, which asks for the mission's
+/// talk itself and goes on into it: parked, it would wait for its own end.
+bool isAskedByRunningTalk(const Value& call) {
+    const auto talks = ShowTalkLogic::instance;
+    if (!talks || !talks->isTalking || !call.isList() || call.size() == 0) return false;
+    const Value npcId = call[0].opt("npcId");
+    return npcId.isPresent() && talks->currTalkObj.opt("id") == npcId;
+}
+
 /// The stage's battlefield id and scene id.
 Value stageParse() {
     const auto stage = ShowStageLogic::instance;
@@ -269,7 +278,7 @@ void ShowMissionLogic::checkStartTalk(const std::string& talkId, const Function&
     const Value given =
         talkId.empty() ? Value()
                        : Value::record({{"talkId", Value(talkId)}, {"finRet", finRet}, {"argas", argas}});
-    if (GameUtil::checkIsHold()) {
+    if (GameUtil::checkIsHold() && !(given.isPresent() && isAskedByRunningTalk(argas))) {
         if (given.isPresent()) checkStartTalkCatch_.push_back(given);
         GameUtil::addHoldStateChangeListener(listener);
         return;

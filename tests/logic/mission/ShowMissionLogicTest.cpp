@@ -181,5 +181,20 @@ TEST_F(ShowMissionLogicTest, AStoryRowTakenInItsStageIsWonWhenItsStoryEnds) {
     EXPECT_EQ(missions->getMissionType("gate"), MissionLogic::kWon);
 }
 
+TEST_F(ShowMissionLogicTest, TheTalkOfTheMissionsOwnNpcGoesOnIntoTheMissionTalkInsteadOfWaitingForItself) {
+    provideTable("talkIDToNpc", Value::record(), "talk");
+    missions->addMission("hunt");
+    stage->checkFightFinMission(1);
+    const Value handIn = missions->renwu["hunt"][1];
+    // The player has tapped the hunter: his talk runs, and it is what holds the game.
+    const auto talks = ShowTalkLogic::getInstance();
+    talks->isTalking = true;
+    talks->currTalkObj = Value::record({{"id", "hunter"}});
+
+    ShowMissionLogic::startMission(handIn);
+    ASSERT_TRUE(advanceUntil([&] { return missions->getMissionType("hunt", "1") == MissionLogic::kWon; }))
+        << "the row is handed in during the talk that asked for it";
+}
+
 }  // namespace
 }  // namespace quorin::test
