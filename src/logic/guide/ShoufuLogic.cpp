@@ -332,7 +332,10 @@ void ShoufuLogic::closeHandle(const Ref<ZGameSprite>& actor) {
     isShowing = false;
     world->backCamerScale();
     if (!showCatch.empty()) {
-        nextTimeoutId_ = ZSetTimeout::setTimeout(Function(&C::startNext), kNextCaptureMs);
+        // Taken off the queue now: should it go in the meantime, its refusal still ends the run.
+        const Ref<ZGameSprite> next = showCatch.front();
+        showCatch.erase(showCatch.begin());
+        nextTimeoutId_ = ZSetTimeout::setTimeout(Function([next] { startNext(next); }), kNextCaptureMs);
         return;
     }
     world->setAllFollowCameraDisplay(std::exchange(followCameraArr, nullptr));
@@ -340,11 +343,8 @@ void ShoufuLogic::closeHandle(const Ref<ZGameSprite>& actor) {
     callCloseListeners();
 }
 
-void ShoufuLogic::startNext() {
+void ShoufuLogic::startNext(const Ref<ZGameSprite>& next) {
     nextTimeoutId_ = 0;
-    if (showCatch.empty()) return;
-    const Ref<ZGameSprite> next = showCatch.front();
-    showCatch.erase(showCatch.begin());
     show(next, true);
 }
 

@@ -80,7 +80,7 @@ private:
 
     static void shoufuFin(const Ref<ZGameSprite>& actor);
     static void closeHandle(const Ref<ZGameSprite>& actor);
-    static void startNext();
+    static void startNext(const Ref<ZGameSprite>& next);
     static void callCloseListeners();
     static void disposeHandle(const Event& event);
 

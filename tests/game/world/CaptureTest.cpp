@@ -6,6 +6,8 @@
 #include "movie/particle/ZParticle.h"
 #include "runtime/codec/Json.h"
 #include "support/Pixels.h"
+#include "support/engine/Actors.h"
+#include "support/engine/Assets.h"
 #include "tooles/util/GameData.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
@@ -148,6 +150,17 @@ TEST_F(CaptureTest, EveryWayOutOfACaptureLetsTheFightGoOn) {
     ASSERT_TRUE(advanceUntil([&] { return closes == 2; }, 3000));
     EXPECT_FALSE(Util::realIsPauseing());
 
+    // The next one goes in the moment between two captures: the run still ends.
+    const auto before = foe("b_wolf");
+    const auto gone = foe("m_imp");
+    ShoufuLogic::show(before);
+    ShoufuLogic::show(gone);
+    ASSERT_TRUE(advanceUntil([&] { return before->isDispose(); }, 3000));
+    gone->dispose();
+    ASSERT_TRUE(advanceUntil([&] { return closes == 3; }, 3000));
+    EXPECT_FALSE(Util::realIsPauseing());
+    EXPECT_TRUE(followed(companion));
+
     // The scene changes in the middle: everything is dropped, and nothing ends later.
     const auto last = foe("b_wolf");
     const auto next = foe("m_imp");
@@ -162,7 +175,7 @@ TEST_F(CaptureTest, EveryWayOutOfACaptureLetsTheFightGoOn) {
     Util::pauseAll(false);
     advance(2000);
     EXPECT_FALSE(next->isDispose());
-    EXPECT_EQ(closes, 2) << "the listeners stay, and hear nothing";
+    EXPECT_EQ(closes, 3) << "the listeners stay, and hear nothing";
 }
 
 TEST_F(CaptureTest, AnActorWithoutASoulIsRefusedAndARefusalFromTheQueueMovesItOn) {
@@ -197,6 +210,34 @@ TEST_F(CaptureTest, WithoutSceneLightTheBurstIsDrawnAdded) {
     EXPECT_EQ(ShoufuLogic::zp->pobj()["blend"], "add");
     EXPECT_FALSE(ShoufuLogic::zp->pobj()["isLight"].truthy());
     EXPECT_EQ(wolf->parent(), wolf->getTopParent()) << "the monster is drawn above the fight";
+}
+
+TEST_F(CaptureTest, AnArenaCaptureMarksTheSoulAndItsBallFliesOnlyWhenTheHeroTaunts) {
+    provideLibrary(
+        "effect", "other",
+        ClipLibrary("effect").picture("body").clip("发光水晶球", ActorClip().label("出现").label("吸入")));
+    RoleInfo::getInstance()->soulObj = json::parse(R"({"soulArr": [{"id": "b_wolf", "num": 3}]})");
+    const auto summoned = foe("b_wolf");
+    ShoufuLogic::show2(summoned, Value::record({{"id", "b_wolf"}}));
+    EXPECT_FALSE(ShoufuLogic::isShowing) << "the arena's form does not count as a soul drop";
+    EXPECT_TRUE(Util::realIsPauseing());
+    EXPECT_EQ(RoleInfo::getInstance()->getSoul("b_wolf")["info"]["status"], 1);
+    const auto ball = Value(world->getChildByGameSpriteName("发光水晶球")).as<ZGameSprite>();
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->currPlayLabel(), "出现");
+
+    ASSERT_TRUE(advanceUntil([&] { return summoned->isDispose(); }, 3000))
+        << "it fades in a second and a half";
+    EXPECT_EQ(closes, 1);
+    advance(5000);
+    const double restingX = ball->x();
+    EXPECT_EQ(ball->currPlayLabel(), "出现") << "the ball waits for the taunt";
+
+    hero->setCurrPlayLabel("挑衅");
+    hero->dispatchEventWith(ZClip::EVENT_GOTOPLAYLABEL);
+    ASSERT_TRUE(advanceUntil([&] { return ball->currPlayLabel() == "吸入"; }, 3000));
+    EXPECT_NE(ball->x(), restingX);
+    EXPECT_THAT(tips, ::testing::Contains("<font color='#ccccff'>收服“灰狼”成功</font>"));
 }
 
 }  // namespace
