@@ -53,42 +53,58 @@ void JumpLineLogic::jump(int type) {
 
     stopWatch();
     actor.isJumpLineing = true;
+    aim(*scene);
+    actor.currType = kUntouchable;
+    if (jumpType != 0) playMovement();
+    if (!bp_ || actor.isDispose()) return;
+    // A label may reset what the actor can be hit by: the change keeps it untouchable all the same.
+    actor.currType = kUntouchable;
+    slide();
+    srcIsHold_ = actor.isHoleMovie;
+    srcLabel_ = actor.currPlayLabel();
+    actor.isHoleMovie = true;
+    actor.setIsCheckBorder(false);
+}
+
+// From the front lane's layer to the back of the back lane's, from any other to the front of the front's.
+void JumpLineLogic::aim(const ZWorld& scene) {
+    auto& actor = *bp_;
     const auto layer = actor.parent();
-    if (layer && layer == scene->mosterSp) {
+    if (layer && layer == scene.mosterSp) {
         toLine = kBackLane;
         targetScale = jumpTargetScale;
-        targetY = scene->line2;
+        targetY = scene.line2;
         layer->setChildIndex(Ref<DisplayObject>(&actor), 0);
     } else {
         toLine = kFrontLane;
         targetScale = 1;
-        targetY = scene->line1;
+        targetY = scene.line1;
         if (layer) layer->setChildIndex(Ref<DisplayObject>(&actor), layer->numChildren() - 1);
     }
-    actor.currType = kUntouchable;
+}
 
-    if (jumpType != 0) {
-        const std::string current = actor.currPlayLabel();
-        std::string label;
-        if (actor.isFly() && actor.getIsExistLabel("飞待机")) {
-            if (current != "飞待机") label = "飞待机";
-        } else if (actor.getIsExistLabel("走")) {
-            if (current != "走") label = "走";
-        } else if (actor.getIsExistLabel("跑") && current != "跑") {
-            label = "跑";
-        }
-        if (!label.empty()) {
-            actor.isLoop = true;
-            actor.gotoPlayLabel(label);
-        }
+void JumpLineLogic::playMovement() {
+    auto& actor = *bp_;
+    const std::string current = actor.currPlayLabel();
+    std::string label;
+    if (actor.isFly() && actor.getIsExistLabel("飞待机")) {
+        if (current != "飞待机") label = "飞待机";
+    } else if (actor.getIsExistLabel("走")) {
+        if (current != "走") label = "走";
+    } else if (actor.getIsExistLabel("跑") && current != "跑") {
+        label = "跑";
     }
-    if (!bp_ || actor.isDispose()) return;
-    // A label may reset what the actor can be hit by: the change keeps it untouchable all the same.
-    actor.currType = kUntouchable;
+    if (label.empty()) return;
+    actor.isLoop = true;
+    actor.gotoPlayLabel(label);
+}
 
+void JumpLineLogic::slide() {
+    auto& actor = *bp_;
     double seconds = kDefaultSeconds;
     const Value frameTime = actor.getCurrFrameInfo().opt("跳界时间");
     if (frameTime.isPresent() && !isNaN(frameTime.toNumber())) seconds = frameTime.toNumber();
+    // One standing on a floor slides between the floor's edges instead of the lanes' lines.
     const Value floor = actor.currFloor;
     if (floor.isRecord()) targetY = floor.opt(toLine == kFrontLane ? "y2" : "y").numberOr(targetY);
     if (!actor.isFly()) actor.parentAddJumpYNum = 0;
@@ -101,11 +117,6 @@ void JumpLineLogic::jump(int type) {
     const Ref<JumpLineLogic> self(this);
     tween_ = Tween::number(0, 1, duration, [self](double progress) { self->step(progress); },
                            {.onComplete = Function(this, &JumpLineLogic::end)});
-
-    srcIsHold_ = actor.isHoleMovie;
-    srcLabel_ = actor.currPlayLabel();
-    actor.isHoleMovie = true;
-    actor.setIsCheckBorder(false);
 }
 
 void JumpLineLogic::step(double progress) {

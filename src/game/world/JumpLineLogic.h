@@ -33,6 +33,10 @@ public:
     double jumpLTime = kNaN;
 
 private:
+    // The steps of starting a change.
+    void aim(const ZWorld& scene);
+    void playMovement();
+    void slide();
     void step(double progress);
     void end();
     void land();
