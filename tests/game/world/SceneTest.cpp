@@ -267,6 +267,28 @@ TEST_F(SceneTest, ALaneChangeSlidesBehindTheMiddleLayerToTheScenesBackScale) {
     EXPECT_TRUE(hemmed->isJumpLineing) << "the narrow pass bars the request, not the change itself";
 }
 
+TEST_F(SceneTest, OnAPlatformOfBothLanesALaneChangeSlidesBetweenItsEdges) {
+    const auto floor = layerNamed(world->bgSp, "floor_机关");
+    const auto clip = floor->getChildAt(0).as<ZClip>();
+    floor->areaHandle(
+        clip,
+        Value::list({Value::record({{"id", "地面_木台"}, {"x", 100}, {"y", 500}, {"w", 200}, {"h", 60}})}));
+    world->updateFloor(nullptr);
+    const auto hero = watchman(200);
+    hero->setJumpY(-150);
+    ASSERT_TRUE(advanceUntil([&] { return hero->jumpY() == 0; }, 5000));
+    EXPECT_EQ(hero->y(), 560) << "the front lane stands on its bottom edge";
+
+    hero->getJumpLineLogic()->jump(1);
+    advanceFrames(10);
+    EXPECT_GT(hero->y(), 500);
+    EXPECT_LT(hero->y(), 560);
+    ASSERT_TRUE(advanceUntil([&] { return !hero->isJumpLineing; }, 3000));
+    EXPECT_EQ(hero->line(), 2);
+    EXPECT_EQ(hero->y(), 500) << "and the back lane on its top edge";
+    EXPECT_TRUE(hero->currFloor.same(world->getAreaBorderObjectById("地面_木台")));
+}
+
 TEST_F(SceneTest, TheUpKeyEntersThePortalTheHeroStandsInUntilItIsRemoved) {
     world->isTouchEventIn = true;
     const auto hero = watchman(2300);
