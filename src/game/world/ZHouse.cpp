@@ -54,6 +54,25 @@ bool isBlank(const Value& position) {
     return position.isText() && text::trim(position.str()).empty();
 }
 
+/// No name, or a blank one while the library keeps places: the first place it keeps for this house.
+Value positionName(const Value& position, const Value& stored, std::string_view prefix) {
+    if (!position.isAbsent() && !(isBlank(position) && stored.isRecord())) return position;
+    for (const auto& [key, value] : stored.entries())
+        if (key.view().starts_with(prefix)) return Value(std::string(key.view().substr(prefix.size())));
+    return position;
+}
+
+/// Where a character's speech bubble hangs: its frame's area, else that of the first frame read that has one.
+Value bubbleArea(ZGameClip& person) {
+    const Value shown = lastAreaNamed(person.getCurrArea(true), kBubbleArea);
+    if (shown.isPresent()) return shown;
+    for (const Value& frame : person.mcObj().opt("frameLayer").items()) {
+        const Value bubble = lastAreaNamed(frame.opt("area"), kBubbleArea);
+        if (bubble.isPresent()) return bubble;
+    }
+    return {};
+}
+
 }  // namespace
 
 void ZHouse::construct(const Value& library, std::string_view clipName) {
@@ -146,17 +165,10 @@ void ZHouse::place(const Value& library, const Value& position, const Function& 
     Ref<ZGameClip> person;
     if (library.isPresent() && !isDisposed()) {
         guard("ZHouseAddErr:", [&] {
-            Value name = position;
             const std::string prefix =
                 libObj.opt("fileName").str() + "_" + library.opt("fileName").str() + "_";
             const Value stored = library.opt("positionObj");
-            if (name.isAbsent() || (isBlank(name) && stored.isRecord())) {
-                for (const auto& [key, value] : stored.entries()) {
-                    if (!key.view().starts_with(prefix)) continue;
-                    name = Value(std::string(key.view().substr(prefix.size())));
-                    break;
-                }
-            }
+            const Value name = positionName(position, stored, prefix);
             const Value area = getAreaByName(name);
             if (area.isAbsent()) return;
 
@@ -173,16 +185,8 @@ void ZHouse::place(const Value& library, const Value& position, const Function& 
             const auto owner = area.opt("zm").as<Sprite>();
             (owner ? owner : Ref<Sprite>(clip_))->addChild(person);
 
-            Value bubble = lastAreaNamed(person->getCurrArea(true), kBubbleArea);
-            if (bubble.isAbsent()) {
-                // The frames that have been read so far, the first that has such an area.
-                const Value frames = person->mcObj().opt("frameLayer");
-                for (const Value& frame : frames.items()) {
-                    bubble = lastAreaNamed(frame.opt("area"), kBubbleArea);
-                    if (bubble.isPresent()) break;
-                }
-            }
-            if (bubble.isPresent()) library.set("homePopP", Value(centreOf(bubble)));
+            if (const Value bubble = bubbleArea(*person); bubble.isPresent())
+                library.set("homePopP", Value(centreOf(bubble)));
             person->addEventListener(ZClip::EVENT_AREA, Function(this, &ZHouse::bubbleHandle));
             person->play();
             if (area.opt("id").equalsText(kDefaultPlace)) defaultD = person;
