@@ -49,6 +49,24 @@ Ref<ZQuadSection> makeSweep(const Ref<DisplayObject>& picture) {
     return sweep;
 }
 
+namespace {
+
+void readyEffectEnd(const Event& event) {
+    const auto effect = event.target.as<ZClip>();
+    if (!effect) return;
+    effect->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, Function(&readyEffectEnd));
+    effect->gotoStop(1);
+    effect->setVisible(false);
+}
+
+}  // namespace
+
+void playReadyEffect(const Ref<ZClip>& effect) {
+    effect->setVisible(true);
+    effect->addEventListener(ZClip::EVENT_FRAME_COMPLETE, Function(&readyEffectEnd));
+    effect->gotoPlay(1);
+}
+
 Ref<SkillIcoLogic> SkillIcoLogic::of(const Ref<ZClip>& zm) {
     return zm ? zm->obj.as<SkillIcoLogic>() : nullptr;
 }
@@ -256,16 +274,7 @@ void SkillIcoLogic::ready() {
         move_->setVisible(true);
         move_->play();
     }
-    skillShowEffect_->setVisible(true);
-    skillShowEffect_->addEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&SkillIcoLogic::readyEnd));
-    skillShowEffect_->gotoPlay(1);
-}
-
-void SkillIcoLogic::readyEnd(const Event&) {
-    if (!skillShowEffect_) return;
-    skillShowEffect_->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&SkillIcoLogic::readyEnd));
-    skillShowEffect_->gotoStop(1);
-    skillShowEffect_->setVisible(false);
+    playReadyEffect(skillShowEffect_);
 }
 
 void SkillIcoLogic::click() {
@@ -308,8 +317,6 @@ void SkillIcoLogic::dispose() {
     if (icozm_) Util::disposeDisplay(std::exchange(icozm_, nullptr));
     Tween::cancel(cdt_);
     listen(false);
-    if (skillShowEffect_)
-        skillShowEffect_->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&SkillIcoLogic::readyEnd));
     zm_->setVisible(false);
     zm_->setTouchable(false);
     if (zm_->obj.as<SkillIcoLogic>() == this) zm_->obj = Value();

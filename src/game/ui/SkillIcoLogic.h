@@ -18,6 +18,8 @@ class ZQuadSection;
 /// The dark circular sweep of a cool-down over a picture: its texture, placed as it stands, black at 0.7.
 /// Null when the display is no picture.
 Ref<ZQuadSection> makeSweep(const Ref<DisplayObject>& picture);
+/// Plays a button's one-shot ready flash ("技能出现") from frame 1, and puts it back there hidden at its end.
+void playReadyEffect(const Ref<ZClip>& effect);
 
 /// Turns a button clip of the fight HUD into the button of one skill: a sweep while it cools down, grey
 /// while the power gauge is short, the ready effect when it can be used again, and a tap starts it. The
@@ -55,7 +57,6 @@ private:
     void sweepStep();
     void sweepEnd();
     void ready();
-    void readyEnd(const Event& event);
     Ref<DisplayObject> background() const;
     Ref<DisplayObject> sweepPicture() const;
     void showSeconds();

@@ -405,11 +405,7 @@ void ZFightUI::showItemCD(const Value& id) {
         removeSweep();
         if (time) time->setVisible(false);
         if (count) count->setVisible(true);
-        if (const auto ready = findChild<ZClip>(button, "技能出现")) {
-            ready->setVisible(true);
-            ready->addEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&ZFightUI::readyEffectEnd));
-            ready->gotoPlay(1);
-        }
+        if (const auto ready = findChild<ZClip>(button, "技能出现")) playReadyEffect(ready);
         if (idle) {
             idle->setVisible(true);
             idle->play();
@@ -439,14 +435,6 @@ void ZFightUI::showItemCD(const Value& id) {
         }
     }
     if (shown->qs) shown->qs->setRatio(left / entry["mcd"].toNumber());
-}
-
-void ZFightUI::readyEffectEnd(const Event& event) {
-    const auto ready = event.target.as<ZClip>();
-    if (!ready) return;
-    ready->removeEventListener(ZClip::EVENT_FRAME_COMPLETE, bind(&ZFightUI::readyEffectEnd));
-    ready->gotoStop(1);
-    ready->setVisible(false);
 }
 
 // Touches.

@@ -137,7 +137,6 @@ private:
     bool isUsableSlot(const Value& slot, int& count);
     void showItemButton(ItemButton& item, int count);
     void showItemCD(const Value& id);
-    void readyEffectEnd(const Event& event);
     void updateClock(double time);
 
     Ref<Sprite> rootSP_;

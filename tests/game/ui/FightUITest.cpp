@@ -174,6 +174,10 @@ TEST_F(FightUITest, ASkillButtonSweepsItsCoolDownAndSoDoesOneOfItsGroup) {
     EXPECT_TRUE(buttons[0]->touchable());
     EXPECT_TRUE(findChild(buttons[0], "技能出现")->visible()) << "the ready flash plays";
     EXPECT_FALSE(findChild(buttons[0], "num_txt")->visible());
+    advance(500);
+    const auto flash = findChild<ZClip>(buttons[0], "技能出现");
+    EXPECT_FALSE(flash->visible()) << "and waits hidden on its first frame";
+    EXPECT_EQ(flash->currentFrame(), 1);
 }
 
 TEST_F(FightUITest, AHudThatGoesBeforeItsFighterTakesItsSkillButtonsWithIt) {
