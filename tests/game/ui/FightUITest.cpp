@@ -23,6 +23,7 @@
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "tooles/util/UIType.h"
+#include "ui/ButtonLogic.h"
 
 namespace quorin::test {
 namespace {
@@ -200,6 +201,65 @@ TEST_F(FightUITest, AHudShownForAFighterWithoutControlStopsHearingTheOldControl)
     EXPECT_EQ(hud->parent(), Util::root()) << "on top, hearing no touches";
     EXPECT_FALSE(control->hasEventListener(ZContral::EVENT_TOUCH_BEGIN));
     EXPECT_FALSE(control->hasEventListener(ZContral::EVENT_TOUCH_END));
+}
+
+TEST_F(FightUITest, ASkillGoesToTheButtonOfItsSlotOrElseToTheTemporaryOne) {
+    const Value learned = Value::record({{"two", Value::record({{"order", 2}})},
+                                         {"four", Value::record({{"order", "4"}})},
+                                         {"zero", Value::record({{"order", "0"}})},
+                                         {"five", Value::record({{"order", 5}})},
+                                         {"loose", Value::record()}});
+    RoleInfo::getInstance()->setValue(Value::record({{"skill", learned}}));
+    const auto hud = shownHud();
+    for (const auto id : {"two", "four", "zero", "five", "loose", "unlearned"})
+        hud->addSkillIco(Value::record({{"id", id}}));
+    const auto held = [](const Ref<ZClip>& button) {
+        const auto logic = SkillIcoLogic::of(button);
+        return logic ? logic->o()["id"].str() : std::string("-");
+    };
+    std::vector<std::string> slots;
+    for (const auto& button : hud->skillButtons()) slots.push_back(held(button));
+    EXPECT_THAT(slots, ElementsAre("-", "two", "-", "four"));
+    EXPECT_EQ(held(hud->tmpSkillButton()), "loose");
+
+    // A slot already taken keeps its skill.
+    learned.set("other", Value::record({{"order", 2}}));
+    hud->addSkillIco(Value::record({{"id", "other"}}));
+    EXPECT_EQ(held(hud->skillButtons()[1]), "two");
+}
+
+TEST_F(FightUITest, ASkillButtonLooksPressedUntilTheNextButtonOrHalfASecond) {
+    const auto hud = shownHud();
+    hero->setIsCheckSkillIco(true);
+    const auto& buttons = hud->skillButtons();
+    for (int i = 0; i < 2; ++i)
+        make<SkillIcoLogic>(buttons[static_cast<size_t>(i)], hero,
+                            Value::record({{"id", fmt::format("s{}", i)}, {"con", "无动作"}}));
+    Input::touchBegin(middle(buttons[0]));
+    advance(100);
+    EXPECT_FALSE(ButtonLogic::isTouchEnd(buttons[0]));
+    Input::touchBegin(middle(buttons[1]));
+    advance(20);
+    EXPECT_TRUE(ButtonLogic::isTouchEnd(buttons[0])) << "the other button lets the first go";
+    EXPECT_FALSE(ButtonLogic::isTouchEnd(buttons[1]));
+    advance(500);
+    EXPECT_TRUE(ButtonLogic::isTouchEnd(buttons[1])) << "without a lift, half a second";
+}
+
+TEST_F(FightUITest, AStunnedHeroUsesNoItem) {
+    const auto role = RoleInfo::getInstance();
+    role->prop = Value::record({{"potion", Value::record({{"id", "potion"}})}});
+    role->setItem(Value::list({Value::record({{"itemId", "potion"}, {"num", 3}})}));
+    ParseMosterLogic::fightInfo = Value::record();
+    const auto hud = shownHud();
+    hero->isXuanyuning = true;
+    hud->useItem(Value::record({{"itemId", "potion"}}));
+    EXPECT_FALSE(ParseMosterLogic::fightInfo.opt("useItem").isPresent());
+    EXPECT_FALSE(ZFightUI::cdTimeObj.isRecord() && ZFightUI::cdTimeObj.has("potion"));
+    hero->isXuanyuning = false;
+    hud->useItem(Value::record({{"itemId", "potion"}}));
+    EXPECT_EQ(ParseMosterLogic::fightInfo["useItem"]["potion"]["num"], 1);
+    EXPECT_EQ(ZFightUI::cdTimeObj["potion"]["mcd"], 3000) << "an item row without its own cool-down";
 }
 
 TEST_F(FightUITest, AButtonWithoutAPictureStillCoolsDown) {
