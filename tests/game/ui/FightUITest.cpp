@@ -262,6 +262,38 @@ TEST_F(FightUITest, AStunnedHeroUsesNoItem) {
     EXPECT_EQ(ZFightUI::cdTimeObj["potion"]["mcd"], 3000) << "an item row without its own cool-down";
 }
 
+TEST_F(FightUITest, TheDefaultSkillsFillTheirSlotsOnlyWhileSkillButtonsAreOn) {
+    RoleInfo::getInstance()->setValue(
+        Value::record({{"skill", Value::record({{"cut", Value::record({{"order", 1}})},
+                                                {"burst", Value::record({{"order", 3}})}})}}));
+    hero->actionSkillActionCatch =
+        Value::record({{"无动作", Value::list({Value::record({{"id", "burst"}, {"order", 3}}),
+                                               Value::record({{"id", "cut"}, {"order", 1}})})}});
+    hero->skillActionObj =
+        Value::record({{"闪避", Value::list({Value::record({{"id", "roll"}, {"cd", 2000}})})}});
+    hero->setIsCheckSkillIco(true);
+    const auto hud = shownHud();
+    const auto& buttons = hud->skillButtons();
+    EXPECT_TRUE(SkillIcoLogic::of(buttons[0]));
+    EXPECT_FALSE(SkillIcoLogic::of(buttons[1]));
+    EXPECT_TRUE(SkillIcoLogic::of(buttons[2]));
+    EXPECT_TRUE(buttons[2]->visible());
+    EXPECT_TRUE(SkillIcoLogic::of(hud->dodgeButton())) << "a dodge with a cool-down";
+
+    // A forced hide of the skill buttons empties the slots at the next fill; the dodge keeps its logic.
+    RoundSkillIco::hidden(true);
+    hud->showDefaultSkillIco();
+    for (const auto& button : buttons) {
+        EXPECT_FALSE(SkillIcoLogic::of(button));
+        EXPECT_FALSE(button->visible());
+    }
+    EXPECT_TRUE(SkillIcoLogic::of(hud->dodgeButton()));
+    RoundSkillIco::show();
+    EXPECT_FALSE(SkillIcoLogic::of(buttons[0])) << "a plain show does not lift a forced hide";
+    RoundSkillIco::show(true);
+    EXPECT_TRUE(SkillIcoLogic::of(buttons[0]));
+}
+
 TEST_F(FightUITest, AButtonWithoutAPictureStillCoolsDown) {
     const auto hud = shownHud();
     const auto button = hud->skillButtons()[2];
