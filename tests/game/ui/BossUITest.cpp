@@ -2,6 +2,8 @@
 
 #include "../fighter/FighterTest.h"
 #include "game/role/RoleInfo.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/Children.h"
 #include "game/ui/ZBossUI.h"
 #include "game/ui/ZMosterHP.h"
 #include "platform/display/Quad.h"
@@ -77,6 +79,27 @@ TEST_F(BossUITest, TwoBossesShareTheStageAndTheNewerStandsLeft) {
     advance(1200);
     ASSERT_EQ(stack->bars().size(), 1u);
     EXPECT_EQ(stack->bars()[0]->width(), std::min(0.5 * Util::stageW, max));
+}
+
+TEST_F(BossUITest, ABarShowsItsBossRankAndWaitsForANameToComeToIt) {
+    const auto guard = fighter("石卫", 700, "1");
+    guard->setFightData(Value::record({{"sslv", "龙之魂"}}));
+    const auto stack = ZBossUI::getInstance();
+    stack->show(Value(guard));
+    const auto bar = barsOnceLaidOut(1)[0];
+    const auto level = findChild<ZTextField>(bar, "level_txt");
+    EXPECT_EQ(level->text(), "龙");
+    EXPECT_EQ(level->color(), 0xEEA92Eu);
+    const auto signs = findChild<Sprite>(bar, "bossLevel");
+    for (int i = 0; i < signs->numChildren(); ++i)
+        EXPECT_EQ(signs->getChildAt(i)->visible(), signs->getChildAt(i)->name == "龙")
+            << signs->getChildAt(i)->name;
+
+    const auto name = findChild<ZTextField>(bar, "name_txt");
+    EXPECT_EQ(name->text(), "????");
+    guard->name = "石卫统领";
+    advance(150);
+    EXPECT_EQ(name->text(), "石卫统领");
 }
 
 TEST_F(BossUITest, ABossShownWithoutAUITypeWaitsForOne) {
