@@ -60,6 +60,7 @@ constexpr std::string_view kTextFont = "Verdana";
 constexpr double kPictureFadeSeconds = 0.2;
 /// The form of a line that the portrait dialogue over the scene shows.
 constexpr int kInStage = 1;
+constexpr std::string_view kNoSpeaker = "-1";
 /// On the right, the name plate and the text start at this share of the name area's x.
 constexpr double kRightNameShare = 0.1;
 
@@ -211,6 +212,13 @@ void LargeTalk::slideInFin() {
     startShowContent();
 }
 
+std::string LargeTalk::shownName() const {
+    const std::string name = to_.opt("name").str();
+    if (name.empty()) return npcObj_.opt("name").str();
+    // A story line without a speaker.
+    return name == kNoSpeaker ? "" : name;
+}
+
 std::string LargeTalk::portraitLibName() const {
     return tmodel_ + faceSuffix_;
 }
@@ -235,7 +243,7 @@ void LargeTalk::startShowContent() {
         return;
     }
     placePortrait(lib);
-    placeName(to_.opt("name").str().empty() ? npcObj_.opt("name").str() : to_["name"].str());
+    placeName(shownName());
     if (isRising_) return;
     startText();
 }
@@ -255,7 +263,7 @@ void LargeTalk::faceRet(const Value& libObj) {
         // Not even the fallback portrait: the line shows without one.
         placePortrait({});
     }
-    placeName(to_.opt("name").str().empty() ? npcObj_.opt("name").str() : to_["name"].str());
+    placeName(shownName());
     if (!isRising_) startText();
 }
 

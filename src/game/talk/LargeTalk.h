@@ -89,6 +89,8 @@ private:
     void listenForInput(bool on);
     void closeStep();
     std::string portraitLibName() const;
+    /// The line's speaker, else the NPC's; "-1" names none.
+    std::string shownName() const;
 
     Shown current_;
     Value to_;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/talk/LargeTalk.h"
+#include "game/text/ZTextField.h"
 #include "platform/display/NativeStage.h"
 #include "platform/font/TextField.h"
 #include "platform/input/Input.h"
@@ -42,6 +43,16 @@ public:
         return nullptr;
     }
 
+    /// Whether a text field below `container` shows that text.
+    static bool showsText(const Ref<Sprite>& container, std::string_view text) {
+        for (int i = 0; container && i < container->numChildren(); ++i) {
+            const auto child = container->getChildAt(i);
+            if (const auto field = child.as<ZTextField>(); field && field->text() == text) return true;
+            if (showsText(child.as<Sprite>(), text)) return true;
+        }
+        return false;
+    }
+
     Ref<LargeTalk> heard;
     int textShown = 0;
     int nexts = 0;
@@ -62,9 +73,12 @@ TEST_F(LargeTalkTest, TypesTheLineOneCharacterEveryTenMsAndTheFirstTapOnlyComple
 }
 
 TEST_F(LargeTalkTest, ALineOfNCharactersIsWholeAfterNPlusOneTicksAndEnterActsLikeATap) {
-    show(Value::record({{"cont", "好"}, {"faceP", "右"}}));
+    show(Value::record({{"cont", "好"}, {"faceP", "右"}, {"name", "-1"}}));
     advance(30);
     savePng(screenshot(), "dialogue-box-right");
+    // A line that names no speaker shows no name, not the NPC's.
+    EXPECT_FALSE(showsText(Util::root(), "老猎人"));
+    EXPECT_FALSE(showsText(Util::root(), "-1"));
     EXPECT_EQ(textShown, 1);
     EXPECT_EQ(LargeTalk::instance->isShowing, true);
     Input::keyDown(KeyCode::ENTER);
