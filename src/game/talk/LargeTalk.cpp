@@ -6,6 +6,7 @@
 #include "game/talk/LargeTalk2.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
+#include "movie/ZSkeletonClip.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
@@ -275,10 +276,12 @@ void LargeTalk::placePortrait(const Value& libObj) {
         if (portrait_) Util::disposeDisplay(std::exchange(portrait_, nullptr));
         portraitLib_ = libName;
         const Rect area = areaOf(talkui_, "人物位置");
-        portrait_ = make<ZClip>(libObj, "", ClipOptions{.set_libScale = kNaN});
+        portrait_ = makePortrait(libObj);
         if (portrait_->width() > 0 && area.width > 0) portrait_->setScale(area.width / portrait_->width());
-        portrait_->play();
-        portrait_->setPosition(area.x, area.y + area.height - portrait_->height());
+        // Both kinds stand on the bottom of the area: a skeleton on its origin, in the area's middle.
+        isSkeletonPortrait_ = portrait_.as<ZSkeletonClip>() != nullptr;
+        portrait_->setY(isSkeletonPortrait_ ? area.y + area.height
+                                            : area.y + area.height - portrait_->height());
         overlay_->addChildAt(portrait_, 0);
         if (isFirst) {
             portrait_->setAlpha(0);
@@ -298,13 +301,29 @@ void LargeTalk::placePortrait(const Value& libObj) {
         const double scale = std::abs(portrait_->scaleX());
         portrait_->setScaleX(isRight ? -scale : scale);
         // The portrait stands in the frame that "head" draws, and goes to the other end with it.
+        const double x = isSkeletonPortrait_ ? area.x + std::trunc(area.width / 2) : area.x;
         if (head_) {
-            portrait_->setX(head_->x() + head_->scaleX() * area.x);
+            portrait_->setX(head_->x() + head_->scaleX() * x);
         } else {
-            portrait_->setX(isRight ? area.x + area.width : area.x);
+            portrait_->setX(isRight && !isSkeletonPortrait_ ? area.x + area.width : x);
         }
     }
     if (next_) next_->setX(isRight ? nextX_ - areaOf(talkui_, "人物位置").width : nextX_);
+}
+
+Ref<DisplayObject> LargeTalk::makePortrait(const Value& libObj) {
+    const Value skeletons = libObj.opt("aliasObj");
+    if (skeletons.isRecord() && skeletons.size() > 0) {
+        Ref<ZSkeletonClip> skeleton;
+        guard("portraitSkeletonErr:", [&] { skeleton = make<ZSkeletonClip>(libObj); });
+        if (skeleton) {
+            skeleton->play();
+            return skeleton;
+        }
+    }
+    const auto clip = make<ZClip>(libObj, "", ClipOptions{.set_libScale = kNaN});
+    clip->play();
+    return clip;
 }
 
 void LargeTalk::placeName(const std::string& name) {

@@ -71,6 +71,8 @@ private:
     void startShowContent();
     void faceRet(const Value& libObj);
     void placePortrait(const Value& libObj);
+    /// A skeleton of the library's first entry when it has skeletons, else its root clip; playing.
+    static Ref<DisplayObject> makePortrait(const Value& libObj);
     void placeName(const std::string& name);
     void startText();
     /// The text area as the side of the line places it, in the units of "talkui".
@@ -120,7 +122,8 @@ private:
     Ref<ZClip> talkui_;
     Ref<ZClip> head_;
     Ref<ZClip> next_;
-    Ref<ZClip> portrait_;
+    Ref<DisplayObject> portrait_;
+    bool isSkeletonPortrait_ = false;
     std::string portraitLib_;
     Ref<ZTextField> nameTf_;
     /// A plain line is typed into a text field of the window, over the game.

@@ -2,13 +2,17 @@
 
 #include "game/talk/LargeTalk.h"
 #include "game/text/ZTextField.h"
+#include "movie/ZSkeletonClip.h"
 #include "platform/display/NativeStage.h"
 #include "platform/font/TextField.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "support/Pixels.h"
+#include "support/engine/Assets.h"
+#include "support/engine/Clips.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
+#include "support/engine/Skeletons.h"
 #include "tooles/util/Hooks.h"
 #include "tooles/util/Lifecycle.h"
 #include "tooles/util/Stage.h"
@@ -51,6 +55,15 @@ public:
             if (showsText(child.as<Sprite>(), text)) return true;
         }
         return false;
+    }
+
+    static Ref<ZSkeletonClip> findSkeleton(const Ref<Sprite>& container) {
+        for (int i = 0; container && i < container->numChildren(); ++i) {
+            const auto child = container->getChildAt(i);
+            if (const auto skeleton = child.as<ZSkeletonClip>()) return skeleton;
+            if (const auto found = findSkeleton(child.as<Sprite>())) return found;
+        }
+        return nullptr;
     }
 
     Ref<LargeTalk> heard;
@@ -179,6 +192,19 @@ TEST_F(LargeTalkTest, ALineWithPicturesShowsWholeAfterItsFadeAndAPromptGoesIntoT
     advance(100);
     EXPECT_EQ(typed()->text(), "选一个吧");
     EXPECT_EQ(textShown, 3);
+}
+
+TEST_F(LargeTalkTest, ALibraryOfSkeletonsGivesASkeletonPortraitStandingInTheMiddleOfItsPlace) {
+    provideLibrary("骨像", "talkface",
+                   ClipLibrary().set("aliasObj", Value::record({{"bones", skeletonEntry()}})));
+    show(Value::record({{"cont", "骨头也会说话。"}, {"tmodel", "骨像"}}));
+    const auto skeleton = findSkeleton(Util::root());
+    ASSERT_TRUE(skeleton);
+    // The portrait's place lies at (30, 476) on the screen, 200 by 236.
+    const Rect drawn = skeleton->getBounds(Util::root());
+    EXPECT_NEAR(drawn.x + drawn.width / 2, 130, 1);
+    EXPECT_NEAR(drawn.width, 200, 1);
+    EXPECT_NEAR(drawn.y + drawn.height, 712, 1);
 }
 
 }  // namespace
