@@ -70,38 +70,53 @@ void ShadowLogic::flushShadowPosition() {
     if (!actor_ || isDisposed()) return;
     ZGameSprite& a = *actor_;
     const auto world = a.world();
-    const auto& s = a.shadowImg;
-    if (!world || !s) return;
+    if (!world || !a.shadowImg) return;
     const int type = a.shadowType();
     if (type != kSilhouette && !(type == kEllipse && world->shadowT2)) return;
 
     const Value records = world->lightShadowV;
     if (!records.isList()) return;
     if (records.size() == 0) {
-        if (type == kEllipse && world->shadowT && s->texture() != world->shadowT) {
-            s->setTexture(world->shadowT);
-            s->readjustSize();
-            s->setAlpha(1);
-            s->setScaleY(a.shadowImgY);
-            s->setSkewX(0);
-        }
+        restoreBlob(*world, type);
         return;
     }
+    prepareOwnShadow(*world, type);
+    castShadows(*world, records, type);
+}
 
-    if (type == kEllipse && world->shadowT && s->texture() == world->shadowT) {
-        s->setTexture(world->shadowT2);
+void ShadowLogic::restoreBlob(const ZWorld& world, int type) const {
+    const auto& s = actor_->shadowImg;
+    if (type != kEllipse || !world.shadowT || s->texture() == world.shadowT) return;
+    s->setTexture(world.shadowT);
+    s->readjustSize();
+    s->setAlpha(1);
+    s->setScaleY(actor_->shadowImgY);
+    s->setSkewX(0);
+}
+
+void ShadowLogic::prepareOwnShadow(const ZWorld& world, int type) const {
+    const ZGameSprite& a = *actor_;
+    const auto& s = a.shadowImg;
+    if (type == kEllipse && world.shadowT && s->texture() == world.shadowT) {
+        s->setTexture(world.shadowT2);
         s->readjustSize();
-        const auto& t2 = world->shadowT2;
+        const auto& t2 = world.shadowT2;
         s->setPivot(std::trunc(t2->frameWidth() / 2), t2->frameHeight());
         s->setWidth(a.shadow.opt("w").numberOr(a.width()) * a.shadowWScale);
     }
     s->setAlpha(type == kEllipse ? 1 : kSilhouetteAlpha);
     s->setScaleY(a.shadowImgY);
     s->setSkewX(0);
+}
 
-    const double ax = a.x();
-    const double ay = a.superY();
-    const double h = a.height();
+double ShadowLogic::distanceTo(const Value& record) const {
+    return std::hypot(actor_->x() - record["x"].toNumber(), actor_->superY() - record["y"].toNumber());
+}
+
+// Each light in range casts a shadow; of the lights that move the actor's own shadow only the nearest counts.
+void ShadowLogic::castShadows(ZWorld& world, const Value& records, int type) {
+    ZGameSprite& a = *actor_;
+    const auto& s = a.shadowImg;
     const std::string key = shadowKey(a);
     const Key name(key);
     double nearest = kNaN;
@@ -111,14 +126,11 @@ void ShadowLogic::flushShadowPosition() {
         const Value record = records[i];
         const Value o = record["o"];
         if (!o["visible"].truthy() || o["ps"].truthy()) continue;
-        const double lx = record["x"].toNumber();
-        const double lr = record["lr"].toNumber();
-        const double d = std::hypot(ax - lx, ay - record["y"].toNumber());
+        const double d = distanceTo(record);
 
         Ref<Image> image;
         Value shadow;
-        const bool isUms = o["ums"].truthy();
-        if (isUms) {
+        if (o["ums"].truthy()) {
             if (sawUms && !(d < nearest)) continue;
             sawUms = true;
             nearest = d;
@@ -130,11 +142,11 @@ void ShadowLogic::flushShadowPosition() {
             image = shadow.opt("si").as<Image>();
         }
 
-        if (!(d < lr)) {
+        if (!(d < record["lr"].toNumber())) {
+            // Kept for when the actor comes back into range.
             if (image && image != s && image->parent()) image->removeFromParent();
             continue;
         }
-        const double strength = numberOr(o, "strength", kStrength);
         if (!image) {
             image = make<ZImage>(s->texture());
             image->setTouchable(false);
@@ -145,46 +157,62 @@ void ShadowLogic::flushShadowPosition() {
             image->setTexture(s->texture());
             image->readjustSize();
         }
-        if (image != s) image->setVisible(visible_);
-
-        if (shadow["maxH"].isAbsent() && (o["ssmaxs"].isPresent() || o["ssmins"].isPresent()) &&
-            (o["ssrmax"].isPresent() || o["ssrmin"].isPresent()) && !isUms) {
-            const double rmax = numberOr(o, "ssrmax", o["ssrmin"].toNumber());
-            const double rmin = numberOr(o, "ssrmin", rmax);
-            if (o["ssmaxs"].isAbsent()) o.set("ssmaxs", o["ssmins"]);
-            if (o["ssmins"].isAbsent()) o.set("ssmins", o["ssmaxs"]);
-            shadow.set("maxH", h * rmax);
-            shadow.set("minH", h * rmin);
-            shadow.set("randAddS", std::abs(o["ssmaxs"].toNumber() - o["ssmins"].toNumber()));
-            shadow.set("randAddH", std::abs(h * rmax - h * rmin));
-            shadow.set("currH", 0);
-            shadow.set("isToSmall", false);
-            pickCycle(o, shadow);
-            hasFlicker_ = true;
-            if (visible_) joinClock();
+        if (image != s) {
+            image->setVisible(visible_);
+            setUpFlicker(o, shadow);
         }
-
-        if (type == kSilhouette) image->setColor(0x000000);
-        image->setPivot(s->pivotX(), s->pivotY());
-        image->setScaleX(s->scaleX());
-        const double q = d / lr;
-        image->setAlpha((1 - q) * strength);
-        const double base = h * numberOr(o, "minHS", kMinHS);
-        const double length = base + (h * numberOr(o, "maxHS", kMaxHS) - base) * q;
-
-        // The lean reads the light's x only: the scenes' lights were placed for this look.
-        double theta = std::atan2(lx - ax, -ay);
-        if (std::abs(theta) < kLeastLean) theta = theta >= 0 ? kLeastLean : -kLeastLean;
-        const bool lp = o["lp"].truthy();
-        image->setSkewX(lp ? theta : -theta);
-        shadow.set("srcH", lp ? -length : length);
-        setShownHeight(*image, shadowHeight(o, shadow));
-        if (!image->parent() && world->shadowSp) world->shadowSp->addChild(image);
-        const double jump = a.jumpY();
-        image->setPosition(ax, lp ? a.y() + jump : a.y() - jump * q);
+        placeShadow(world, record, *image, shadow, d, type);
         cast = true;
     }
+    // The plain blob gives way to the lights' shadows.
     if (cast && !sawUms) s->setAlpha(0);
+}
+
+void ShadowLogic::setUpFlicker(const Value& o, const Value& shadow) {
+    if (shadow["maxH"].isPresent()) return;
+    if (o["ssmaxs"].isAbsent() && o["ssmins"].isAbsent()) return;
+    if (o["ssrmax"].isAbsent() && o["ssrmin"].isAbsent()) return;
+
+    const double h = actor_->height();
+    const double rmax = numberOr(o, "ssrmax", o["ssrmin"].toNumber());
+    const double rmin = numberOr(o, "ssrmin", rmax);
+    if (o["ssmaxs"].isAbsent()) o.set("ssmaxs", o["ssmins"]);
+    if (o["ssmins"].isAbsent()) o.set("ssmins", o["ssmaxs"]);
+    shadow.set("maxH", h * rmax);
+    shadow.set("minH", h * rmin);
+    shadow.set("randAddS", std::abs(o["ssmaxs"].toNumber() - o["ssmins"].toNumber()));
+    shadow.set("randAddH", std::abs(h * rmax - h * rmin));
+    shadow.set("currH", 0);
+    shadow.set("isToSmall", false);
+    pickCycle(o, shadow);
+    hasFlicker_ = true;
+    if (visible_) joinClock();
+}
+
+void ShadowLogic::placeShadow(ZWorld& world, const Value& record, Image& image, const Value& shadow, double d,
+                              int type) const {
+    const ZGameSprite& a = *actor_;
+    const auto& s = a.shadowImg;
+    const Value o = record["o"];
+    const double h = a.height();
+    if (type == kSilhouette) image.setColor(0x000000);
+    image.setPivot(s->pivotX(), s->pivotY());
+    image.setScaleX(s->scaleX());
+    const double q = d / record["lr"].toNumber();
+    image.setAlpha((1 - q) * numberOr(o, "strength", kStrength));
+    const double base = h * numberOr(o, "minHS", kMinHS);
+    const double length = base + (h * numberOr(o, "maxHS", kMaxHS) - base) * q;
+
+    // The lean reads the light's x only: the scenes' lights were placed for this look.
+    double theta = std::atan2(record["x"].toNumber() - a.x(), -a.superY());
+    if (std::abs(theta) < kLeastLean) theta = theta >= 0 ? kLeastLean : -kLeastLean;
+    const bool lp = o["lp"].truthy();
+    image.setSkewX(lp ? theta : -theta);
+    shadow.set("srcH", lp ? -length : length);
+    setShownHeight(image, shadowHeight(o, shadow));
+    if (!image.parent() && world.shadowSp) world.shadowSp->addChild(Ref<Image>(&image));
+    const double jump = a.jumpY();
+    image.setPosition(a.x(), lp ? a.y() + jump : a.y() - jump * q);
 }
 
 void ShadowLogic::pickCycle(const Value& o, const Value& shadow) const {
@@ -206,13 +234,10 @@ void ShadowLogic::advanceTime(double) {
     if (!world || !world->lightShadowV.isList()) return;
     const std::string key = shadowKey(*actor_);
     const Key name(key);
-    const double ax = actor_->x();
-    const double ay = actor_->superY();
     for (const Value& record : world->lightShadowV.items()) {
         const Value o = record["o"];
         if (!o["visible"].truthy() || o["ums"].truthy() || !record["sd"].isRecord()) continue;
-        const double d = std::hypot(ax - record["x"].toNumber(), ay - record["y"].toNumber());
-        if (!(d < record["lr"].toNumber())) continue;
+        if (!(distanceTo(record) < record["lr"].toNumber())) continue;
         const Value shadow = record["sd"][name];
         if (!shadow.isRecord() || shadow["currH"].isAbsent()) continue;
         flickerShadow(o, shadow);
