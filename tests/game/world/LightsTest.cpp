@@ -256,5 +256,36 @@ TEST_F(LightsTest, PersonsThatOutliveTheTintMaskNoLongerHoldIt) {
     EXPECT_EQ(Census::count("StageLight3"), 0) << "no listener left on a person keeps the mask alive";
 }
 
+TEST_F(LightsTest, AnEraseLightThatBecomesALightItselfDropsItsCopy) {
+    world->dispose();
+    makeWorld("灯光展示_灯市");
+    const auto lamp = make<ZClip>(world->libObj, "灯柱");
+    world->floorSp->addChild(lamp);
+    const auto glow = make<ZClip>(world->libObj, "灯柱光晕");
+    glow->name = "擦除光_试";
+    glow->setPosition(0, -240);
+    lamp->addChild(glow);
+    const auto named = [&] {
+        std::vector<Ref<DisplayObject>> lights;
+        for (const Value& record : world->lightV) {
+            const auto d = record["d"].as<DisplayObject>();
+            if (d->name == "擦除光_试") lights.push_back(d);
+        }
+        return lights;
+    };
+
+    // The lamp's timeline would move the glow about: a copy stands in for it.
+    make<Announcer>()->nameListener(glow);
+    const auto stoodIn = named();
+    ASSERT_EQ(stoodIn.size(), 1u);
+    EXPECT_NE(stoodIn[0], glow);
+
+    // As a scene layer does with a light of its own library: it takes the glow out and registers it.
+    world->addLight(glow, lamp);
+    lamp->removeChild(glow);
+    EXPECT_THAT(named(), testing::ElementsAre(glow)) << "one glow, not two";
+    EXPECT_TRUE(stoodIn[0]->isDisposed());
+}
+
 }  // namespace
 }  // namespace quorin::test

@@ -42,10 +42,11 @@ struct ZWorld::Lights : WorldFacet {
     using WorldFacet::WorldFacet;
 
     void lightClipGone(const Event& event);
+    void dropCopyOf(const DisplayObject& source);
     Ref<ZClip> standAloneCopy(const Ref<ZClip>& source);
 
     /// The erase light of an animated clip, and the copy that stands in for it.
-    std::unordered_map<Object*, Ref<ZClip>> lightCatch;
+    std::unordered_map<const Object*, Ref<ZClip>> lightCatch;
     std::vector<Ref<DisplayObject>> catchKeys;
 };
 
@@ -99,6 +100,8 @@ Value ZWorld::addLight(const Ref<DisplayObject>& d, const Ref<Sprite>& p, const 
         return record;
     }
 
+    // A display that is a light in its own right no longer needs the copy that stood in for it.
+    if (lights_.isMade()) lights_->dropCopyOf(*d);
     const Value record = Value::record({{"d", d},
                                         {"p", p},
                                         {"p1", pointRecord(d->x(), d->y())},
@@ -118,11 +121,16 @@ void ZWorld::Lights::lightClipGone(const Event& event) {
     const auto clip = Ref<ZClip>(dynamic_cast<ZClip*>(event.currentTarget.get()));
     if (!clip) return;
     world.removeLight(clip);
-    const auto found = lightCatch.find(clip.get());
+    dropCopyOf(*clip);
+}
+
+void ZWorld::Lights::dropCopyOf(const DisplayObject& source) {
+    const auto found = lightCatch.find(&source);
     if (found == lightCatch.end()) return;
     const auto copy = found->second;
     lightCatch.erase(found);
-    std::erase(catchKeys, Ref<DisplayObject>(clip));
+    std::erase_if(catchKeys, [&](const Ref<DisplayObject>& key) { return key.get() == &source; });
+    // Its record goes with it.
     if (copy) copy->dispose();
 }
 
