@@ -1,0 +1,225 @@
+#include "kiv/kit/Screen.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "game/ui/ZUI.h"
+#include "kiv/UIUtil.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/gpu/RenderTexture.h"
+#include "platform/gpu/filters/BlurFilter.h"
+#include "platform/time/Timer.h"
+#include "platform/tween/Tween.h"
+#include "runtime/Guard.h"
+#include "tooles/Log.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Display.h"
+#include "tooles/util/Instances.h"
+#include "tooles/util/Lifecycle.h"
+#include "tooles/util/Pause.h"
+#include "tooles/util/Stage.h"
+#include "tooles/util/State.h"
+
+namespace quorin::kit {
+namespace {
+
+constexpr double kSlideSeconds = 0.6;
+constexpr double kFadeSeconds = 0.5;
+constexpr double kBlurSeconds = 0.6;
+constexpr double kFullBlur = 10;
+
+}  // namespace
+
+bool Screen::open(const ScreenLook& look) {
+    if (isShowing_ || isDispose_) return false;
+    isShowing_ = true;
+    look_ = look;
+    if (look_.isRegistered) UIUtil::showUICatch(Value(this));
+    if (look_.isSceneBound) Util::addTurnStageDispose(Value(this));
+    ZAssetManager::load(look_.layout + ".zmc", "ui", bind(&Screen::loadRet));
+    return true;
+}
+
+void Screen::loadRet(const Value& libObj) {
+    if (isDispose_) return;
+    if (libObj.isAbsent()) return failed("the layout did not load");
+
+    const bool isBuilt = guard(fmt::format("{}Err:", name()), [&] {
+        ui_ = make<ZUI>(libObj);
+        ui_->setTouchable(true);
+        build();
+    });
+    if (!isBuilt) return failed("the layout lacks what the screen needs");
+    if (isDispose_) return;
+    if (look_.isModal) holdPause(true);
+    if (look_.isFullScreen) coverStage();
+    placeMask();
+    addChild(ui_);
+    Util::root()->addChild(Ref<DisplayObject>(this));
+    enter();
+}
+
+void Screen::failed(std::string_view why) {
+    Log::debug(fmt::format("{}: {}; the screen closes", name(), why), Log::ERROR);
+    sendClose();
+    dispose();
+}
+
+void Screen::placeMask() {
+    if (look_.maskAlpha < 0) return;
+    mask_ = addNew<Quad>(Util::stageW, Util::stageH, look_.maskColor);
+    mask_->setTouchable(true);
+    if (look_.maskFadeSeconds <= 0) return mask_->setAlpha(look_.maskAlpha);
+    mask_->setAlpha(0);
+    maskTween_ = Tween::to(Value(mask_), look_.maskFadeSeconds, {{"alpha", look_.maskAlpha}});
+}
+
+void Screen::coverStage() {
+    const auto root = Util::root();
+    const auto texture = make<RenderTexture>(Util::stageW, Util::stageH);
+    texture->draw(root);
+    for (const auto& child : root->children()) child->setVisible(false);
+    backdrop_.hidesRoot = true;
+    backdrop_.picture = addNew<Image>(texture);
+    backdrop_.blur = make<BlurFilter>(0, 0);
+    backdrop_.picture->setFilter(backdrop_.blur);
+    backdrop_.tween =
+        Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", kFullBlur}, {"blurY", kFullBlur}});
+}
+
+void Screen::uncoverStage() {
+    if (!std::exchange(backdrop_.hidesRoot, false)) return;
+    for (const auto& child : Util::root()->children()) child->setVisible(true);
+}
+
+Point Screen::restingPlace() const {
+    if (!ui_ || ui_->hasDesignSize()) return {0, 0};
+    return {std::floor((Util::stageW - ui_->contentW()) / 2),
+            std::floor((Util::stageH - ui_->contentH()) / 2)};
+}
+
+void Screen::enter() {
+    const Point place = restingPlace();
+    ui_->setX(place.x);
+    switch (look_.entry) {
+        case Entry::slide:
+            ui_->setY(-ui_->contentH());
+            ui_->setAlpha(0);
+            tween_ = Tween::to(Value(ui_), kSlideSeconds, {{"y", place.y}, {"alpha", 1}},
+                               {.transition = "easeOutBack"});
+            break;
+        case Entry::fade:
+            ui_->setY(place.y);
+            ui_->setAlpha(0);
+            tween_ = Tween::to(Value(ui_), kFadeSeconds, {{"alpha", 1}});
+            break;
+        case Entry::none: ui_->setY(place.y); break;
+    }
+}
+
+void Screen::close() {
+    if (isDispose_ || isClosing_) return;
+    isClosing_ = true;
+    holdPause(false);
+    sendClose();
+    if (!ui_ || look_.entry == Entry::none) return dispose();
+    leave();
+}
+
+void Screen::leave() {
+    setTouchable(false);
+    Tween::cancel(tween_);
+    Tween::cancel(maskTween_);
+    const auto done = bind(&Screen::dispose);
+    if (look_.entry == Entry::slide) {
+        tween_ = Tween::to(Value(ui_), kSlideSeconds, {{"y", -ui_->contentH()}, {"alpha", 0}},
+                           {.transition = "easeInBack", .onComplete = done});
+    } else {
+        tween_ = Tween::to(Value(ui_), kFadeSeconds, {{"alpha", 0}}, {.onComplete = done});
+    }
+    if (mask_) maskTween_ = Tween::to(Value(mask_), kSlideSeconds, {{"alpha", 0}});
+    if (backdrop_.picture) {
+        Tween::cancel(backdrop_.tween);
+        backdrop_.tween = Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", 0}, {"blurY", 0}});
+        uncoverStage();
+    }
+}
+
+void Screen::holdPause(bool isHeld) {
+    if (holdsPause_ == isHeld) return;
+    holdsPause_ = isHeld;
+    Util::pauseAll(isHeld, Value(this));
+    if (isHeld && look_.runsOwnTimers) Util::setIsPauseing(false);
+}
+
+void Screen::sendClose() {
+    if (!look_.sendsClose || std::exchange(hasSentClose_, true)) return;
+    dispatchEventWith(Util::EVENT_CLOSE);
+}
+
+void Screen::listen(const Ref<EventDispatcher>& from, Key type, const Function& listener) {
+    if (!from) return;
+    from->addEventListener(type, listener);
+    listening_.push_back({from, type, listener});
+}
+
+// The coalesced redraw.
+
+void Screen::flush(double delay) {
+    clearFlush();
+    if (isDispose_) return;
+    if (!(delay > 0)) return refresh();
+    const auto run = bind(&Screen::runFlush);
+    flushTimer_ = look_.refreshClock == Clock::wall ? Timer::setTimeout(run, delay)
+                                                    : ZSetTimeout::setTimeout(run, delay);
+}
+
+void Screen::flushLater() {
+    flush(kRefreshMs);
+}
+
+void Screen::runFlush() {
+    flushTimer_ = 0;
+    if (isDispose_ || isClosing_ || !ui_) return;
+    guard(fmt::format("{}FlushErr:", name()), [&] { refresh(); });
+}
+
+void Screen::clearFlush() {
+    if (!flushTimer_) return;
+    if (look_.refreshClock == Clock::wall) {
+        Timer::clear(flushTimer_);
+    } else {
+        ZSetTimeout::clearTimeout(flushTimer_);
+    }
+    flushTimer_ = 0;
+}
+
+void Screen::dispose() {
+    if (isDispose_) return;
+    isDispose_ = true;
+    const Ref<Screen> self = this;
+    holdPause(false);
+    // Whoever waits on the screen goes on, however it went.
+    sendClose();
+    clearFlush();
+    Tween::cancel(tween_);
+    Tween::cancel(maskTween_);
+    Tween::cancel(backdrop_.tween);
+    uncoverStage();
+    for (const auto& each : std::exchange(listening_, {}))
+        each.from->removeEventListener(each.type, each.listener);
+    UIUtil::removeUICatch(Value(this));
+    if (look_.isSceneBound) Util::removeTurnStageDispose(Value(this));
+    if (const auto picture = std::exchange(backdrop_.picture, nullptr)) picture->texture()->dispose();
+    Util::disposeDisplay(std::exchange(ui_, nullptr));
+    Util::disposeDisplay(std::exchange(mask_, nullptr));
+    removeFromParent();
+    isShowing_ = false;
+    forget();
+    Sprite::dispose();
+}
+
+}  // namespace quorin::kit

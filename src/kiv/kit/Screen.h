@@ -1,0 +1,156 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Sprite.h"
+
+namespace quorin {
+
+class BlurFilter;
+class Event;
+class EventDispatcher;
+class Image;
+class Quad;
+class Tween;
+class ZUI;
+
+namespace kit {
+
+/// How a screen arrives and leaves.
+enum class Entry {
+    /// From above the stage to its place over 0.6 s, "easeOutBack" in and "easeInBack" out.
+    slide,
+    /// Alpha from 0 to 1 over 0.5 s, back to 0 when it goes.
+    fade,
+    /// Shown at its place at once, and gone at once.
+    none,
+};
+
+/// The clock of a screen's coalesced refresh.
+enum class Clock {
+    /// Runs on while the game is paused.
+    wall,
+    /// Stands still during a pause.
+    game,
+};
+
+/// What a screen says of itself once; `Screen::open` follows it.
+struct ScreenLook {
+    /// The layout library in the folder "ui", without ".zmc".
+    std::string layout;
+    /// The touch-blocking quad of the stage's size behind the screen; below 0 there is none.
+    double maskAlpha = -1;
+    uint32_t maskColor = 0x000000;
+    /// The quad fades to its alpha over this time; 0 shows it at once.
+    double maskFadeSeconds = 0;
+    /// Freezes the world while the screen is open.
+    bool isModal = false;
+    /// With `isModal`: the world stays frozen, but the screen's own loads and timers run.
+    bool runsOwnTimers = true;
+    Entry entry = Entry::slide;
+    /// Dispatches "close" when the screen closes, or goes in any other way, once.
+    bool sendsClose = true;
+    /// Stands in the screen registry, which fades it during a story and lets it go by UI type.
+    bool isRegistered = true;
+    /// Disposed at the next scene change.
+    bool isSceneBound = false;
+    /// Takes the whole stage: the root is drawn into a picture under a growing blur, and its other children
+    /// are hidden until the screen closes or goes.
+    bool isFullScreen = false;
+    Clock refreshClock = Clock::wall;
+};
+
+/// The life cycle that the plugin's screens share: it loads the screen's layout, builds it as a `ZUI`
+/// behind a touch-blocking quad, holds the world's pause while it is modal, coalesces redraws, slides out on
+/// `close` and takes everything down on `dispose`, which any order of calls may reach more than once.
+///
+///     Ref<UISetup> UISetup::getInstance() { return Util::managedInstance(instance); }
+///     Value UISetup::show() { open({.layout = "UISetup", .maskAlpha = 0.6, .isModal = true}); return this; }
+///     void UISetup::build() { ui()->onClick("close_btn_弹动", bind(&UISetup::close)); }
+///     void UISetup::forget() { Util::releaseInstance(instance, this); }
+///
+/// A layout that does not load, or a `build` that throws, is logged; the screen then sends "close" (when it
+/// does) and disposes itself, so that whatever waits on it goes on.
+class Screen : public Sprite {
+public:
+    /// The screen's own delay of a coalesced redraw.
+    static constexpr double kRefreshMs = 100;
+
+    /// Gives up the pause hold, stops taking touches and leaves; the end of the leaving disposes the screen.
+    /// Before the layout has come, the screen goes at once.
+    virtual void close();
+    void dispose() override;
+
+    /// From `open` until the screen has gone.
+    bool isShowing() const { return isShowing_; }
+    bool isDispose() const { return isDispose_; }
+    /// Null until the layout has been built.
+    const Ref<ZUI>& ui() const { return ui_; }
+    /// Redraws once, `delay` ms after the last of a burst of calls; 0 redraws at once.
+    void flush(double delay = kRefreshMs);
+    /// A data event's handler: it redraws after the screen's delay.
+    void flushLater();
+
+protected:
+    /// Keeps the look and starts loading the layout; nothing while the screen is showing already.
+    /// False when it was showing, or has gone.
+    bool open(const ScreenLook& look);
+    /// Binds the children of `ui()`. What it throws counts as a layout that failed.
+    virtual void build() = 0;
+    /// The redraw that `flush` coalesces.
+    virtual void refresh() {}
+    /// Clears the class's static `instance`; called once by `dispose`.
+    virtual void forget() = 0;
+    /// Said to the log when the layout fails, before the screen goes.
+    virtual std::string name() const { return look_.layout; }
+
+    /// A listener that `dispose` removes again.
+    void listen(const Ref<EventDispatcher>& from, Key type, const Function& listener);
+    /// Where the layout stands once it has arrived: centred, or at (0, 0) for a layout with a design size.
+    Point restingPlace() const;
+    const ScreenLook& look() const { return look_; }
+
+private:
+    struct Listening {
+        Ref<EventDispatcher> from;
+        Key type;
+        Function listener;
+    };
+    /// The picture of the stage under a full-screen window.
+    struct Backdrop {
+        Ref<Image> picture;
+        Ref<BlurFilter> blur;
+        Ref<Tween> tween;
+        bool hidesRoot = false;
+    };
+
+    void loadRet(const Value& libObj);
+    void failed(std::string_view why);
+    void placeMask();
+    void coverStage();
+    void uncoverStage();
+    void enter();
+    void leave();
+    void holdPause(bool isHeld);
+    void sendClose();
+    void runFlush();
+    void clearFlush();
+
+    ScreenLook look_;
+    bool isShowing_ = false;
+    bool isDispose_ = false;
+    bool isClosing_ = false;
+    bool holdsPause_ = false;
+    bool hasSentClose_ = false;
+    Ref<ZUI> ui_;
+    Ref<Quad> mask_;
+    Ref<Tween> tween_;
+    Ref<Tween> maskTween_;
+    Backdrop backdrop_;
+    int flushTimer_ = 0;
+    std::vector<Listening> listening_;
+};
+
+}  // namespace kit
+}  // namespace quorin
