@@ -9,6 +9,7 @@
 #include "runtime/Guard.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/Lifecycle.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 
@@ -38,6 +39,7 @@ constexpr double kBodyUnderPlate = 0.8;
 
 void TalkBubble::construct(bool isShowCorner) {
     isShowCorner_ = isShowCorner;
+    Util::addTurnStageDispose(Value(this));
 }
 
 void TalkBubble::showText(std::string_view text, double maxW, const MaybeText& name, int direction,
@@ -163,6 +165,9 @@ void TalkBubble::moveX(double num, double corsorX) {
 }
 
 void TalkBubble::dispose() {
+    if (isDisposed()) return;
+    Util::removeTurnStageDispose(Value(this));
+    removeFromParent();
     showFin_ = nullptr;
     tf_ = nullptr;
     nameTf_ = nullptr;

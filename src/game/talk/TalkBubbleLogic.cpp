@@ -85,7 +85,8 @@ void TalkBubbleLogic::talkBubble(std::string_view cont, double maxW, const Maybe
     ZSetTimeout::clearTimeout(std::exchange(hideTimer_, 0));
     if (!std::isnan(autoHiddenTime))
         hideTimer_ = ZSetTimeout::setTimeout(bind(&TalkBubbleLogic::hidden), autoHiddenTime);
-    if (!bubble_) bubble_ = makeBubble();
+    // A scene change disposes every bubble; a speaker that outlives it gets a new one.
+    if (!bubble_ || bubble_->isDisposed()) bubble_ = makeBubble();
     // A bubble that gave way to itself stays marked hiding until its next line, so that the same text
     // asked for again shows again.
     bubble_->showText(cont, maxW, name, side, bind(&TalkBubbleLogic::showTalkFin));

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "support/engine/Actors.h"
 #include "support/engine/SampleContent.h"
+#include "tooles/util/Lifecycle.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
 
@@ -61,6 +62,16 @@ TEST_F(TalkBubbleTest, ABubbleHiddenBeforeItsLibraryCameNeverShowsAndLeavesItsAc
     a->talkBubble("我来说。", 400, {}, false);
     advance(1500);
     EXPECT_TRUE(isOnShow(a));
+}
+
+TEST_F(TalkBubbleTest, ASceneChangeTakesAwayABubbleThatItsUserPlacedItself) {
+    const auto caption = make<TalkBubble>(false);
+    caption->showText("画外音。", 400);
+    Util::root()->addChild(caption);
+    advance(500);
+    Util::turnStage();
+    EXPECT_TRUE(caption->isDisposed());
+    EXPECT_FALSE(caption->parent());
 }
 
 TEST_F(TalkBubbleTest, ABubbleWithATimeHidesAfterItOfGameTime) {
