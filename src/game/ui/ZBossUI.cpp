@@ -273,54 +273,61 @@ void ZBossUI::loadRet(const Value& libObj) {
 }
 
 void ZBossUI::layout() {
+    dropGoneBosses();
     if (entries_.empty()) return;
-    for (size_t i = entries_.size(); i-- > 0;) {
-        if (entries_[i].bp->isDisposed()) {
-            listenTo(entries_[i].bp, false);
-            if (entries_[i].bar) entries_[i].bar->dispose();
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-    const double n = static_cast<double>(entries_.size());
-    if (n == 0) return;
-    const auto hero = RoleInfo::getInstance()->user();
-    const double share = hero && !hero->isDisposed() ? kShareWithHero : kShareAlone;
-    double w = share * Util::stageW / n;
-    double stepGap = 0;
-    double x = 0;
-    const auto spacing = [&] {
-        w = std::min(w, maxWidth_);
-        const double gap = (Util::stageW - w * n) / (n + 1);
-        stepGap = static_cast<double>(static_cast<int64_t>(std::trunc(gap)) >> 1);
-        x = gap - kFirstXShift * Util::powerScale;
-    };
-    if (!std::isnan(maxWidth_)) spacing();
-
+    Row row = rowFor(entries_.size());
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
         if (!entry->bar) {
             entry->bar = make<BossUIDisplay>();
             if (std::isnan(maxWidth_)) {
                 maxWidth_ = entry->bar->naturalWidth() / 2;
-                spacing();
+                row = rowFor(entries_.size());
             }
             entry->bar->setBp(entry->bp);
-            entry->bar->setWidth(w);
-            entry->bar->setX(x);
+            entry->bar->setWidth(row.w);
+            entry->bar->setX(row.x);
             entry->bar->setAlpha(0);
             entry->bar->setY(Util::stageH);
             addChild(entry->bar);
         } else {
             Tween::cancel(entry->tween);
         }
-        const auto bar = entry->bar;
-        entry->tween = Tween::to(Value(bar), kSlideSeconds,
-                                 {{"width", w},
-                                  {"alpha", 1.0},
-                                  {"x", x},
-                                  {"y", Util::stageH - bar->height() - kBottomMargin * Util::powerScale}},
-                                 {.transition = "easeOut", .onComplete = [bar] { bar->flush(); }});
-        x += w + stepGap;
+        slideIn(*entry, row);
+        row.x += row.w + row.stepGap;
     }
+}
+
+void ZBossUI::dropGoneBosses() {
+    for (size_t i = entries_.size(); i-- > 0;) {
+        if (!entries_[i].bp->isDisposed()) continue;
+        listenTo(entries_[i].bp, false);
+        if (entries_[i].bar) entries_[i].bar->dispose();
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+ZBossUI::Row ZBossUI::rowFor(size_t count) const {
+    const double n = static_cast<double>(count);
+    const auto hero = RoleInfo::getInstance()->user();
+    const double share = hero && !hero->isDisposed() ? kShareWithHero : kShareAlone;
+    Row row{.w = share * Util::stageW / n};
+    // Until the first bar tells its size, the bars are only sized.
+    if (std::isnan(maxWidth_)) return row;
+    row.w = std::min(row.w, maxWidth_);
+    const double gap = (Util::stageW - row.w * n) / (n + 1);
+    row.stepGap = toInt(gap) >> 1;
+    row.x = gap - kFirstXShift * Util::powerScale;
+    return row;
+}
+
+void ZBossUI::slideIn(Entry& entry, const Row& row) {
+    const auto bar = entry.bar;
+    entry.tween = Tween::to(Value(bar), kSlideSeconds,
+                            {{"width", row.w},
+                             {"alpha", 1.0},
+                             {"x", row.x},
+                             {"y", Util::stageH - bar->height() - kBottomMargin * Util::powerScale}},
+                            {.transition = "easeOut", .onComplete = [bar] { bar->flush(); }});
 }
 
 void ZBossUI::uiTypeHandle() {

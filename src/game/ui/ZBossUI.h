@@ -88,8 +88,18 @@ private:
         Ref<Tween> tween;
     };
 
+    /// Where the bars of a row stand: their width, the first one's x and the step between them.
+    struct Row {
+        double w = 0;
+        double x = 0;
+        double stepGap = 0;
+    };
+
     void loadRet(const Value& libObj);
     void layout();
+    void dropGoneBosses();
+    Row rowFor(size_t count) const;
+    static void slideIn(Entry& entry, const Row& row);
     void uiTypeHandle();
     void bossGoneHandle(const Event& event);
     void groupHandle(const Event& event);

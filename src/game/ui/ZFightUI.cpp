@@ -78,6 +78,11 @@ constexpr int kItemSlots = 4;
 constexpr int kDefaultFightNum = 3;
 constexpr std::string_view kFightUIType = "5";
 
+/// The parts of an item button that it may lack.
+void showIfThere(const Ref<ZClip>& button, std::string_view name, bool visible) {
+    if (const auto part = findChild(button, name)) part->setVisible(visible);
+}
+
 std::string twoDigits(double value) {
     return Util::formatNumToString(toInt(value));
 }
@@ -354,8 +359,8 @@ void ZFightUI::flushItems() {
 void ZFightUI::showItemButton(ItemButton& item, int count) {
     const auto& button = item.button;
     button->setVisible(true);
-    if (const auto ready = findChild(button, "技能出现")) ready->setVisible(false);
-    if (const auto time = findChild(button, "time_txt")) time->setVisible(false);
+    showIfThere(button, "技能出现", false);
+    showIfThere(button, "time_txt", false);
     setChildText(button, "num_txt", "X" + std::to_string(count));
     if (!item.dl) {
         const std::string id = item.slot["itemId"].str();
@@ -384,36 +389,29 @@ void ZFightUI::showItemCD(const Value& id) {
         if (item.slot["itemId"] == id) shown = &item;
     if (!shown) return;
 
-    const auto& button = shown->button;
-    const auto idle = findChild<ZClip>(button, "动画");
-    const auto time = findChild<ZTextField>(button, "time_txt");
-    const auto count = findChild(button, "num_txt");
-    const auto removeSweep = [&] {
-        if (shown->qs) Util::disposeDisplay(std::exchange(shown->qs, nullptr));
-    };
     const Value entry = cdTimeObj.isRecord() ? cdTimeObj.opt(Key(id.str())) : Value();
     if (entry.isAbsent()) {
-        removeSweep();
-        if (idle) {
-            idle->setVisible(true);
-            idle->play();
-        }
+        removeItemSweep(*shown);
+        playItemIdle(shown->button);
         return;
     }
     const double left = entry["cd"].toNumber();
-    if (left <= 0) {
-        removeSweep();
-        if (time) time->setVisible(false);
-        if (count) count->setVisible(true);
-        if (const auto ready = findChild<ZClip>(button, "技能出现")) playReadyEffect(ready);
-        if (idle) {
-            idle->setVisible(true);
-            idle->play();
-        }
-        cdTimeObj.remove(Key(id.str()));
+    if (left > 0) {
+        showItemCooling(*shown, left, entry["mcd"].toNumber());
         return;
     }
-    if (idle) idle->setVisible(false);
+    removeItemSweep(*shown);
+    showIfThere(shown->button, "time_txt", false);
+    showIfThere(shown->button, "num_txt", true);
+    if (const auto ready = findChild<ZClip>(shown->button, "技能出现")) playReadyEffect(ready);
+    playItemIdle(shown->button);
+    cdTimeObj.remove(Key(id.str()));
+}
+
+void ZFightUI::showItemCooling(ItemButton& item, double left, double full) {
+    const auto& button = item.button;
+    const auto time = findChild<ZTextField>(button, "time_txt");
+    showIfThere(button, "动画", false);
     if (time) {
         if (left >= 1000) {
             time->setText(std::to_string(toInt(std::floor(left / 1000))) + "秒");
@@ -423,18 +421,29 @@ void ZFightUI::showItemCD(const Value& id) {
         }
         time->setVisible(true);
     }
-    if (count) count->setVisible(false);
-    if (!shown->qs) {
+    showIfThere(button, "num_txt", false);
+    if (!item.qs) {
         if (const auto bg = findChild(button, "bg")) {
-            shown->qs = makeSweep(bg);
-            if (shown->qs) {
-                shown->qs->name = "qs";
-                button->addChildAt(shown->qs, button->getChildIndex(bg) + 1);
+            item.qs = makeSweep(bg);
+            if (item.qs) {
+                item.qs->name = "qs";
+                button->addChildAt(item.qs, button->getChildIndex(bg) + 1);
                 if (time) button->addChild(time);
             }
         }
     }
-    if (shown->qs) shown->qs->setRatio(left / entry["mcd"].toNumber());
+    if (item.qs) item.qs->setRatio(left / full);
+}
+
+void ZFightUI::removeItemSweep(ItemButton& item) {
+    if (item.qs) Util::disposeDisplay(std::exchange(item.qs, nullptr));
+}
+
+void ZFightUI::playItemIdle(const Ref<ZClip>& button) {
+    if (const auto idle = findChild<ZClip>(button, "动画")) {
+        idle->setVisible(true);
+        idle->play();
+    }
 }
 
 // Touches.

@@ -137,6 +137,9 @@ private:
     bool isUsableSlot(const Value& slot, int& count);
     void showItemButton(ItemButton& item, int count);
     void showItemCD(const Value& id);
+    void showItemCooling(ItemButton& item, double left, double full);
+    static void removeItemSweep(ItemButton& item);
+    static void playItemIdle(const Ref<ZClip>& button);
     void updateClock(double time);
 
     Ref<Sprite> rootSP_;
