@@ -662,7 +662,7 @@ void ZFightUI::dispose() {
     shanbi = nullptr;
     gongji = nullptr;
     showItemIco_.clear();
-    if (instance == this) instance = nullptr;
+    Util::releaseInstance(instance, this);
     Sprite::dispose();
 }
 

@@ -20,6 +20,7 @@
 #include "support/Pixels.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Instances.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "tooles/util/UIType.h"
@@ -75,6 +76,7 @@ TEST_F(FightUITest, TheGameMakesTheSecondHudAndLaysItJustUnderTheTouchLayer) {
     EXPECT_EQ(hud->rootSP()->alpha(), 0);
     hero->dispose();
     EXPECT_FALSE(ZFightUI::instance) << "it goes with its fighter";
+    for (const auto& kept : Util::instanceManage) EXPECT_NE(kept.get(), hud.get()) << "and is not kept";
 }
 
 TEST_F(FightUITest, ButtonsPressTheFightersKeysAndClaimTheirTouches) {
