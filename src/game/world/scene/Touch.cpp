@@ -58,7 +58,11 @@ struct ZWorld::Touch : WorldFacet {
     void onLeaveStage(const Event& event);
     bool tryRegistrations(Point p, Point gp, bool isTouch);
     /// For a touch: 1 entered, 0 passed over, -1 ends the routing.
-    int touchEntry(const Value& entry, Point gp);
+    int touchEntry(const Value& entry, Point gp) const;
+    /// The entry that a touch at `gp` enters, or nothing.
+    Value touchedEntry(Point gp) const;
+    /// The open entry whose middle is nearest `x`, for the up and down keys.
+    Value nearestEntry(double x) const;
     /// Its area is on, enabled and stood in.
     bool isOpen(const Value& entry) const;
     Ref<BasicPerson> mainFollower() const;
@@ -92,42 +96,47 @@ bool ZWorld::setTouchPoint(Point p, Point gp, int checkType, bool isTouch) {
 
     if (const auto follower = facet.mainFollower()) follower->checkWordIco();
     if (facet.touchAreaArr.empty() || !isTouchEventIn) return false;
+    const Value entered = isTouch ? facet.touchedEntry(gp) : facet.nearestEntry(p.x);
+    if (entered.isAbsent()) return false;
+    dispatchEventWith(EVENT_IN, false, entered["name"]);
+    return true;
+}
 
-    Value nearest;
-    double nearestDistance = kNaN;
-    for (int i = static_cast<int>(facet.touchAreaArr.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(facet.touchAreaArr.size())) continue;
-        const Value entry = facet.touchAreaArr[i];
-        if (!isTouch && !facet.isOpen(entry)) continue;
-        if (isTouch) {
-            int result = 0;
-            try {
-                if (!facet.isOpen(entry)) continue;
-                result = facet.touchEntry(entry, gp);
-            } catch (const std::exception& error) {
-                // A failed test enters nothing: the area is passed over.
-                Log::debug(std::string("ZWorldTouchErr:") + error.what(), Log::ERROR);
-                continue;
-            }
-            if (result == 1) {
-                dispatchEventWith(EVENT_IN, false, entry["name"]);
-                return true;
-            }
-            if (result < 0) return false;
+// The latest entry first. A touch above or below an icon that it meets sideways ends the search.
+Value ZWorld::Touch::touchedEntry(Point gp) const {
+    for (int i = static_cast<int>(touchAreaArr.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(touchAreaArr.size())) continue;
+        const Value entry = touchAreaArr[i];
+        int result = 0;
+        try {
+            if (!isOpen(entry)) continue;
+            result = touchEntry(entry, gp);
+        } catch (const std::exception& error) {
+            // A failed test enters nothing: the area is passed over.
+            Log::debug(std::string("ZWorldTouchErr:") + error.what(), Log::ERROR);
             continue;
         }
+        if (result == 1) return entry;
+        if (result < 0) return {};
+    }
+    return {};
+}
+
+// On a tie the entry met first, the later one, stays.
+Value ZWorld::Touch::nearestEntry(double x) const {
+    Value nearest;
+    double nearestDistance = kNaN;
+    for (int i = static_cast<int>(touchAreaArr.size()) - 1; i >= 0; --i) {
+        const Value entry = touchAreaArr[i];
+        if (!isOpen(entry)) continue;
         const double centre = entry["x"].toNumber() + std::trunc(entry["w"].toNumber() / 2);
-        const double distance = std::trunc(std::abs(centre - p.x));
+        const double distance = std::trunc(std::abs(centre - x));
         if (isNaN(nearestDistance) || distance < nearestDistance) {
             nearestDistance = distance;
             nearest = entry;
         }
     }
-    if (nearest.isPresent()) {
-        dispatchEventWith(EVENT_IN, false, nearest["name"]);
-        return true;
-    }
-    return false;
+    return nearest;
 }
 
 bool ZWorld::Touch::tryRegistrations(Point p, Point gp, bool isTouch) {
@@ -167,7 +176,7 @@ bool ZWorld::Touch::isOpen(const Value& entry) const {
     return !border.opt("disable").truthy() && entry["tobj"].opt("isIn").truthy();
 }
 
-int ZWorld::Touch::touchEntry(const Value& entry, Point gp) {
+int ZWorld::Touch::touchEntry(const Value& entry, Point gp) const {
     const Value area = entry["o"]["o"];
     const auto icon = area.opt("ico").as<DisplayObject>();
     if (icon) {
