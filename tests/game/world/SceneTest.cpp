@@ -169,6 +169,47 @@ TEST_F(SceneTest, ALedgeTakesAJumperWhereItIsShownAndLetsItDownAtItsEdge) {
     EXPECT_TRUE(back->currFloor.isAbsent()) << "a front-lane ledge serves no one on the back lane";
 }
 
+TEST_F(SceneTest, HidingAFloorsClipDropsItsRidersAndShowingItRestoresTheFloor) {
+    const auto floor = layerNamed(world->bgSp, "floor_机关");
+    const auto clip = floor->getChildAt(0).as<ZClip>();
+    const Value ledge = world->getAreaBorderObjectById("地面_界1_石台");
+    const auto hero = watchman(750);
+    hero->setJumpY(-200);
+    ASSERT_TRUE(advanceUntil([&] { return hero->jumpY() == 0; }, 5000));
+    ASSERT_TRUE(hero->currFloor.same(ledge));
+
+    clip->setVisible(false);
+    floor->updateX();
+    EXPECT_TRUE(ledge["disable"].truthy());
+    EXPECT_TRUE(hero->currFloor.isAbsent()) << "it fell through";
+    ASSERT_TRUE(advanceUntil([&] { return hero->jumpY() == 0; }, 5000));
+    EXPECT_EQ(hero->y(), world->line1);
+
+    clip->setVisible(true);
+    floor->updateX();
+    EXPECT_FALSE(ledge["disable"].truthy());
+    hero->setJumpY(-200);
+    EXPECT_TRUE(hero->currFloor.same(ledge)) << "the ledge takes a jumper again";
+}
+
+TEST_F(SceneTest, AWallThatArmsItselfStaysOffUntilTheCameraReachesItAndThenStaysOn) {
+    const auto floor = layerNamed(world->bgSp, "floor_机关");
+    const auto clip = floor->getChildAt(0).as<ZClip>();
+    floor->areaHandle(
+        clip,
+        Value::list({Value::record({{"id", "挨打_木栅"}, {"x", 2000}, {"y", 470}, {"w", 60}, {"h", 250}})}));
+    const Value fence = world->getAreaBorderObjectById("挨打_木栅");
+    world->updateFloor(nullptr);
+    EXPECT_TRUE(fence["disable"].truthy()) << "beyond the view";
+
+    world->cameraMoveToP(1920, kNaN, kNaN, 1, 0);
+    advanceFrames(2);
+    EXPECT_FALSE(fence["disable"].truthy());
+    world->cameraMoveToP(640, kNaN, kNaN, 1, 0);
+    advanceFrames(2);
+    EXPECT_FALSE(fence["disable"].truthy()) << "once on, it stays on";
+}
+
 TEST_F(SceneTest, AnActorOverThePitFallsAndDiesBelowTheWorld) {
     world->cameraMoveToP(1800, kNaN, kNaN, 1, 0);
     const auto foe = watchman(1600);
