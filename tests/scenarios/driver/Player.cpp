@@ -16,6 +16,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "scenarios/driver/Probe.h"
 #include "scenarios/driver/Words.h"
@@ -36,6 +37,14 @@ struct {
     /// The lines before this one have been waited for already.
     size_t unread = 0;
 } heard;
+
+/// What the game last handed to `Reply.keep`: a scenario passes that as a callback where it needs the answer,
+/// instead of a game method that would take the answer as state of its own.
+Value lastReply;
+
+const auto kReply = defineStatics("play.Reply")
+                        .staticFunction("keep", Function([](const Value& reply) { lastReply = reply; }))
+                        .staticField("last", &lastReply);
 
 void listen(std::string_view line, Severity severity) {
     heard.lines.emplace_back(line);
