@@ -219,7 +219,12 @@ public:
                 advance(120);
             }
         }
-        return done();
+        if (done()) return true;
+        const auto foe = nearestFoe();
+        ADD_FAILURE() << "the hero stood at x " << hero->x() << " in lane " << hero->line() << ", section "
+                      << world->currCameraLabel().str() << "; the nearest foe "
+                      << (foe ? fmt::format("at x {} in lane {}", foe->x(), foe->line()) : "none");
+        return false;
     }
 
     bool isSkillReady() const {
