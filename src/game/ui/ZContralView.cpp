@@ -201,6 +201,8 @@ void ZContralView::setVisible(bool visible) {
 void ZContralView::fadeTo(bool isVisible) {
     delayTimer_ = 0;
     if (isDisposed()) return;
+    // A pad asked for before it was attached to a control of type 2 stays hidden all the same.
+    if (zc && zc->type() == 2) isVisible = isRequestedVisible_ = false;
     setTouchable(isVisible);
     Tween::cancel(fade_);
     fade_ =

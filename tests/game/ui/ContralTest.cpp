@@ -288,6 +288,12 @@ TEST_F(ContralTest, AControlOfTypeTwoNeverShowsItsPad) {
     advance(1600);
     EXPECT_EQ(hero->zc->contralView()->alpha(), 0);
     EXPECT_FALSE(world->checkTouch);
+
+    // Nor does a pad that the settings build anew for it.
+    hero->zc->updateContralView(padLibrary());
+    advance(1600);
+    EXPECT_EQ(hero->zc->contralView()->alpha(), 0);
+    EXPECT_FALSE(hero->zc->contralView()->touchable());
 }
 
 }  // namespace
