@@ -13,9 +13,6 @@ class ZUI;
 /// which a tap copies.
 class UIShowZhanting : public Sprite {
 public:
-    static constexpr std::string_view kRoundModel = "RoundControl.zmc";
-    static constexpr std::string_view kButtonModel = "buttonControl.zmc";
-
     static Ref<UIShowZhanting> instance;
     static Ref<UIShowZhanting> getInstance();
 
@@ -34,11 +31,6 @@ public:
 private:
     void loadRet(const Value& libObj);
     void build(const Value& libObj);
-    void bindBox(std::string_view name);
-    void checkHandle(const Event& event);
-    void choosePad(int pad);
-    void padLoaded(const Value& libObj, const Value& model);
-    void copyUserId(const Event& event);
     void closeClick();
     void retreatClick();
     void closed();

@@ -4,6 +4,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/ZContralView.h"
 #include "game/ui/ZUI.h"
+#include "kiv/kit/PadChoice.h"
 #include "logic/stage/ParseMosterLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "platform/input/Clipboard.h"
@@ -65,7 +66,7 @@ TEST_F(PauseScreenTest, TheBoxesShowAndChangeTheSettings) {
     Util::setIsPlaySound(true);
     Util::setIsVibrate(false);
     ZContralView::setContralType(2);
-    ZContralView::setContralModel(std::string(UIShowZhanting::kRoundModel));
+    ZContralView::setContralModel(std::string(kit::kRoundModel));
     opened();
     EXPECT_TRUE(isChecked("sound_btnCB"));
     EXPECT_FALSE(isChecked("shake_btnCB"));
@@ -83,15 +84,15 @@ TEST_F(PauseScreenTest, TheBoxesShowAndChangeTheSettings) {
     press("roundCtrl_btnCB");
     EXPECT_FALSE(isChecked("roundCtrl_btnCB"));
     EXPECT_TRUE(isChecked("ctrl_btnCB")) << "clearing the round pad chooses the buttons";
-    EXPECT_EQ(ZContralView::contralModel(), UIShowZhanting::kButtonModel);
+    EXPECT_EQ(ZContralView::contralModel(), kit::kButtonModel);
     EXPECT_EQ(ZContralView::contralClass(), "com.velkor.quorin.ui.ButtonContral");
     press("roundCtrl_btnCB");
-    EXPECT_EQ(ZContralView::contralModel(), UIShowZhanting::kRoundModel);
+    EXPECT_EQ(ZContralView::contralModel(), kit::kRoundModel);
     press("roundCtrl_btnCB");
     press("roundCtrl_btnCB");
-    EXPECT_EQ(ZContralView::contralModel(), UIShowZhanting::kRoundModel);
+    EXPECT_EQ(ZContralView::contralModel(), kit::kRoundModel);
     advance(1000);
-    EXPECT_EQ(ZContralView::contralModel(), UIShowZhanting::kRoundModel) << "a slower load does not win";
+    EXPECT_EQ(ZContralView::contralModel(), kit::kRoundModel) << "a slower load does not win";
 }
 
 TEST_F(PauseScreenTest, ALayoutThatCannotBeBuiltLeavesTheGameRunning) {
