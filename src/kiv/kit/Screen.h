@@ -110,6 +110,8 @@ protected:
     /// Where the layout stands once it has arrived: centred, or at (0, 0) for a layout with a design size.
     Point restingPlace() const;
     const ScreenLook& look() const { return look_; }
+    /// Takes or gives up the screen's hold on the world's pause; `close` and `dispose` give it up.
+    void holdPause(bool isHeld);
 
 private:
     struct Listening {
@@ -132,7 +134,6 @@ private:
     void uncoverStage();
     void enter();
     void leave();
-    void holdPause(bool isHeld);
     void sendClose();
     void runFlush();
     void clearFlush();
