@@ -1,19 +1,65 @@
 #include "kiv/UIDirSelect.h"
 
-#include "runtime/Guard.h"
-#include "tooles/util/Instances.h"
+#include "game/ui/ZUI.h"
+#include "kiv/kit/PadChoice.h"
+#include "tooles/util/Sounds.h"
+#include "ui/ButtonLogic.h"
 
 namespace quorin {
+namespace {
+
+constexpr double kDimAlpha = 0.6;
+
+/// What the analytics hear of the first choice.
+Value firstChoiceRecord(int pad) {
+    return Value::record({{"初始操作设置", pad == 2 ? "按钮操作" : "圆盘操作"}});
+}
+
+}  // namespace
 
 Ref<UIDirSelect> UIDirSelect::instance;
 
 Ref<UIDirSelect> UIDirSelect::getInstance() {
-    return Util::managedInstance(instance);
+    // Bound to the scene, not to the restart list.
+    if (!instance) instance = make<UIDirSelect>();
+    return instance;
 }
 
 Value UIDirSelect::show() {
-    notBuilt("UIDirSelect::show");
-    return {};
+    if (isDispose()) return nullptr;
+    open({.layout = "UIDirectionSelect",
+          .maskAlpha = kDimAlpha,
+          .entry = kit::Entry::fade,
+          .isRegistered = false,
+          .isSceneBound = true});
+    return Value(this);
+}
+
+void UIDirSelect::build() {
+    // Without its buttons the dialog could never be left: such a layout fails.
+    ui()->child("内容/传统_btn_弹动")->addEventListener(ButtonLogic::EVENT_CLICK, Function([this] {
+                                                            choose(2);
+                                                        }));
+    ui()->child("内容/环形_btn_弹动")->addEventListener(ButtonLogic::EVENT_CLICK, Function([this] {
+                                                            choose(1);
+                                                        }));
+    Util::playSound("翻页");
+}
+
+void UIDirSelect::choose(int pad) {
+    if (isDispose()) return;
+    // The dialog closes once the pad has been rebuilt; a pad that does not load leaves it open.
+    if (!kit::choosePad(pad, firstChoiceRecord(pad), bind(&UIDirSelect::close))) close();
+}
+
+void UIDirSelect::close() {
+    if (isDispose()) return;
+    if (ui()) Util::playSound("翻页");
+    kit::Screen::close();
+}
+
+void UIDirSelect::forget() {
+    if (instance == this) instance = nullptr;
 }
 
 }  // namespace quorin

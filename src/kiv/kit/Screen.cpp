@@ -64,6 +64,7 @@ void Screen::loadRet(const Value& libObj) {
 
 void Screen::failed(std::string_view why) {
     Log::debug(fmt::format("{}: {}; the screen closes", name(), why), Log::ERROR);
+    guard(fmt::format("{}Err:", name()), [&] { gaveUp(); });
     sendClose();
     dispose();
 }
@@ -135,10 +136,13 @@ void Screen::leave() {
     Tween::cancel(maskTween_);
     const auto done = bind(&Screen::dispose);
     if (look_.entry == Entry::slide) {
-        tween_ = Tween::to(Value(ui_), kSlideSeconds, {{"y", -ui_->contentH()}, {"alpha", 0}},
-                           {.transition = "easeInBack", .onComplete = done});
+        const double away = restingPlace().y - look_.slideShare * ui_->contentH();
+        tween_ =
+            Tween::to(Value(ui_), kSlideSeconds, {{"y", away}, {"alpha", 0}},
+                      {.transition = "easeInBack", .onUpdate = bind(&Screen::stepped), .onComplete = done});
     } else {
-        tween_ = Tween::to(Value(ui_), kFadeSeconds, {{"alpha", 0}}, {.onComplete = done});
+        tween_ = Tween::to(Value(ui_), kFadeSeconds, {{"alpha", 0}},
+                           {.onUpdate = bind(&Screen::stepped), .onComplete = done});
     }
     if (mask_) maskTween_ = Tween::to(Value(mask_), kSlideSeconds, {{"alpha", 0}});
     if (backdrop_.picture) {

@@ -49,6 +49,9 @@ struct ScreenLook {
     /// With `isModal`: the world stays frozen, but the screen's own loads and timers run.
     bool runsOwnTimers = true;
     Entry entry = Entry::slide;
+    /// With `Entry::slide`: how far above its place the layout comes from and goes to, as a share of its
+    /// height.
+    double slideShare = 1;
     /// Dispatches "close" when the screen closes, or goes in any other way, once.
     bool sendsClose = true;
     /// Stands in the screen registry, which fades it during a story and lets it go by UI type.
@@ -104,6 +107,10 @@ protected:
     virtual void forget() = 0;
     /// Said to the log when the layout fails, before the screen goes.
     virtual std::string name() const { return look_.layout; }
+    /// After a failed layout has been logged, before the screen goes: whoever waits on it is told.
+    virtual void gaveUp() {}
+    /// At every step of the arriving and leaving tweens.
+    virtual void stepped() {}
 
     /// A listener that `dispose` removes again.
     void listen(const Ref<EventDispatcher>& from, Key type, const Function& listener);
