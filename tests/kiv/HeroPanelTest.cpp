@@ -136,6 +136,11 @@ TEST_F(HeroPanelTest, InTownAPartnerKeepsTheHealthItWasHitDownTo) {
         UIRoleInfo::instance->dispose();
         wolf->hp = 100;
     }
+    // A partner's panel made in town writes the health that it first shows too.
+    wolf->hp = 60;
+    UIRoleInfo::getInstance()->show();
+    advance(1200);
+    EXPECT_EQ(role->getSoul("b_wolf")["hp"], 60);
 }
 
 TEST_F(HeroPanelTest, InAFightThePanelSitsClearOfTheFightHud) {

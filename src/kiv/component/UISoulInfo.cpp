@@ -52,7 +52,8 @@ void UISoulInfo::construct(const Ref<BasicPerson>& fighter, const Ref<UIRoleInfo
     if (const auto hp = cont ? findChild(cont, "hp") : nullptr)
         hpBar_->bind(hp, getChildByName("num_txt").as<ZTextField>(), HpLayers::Fill::Width, false);
     setAlpha(0);
-    flush();
+    drawHealth();
+    drawBati();
     showHead();
     if (!UIRoleInfo::isFightStage()) {
         setTouchable(true);
@@ -102,6 +103,10 @@ void UISoulInfo::flush() {
 }
 
 void UISoulInfo::hpHandle(const Event&) {
+    drawHealth();
+}
+
+void UISoulInfo::drawHealth() {
     if (isDisposed() || !bp) return;
     hpBar_->change(bp->hp, bp->maxHP);
     if (UIRoleInfo::isFightStage()) return;

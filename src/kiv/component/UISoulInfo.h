@@ -51,6 +51,8 @@ private:
     void touchHandle(const TouchEvent& event);
     void listen(bool on);
     void showHead();
+    /// Draws the fighter's health; outside fights its soul record keeps it too.
+    void drawHealth();
     void drawBati();
 
     Ref<HpLayers> hpBar_;
