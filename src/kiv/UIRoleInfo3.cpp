@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/actor/ZGameSprite.h"
 #include "game/role/RoleInfo.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
@@ -211,15 +212,18 @@ void UIRoleInfo3::bindStrip() {
 }
 
 void UIRoleInfo3::buyGoldHandle(const Event&) {
-    const auto shop = ui_ ? ui_->optionalChild("icos/商城_btn_弹动") : nullptr;
-    if (!shop || !shop->visible()) return Util::showTip(kLockedShop);
-    Util::callPlugin("uiShowBuyNew", "商城金币", "商城界面2");
+    openShop("商城金币");
 }
 
 void UIRoleInfo3::buyDiamondHandle(const Event&) {
+    openShop("商城充值");
+}
+
+void UIRoleInfo3::openShop(std::string_view page) {
+    // While the shop's own button is shut, its pages stay shut too.
     const auto shop = ui_ ? ui_->optionalChild("icos/商城_btn_弹动") : nullptr;
     if (!shop || !shop->visible()) return Util::showTip(kLockedShop);
-    Util::callPlugin("uiShowBuyNew", "商城充值", "商城界面2");
+    Util::callPlugin("uiShowBuyNew", page, "商城界面2");
 }
 
 void UIRoleInfo3::layoutCounters() {
@@ -304,7 +308,8 @@ void UIRoleInfo3::dispose() {
         Util::pluginObj.remove(key);
     ZSetTimeout::clearTimeout(flushTimer_);
     listen(false);
-    if (mapIcon_) mapIcon_->removeEventListener("spriteMoveListener", bind(&C::mapMoveHandle));
+    if (mapIcon_)
+        mapIcon_->removeEventListener(ZGameSprite::EVENT_SPRITE_MOVE_LISTENER, bind(&C::mapMoveHandle));
     showBagCatch_.clear();
     Sprite::dispose();
     UIUtil::removeUICatch(Value(this));

@@ -67,6 +67,8 @@ private:
     void soulHandle(const Event& event);
     void buyGoldHandle(const Event& event);
     void buyDiamondHandle(const Event& event);
+    /// The shop on that page, or the toast that says why it is still shut.
+    void openShop(std::string_view page);
     void listen(bool on);
 
     // UIRoleInfo3Modes.cpp
@@ -85,6 +87,7 @@ private:
     // UIRoleInfo3Map.cpp
     void flushIco();
     void icoProgress(double progress);
+    void disposeIcos();
     void startHandle(const Event& event);
     void mapMoveHandle(const Event& event);
     void checkArea();

@@ -60,9 +60,7 @@ void UIRoleInfo3::flushIco() {
     }
     guard("flushIco:", [&] {
         Log::debug("显示场景的图标UI", Log::TIP);
-        for (int i = icos->numChildren() - 1; i >= 0; --i) {
-            if (const auto button = icos->getChildAt(i).as<IcoButton>()) button->dispose();
-        }
+        disposeIcos();
         showArr_ = Value::list();
         const Value keys = stageRow().opt("icoArr");
         if (keys.size() == 0) return;
@@ -75,6 +73,12 @@ void UIRoleInfo3::flushIco() {
         }
         if (showArr_.size() > 0) assets->loadQueue(bind(&C::icoProgress));
     });
+}
+
+void UIRoleInfo3::disposeIcos() {
+    for (int i = icos->numChildren() - 1; i >= 0; --i) {
+        if (const auto button = icos->getChildAt(i).as<IcoButton>()) button->dispose();
+    }
 }
 
 void UIRoleInfo3::startHandle(const Event&) {
@@ -90,9 +94,7 @@ void UIRoleInfo3::icoProgress(double progress) {
     if (progress < 1 || isDisposed() || !icos || !bag) return;
     guard("flushIco:", [&] {
         // A rebuild that overtook an earlier one leaves one row of icons.
-        for (int i = icos->numChildren() - 1; i >= 0; --i) {
-            if (const auto button = icos->getChildAt(i).as<IcoButton>()) button->dispose();
-        }
+        disposeIcos();
         double x = bag->x();
         const double bagH = bag->height();
         for (const Value& row : showArr_.items()) {

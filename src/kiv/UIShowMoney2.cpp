@@ -139,15 +139,20 @@ void UIShowMoney2::flush() {
         setFigure(findChild<ZTextField>(money, "m3_txt"), findChild(money, "ico"), findChild(money, "ico2"),
                   findChild(money, "bg"), Value(high).toInt());
 
-        const auto power = groupPart("power");
-        setFigure(findChild<ZTextField>(power, "num_txt"), findChild(power, "ico"),
-                  findChild(power, "add_btn_弹动"), findChild(power, "bg"), toInt(role->power()));
+        showPower();
         refreshCountdown(true);
 
         const auto diamond = groupPart("diamond");
         setFigure(findChild<ZTextField>(diamond, "num_txt"), findChild(diamond, "ico"),
                   findChild(diamond, "add_btn_弹动"), findChild(diamond, "bg"), role->diamond());
     });
+}
+
+void UIShowMoney2::showPower() {
+    const auto power = groupPart("power");
+    setFigure(findChild<ZTextField>(power, "num_txt"), findChild(power, "ico"),
+              findChild(power, "add_btn_弹动"), findChild(power, "bg"),
+              toInt(RoleInfo::getInstance()->power()));
 }
 
 void UIShowMoney2::setFigure(const Ref<ZTextField>& field, const Ref<DisplayObject>& left,
@@ -228,9 +233,7 @@ void UIShowMoney2::tick() {
         const double remaining = interval - (elapsed - whole * interval);
         if (!std::isnan(lastRemaining_) && lastRemaining_ < remaining) {
             // The countdown wrapped: a point has come back.
-            const auto power = groupPart("power");
-            setFigure(findChild<ZTextField>(power, "num_txt"), findChild(power, "ico"),
-                      findChild(power, "add_btn_弹动"), findChild(power, "bg"), toInt(role->power()));
+            showPower();
             lastRemaining_ = remaining;
             refreshCountdown(false);
         }

@@ -52,6 +52,8 @@ private:
 
     void loadRet(const Value& libObj);
     void dataChangeHandle(const Event& event);
+    /// The stamina figure.
+    void showPower();
     void setFigure(const Ref<ZTextField>& field, const Ref<DisplayObject>& left,
                    const Ref<DisplayObject>& right, const Ref<DisplayObject>& bg, const Value& text);
     void layoutFigure(const Ref<ZTextField>& field);
