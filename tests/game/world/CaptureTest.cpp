@@ -212,6 +212,14 @@ TEST_F(CaptureTest, WithoutSceneLightTheBurstIsDrawnAdded) {
     EXPECT_EQ(wolf->parent(), wolf->getTopParent()) << "the monster is drawn above the fight";
 }
 
+TEST_F(CaptureTest, AHeroWithAPartnerAlreadyDoesNotWonder) {
+    RoleInfo::getInstance()->soulObj =
+        json::parse(R"({"soulArr": [{"id": "b_wolf", "num": 30, "isShow": true}]})");
+    ShoufuLogic::show(foe("b_wolf"));
+    advance(100);
+    EXPECT_FALSE(hero->isTalkShowing());
+}
+
 TEST_F(CaptureTest, AnArenaCaptureMarksTheSoulAndItsBallFliesOnlyWhenTheHeroTaunts) {
     provideLibrary(
         "effect", "other",
