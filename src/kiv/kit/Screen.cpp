@@ -152,6 +152,11 @@ void Screen::leave() {
     }
 }
 
+void Screen::playTween(const Ref<Tween>& tween) {
+    Tween::cancel(tween_);
+    tween_ = tween;
+}
+
 void Screen::holdPause(bool isHeld) {
     if (holdsPause_ == isHeld) return;
     holdsPause_ = isHeld;
@@ -173,6 +178,7 @@ void Screen::listen(const Ref<EventDispatcher>& from, Key type, const Function& 
 // The coalesced redraw.
 
 void Screen::flush(double delay) {
+    if (look_.keepsPendingRefresh && flushTimer_ && delay > 0) return;
     clearFlush();
     if (isDispose_) return;
     if (!(delay > 0)) return refresh();

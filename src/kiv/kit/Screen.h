@@ -62,6 +62,8 @@ struct ScreenLook {
     /// are hidden until the screen closes or goes.
     bool isFullScreen = false;
     Clock refreshClock = Clock::wall;
+    /// A request while one is pending leaves that one to run, instead of putting it off.
+    bool keepsPendingRefresh = false;
 };
 
 /// The life cycle that the plugin's screens share: it loads the screen's layout, builds it as a `ZUI`
@@ -119,6 +121,13 @@ protected:
     const ScreenLook& look() const { return look_; }
     /// Takes or gives up the screen's hold on the world's pause; `close` and `dispose` give it up.
     void holdPause(bool isHeld);
+    /// How the built layout arrives, and leaves once `close` has begun; the end of the leaving must call
+    /// `dispose`. By default as the look's `entry` says.
+    virtual void enter();
+    virtual void leave();
+    /// The screen's own tween of its layout, which replaces the running one; `dispose` stops it.
+    void playTween(const Ref<Tween>& tween);
+    const Ref<Quad>& mask() const { return mask_; }
 
 private:
     struct Listening {
@@ -139,8 +148,6 @@ private:
     void placeMask();
     void coverStage();
     void uncoverStage();
-    void enter();
-    void leave();
     void sendClose();
     void runFlush();
     void clearFlush();

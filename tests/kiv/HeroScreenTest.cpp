@@ -1,0 +1,117 @@
+#include "kiv/UIShowBag2.h"
+
+#include "KivTest.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/ZUI.h"
+#include "movie/clip/ZClip.h"
+#include "platform/input/Input.h"
+#include "tooles/util/Pause.h"
+#include "ui/UIBag.h"
+#include "ui/component/HeadSelect.h"
+
+namespace quorin::test {
+namespace {
+
+/// The hero screen over a warrior with a sword on, potions in the fight bag and two partners.
+class HeroScreenTest : public KivTest {
+public:
+    HeroScreenTest() {
+        role->prop = json::parse(R"({
+            "红药": {"id": "红药", "name": "红药", "type": 4, "quality": 2, "model": "药水", "fightNum": 0},
+            "铁矿": {"id": "铁矿", "name": "铁矿", "type": 1, "quality": 1, "model": "矿石"}})");
+        role->setItem(json::parse(R"([{"itemId": "红药", "num": 7}, {"itemId": "铁矿", "num": 2}])"));
+        role->soulObj = json::parse(R"({"soulArr": [
+            {"id": "b_wolf", "isShow": true, "num": 4}, {"id": "b_keeper", "isShow": true, "num": 1}]})");
+        fightObj.set("equipItem", json::parse(R"({"1": {"itemId": "红药"}, "2": {"itemId": "丢失的"}})"));
+        Util::pluginObj.set("getFightObj", Function([this](Key key) { return fightObj[key]; }));
+        Util::pluginObj.set("setFightObj",
+                            Function([this](Key key, const Value& value) { fightObj.set(key, value); }));
+    }
+
+    Ref<UIShowBag2> opened(const Value& soulId = nullptr) {
+        const auto screen = UIShowBag2::getInstance();
+        screen->show(Function([this](const Value& layout) { builtLayouts.push_back(layout); }), soulId);
+        EXPECT_TRUE(advanceUntil([&] { return screen->ui() || screen->isDispose(); }));
+        advance(1500);
+        return screen;
+    }
+    Ref<ZClip> slot(const Ref<UIShowBag2>& screen, int n) const {
+        return screen->ui()->child<ZClip>("cont/e_" + std::to_string(n));
+    }
+    std::string text(const Ref<UIShowBag2>& screen, std::string_view path) const {
+        return screen->ui()->child<ZTextField>(path)->text();
+    }
+
+    const Value fightObj = Value::record();
+    std::vector<Value> builtLayouts;
+};
+
+TEST_F(HeroScreenTest, ShowsTheHeroWithTheFightBagAndListsTheBagByTab) {
+    const auto screen = opened();
+    keep("hero-screen");
+    EXPECT_EQ(builtLayouts.size(), 1);
+    EXPECT_TRUE(Util::realIsPauseing());
+    EXPECT_TRUE(screen->who().isNull());
+    EXPECT_TRUE(screen->ui()->child("战斗背包")->visible());
+    EXPECT_EQ(text(screen, "战斗背包/快捷1/num_txt"), "3 / 7") << "a fightNum of 0 counts as 3";
+    EXPECT_FALSE(screen->ui()->child("战斗背包/快捷2/num_txt")->visible())
+        << "an item without a row leaves its slot empty and the rest is still drawn";
+    EXPECT_EQ(text(screen, "属性/name_txt"), "阿灰");
+    EXPECT_FALSE(screen->ui()->child("属性/按钮_btn_弹动")->visible());
+    EXPECT_EQ(screen->tab(), "消耗品");
+    EXPECT_EQ(screen->bag()->cv.size(), 1) << "only the potion is a consumable";
+
+    screen->selectGroupByName("素材");
+    EXPECT_EQ(screen->tab(), "素材");
+    EXPECT_EQ(screen->bag()->cv.size(), 1);
+    // An empty slot switches the bag to the equipment.
+    Input::tap(slot(screen, 6)->getBounds(nullptr).center());
+    EXPECT_EQ(screen->tab(), "装备");
+
+    screen->closeFun();
+    EXPECT_FALSE(Util::realIsPauseing());
+    advance(600);
+    EXPECT_TRUE(screen->isDispose());
+    EXPECT_FALSE(UIShowBag2::instance);
+}
+
+TEST_F(HeroScreenTest, APartnerGetsItsBasePiecesAndCanBeSentIntoFights) {
+    // The sample's partners have no portraits: their figures stand in.
+    allowErrors("res/talkface/");
+    const auto screen = opened("b_wolf");
+    ASSERT_TRUE(screen->who().isRecord());
+    EXPECT_EQ(screen->who()["id"].str(), "b_wolf");
+    EXPECT_FALSE(screen->ui()->child("战斗背包")->visible());
+    const Value eo = role->getSoul("b_wolf")["info"]["eo"];
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(eo[Key(std::to_string(n))]["position"], n);
+    EXPECT_TRUE(eo.opt("6").isAbsent()) << "the accessory has no base piece";
+    EXPECT_EQ(text(screen, "属性/按钮_btn_弹动/label_txt"), "上 阵");
+
+    const auto deploy = screen->ui()->child("属性/按钮_btn_弹动");
+    Input::tap(deploy->getBounds(nullptr).center());
+    EXPECT_EQ(fightObj["equipItem"]["5"]["soulId"].str(), "b_wolf");
+    EXPECT_EQ(text(screen, "属性/按钮_btn_弹动/label_txt"), "撤 下");
+    Input::tap(deploy->getBounds(nullptr).center());
+    EXPECT_TRUE(fightObj["equipItem"].opt("5").isAbsent());
+
+    // Opened again for the other partner, it selects that head without building anew.
+    const auto layout = screen->ui();
+    UIShowBag2::getInstance()->show(nullptr, "b_keeper");
+    advance(200);
+    EXPECT_EQ(screen->ui(), layout);
+    EXPECT_EQ(screen->who()["id"].str(), "b_keeper");
+}
+
+TEST_F(HeroScreenTest, TwoChangesWithinAMomentRedrawOnce) {
+    const auto screen = opened();
+    role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "新名", "gold": 345, "diamond": 12})"));
+    role->dispatchEventWith(RoleInfo::EVENT_DATA_CHANGE);
+    advance(40);
+    role->dispatchEventWith(RoleInfo::EVENT_DATA_CHANGE);
+    EXPECT_EQ(text(screen, "属性/name_txt"), "阿灰");
+    advance(80);
+    EXPECT_EQ(text(screen, "属性/name_txt"), "新名") << "the first request's timer is not put off";
+}
+
+}  // namespace
+}  // namespace quorin::test
