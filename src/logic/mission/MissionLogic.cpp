@@ -140,6 +140,8 @@ Value MissionLogic::missionRows(std::string_view id) const {
 // ---- Taking and removing ----
 
 void MissionLogic::addMission(std::string_view rawId, bool isInit, double) {
+    // A story row or a script that names no mission takes none.
+    if (rawId.empty()) return;
     try {
         std::string id(rawId);
         std::optional<ValueForm> form;

@@ -70,6 +70,11 @@ TEST_F(MissionLogicTest, ValueFormsChangeTheCounterOrKeepTheText) {
         missions->removeMission(id);
         EXPECT_EQ(missions->getMissionNum(id), -1);
     }
+
+    const Value modified = heard(MissionLogic::EVENT_MISSION_MODIFY);
+    missions->addMission("");
+    EXPECT_EQ(modified.size(), 0) << "no id takes no mission";
+    EXPECT_TRUE(missions->getCurrMission(MaybeText("")).isNull());
 }
 
 TEST_F(MissionLogicTest, TakingWinningTheFightAndHandingInPaysOnce) {
