@@ -136,7 +136,8 @@ void addRandomVariants(const std::string& pairs) {
 
 /// A partner's level, from the experience that its soul has gathered.
 int soulLevel(const Value& soul) {
-    return Handbook::getLvFromExp(soul.opt("exp").numberOr(0));
+    // A soul keeps its experience in its `info`.
+    return Handbook::getLvFromExp(soul.opt("info").opt("exp").numberOr(0));
 }
 
 }  // namespace
