@@ -11,7 +11,7 @@ Ref<UIZhaomu> UIZhaomu::getInstance() {
     return Util::managedInstance(instance);
 }
 
-Value UIZhaomu::start(const Function&) {
+Value UIZhaomu::start(const Function&, const Value&) {
     notBuilt("UIZhaomu::start");
     return {};
 }

@@ -10,7 +10,8 @@ public:
     static Ref<UIZhaomu> instance;
     static Ref<UIZhaomu> getInstance();
 
-    Value start(const Function& finRet = nullptr);
+    /// With `sid`, that partner is chosen already.
+    Value start(const Function& finRet = nullptr, const Value& sid = nullptr);
 };
 
 }  // namespace quorin
