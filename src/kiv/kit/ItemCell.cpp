@@ -86,8 +86,9 @@ void showPicture(const Ref<ZClip>& cell, const CellContent& content) {
     picture->setSize(box.width, box.height);
     picture->autoScaleType = DisplayLoading::kFitShorterSide;
     if (content.row.opt("color").isPresent()) picture->setColor(Util::toColor(content.row["color"]));
-    // Above the frame's back, below its border and marks.
-    cell->addChildAt(picture, std::min(1, cell->numChildren()));
+    // Above the frame's back (the quality's own back, when the cell has one), below its border and marks.
+    const auto back = findChild(cell, "品质背景");
+    cell->addChildAt(picture, back ? cell->getChildIndex(back) + 1 : std::min(1, cell->numChildren()));
     const std::string model = content.row["model"].toText();
     if (content.isSoul) return picture->showLib("头像_" + model, "res/head");
     picture->showLib(model, "res/prop");

@@ -1,0 +1,122 @@
+#include "flipbook/ZBookClip.h"
+#include "game/ui/ZUI.h"
+#include "kiv/Handbook2.h"
+#include "kiv/KivTest.h"
+#include "logic/rules/Presentation.h"
+#include "platform/input/Input.h"
+
+namespace quorin::test {
+namespace {
+
+class ContractBookTest : public KivTest {
+public:
+    ContractBookTest() {
+        allowErrors("not built");
+        role->addSoulNum("b_1", 3);
+        role->addSoulNum("b_2", 60);
+        role->addSoul("b_2", Value::record({{"exp", 0}, {"status", 1}}));
+    }
+
+    Ref<Handbook2> open() {
+        const auto screen = Handbook2::getInstance();
+        screen->show();
+        settle();
+        advance(600);
+        return screen;
+    }
+
+    Ref<ZBookClip> book(const Ref<Handbook2>& screen) { return screen->ui()->child<ZBookClip>("zbook"); }
+
+    /// The frames of the shown spread, in book order.
+    std::vector<Ref<ZClip>> frames(const Ref<Handbook2>& screen) {
+        std::vector<Ref<ZClip>> found;
+        for (const auto& face : book(screen)->getCurrPaperArr()) {
+            const auto grid = face.as<Sprite>()->childAs<Sprite>("内容");
+            if (!grid) continue;
+            for (const auto& child : grid->children()) found.push_back(child.as<ZClip>());
+        }
+        return found;
+    }
+};
+
+TEST_F(ContractBookTest, ListsEverySoulFifteenToAFaceInTheOrderOfTheirIndex) {
+    const auto screen = open();
+    const int souls = screen->items().size();
+    ASSERT_GT(souls, 30);
+    EXPECT_EQ(book(screen)->maxPaper(), (souls + 14) / 15);
+    const auto shown = frames(screen);
+    ASSERT_EQ(shown.size(), 30u);
+    // Rows without an index keep their place ahead of the numbered ones.
+    const auto place = [&](std::string_view id) {
+        for (size_t k = 0; k < shown.size(); ++k)
+            if (shown[k]->obj["id"] == Value(Text(id))) return static_cast<int>(k);
+        return -1;
+    };
+    EXPECT_LT(place("b_1"), place("b_2"));
+    EXPECT_EQ(place("b_2") - place("b_1"), 1);
+    advance(2000);
+    keep("books-contract-book");
+
+    // A page turn fills the next spread; the last face holds what is left.
+    book(screen)->setSpeed(0);
+    book(screen)->next();
+    advance(200);
+    const auto next = frames(screen);
+    EXPECT_EQ(static_cast<int>(next.size()), souls - 30);
+}
+
+TEST_F(ContractBookTest, ShowsStonesAsSilhouetteGreyOrBadge) {
+    const auto screen = open();
+    std::map<std::string, Ref<ZClip>> byId;
+    for (const auto& frame : frames(screen)) byId[frame->obj["id"].str()] = frame;
+    const auto headOf = [](const Ref<ZClip>& frame) { return frame->getChildByName("ico"); };
+    const auto badgeOf = [](const Ref<ZClip>& frame) {
+        for (const auto& child : frame->children())
+            if (const auto clip = child.as<ZClip>(); clip && clip->mcName() == "新") return true;
+        return false;
+    };
+    // No stones: a black head and a count of 0.
+    EXPECT_EQ(headOf(byId["b_3"])->color(), 0x000000u);
+    // Stones but not recruited: grey, and no badge below the stones a recruit needs.
+    EXPECT_TRUE(headOf(byId["b_1"])->filter());
+    EXPECT_FALSE(badgeOf(byId["b_1"]));
+    // Recruited, with the stones for the next star.
+    EXPECT_FALSE(headOf(byId["b_2"])->filter());
+    EXPECT_TRUE(badgeOf(byId["b_2"]));
+}
+
+TEST_F(ContractBookTest, ATapOpensTheScreenForThatSoulAndTheBookRedrawsWhenItCloses) {
+    const auto screen = open();
+    const Value opened = Value::list();
+    const auto bagScreen = make<EventDispatcher>();
+    Util::pluginObj.set("showBag", Function([&](const Value&, const Value& id) {
+                            opened.push(id);
+                            return Value(bagScreen);
+                        }));
+    Ref<ZClip> recruited;
+    for (const auto& frame : frames(screen))
+        if (frame->obj["id"] == "b_2") recruited = frame;
+    const Point at = recruited->getBounds(nullptr).center();
+    Input::touchBegin(at);
+    Input::touchEnd(at);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], "b_2");
+    EXPECT_THAT(frames(screen), IsEmpty());
+    bagScreen->dispatchEventWith(Util::EVENT_CLOSE);
+    EXPECT_EQ(frames(screen).size(), 30u);
+}
+
+TEST_F(ContractBookTest, ClosingFadesOutAndFreesEverything) {
+    const auto screen = open();
+    bool disposed = false;
+    screen->addEventListener(Util::EVENT_DISPOSE, [&] { disposed = true; });
+    GameUtil::tipsType = 5;
+    screen->close();
+    advance(600);
+    EXPECT_TRUE(disposed);
+    EXPECT_EQ(Handbook2::instance, nullptr);
+    EXPECT_EQ(GameUtil::tipsType, 0);
+}
+
+}  // namespace
+}  // namespace quorin::test
