@@ -123,6 +123,21 @@ Value paramsOf(const Value& o) {
     return Util::formatParams(o.opt("params"));
 }
 
+/// Takes away all that an actor would give at its death: coin and experience, also those of its level,
+/// and its drops, which its fight data may have drawn already.
+void removeRewards(ZGameSprite& actor) {
+    const Value data = actor.fightData();
+    if (data.isRecord()) {
+        data.set("coin", 0);
+        data.set("exp", 0);
+        data.remove("lvcoin");
+        data.remove("lvexp");
+    }
+    actor.money = 0;
+    actor.exp = 0;
+    actor.propArr = nullptr;
+}
+
 }  // namespace
 
 struct StoryManager::ActorSteps {
@@ -313,7 +328,7 @@ bool StoryManager::ActorSteps::createProp(StoryManager& m, RowPass& pass) {
     world->addGameSprite(prop, 1);
     world->flushDepth();
     prop->isAutoSkip = GameUtil::checkIsHold();
-    prop->setX(m.getZgsX(o.opt("x"), prop, true));
+    if (const double x = m.getZgsX(o.opt("x"), prop, true); !isNaN(x)) prop->setX(x);
     m.initZGSY(o.opt("y"), prop);
     pass.zgs = prop;
     return false;
@@ -467,7 +482,7 @@ Ref<ZGameSprite> StoryManager::getMosterZGS(const Value& o, const Value& modelOb
         if (!made) return old;
         made->isAutoSkip = GameUtil::checkIsHold();
         if (old) {
-            old->turnGameSprite(made);
+            made->turnGameSprite(old);
         } else if (world) {
             if (const auto fighter = made.as<BasicPerson>()) {
                 world->addPerson(fighter, 1);
@@ -486,22 +501,17 @@ Ref<ZGameSprite> StoryManager::getMosterZGS(const Value& o, const Value& modelOb
 
     if (!aiName.empty()) actor->isNoAutoSetAI = true;
     const Value data = record.shallowCopy();
-    if (!tookWave && stage && stage->stageObj.opt("lv").truthy()) {
-        data.set("coin", 0);
-        data.set("exp", 0);
-    }
+    // A monster that no wave paid for gives nothing on a stage with a level.
+    const bool isUnpaid = !tookWave && stage && stage->stageObj.opt("lv").truthy();
     // The level goes onto the actor's own copy: the record is the monster table's shared row.
     if (isSet(paramsOf(o), "lv")) data.set("lv", valueOf(paramsOf(o), "lv"));
     actor->setFightData(data);
-    if (fight) {
-        if (tookWave) {
-            fight->formatDieInfo(actor, waveRow);
-        } else if (stage && stage->stageObj.opt("lv").truthy()) {
-            Log::debug("由剧情调用出来的怪物，但是没有在战场的怪物组中找到此怪物，强制移除掉该怪物的所有收益",
-                       Log::TIP);
-            actor->money = 0;
-            actor->exp = 0;
-        }
+    if (tookWave) {
+        fight->formatDieInfo(actor, waveRow);
+    } else if (isUnpaid) {
+        Log::debug("由剧情调用出来的怪物，但是没有在战场的怪物组中找到此怪物，强制移除掉该怪物的所有收益",
+                   Log::TIP);
+        removeRewards(*actor);
     }
     if (!aiName.empty()) {
         if (const auto ai = actor->getAi()) ai->setAIModel(aiName);
