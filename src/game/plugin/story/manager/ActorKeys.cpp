@@ -11,6 +11,8 @@
 #include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/world/ZWorld.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowStageLogic.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
@@ -123,10 +125,21 @@ void fightDataFromTable(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zg
     zgs->setFightData(row.shallowCopy());
 }
 
+bool isPlayer(const Ref<ZGameSprite>& zgs) {
+    const auto stage = ShowStageLogic::instance;
+    return stage && stage->user == zgs;
+}
+
 void health(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     const Value& p = pass.p;
-    if (present(p, "HP恢复")) zgs->modifyHP(zgs->maxHP);
+    const auto switcher = isPlayer(zgs) ? ShowCurrScriptLogic::instance : nullptr;
+    if (present(p, "HP恢复")) {
+        zgs->modifyHP(zgs->maxHP);
+        // The stage record carries the player's health to the next stage.
+        if (switcher) switcher->saveFightObj(zgs);
+    }
     if (present(p, "护甲恢复")) {
+        if (switcher) switcher->setFightObj("batiDisableNum", 0);
         zgs->setBatiDisableNum(0);
         zgs->recoveryBt();
     }
@@ -184,10 +197,12 @@ void ai(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     }
     if (present(p, "停止移动")) guardQuietly([&] { fighter->getAi()->stopMovie(); });
     if (isSet(p, "使用技能")) fighter->gotoSkill(valueOf(p, "使用技能"), true);
-    if (present(p, "强制死亡")) {
-        zgs->isNoDie = false;
-        zgs->die();
-    }
+}
+
+void forceDeath(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
+    if (!present(pass.p, "强制死亡")) return;
+    zgs->isNoDie = false;
+    zgs->die();
 }
 
 void lockTarget(StoryManager& m, RowPass& pass, const Ref<ZGameSprite>& zgs) {
@@ -246,6 +261,7 @@ void armour(StoryManager&, RowPass& pass, const Ref<ZGameSprite>& zgs) {
     if (present(p, "取消异常状态") && zgs->ebl) zgs->ebl->cancelAllDelayCatch();
     setOnUnlessNo(p, "无视霸体", zgs->ignoreRigidBody);
     setByWord(p, "禁止掉落", [&](bool on) { zgs->noShowProp = on; });
+    setByWord(p, "挨打数", [&](bool on) { zgs->isShowUnderAttackHitNum = on; });
     if (present(p, "强制霸体")) zgs->isForceRighdBody = !is(p, "强制霸体", "false");
     if (present(p, "取消霸体")) zgs->isForceRighdBody = false;
     setByWord(p, "强制虚弱", [&](bool on) { zgs->forceWeak = on; });
@@ -342,6 +358,7 @@ constexpr ActorKey kActorKeys[] = {
     {"数据", fightDataFromTable},
     {"hp", health},
     {"一击必杀", flags},
+    {"强制死亡", forceDeath},
     {"AI", ai},
     {"锁定目标", lockTarget},
     {"取消异常状态", armour},

@@ -286,8 +286,7 @@ Value StoryManager::addString(std::string_view str) {
 void StoryManager::cameraScaleUpdate(const Ref<ZGameSprite>& zgs) {
     const auto world = ZWorld::instance;
     if (!world || !zgs) return;
-    world->cameraScale(world->cameraScaleNum(), zgs->x() + zgs->cameraPX * zgs->gameDirection(),
-                       zgs->superY() + zgs->cameraPY, 1);
+    world->cameraScale(world->cameraScaleNum(), zgs->cameraX(), zgs->cameraY(), 1);
 }
 
 Ref<ShowMapLogic> story::shownMap() {
