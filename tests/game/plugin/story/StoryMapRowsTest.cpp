@@ -79,5 +79,12 @@ TEST_F(StoryMapRowsTest, AWalkThatFindsNoWayGoesOnAtOnce) {
     EXPECT_DOUBLE_EQ(map->userIco->x(), x);
 }
 
+TEST_F(StoryMapRowsTest, ACameraJumpWithDoneGoesOnAtOnce) {
+    const double x = map->userIco->x() + 200;
+    const double y = map->userIco->y();
+    play(fmt::format(R"([{{"type": "场景", "x": {}, "y": {}, "delay": "完成"}}, {{"delay": "100"}}])", x, y));
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 500));
+}
+
 }  // namespace
 }  // namespace quorin::test

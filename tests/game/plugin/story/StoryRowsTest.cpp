@@ -6,6 +6,8 @@
 #include "game/role/RoleInfo.h"
 #include "game/ui/ZUI.h"
 #include "game/world/WorldFixture.h"
+#include "logic/rules/UIState.h"
+#include "logic/stage/ChuanSongMenLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "platform/display/Quad.h"
@@ -110,6 +112,24 @@ TEST_F(StoryRowsTest, AStoryResumedPastItsIdRowDoesNotPayTwice) {
     EXPECT_EQ(resumed->storyID, "猎人的委托");
 }
 
+TEST_F(StoryRowsTest, AStoryResumedBeforeItsIdRowMarksItsRewardsUnderThatId) {
+    const Value rows = json::parse(R"([{"name": "this"},
+                                       {"params": "钱:100"},
+                                       {"id": "猎人的委托", "name": "this"},
+                                       {"name": "this", "content": "等一等", "delay": "点击"}])");
+    const Value mission = json::parse(R"({"id": "灰谷除妖", "childId": "1", "storyId": "猎人的委托"})");
+    // Killed at the reward row twice over, the story pays once.
+    for (int run = 0; run < 2; ++run) {
+        ShowCurrScriptLogic::instance->currGameStageInfo =
+            json::parse(R"({"missionObj": {"灰谷除妖_1": 1}})");
+        const auto resumed = make<StoryManager>(rows, mission);
+        resumed->init();
+        resumed->start();
+        EXPECT_EQ(role->gold(), 1100) << run;
+        resumed->dispose();
+    }
+}
+
 TEST_F(StoryRowsTest, ABlackScreenDuringTheEntryIsAtOnceAndDoesNotHold) {
     ShowCurrScriptLogic::instance->isEffectFin = false;
     const auto manager = play(R"([{"params": "黑屏"}, {"name": "this", "x": 500, "params": "瞬移"}])");
@@ -164,13 +184,14 @@ TEST_F(StoryRowsTest, ActorKeysChangeTheRowsActor) {
     const auto other = watchman(1600);
     other->name = "守卫";
     play(
-        R"([{"name": "守卫", "params": "一击必杀;禁止死亡;hp:500;攻击力:10_20;默认组:3;禁止闪避:否;禁止掉落:是", "dir": "this"},
+        R"([{"name": "守卫", "params": "一击必杀;禁止死亡;hp:500;攻击力:10_20;默认组:3;禁止闪避:否;禁止掉落:是;挨打数:是", "dir": "this"},
              {"name": "this", "scale": "0"},
              {"name": "this", "delay": "点击"}])");
     EXPECT_TRUE(other->hitDie);
     EXPECT_TRUE(other->isNoDie);
     EXPECT_FALSE(other->isNoEvade);
     EXPECT_TRUE(other->noShowProp);
+    EXPECT_TRUE(other->isShowUnderAttackHitNum);
     EXPECT_EQ(other->hp, 500);
     EXPECT_EQ(other->maxHP, 500);
     EXPECT_EQ(other->minHitNum, 10);
@@ -198,6 +219,117 @@ TEST_F(StoryRowsTest, AnActorOfAnotherModelTakesTheOldOnesPlace) {
     EXPECT_DOUBLE_EQ(heir->x(), old->x());
     // The row after it acts on the new actor.
     EXPECT_EQ(heir->hp, 77);
+}
+
+TEST_F(StoryRowsTest, AMonsterOfARecordTakesThePlaceOfTheActorOfItsName) {
+    provideTable("guaiwuNPCbiao",
+                 json::parse(R"({"怪物表": {"imp": [{"id": "imp", "model": "小鬼", "hp": 60}]}})"));
+    const auto old = watchman(1600);
+    old->name = "小鬼头";
+    play(R"([{"name": "小鬼头", "model": "id:imp"}, {"name": "this", "delay": "点击"}])");
+    settle();
+    advance(2000);
+    settle();
+
+    EXPECT_TRUE(old->isDispose());
+    const auto heir =
+        Ref<ZGameSprite>(ZWorld::instance->getChildByGameSpriteName("小鬼头").as<ZGameSprite>());
+    ASSERT_TRUE(heir);
+    EXPECT_FALSE(heir->isDispose());
+    EXPECT_NE(heir, old);
+    EXPECT_DOUBLE_EQ(heir->x(), old->x());
+    EXPECT_EQ(heir->fightData()["id"], "imp");
+}
+
+TEST_F(StoryRowsTest, AStoryMonsterThatNoWavePaysForGivesNothingOnAStageWithALevel) {
+    provideTable("guaiwuNPCbiao", json::parse(R"({"怪物表": {"imp": [{"id": "imp", "model": "守夜人",
+                                                  "coin": 7, "exp": 4, "lvcoin": 3, "lvexp": 3}]}})"));
+    ShowStageLogic::instance->stageObj = json::parse(R"({"lv": 3, "uiType": "5"})");
+    // The drop formula of the combat plugin hands out coin and an item of its own.
+    Util::pluginObj.set(
+        "getDropFromEnemy", Function([](const Value&) {
+            return json::parse(R"([{"type": 0, "num": 9}, {"type": 1, "pid": "potion", "num": 1}])");
+        }));
+    play(R"([{"name": "小鬼", "model": "id:imp", "x": 1200}, {"name": "this", "delay": "点击"}])");
+    advance(500);
+
+    const auto imp = Ref<ZGameSprite>(ZWorld::instance->getChildByGameSpriteName("小鬼").as<ZGameSprite>());
+    ASSERT_TRUE(imp);
+    const Value data = imp->fightData();
+    EXPECT_EQ(data["coin"], 0);
+    EXPECT_EQ(data["exp"], 0);
+    EXPECT_FALSE(data.has("lvcoin") || data.has("lvexp"));
+    EXPECT_EQ(imp->money, 0);
+    EXPECT_FALSE(imp->propArr.isList() && imp->propArr.size() > 0);
+}
+
+TEST_F(StoryRowsTest, RestoringThePlayerAlsoRestoresWhatTheStageRecordCarries) {
+    const auto switcher = ShowCurrScriptLogic::instance;
+    switcher->currGameStageInfo = json::parse(R"({"fightObj": {"batiDisableNum": 4}})");
+    hero->name = "user";
+    hero->maxHP = 100;
+    hero->hp = 30;
+    play(R"([{"name": "this", "params": "HP恢复;护甲恢复"}, {"name": "this", "delay": "点击"}])");
+    EXPECT_EQ(hero->hp, 100);
+    EXPECT_EQ(switcher->getFightObj("user_hp"), 100);
+    EXPECT_EQ(switcher->getFightObj("batiDisableNum"), 0);
+}
+
+TEST_F(StoryRowsTest, APropThatFindsNoPlaceKeepsItsXAndCanBeMadeToDie) {
+    play(R"([{"type": "道具", "name": "箱", "model": "守夜人", "x": "无人", "params": "强制死亡"},
+             {"name": "this", "delay": "点击"}])");
+    const auto crate = Ref<ZGameSprite>(ZWorld::instance->getChildByGameSpriteName("箱").as<ZGameSprite>());
+    ASSERT_TRUE(crate);
+    EXPECT_FALSE(isNaN(crate->x()));
+    EXPECT_TRUE(crate->isDie);
+}
+
+TEST_F(StoryRowsTest, ALockedCameraShutsTheWaysOut) {
+    const auto portals = ChuanSongMenLogic::getInstance();
+    portals->isstop = false;
+    play(R"([{"params": "镜头锁定:1"}, {"name": "this", "delay": "点击"}])");
+    EXPECT_TRUE(portals->isstop);
+}
+
+TEST_F(StoryRowsTest, ASkipAfterACameraMoveHasArrivedGoesOnAtOnce) {
+    const auto manager = play(R"([{"type": "场景", "x": 1400, "params": "速度:0.5"},
+                                  {"name": "this", "content": "看那边。"},
+                                  {"name": "this", "x": 300, "params": "瞬移"}])");
+    // The camera is there long before the line would go on by itself.
+    advance(3000);
+    EXPECT_FALSE(finished);
+    manager->skip();
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 1000));
+}
+
+TEST_F(StoryRowsTest, ASceneRowWithAModelEndsTheWeatherUnlessItNamesOne) {
+    provideLibrary(
+        "weather_雪", "effect",
+        ClipLibrary("weather_雪").picture("a").clip("root", ClipRecord(4).layer({keyframe("a", 4)})));
+    play(R"([{"type": "场景", "model": "灰谷战场", "x": 1200, "params": "天气:雪"}])");
+    advance(100);
+    EXPECT_EQ(ZWorld::instance, world);
+    const auto snow = GameUtil::weather;
+    ASSERT_TRUE(snow);
+    EXPECT_FALSE(snow->isDisposed());
+
+    play(R"([{"type": "场景", "model": "灰谷战场", "x": 1000}])");
+    advance(100);
+    EXPECT_EQ(ZWorld::instance, world);
+    EXPECT_FALSE(GameUtil::weather);
+    EXPECT_TRUE(snow->isDisposed());
+}
+
+TEST_F(StoryRowsTest, AnAnimationGoesWithItsWorld) {
+    provideLibrary("字幕条", "ui",
+                   ClipLibrary("字幕条").picture("a").clip("root", ClipRecord(4).layer({keyframe("a", 4)})));
+    const auto manager = play(R"([{"type": "动画", "model": "字幕条", "name": "字幕"},
+                                  {"name": "this", "delay": "点击"}])");
+    ASSERT_TRUE(advanceUntil([&] { return !manager->animatCatch.empty(); }));
+    const auto shown = manager->animatCatch[0];
+    world->dispose();
+    EXPECT_TRUE(shown->isDisposed());
+    EXPECT_TRUE(manager->animatCatch.empty());
 }
 
 TEST_F(StoryRowsTest, AScriptGetsItsArgumentAndTheWayOn) {

@@ -411,6 +411,8 @@ bool cameraLock(StoryManager& m, RowPass& pass) {
         m.isStoryLockCamera = true;
         scene->gotoCamera(Value(valueOf(pass.p, "镜头锁定")), {}, {}, numberOf(pass.p, "速度", kLockRate),
                           true);
+        // The way out stays shut while the story holds the camera on one section.
+        if (const auto portals = ChuanSongMenLogic::instance) portals->stop();
     }
     if (isSet(pass.p, "背景光")) scene->lightAlphaTo(numberOf(pass.p, "背景光", 1), kLightMs);
     return false;
@@ -694,7 +696,6 @@ bool handlerHasKey(Handler apply, const Value& p) {
         for (const Key key : {Key("接任务"), Key("任务完成"), Key("任务移除")})
             if (present(p, key)) return true;
     }
-    if (apply == light && present(p, "变化时间")) return false;
     return false;
 }
 

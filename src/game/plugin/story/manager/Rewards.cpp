@@ -143,16 +143,15 @@ int soulLevel(const Value& soul) {
 }  // namespace
 
 MaybeText markStoryID(StoryManager& m) {
-    if (m.storyID) return m.storyID;
-    // A story resumed past its id row never ran that row: its marks still belong to that id.
-    const int current = m.index - 1;
-    for (int i = 0; i < current && i < m.dataObj.size(); ++i) {
-        if (const Value id = m.dataObj[i].opt("id"); id.truthy()) {
+    if (m.storyID || !m.isResumed) return m.storyID;
+    // A story resumed past its id row may never run that row: its marks still belong to that id.
+    for (const Value& row : m.dataObj.items()) {
+        if (const Value id = row.opt("id"); id.truthy()) {
             m.storyID = id.str();
-            return m.storyID;
+            break;
         }
     }
-    return std::nullopt;
+    return m.storyID;
 }
 
 namespace {

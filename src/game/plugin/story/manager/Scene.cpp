@@ -159,6 +159,8 @@ struct StoryManager::SceneSteps {
         if (!isSet(pass.p, "时间")) {
             if (!isNaN(scale)) map.setCameraScale(scale);
             map.cameraTo(x, y);
+            // The camera is there at once: a row waiting for it goes on.
+            if (pass.delayAction == kDone && pass.srcIsDelay == 0) pass.isDelay = 0;
             return;
         }
         const bool isDone = pass.delayAction == kDone;
@@ -169,17 +171,17 @@ struct StoryManager::SceneSteps {
 
     static void swapWorld(StoryManager& m, RowPass& pass, const std::string& model) {
         const Value& o = pass.o;
-        if (const auto old = ZWorld::instance) {
-            const Value library = ZAssetManager::getInstance()->getLibObj(libraryFile(model), false);
-            if (library.isPresent() && old->libObj.same(library)) return;
+        const Value library = ZAssetManager::getInstance()->getLibObj(libraryFile(model), false);
+        if (const auto old = ZWorld::instance; old && !(library.isPresent() && old->libObj.same(library))) {
             old->dispose();
             ZWorld::instance = nullptr;
         }
+        // The weather ends with every scene row that names a model, unless the row names the weather.
         if (!present(pass.p, "天气") && GameUtil::weather) {
             GameUtil::weather->dispose();
             GameUtil::weather = nullptr;
         }
-        const Value library = ZAssetManager::getInstance()->getLibObj(libraryFile(model), false);
+        if (ZWorld::instance) return;
         if (library.isAbsent()) {
             Log::debug("剧情场景没有加载:" + model, Log::ERROR);
             return;
@@ -418,6 +420,8 @@ void StoryManager::loadAnimationRet(const Value& libObj, const Value& o) {
         ui->play();
     }
     animatCatch.push_back(ui);
+    // An overlay of the scene goes with its world.
+    if (const auto world = ZWorld::instance) world->addWorldDispose(ui);
     const Ref<StoryManager> self(this);
     const Ref<ZUI> shown = ui;
     ui->addEventListener(ZClip::EVENT_MC_DISPOSE, Function([self, shown] {

@@ -80,7 +80,10 @@ void StoryManager::construct(const Value& arr, const Value& mo) {
     if (mo.isPresent()) {
         missionStoryID = mo.opt("storyId").maybeText();
         const Value saved = switcher->currGameStageInfo.opt("missionObj").opt(missionKey());
-        if (saved.isPresent()) index = saved.toInt();
+        if (saved.isPresent()) {
+            index = saved.toInt();
+            isResumed = true;
+        }
     }
     switcher->addEventListener(ShowCurrScriptLogic::EVENT_TURN_STAGE, bind(&StoryManager::turnStageHandle));
 }

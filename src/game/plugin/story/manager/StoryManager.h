@@ -107,6 +107,8 @@ public:
     Value dataObj;
     /// Rows taken.
     int index = 0;
+    /// The story took up again at a saved position.
+    bool isResumed = false;
     bool isInit = true;
     Value missionObj;
     bool isSave = false;
@@ -378,6 +380,8 @@ private:
     void skipDelays(bool isMoveCallbackRun);
     /// True when a camera move with "完成" was waited for.
     bool removeCameraFinListeners();
+    /// Takes the world's camera move out of the walks under way.
+    void endCameraMove();
     /// The continuation of a jump target that goes on by itself.
     void jumpNext();
     /// Meets the actor's first label or action-end wait that `matches`: its row runs again.

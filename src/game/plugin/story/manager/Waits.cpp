@@ -224,11 +224,18 @@ void StoryManager::moveFinDispose(const Ref<ZGameSprite>& bp, const Value& cs) {
 
 void StoryManager::cameraMoveFin(const Event& e) {
     if (e.currentTarget) e.currentTarget->removeEventListener(e.type, bind(&StoryManager::cameraMoveFin));
+    endCameraMove();
     nextCG();
 }
 
 void StoryManager::cameraMoveFin2(const Event& e) {
     if (e.currentTarget) e.currentTarget->removeEventListener(e.type, bind(&StoryManager::cameraMoveFin2));
+    endCameraMove();
+}
+
+void StoryManager::endCameraMove() {
+    // The camera has arrived: a skip has no move of the world to cut short any more.
+    std::erase_if(moveingCatch, [](const Moving& moving) { return moving.mover.as<ZWorld>() != nullptr; });
 }
 
 void StoryManager::checkInCamera(const Ref<DisplayObject>& d, const Value& o) {
