@@ -4,6 +4,7 @@
 #include "game/plugin/story/ZGamePlugin.h"
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/role/RoleInfo.h"
+#include "game/talk/TalkBubble.h"
 #include "game/ui/ZUI.h"
 #include "game/world/WorldFixture.h"
 #include "logic/rules/UIState.h"
@@ -11,6 +12,7 @@
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "platform/display/Quad.h"
+#include "platform/time/AnimationClock.h"
 #include "runtime/codec/Json.h"
 #include "support/Pixels.h"
 #include "support/engine/Assets.h"
@@ -392,6 +394,26 @@ TEST_F(StoryRowsTest, AVideoInTheSceneTakesThePlaceOfTheOneAtItsPosition) {
     EXPECT_EQ(manager->animatCatch.size(), 1u);
     EXPECT_TRUE(advanceUntil([&] { return manager->positionCatch[0].video->parent() != nullptr; }, 5000));
     EXPECT_DOUBLE_EQ(manager->positionCatch[0].video->x(), 600 * s());
+}
+
+TEST_F(StoryRowsTest, AVideosCaptionGoesWithTheWorldThatATeardownStops) {
+    play(
+        R"([{"type": "视频", "model": "余烬.mp4", "name": "甲", "x": 100, "params": "位置:左", "content": "余烬"},
+             {"name": "this", "delay": "点击"}])");
+    Ref<TalkBubble> caption;
+    EXPECT_TRUE(advanceUntil(
+        [&] {
+            for (const auto& child : root->children())
+                if (const auto bubble = child.as<TalkBubble>()) caption = bubble;
+            return caption != nullptr;
+        },
+        5000));
+    ASSERT_TRUE(caption);
+    // The teardown disposes the world, then empties the animation clock.
+    world->dispose();
+    AnimationClock::purge();
+    advance(1000);
+    EXPECT_TRUE(caption->isDisposed());
 }
 
 TEST_F(StoryRowsTest, ALevelGoesOntoTheMonstersOwnCopy) {

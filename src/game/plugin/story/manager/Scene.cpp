@@ -308,6 +308,8 @@ struct StoryManager::SceneSteps {
         caption->setY(bottom + kCaptionGap * s);
         caption->setAlpha(0);
         Util::root()->addChild(caption);
+        // A world torn down stops every fade, also the caption's last one: the caption goes with the world.
+        if (const auto world = ZWorld::instance) world->addWorldDispose(caption);
         Tween::to(caption, kCaptionInSeconds, {{"y", bottom}, {"alpha", 1}}, {.transition = "easeOut"});
     }
 
