@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/actor/ZGameSprite.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/effect/EffectLogic.h"
@@ -126,11 +128,6 @@ void startSkill(const Ref<BasicPerson>& hero, const std::string& value) {
 }
 
 using Handler = bool (*)(StoryManager& m, RowPass& pass);
-
-struct GameKey {
-    Key key;
-    Handler apply;
-};
 
 bool eventInterval(StoryManager&, RowPass& pass) {
     ZGameClip::dispatchInterval = toInt(numberOf(pass.p, "事件检测间隔", ZGameClip::dispatchInterval));
@@ -332,6 +329,16 @@ bool blackCover(StoryManager& m, RowPass& pass) {
 
 bool rewards(StoryManager& m, RowPass& pass) {
     story::grantRewards(m, pass);
+    return false;
+}
+
+bool skill(StoryManager&, RowPass& pass) {
+    story::learnSkill(pass);
+    return false;
+}
+
+bool equipment(StoryManager& m, RowPass& pass) {
+    story::giveEquipment(m, pass);
     return false;
 }
 
@@ -588,115 +595,108 @@ bool jumpToStory(StoryManager& m, RowPass& pass) {
     return false;
 }
 
-/// In the order of application. A key of several entries acts in the first; the handler reads the others.
-constexpr GameKey kGameKeys[] = {
-    {"事件检测间隔", eventInterval},
-    {"随机怪物生成", randomMonsters},
-    {"随机怪物移除", randomMonsters},
-    {"检测召唤兽复活", partnerRevive},
-    {"全员逃跑", runAway},
-    {"全员退下", runAway},
-    {"清除场景", clearScene},
-    {"场景文字", stageTitle},
-    {"禁止使用道具", itemButtons},
-    {"修改默认镜头缩放", defaultZoom},
-    {"对话", startTalk},
-    {"音效", sound},
-    {"收服效果", capture},
-    {"收服粒子", capture},
-    {"停止镜头自动缩放", autoZoom},
-    {"最大镜头缩放", autoZoom},
-    {"最小镜头缩放", autoZoom},
-    {"强制反弹", reflect},
-    {"点碰撞检测", pointHits},
-    {"跳过", skipType},
-    {"启动排挤", pushing},
-    {"场景亮度", light},
-    {"怪物组", monsterGroup},
-    {"启用传送门", portal},
-    {"传送移除", teleport},
-    {"传送出现", teleport},
-    {"黑色遮罩", blackCover},
-    {"黑屏", blackCover},
-    {"移除亡魂", rewards},
-    {"显示", showAndHide},
-    {"隐藏", showAndHide},
-    {"场景暂停", showAndHide},
-    {"启动控制", control},
-    {"技能", control},
-    {"技能销毁", control},
-    {"启动技能", control},
-    {"暂停控制", control},
-    {"销毁", control},
-    {"提示", control},
-    {"保存状态", stageState},
-    {"删除状态", stageState},
-    {"移除随从", stageState},
-    {"装备提示", equipQuestion},
-    {"装备", inventory},
-    {"镜头锁定", cameraLock},
-    {"背景光", cameraLock},
-    {"战斗结算", victory},
-    {"镜头解锁", cameraUnlock},
-    {"禁止跳过", skipButton},
-    {"插件", plugin},
-    {"变量", variables},
-    {"全局变量", variables},
-    {"UI", uiAndNumbers},
-    {"数值停止", uiAndNumbers},
-    {"存储", uiAndNumbers},
-    {"切换效果", screenEffects},
-    {"截屏淡出", screenEffects},
-    {"停止所有", screenEffects},
-    {"天气", screenEffects},
-    {"自动镜头", screenEffects},
-    {"剧情解锁", holdKeys},
-    {"剧情锁定", holdKeys},
-    {"bossUI隐藏", bossBars},
-    {"随从", followers},
-    {"默认待机", defaultWait},
-    {"背景音量", volume},
-    {"强制胜利", forceWin},
-    {"移除所有任务", missions},
-    {"跳转场景", leaveStage},
-    {"剧情", jumpToStory},
+/// When a key calls for its handler: when it is there at all, or only with a value.
+enum class Test { Present, Set };
+
+struct GameKey {
+    Key key;
+    Test test;
+    Handler apply;
 };
 
-/// Keys whose handler acts on a value only.
-bool needsValue(Key key) {
-    for (const Key valued : {Key("事件检测间隔"), Key("场景文字"), Key("修改默认镜头缩放"), Key("对话"),
-                             Key("音效"), Key("跳过"), Key("场景亮度"), Key("怪物组"), Key("随从"),
-                             Key("默认待机"), Key("背景音量"), Key("跳转场景"), Key("剧情")})
-        if (key == valued) return true;
-    return false;
-}
+constexpr Test P = Test::Present;
+constexpr Test S = Test::Set;
 
-/// Keys that share a handler with an entry before them: the handler has run for them already.
-bool isLaterEntryOfHandler(size_t index) {
-    for (size_t i = 0; i < index; ++i)
-        if (kGameKeys[i].apply == kGameKeys[index].apply) return true;
-    return false;
-}
+/// In the order of application. A handler of several keys acts once, at the first of its keys that the row
+/// has, and reads the others itself.
+constexpr GameKey kGameKeys[] = {
+    {"事件检测间隔", S, eventInterval},
+    {"随机怪物生成", S, randomMonsters},
+    {"随机怪物移除", S, randomMonsters},
+    {"检测召唤兽复活", P, partnerRevive},
+    {"全员逃跑", P, runAway},
+    {"全员退下", P, runAway},
+    {"清除场景", P, clearScene},
+    {"场景文字", S, stageTitle},
+    {"禁止使用道具", P, itemButtons},
+    {"修改默认镜头缩放", S, defaultZoom},
+    {"对话", S, startTalk},
+    {"音效", S, sound},
+    {"收服效果", S, capture},
+    {"收服粒子", S, capture},
+    {"停止镜头自动缩放", P, autoZoom},
+    {"最大镜头缩放", S, autoZoom},
+    {"最小镜头缩放", S, autoZoom},
+    {"强制反弹", S, reflect},
+    {"点碰撞检测", S, pointHits},
+    {"跳过", S, skipType},
+    {"启动排挤", P, pushing},
+    {"场景亮度", S, light},
+    {"怪物组", S, monsterGroup},
+    {"启用传送门", P, portal},
+    {"传送移除", P, teleport},
+    {"传送出现", P, teleport},
+    {"黑色遮罩", P, blackCover},
+    {"黑屏", P, blackCover},
+    {"移除亡魂", S, rewards},
+    {"添加亡魂", S, rewards},
+    {"获得魂石", S, rewards},
+    {"钱", S, rewards},
+    {"钻", S, rewards},
+    {"显示", S, showAndHide},
+    {"隐藏", S, showAndHide},
+    {"场景暂停", P, showAndHide},
+    {"启动控制", P, control},
+    {"技能销毁", P, control},
+    {"技能", S, control},
+    {"启动技能", P, control},
+    {"暂停控制", P, control},
+    {"销毁", S, control},
+    {"提示", S, control},
+    {"学会技能", S, skill},
+    {"保存状态", P, stageState},
+    {"删除状态", P, stageState},
+    {"移除随从", P, stageState},
+    {"购买装备武器", S, equipment},
+    {"获得装备", S, equipment},
+    {"装备提示", S, equipQuestion},
+    {"装备", S, inventory},
+    {"移除道具", S, inventory},
+    {"移除装备", S, inventory},
+    {"获得道具", S, inventory},
+    {"镜头锁定", S, cameraLock},
+    {"背景光", S, cameraLock},
+    {"战斗结算", P, victory},
+    {"镜头解锁", P, cameraUnlock},
+    {"禁止跳过", P, skipButton},
+    {"插件", S, plugin},
+    {"变量", S, variables},
+    {"全局变量", S, variables},
+    {"UI", S, uiAndNumbers},
+    {"数值停止", S, uiAndNumbers},
+    {"存储", P, uiAndNumbers},
+    {"切换效果", S, screenEffects},
+    {"截屏淡出", S, screenEffects},
+    {"停止所有", P, screenEffects},
+    {"天气", S, screenEffects},
+    {"自动镜头", P, screenEffects},
+    {"剧情解锁", P, holdKeys},
+    {"剧情锁定", P, holdKeys},
+    {"bossUI隐藏", P, bossBars},
+    {"随从", S, followers},
+    {"默认待机", S, defaultWait},
+    {"背景音量", S, volume},
+    {"强制胜利", P, forceWin},
+    {"移除所有任务", P, missions},
+    {"接任务", S, missions},
+    {"任务完成", S, missions},
+    {"任务移除", S, missions},
+    {"跳转场景", S, leaveStage},
+    {"剧情", S, jumpToStory},
+};
 
-/// The keys that the reward handlers read besides their first.
-bool handlerHasKey(Handler apply, const Value& p) {
-    for (const GameKey& entry : kGameKeys)
-        if (entry.apply == apply && present(p, entry.key) && (!needsValue(entry.key) || isSet(p, entry.key)))
-            return true;
-    if (apply == rewards) {
-        for (const Key key : {Key("添加亡魂"), Key("获得魂石"), Key("钱"), Key("钻"), Key("学会技能"),
-                              Key("购买装备武器"), Key("获得装备")})
-            if (present(p, key)) return true;
-    }
-    if (apply == inventory) {
-        for (const Key key : {Key("移除道具"), Key("移除装备"), Key("获得道具")})
-            if (present(p, key)) return true;
-    }
-    if (apply == missions) {
-        for (const Key key : {Key("接任务"), Key("任务完成"), Key("任务移除")})
-            if (present(p, key)) return true;
-    }
-    return false;
+bool calls(const GameKey& entry, const Value& p) {
+    return entry.test == Test::Set ? isSet(p, entry.key) : present(p, entry.key);
 }
 
 }  // namespace
@@ -706,10 +706,10 @@ bool StoryManager::applyGameParams(RowPass& pass) {
     // A row that ran again once its library had loaded has had its game-wide keys already.
     if (pass.isAfterLoad) return false;
 
-    for (size_t i = 0; i < std::size(kGameKeys); ++i) {
-        if (isLaterEntryOfHandler(i)) continue;
-        const GameKey& entry = kGameKeys[i];
-        if (!handlerHasKey(entry.apply, pass.p)) continue;
+    std::vector<Handler> done;
+    for (const GameKey& entry : kGameKeys) {
+        if (!calls(entry, pass.p) || std::ranges::find(done, entry.apply) != done.end()) continue;
+        done.push_back(entry.apply);
         bool isEnd = false;
         guard("剧情参数错误:", [&] { isEnd = entry.apply(*this, pass); });
         if (isEnd || isDisposed()) return isEnd;

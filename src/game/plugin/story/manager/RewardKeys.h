@@ -12,8 +12,12 @@ namespace quorin::story {
 void drawRandomMonsters(const StoryManager::RowPass& pass);
 /// 检测召唤兽复活; true when the question is asked and the pass ends.
 bool offerPartnerRevive(StoryManager& m, const StoryManager::RowPass& pass);
-/// 移除亡魂 to 购买装备武器 and 获得装备.
+/// 移除亡魂 to 钻.
 void grantRewards(StoryManager& m, const StoryManager::RowPass& pass);
+/// 学会技能.
+void learnSkill(const StoryManager::RowPass& pass);
+/// 购买装备武器 and 获得装备.
+void giveEquipment(StoryManager& m, const StoryManager::RowPass& pass);
 /// 装备提示; true when the question is asked and the pass ends.
 bool offerEquip(StoryManager& m, const StoryManager::RowPass& pass);
 /// 装备 to 获得道具.

@@ -277,10 +277,16 @@ void grantRewards(StoryManager& m, const StoryManager::RowPass& pass) {
     }
     giveMoney(m, pass, "钱", "钱", false, kGoldToast);
     giveMoney(m, pass, "钻", "钻", true, kDiamondToast);
-    if (isSet(p, "学会技能")) {
-        const auto [id, level] = splitAtColon(valueOf(p, "学会技能"));
-        role().learnSkill(id, level ? toInt(numberIn(*level).value_or(1)) : 1);
-    }
+}
+
+void learnSkill(const StoryManager::RowPass& pass) {
+    if (!isSet(pass.p, "学会技能")) return;
+    const auto [id, level] = splitAtColon(valueOf(pass.p, "学会技能"));
+    role().learnSkill(id, level ? toInt(numberIn(*level).value_or(1)) : 1);
+}
+
+void giveEquipment(StoryManager& m, const StoryManager::RowPass& pass) {
+    const Value& p = pass.p;
     if (isSet(p, "购买装备武器")) role().buyAndEquip(valueOf(p, "购买装备武器"));
     if (isSet(p, "获得装备")) {
         const std::string id = valueOf(p, "获得装备");
