@@ -77,6 +77,26 @@ TEST_F(StoryRowsTest, AWalkWithDoneHoldsTheStoryUntilTheHeroArrives) {
     EXPECT_TRUE(advanceUntil([&] { return finished; }, 20'000));
 }
 
+TEST_F(StoryRowsTest, ATweenWalkWithDoneEndsItsPassAndTheStoryGoesOnOnceAtItsEnd) {
+    // Not a fighter: it walks by a tween.
+    const auto lantern = make<ZGameSprite>(Value(library("守夜人", "person")));
+    lantern->name = "灯笼";
+    lantern->setX(600);
+    ZWorld::instance->addGameSprite(lantern, 1);
+    play(R"([{"name": "灯笼", "x": 1400, "delay": "完成", "content": "走着。", "params": "速度:3;hp:77"},
+             {"name": "this", "params": "钱:5"},
+             {"name": "this", "delay": "点击"}])");
+    advance(1500);
+    EXPECT_LT(lantern->x(), 1400 * s()) << "it is still walking";
+    EXPECT_NE(lantern->hp, 77) << "the keys after the walk are not applied";
+    EXPECT_EQ(role->gold(), 1000) << "the story waits for the walk";
+
+    advance(3000);
+    EXPECT_NEAR(lantern->x(), 1400 * s(), 1);
+    EXPECT_EQ(role->gold(), 1005) << "the walk's end went on, once";
+    EXPECT_FALSE(finished);
+}
+
 TEST_F(StoryRowsTest, RewardsOfAStoryAreGrantedOncePerRun) {
     const std::string rows = R"([{"id": "发钱", "params": "钱:100;获得道具:potion|potion:3"},
                                  {"name": "this", "content": "等一等", "delay": "点击"}])";

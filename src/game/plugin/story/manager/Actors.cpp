@@ -267,6 +267,7 @@ void StoryManager::ActorSteps::walk(StoryManager& m, RowPass& pass, double x, in
     if (isDone) {
         m.touchNext = false;
         pass.isDelay = 1;
+        pass.isPassTaken = true;
     }
 }
 

@@ -470,6 +470,8 @@ bool StoryManager::RowSteps::runEffects() {
     if (!pass.isAfterLoad && m.applyGameParams(pass)) return false;
     if (m.execTypeRow(pass)) return false;
     if (isSetCell(pass.o.opt("name"))) m.execNameRow(pass);
+    // Its end steps the story on; the row's other effects would step it a second time.
+    if (pass.isPassTaken) return false;
 
     m.loadingRow_ = pass.o;
     if (m.execCreateRow(pass)) return false;

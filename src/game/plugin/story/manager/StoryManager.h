@@ -56,6 +56,8 @@ public:
         Ref<DisplayObject> mico;
         /// The re-run of a row whose library has just loaded: the game-wide keys have acted already.
         bool isAfterLoad = false;
+        /// A tween walk that the row waits for has taken the rest of the pass: nothing after it runs.
+        bool isPassTaken = false;
     };
 
     // ---- Life, steps, holds, skip and progress (StoryManager.cpp) ----
