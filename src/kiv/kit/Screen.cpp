@@ -27,7 +27,6 @@ namespace quorin::kit {
 namespace {
 
 constexpr double kSlideSeconds = 0.6;
-constexpr double kFadeSeconds = 0.5;
 constexpr double kBlurSeconds = 0.6;
 constexpr double kFullBlur = 10;
 
@@ -107,15 +106,16 @@ void Screen::enter() {
     ui_->setX(place.x);
     switch (look_.entry) {
         case Entry::slide:
-            ui_->setY(-ui_->contentH());
+            ui_->setY(place.y - look_.slideShare * ui_->contentH());
             ui_->setAlpha(0);
             tween_ = Tween::to(Value(ui_), kSlideSeconds, {{"y", place.y}, {"alpha", 1}},
-                               {.transition = "easeOutBack"});
+                               {.transition = "easeOutBack", .onUpdate = bind(&Screen::stepped)});
             break;
         case Entry::fade:
             ui_->setY(place.y);
             ui_->setAlpha(0);
-            tween_ = Tween::to(Value(ui_), kFadeSeconds, {{"alpha", 1}});
+            tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"alpha", 1}},
+                               {.onUpdate = bind(&Screen::stepped)});
             break;
         case Entry::none: ui_->setY(place.y); break;
     }
@@ -141,7 +141,7 @@ void Screen::leave() {
             Tween::to(Value(ui_), kSlideSeconds, {{"y", away}, {"alpha", 0}},
                       {.transition = "easeInBack", .onUpdate = bind(&Screen::stepped), .onComplete = done});
     } else {
-        tween_ = Tween::to(Value(ui_), kFadeSeconds, {{"alpha", 0}},
+        tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"alpha", 0}},
                            {.onUpdate = bind(&Screen::stepped), .onComplete = done});
     }
     if (mask_) maskTween_ = Tween::to(Value(mask_), kSlideSeconds, {{"alpha", 0}});

@@ -52,6 +52,8 @@ struct ScreenLook {
     /// With `Entry::slide`: how far above its place the layout comes from and goes to, as a share of its
     /// height.
     double slideShare = 1;
+    /// With `Entry::fade`: the time of the fade, in and out.
+    double fadeSeconds = 0.5;
     /// Dispatches "close" when the screen closes, or goes in any other way, once.
     bool sendsClose = true;
     /// Stands in the screen registry, which fades it during a story and lets it go by UI type.
