@@ -12,6 +12,7 @@
 #include "logic/arena/ArenaLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "movie/display/ZSprite.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
@@ -174,15 +175,18 @@ void Handbook::fillContent(const Ref<ZClip>& page, const Value& soul) {
     if (const auto backdrop = findChild(page, "背景")) backdrop->setVisible(true);
     guardQuietly([&] {
         const Rect area = areaRect(page->getCurrAreaById("背景"));
-        const auto portrait = make<DisplayLoading>();
+        // The portrait fills its box and is cut to it.
+        const auto frame = make<ZSprite>();
+        frame->setPosition(area.x, area.y);
+        frame->setClipRect(Rect{0, 0, area.width, area.height});
+        const auto portrait = frame->addNew<DisplayLoading>();
         portrait->autoScaleType = DisplayLoading::kFillLongerSide;
-        portrait->setPosition(area.x, area.y);
         portrait->setSize(area.width, area.height);
         portrait->setAlpha(0);
         portrait->addEventListener(DisplayLoading::EVENT_LOADING_FIN, [portrait] {
             Tween::to(Value(portrait), kContentFadeSeconds, {{"alpha", kPortraitAlpha}});
         });
-        page->addChildAt(portrait, 0);
+        page->addChildAt(frame, 0);
         portrait->showLib("h_" + modelLibrary(model), "res/talkface");
     });
     fillBlocks(page, soul, record);
@@ -200,6 +204,12 @@ void Handbook::fillSize(const Ref<ZClip>& page, const Value& monster, const Valu
             setChildText(page, "bati_txt", std::isnan(bati) ? "0" : ceilText(bati / 100 * maxHP));
         }
         const double height = Util::getPersonHeight(clip);
+        // A figure whose height cannot be told has no size to show.
+        if (!(height > 0)) {
+            setChildText(page, "tall_txt", "—");
+            setChildText(page, "weight_txt", "—");
+            return;
+        }
         const double wbl = givenOr(number(property, "wbl"), 1);
         setChildText(page, "tall_txt", fmt::format("{:.1f} 厘米", height));
         setChildText(page, "weight_txt", fmt::format("{:.2f} 公斤", ZGameUtil::getWeight(height * wbl)));

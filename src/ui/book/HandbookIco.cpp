@@ -2,7 +2,6 @@
 
 #include "game/role/RoleInfo.h"
 #include "game/ui/DisplayLoading.h"
-#include "logic/rules/Presentation.h"
 #include "platform/input/Touch.h"
 #include "ui/book/Handbook.h"
 
@@ -33,7 +32,16 @@ void HandbookIco::dispose() {
 }
 
 void HandbookIco::showQuality(int quality) {
-    GameUtil::formatQ(Ref<Sprite>(this), quality);
+    // The frames stand on the cell itself, or inside a "品质" container of it.
+    const std::string shown = "q_" + std::to_string(quality);
+    std::vector<Ref<DisplayObject>> frames = children();
+    if (const auto group = childAs<Sprite>("品质")) {
+        const auto inside = group->children();
+        frames.insert(frames.end(), inside.begin(), inside.end());
+    }
+    for (const auto& frame : frames) {
+        if (frame->name.starts_with("q_")) frame->setVisible(frame->name == shown);
+    }
 }
 
 void HandbookIco::setIcoIndex(int index) {

@@ -1,0 +1,161 @@
+#include "ui/book/Handbook.h"
+
+#include "flipbook/ZBookClip.h"
+#include "game/role/RoleInfo.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/Children.h"
+#include "logic/rules/Presentation.h"
+#include "movie/clip/ZClip.h"
+#include "support/Pixels.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/util/State.h"
+#include "ui/UIBag.h"
+#include "ui/UITest.h"
+#include "ui/book/HandbookIco.h"
+
+namespace quorin::test {
+namespace {
+
+class HandbookTest : public EngineTest {
+public:
+    HandbookTest() : EngineTest(1280, 720) {
+        useSampleContent();
+        screen->stage()->setColor(0x6F7F8F);
+        allowErrors("没有找到Sound");
+        allowErrors("声音没有找到");
+        allowErrors("res/talkface/");
+        allowErrors("not built");
+        Util::pluginObj.set("newUIBag", Function([] { return make<UIBag>(); }));
+        // The fight records, kept as the session keeps them.
+        const Value fightObj = Value::record();
+        Util::pluginObj.set("getFightObj", Function([fightObj](Key key) { return fightObj[key]; }));
+        Util::pluginObj.set("setFightObj", Function([fightObj](Key key, const Value& value) {
+                                               fightObj.set(key, value);
+                                           }).withDefaults({{}, {}}));
+        // The combat numbers of a soul, as the combat plugin gives them.
+        Util::pluginObj.set("formatFightData", Function([](const Value& data) {
+                                const double lv = data["lv"].toNumber();
+                                data.set("hp", 100 + 20 * lv);
+                                data.set("minAtk", 10 + lv);
+                                data.set("maxAtk", 14 + lv);
+                                data.set("def", 5 + lv);
+                                data.set("crit", 5);
+                                return data;
+                            }));
+        role->setValue(Value::record({{"roleId", 7}, {"job", 1}, {"roleName", "阿灰"}, {"gold", 345}}));
+        role->addSoulNum("b_2", 6);
+        role->addSoul("b_2", Value::record({{"exp", 0}, {"status", 1}}));
+        role->addSoul("b_3", Value::record({{"exp", 0}, {"status", 1}}));
+        role->getSoul("b_3").set("isDie", true);
+        role->addSoulNum("b_25", 2);
+        role->addSoul("b_25", Value::record({{"exp", 0}, {"status", 1}}));
+    }
+
+    Ref<Handbook> open(const MaybeText& id = {}, int type = Handbook::kBrowse) {
+        const auto book = Handbook::getInstance();
+        book->show(id, type);
+        settle();
+        advance(1600);
+        return book;
+    }
+
+    /// The copy of the content page that shows the soul, or null.
+    static Ref<ZClip> contentPage(const Ref<Handbook>& book) {
+        if (!book->contPageObj.isRecord()) return nullptr;
+        const auto pattern = findChild<ZClip>(book->contPageObj["zm"].as<DisplayObject>(), "内容");
+        return pattern ? pattern->obj.as<ZClip>() : nullptr;
+    }
+    static std::string textOf(const Ref<ZClip>& page, std::string_view path) {
+        const auto field = findChild<ZTextField>(page, path);
+        return field ? std::string(field->text()) : "";
+    }
+
+    const Ref<RoleInfo> role = RoleInfo::getInstance();
+};
+
+TEST_F(HandbookTest, TheRevivePriceRisesWithTheLevel) {
+    for (const auto& [level, price] : {std::pair{0, 10.0}, {1, 10.0}, {2, 60.0}, {11, 509.0}, {101, 5000.0}})
+        EXPECT_EQ(Handbook::getExpendFromLV(level), price) << level;
+}
+
+TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {
+    const auto book = open("b_2");
+    const auto page = contentPage(book);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(textOf(page, "name_txt"), role->getMosterData("b_2")["name"].str());
+    EXPECT_EQ(textOf(page, "hp_txt"), "120 / 120");
+    EXPECT_TRUE(findChild(page, "控制")->visible());
+    EXPECT_TRUE(findChild(page, "控制/装备_btn_弹动")->visible());
+    EXPECT_FALSE(findChild(page, "复活")->visible());
+    savePng(screenshot(), "books-summon-handbook");
+
+    // Soul 25 lies on the second spread.
+    book->dispose();
+    const auto second = open("b_25");
+    EXPECT_EQ(findChild<ZBookClip>(second->ui, "zbook")->currPage(), 2);
+    EXPECT_EQ(textOf(contentPage(second), "name_txt"), role->getMosterData("b_25")["name"].str());
+}
+
+TEST_F(HandbookTest, ADeadSoulIsRevivedForGoldOnlyInTheReviveMode) {
+    const auto browse = open("b_3");
+    ASSERT_TRUE(contentPage(browse));
+    EXPECT_TRUE(findChild(contentPage(browse), "tip_txt")->visible());
+    EXPECT_FALSE(findChild(contentPage(browse), "复活")->visible());
+    browse->dispose();
+
+    // In this mode the requested cell is only announced; the player taps it.
+    Ref<HandbookIco> cell;
+    Handbook::getInstance()->addEventListener(
+        Handbook::EVENT_SELECT_ICO, [&](const Event& event) { cell = event.data.as<HandbookIco>(); });
+    const auto book = open("b_3", Handbook::kRevive);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(contentPage(book));
+    cell->click();
+    advance(1000);
+    const auto page = contentPage(book);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(findChild(page, "复活")->visible());
+    EXPECT_EQ(textOf(page, "复活/money_txt"), "10");
+    savePng(screenshot(), "books-summon-handbook-revive");
+    findChild(page, "复活/复活_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+    EXPECT_EQ(role->gold(), 335);
+    EXPECT_FALSE(role->getSoul("b_3").opt("isDie").truthy());
+    advance(2000);
+    EXPECT_EQ(Handbook::instance, nullptr);
+}
+
+TEST_F(HandbookTest, SummoningPutsTheSoulInTheFightBagAndCloses) {
+    const auto book = open("b_2");
+    bool closed = false;
+    book->addEventListener(Util::EVENT_CLOSE, [&] { closed = true; });
+    findChild(contentPage(book), "控制/装备_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+    EXPECT_EQ(role->getEquipItem()["5"]["soulId"], "b_2");
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(HandbookTest, FeedingActsOnlyWithItemsThatTheBagHolds) {
+    const auto book = open("b_2");
+    findChild(contentPage(book), "控制/使用_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+    EXPECT_EQ(GameUtil::tipsType, 5);
+    ASSERT_TRUE(GameUtil::useLogic);
+    const Value row = Value::record({{"type", 1}, {"script", "exp:30"}, {"money", 9}});
+    if (!role->prop.isRecord()) role->prop = Value::record();
+    role->prop.set("经验丹", row);
+    const double before = role->getSoul("b_2")["info"]["exp"].toNumber();
+    GameUtil::useLogic(Value::record({{"itemId", "经验丹"}, {"num", 1}}), 1);
+    EXPECT_EQ(role->getSoul("b_2")["info"]["exp"].toNumber(), before);
+
+    role->addItem("经验丹", 2);
+    GameUtil::useLogic(Value::record({{"itemId", "经验丹"}, {"num", 2}}), 2);
+    EXPECT_EQ(role->getSoul("b_2")["info"]["exp"].toNumber(), before + 60);
+    EXPECT_EQ(role->getItemNum("经验丹"), 0);
+    EXPECT_EQ(GameUtil::showTipLogic(Value::record({{"itemId", "经验丹"}}), 3), "增加90经验");
+
+    book->close();
+    advance(1500);
+    EXPECT_EQ(GameUtil::tipsType, 0);
+    EXPECT_FALSE(GameUtil::useLogic);
+}
+
+}  // namespace
+}  // namespace quorin::test
