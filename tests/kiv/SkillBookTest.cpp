@@ -1,0 +1,64 @@
+#include "ui/book/SkillBook.h"
+
+#include "KivTest.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/ZUI.h"
+#include "movie/clip/ZClip.h"
+#include "platform/input/Input.h"
+#include "tooles/util/Pause.h"
+#include "ui/ZAlert.h"
+
+namespace quorin::test {
+namespace {
+
+/// The warrior's book of the sample: the cleave alone.
+class SkillBookTest : public KivTest {
+public:
+    Ref<SkillBook> opened() {
+        const auto book = SkillBook::getInstance();
+        book->show();
+        EXPECT_TRUE(advanceUntil([&] { return book->ui != nullptr; }));
+        advance(1600);
+        return book;
+    }
+    std::string text(const Ref<SkillBook>& book, std::string_view path) const {
+        return book->ui->child<ZTextField>(path)->text();
+    }
+};
+
+TEST_F(SkillBookTest, AnUnlearntSkillAsksItsPointsAndLearningItAsksToSlotIt) {
+    role->setLevel(6);
+    const auto book = opened();
+    keep("skill-book");
+    EXPECT_TRUE(Util::realIsPauseing());
+    EXPECT_EQ(text(book, "内容/name_txt"), "裂地斩") << "the first cell is selected";
+    EXPECT_EQ(text(book, "内容/lv_txt"), "尚未学习");
+    EXPECT_EQ(text(book, "内容/tip3_txt"), "所需技能点 : 5");
+    EXPECT_FALSE(book->ui->child("内容/重置")->visible());
+
+    const int before = role->skillPoint();
+    book->okClick();
+    EXPECT_TRUE(role->getSkillObjById("cleave"));
+    EXPECT_EQ(role->skillPoint(), before - 5);
+    EXPECT_EQ(text(book, "内容/lv_txt"), "等级 : 1");
+    advance(500);
+    EXPECT_TRUE(ZAlert::instance) << "an active skill asks whether to slot it";
+
+    book->close();
+    EXPECT_FALSE(Util::realIsPauseing());
+    advance(1100);
+    EXPECT_FALSE(SkillBook::instance);
+}
+
+TEST_F(SkillBookTest, TooFewPointsChangeNothing) {
+    role->setLevel(1);
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&](const std::string& tip) { tips.push_back(tip); }));
+    const auto book = opened();
+    book->okClick();
+    EXPECT_FALSE(role->getSkillObjById("cleave"));
+    EXPECT_THAT(tips, ElementsAre("<font color='#ff99ff'>技能点数不足:(</font>"));
+}
+
+}  // namespace
+}  // namespace quorin::test
