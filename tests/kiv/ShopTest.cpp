@@ -1,0 +1,176 @@
+#include "KivTest.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/ZUI.h"
+#include "kiv/ShowPropTip.h"
+#include "kiv/UIShowBuy2.h"
+#include "kiv/component/BuyItem2.h"
+#include "platform/input/Input.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/util/Time.h"
+#include "ui/ButtonLogic.h"
+#include "ui/ZAlert.h"
+
+namespace quorin::test {
+namespace {
+
+/// The shop over the sample game's shop tables, with the toasts caught.
+class ShopTest : public KivTest {
+public:
+    ShopTest() {
+        role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+        startPlugin();
+        Util::pluginObj.set("uiTip",
+                            Value(Function([this](const std::string& tip) { tips.push_back(tip); })));
+        Util::pluginObj.set("showPropTip",
+                            Value(Function([this](const Value& o, const Value&, const Function& ret) {
+                                tipped = o;
+                                tipRet = ret;
+                            })));
+    }
+
+    Ref<UIShowBuy2> opened(std::string_view shop, std::string_view layout = "商城界面2") {
+        Util::callPlugin("uiShowBuyNew", shop, layout);
+        const auto screen = UIShowBuy2::instance;
+        EXPECT_TRUE(advanceUntil([&] { return !screen->rows().empty() || screen->isDispose(); }));
+        advance(700);
+        return screen;
+    }
+    Ref<BuyItem2> row(std::string_view id) const {
+        for (const auto& each : UIShowBuy2::instance->rows()) {
+            if (each->id.equalsText(id)) return each;
+        }
+        return nullptr;
+    }
+    std::string text(std::string_view path) const {
+        return findChild<ZTextField>(UIShowBuy2::instance->ui(), path)->text();
+    }
+
+    std::vector<std::string> tips;
+    Value tipped;
+    Function tipRet;
+};
+
+TEST_F(ShopTest, AStockIsDrawnOncePerBoxLaidOutByBoxAndKeptUntilItsHour) {
+    const auto screen = opened("商城道具");
+    std::vector<double> boxes;
+    for (const auto& each : screen->rows()) boxes.push_back(each->record().opt("boxid").toNumber());
+    EXPECT_THAT(boxes, ElementsAre(1, 2, 3, 4));
+    EXPECT_LT(screen->rows()[0]->x(), screen->rows()[1]->x()) << "the smallest box stands first";
+    const Value record = SaveLogic::getInstance()->readFromSql("buy_商城道具");
+    EXPECT_EQ(record["timeout"].toNumber(), Util::getTimeout("4", 24));
+    EXPECT_EQ(record["arr"][0]["boxid"].toNumber(), 4) << "stored largest first";
+    EXPECT_NE(text("cont/bottom/time_txt"), "00:00:00");
+    keep("shops-shop");
+
+    const Value first = record["arr"][3]["id"];
+    screen->close();
+    advance(700);
+    opened("商城道具");
+    EXPECT_TRUE(SaveLogic::getInstance()->readFromSql("buy_商城道具")["arr"][3]["id"].equals(first))
+        << "the same stock until the refresh moment";
+}
+
+TEST_F(ShopTest, BuyingALimitedRowChargesTheTotalCountsItAndSellsOut) {
+    role->modifyDiamond(100, false);
+    opened("商城道具");
+    const auto elixir = row("elixir");
+    ASSERT_TRUE(elixir);
+    elixir->click();
+    ASSERT_TRUE(tipped.isRecord()) << "the item tip opens in buy mode";
+    EXPECT_TRUE(tipped.opt("boxid").isPresent());
+
+    // The purchase redraws the shop, which disposes the row in the middle of its own call.
+    tipRet(tipped, 2);
+    EXPECT_EQ(role->diamond(), 112 - 8);
+    EXPECT_EQ(role->getItemNum("elixir"), 2);
+    EXPECT_EQ(findChild<ZTextField>(row("elixir")->clip(), "副标题_txt")->text(), "3/5");
+    row("elixir")->buyRetFun(row("elixir")->record(), 3);
+    const auto redrawn = row("elixir");
+    ASSERT_TRUE(redrawn);
+    EXPECT_NE(redrawn, elixir);
+    EXPECT_TRUE(redrawn->isSoldOut());
+    EXPECT_FALSE(redrawn->touchable());
+    EXPECT_EQ(SaveLogic::getInstance()->readFromSql("buy_商城道具")["arr"][2]["buyNum"].toInt(), 5);
+    EXPECT_EQ(role->diamond(), 112 - 20);
+}
+
+TEST_F(ShopTest, ATotalBeyondThirtyTwoBitsIsNeverAffordable) {
+    opened("商城道具");
+    const auto potion = row("potion") ? row("potion") : row("tonic");
+    ASSERT_TRUE(potion);
+    role->modifyGold(2'000'000'000, false);
+    // 40 × 999999999 and 90 × 999999999 would wrap to a negative price in 32 bits.
+    potion->buyRetFun(potion->record(), 999'999'999);
+    EXPECT_EQ(role->gold(), 345 + 2'000'000'000);
+    EXPECT_THAT(tips, ElementsAre("金币不够，无法购买:("));
+    EXPECT_DOUBLE_EQ(ShowPropTip::getExpend(potion->record(), 999'999'999),
+                     potion->record()["expend"].toNumber() * 999'999'999);
+}
+
+TEST_F(ShopTest, APackRollsItsDropListsAndGrantsWhatItRolled) {
+    role->modifyDiamond(100, false);
+    opened("商城道具");
+    const auto pack = row("灯油箱");
+    ASSERT_TRUE(pack);
+    pack->buyRetFun(pack->record(), 2);
+    EXPECT_EQ(role->diamond(), 112 - 12);
+    EXPECT_GT(role->getItemNum("lampoil") + role->getItemNum("wardcharm") + role->getItemNum("potion"), 0);
+    EXPECT_FALSE(tips.empty());
+    EXPECT_TRUE(tips[0].starts_with("<font color='#")) << tips[0];
+}
+
+TEST_F(ShopTest, TheRefreshCostGrowsWithTheDaysRefreshesAndHoldingItExactlyIsEnough) {
+    const auto screen = opened("商城道具");
+    // flush 10, addFlush 5, maxFlush 30.
+    struct Case {
+        int made;
+        int cost;
+    };
+    for (const Case each : {Case{0, 10}, Case{2, 20}, Case{5, 30}}) {
+        SCOPED_TRACE(each.made);
+        screen->buyObj.set("flushNum", each.made);
+        screen->flushbuy();
+        EXPECT_EQ(screen->flushD, each.cost);
+    }
+    screen->buyObj.set("flushNum", 1);
+    screen->saveBuyObj();
+    screen->flushbuy();
+    EXPECT_EQ(screen->flushD, 15);
+    role->modifyDiamond(15 - role->diamond(), false);
+    Input::tap(boxOf("刷新_btn_弹动").center());
+    advance(700);
+    ZAlert::getInstance()->clickOK();
+    EXPECT_EQ(role->diamond(), 0);
+    EXPECT_EQ(screen->buyObj["flushNum"].toInt(), 2);
+
+    // Six a day: the sixth refresh of the day takes the button away.
+    screen->buyObj.set("flushNum", 6);
+    screen->saveBuyObj();
+    screen->flushbuy();
+    EXPECT_FALSE(shown("刷新_btn_弹动")->visible());
+}
+
+TEST_F(ShopTest, TabsSwitchShopsAndAGoldPackIsPaidInDiamonds) {
+    role->modifyDiamond(100, false);
+    const auto screen = opened("商城金币");
+    EXPECT_EQ(screen->buyName, "商城金币");
+    const auto pack = screen->rows()[0];
+    EXPECT_EQ(findChild<ZTextField>(pack->clip(), "标题_txt")->text(), "一袋金币");
+    pack->click();
+    advance(700);
+    ZAlert::getInstance()->clickOK();
+    EXPECT_EQ(role->diamond(), 112 - 10);
+    EXPECT_EQ(role->gold(), 345 + 1000);
+
+    ButtonLogic::radioButtonSelect(shown("商城充值"));
+    advance(200);
+    EXPECT_EQ(screen->buyName, "商城充值");
+    EXPECT_EQ(findChild<ZTextField>(screen->rows()[0]->clip(), "副标题_txt")->text(),
+              "<b><font color='#FFCC99'>首冲双倍!</font></b>");
+    advance(1500);
+    keep("shops-recharge");
+}
+
+}  // namespace
+}  // namespace quorin::test
