@@ -38,7 +38,7 @@ void Director::play(const File& scenario) {
     int number = 0;
     for (const std::string& text : text::split(scenario.read(), "\n")) {
         ++number;
-        const Words line(text);
+        const Words line(withKeptValues(text));
         if (line.empty() || line.rest().starts_with('#')) continue;
 
         std::cerr << "> " << line.rest() << "\n";
@@ -69,11 +69,12 @@ void Director::obey(Words line, const File& scenario) {
     const std::string name = line.word();
     if (name == "include") return play(scenario.parent().child(line.word()));
     if (name == "repeat") return repeat(line, scenario);
+    if (name == "keep") return keep(line);
     if (kCommands.contains(name)) return (this->*kCommands.at(name))(line);
     tellGame(whole);
 }
 
-void Director::tellGame(const std::string& command) {
+std::string Director::tellGame(const std::string& command) {
     if (!game_) fail("the game is not running");
     game_->writeLine(command);
     const auto answer = game_->readLine();
@@ -83,10 +84,25 @@ void Director::tellGame(const std::string& command) {
     const std::string outcome = words.word();
     if (outcome == "failed") fail("{}", words.rest());
     date_ = words.number();
-    if (outcome != "ended") return;
-    while (game_->readLine()) {
+    if (outcome == "ended") {
+        while (game_->readLine()) {
+        }
+        game_.reset();
     }
-    game_.reset();
+    return words.rest();
+}
+
+void Director::keep(Words& line) {
+    const std::string name = line.word();
+    kept_[name] = tellGame("note " + line.rest());
+}
+
+std::string Director::withKeptValues(const std::string& line) const {
+    std::string result = line;
+    // The longest names first, so that one name that begins another does not take its place.
+    for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept)
+        result = text::replaceAll(result, "$" + kept->first, kept->second);
+    return result;
 }
 
 bool Director::holdsInGame(const std::string& condition) {

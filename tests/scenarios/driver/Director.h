@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,11 +22,15 @@ public:
 
 private:
     void obey(Words line, const File& scenario);
-    void tellGame(const std::string& command);
+    /// What the game answered after its date: the noted value of a `note`, or nothing.
+    std::string tellGame(const std::string& command);
     /// Whether the game finds the condition true; a failed look counts as false.
     bool holdsInGame(const std::string& condition);
     /// Plays shared steps again and again until a condition holds.
     void repeat(Words& line, const File& scenario);
+    /// Keeps the value of an expression under a name, across launches; `$NAME` in later lines stands for it.
+    void keep(Words& line);
+    std::string withKeptValues(const std::string& line) const;
 
     void launch(Words& line);
     void kill(Words& line);
@@ -58,6 +63,7 @@ private:
     int port_ = 0;
     std::optional<Child> server_;
     std::optional<Child> game_;
+    std::map<std::string, std::string> kept_;
 };
 
 }  // namespace quorin::play

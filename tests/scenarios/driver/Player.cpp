@@ -42,6 +42,9 @@ struct {
 /// instead of a game method that would take the answer as state of its own.
 Value lastReply;
 
+/// The value that the command `note` hands back with its answer.
+std::string noted;
+
 const auto kReply = defineStatics("play.Reply")
                         .staticFunction("keep", Function([](const Value& reply) { lastReply = reply; }))
                         .staticField("last", &lastReply);
@@ -177,6 +180,7 @@ const std::map<std::string, void (*)(Words&)> kCommands = {
     {"until", untilHolds},
     {"expect", expectHolds},
     {"do", [](Words& line) { evaluate(line.rest()); }},
+    {"note", [](Words& line) { noted = evaluate(line.rest()).toText(); }},
     {"set", [](Words& line) { assign(line.rest()); }},
     {"until-log", untilLogged},
     {"never-logged", neverLogged},
@@ -206,7 +210,9 @@ std::string obey(Words line) {
         if (!kCommands.contains(name)) fail("there is no command \"{}\"", name);
         kCommands.at(name)(line);
         if (name != "allow") failOnUnexpectedError();
-        return fmt::format("{} {}", EventLoop::isQuitting() ? "ended" : "ok", toText(Clock::date()));
+        const std::string value = std::exchange(noted, {});
+        return fmt::format("{} {}{}{}", EventLoop::isQuitting() ? "ended" : "ok", toText(Clock::date()),
+                           value.empty() ? "" : " ", value);
     } catch (const std::exception& error) {
         return "failed " + text::replaceAll(error.what(), "\n", " ");
     }
