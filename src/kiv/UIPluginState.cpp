@@ -28,8 +28,6 @@ namespace quorin {
 namespace {
 
 /// Always this folder: content packages keep the mail table there, whatever the designer tables' folder is.
-constexpr std::string_view kMailTable = "/res/demovmserver/youjian.jobj";
-constexpr std::string_view kForced = "强制弹出";
 constexpr std::string_view kGiftButton = "购   买";
 
 bool isFightType(int uiType) {
@@ -86,13 +84,13 @@ bool UIPlugin::turnStageCheckHandle(const Value& sceneID, const Value& warID) {
 
 bool UIPlugin::checkMail() {
     Value sheet;
-    if (!guardQuietly([&] { sheet = ZAssetManager::getInstance()->readJson(kMailTable)["Sheet1"]; }))
+    if (!guardQuietly([&] { sheet = ZAssetManager::getInstance()->readJson(UIMail::kTable)["Sheet1"]; }))
         return false;
     for (const auto& [id, rows] : sheet.entries()) {
         bool shown = false;
         guardQuietly([&] {
             const Value row = rows[0];
-            if (!row.opt("params").equalsText(kForced) || row.opt("title").isPresent()) return;
+            if (!row.opt("params").equalsText(UIMail::kForced) || row.opt("title").isPresent()) return;
             if (!GameUtil::checkCon(row.opt("con"))) return;
             ZAlert::show(row.opt("description"), ZAlert::OK, Function(&readMailRet), row);
             shown = true;
