@@ -119,6 +119,25 @@ TEST_F(MapHudTest, TheDispatchBadgeAsksAfterADayOfGameClock) {
     EXPECT_TRUE(badge->visible());
 }
 
+TEST_F(MapHudTest, TheContractBookAsksToBeOpenedForARecruitOrAStarWithinReach) {
+    for (int star = 1; star <= 5; ++star) Util::staticObj.set(Key("星级" + std::to_string(star)), 10 * star);
+    openHud();
+    const auto badge = findChild(shown("契约之书_btn_弹动"), "新");
+    // Ten stones recruit; a recruited partner with ten more reaches its second star.
+    const std::pair<std::string_view, bool> cases[] = {
+        {R"({"id": "b_lanternghost", "num": 9})", false},
+        {R"({"id": "b_lanternghost", "num": 10})", true},
+        {R"({"id": "b_lanternghost", "num": 29, "isShow": true, "star": 1})", false},
+        {R"({"id": "b_lanternghost", "num": 30, "isShow": true, "star": 1})", true},
+        {R"({"id": "b_lanternghost", "num": 30, "isShow": true, "star": 2})", false},
+    };
+    for (const auto& [soul, isNew] : cases) {
+        role->soulObj = Value::record({{"soulArr", Value::list({json::parse(soul)})}});
+        role->dispatchEventWith(RoleInfo::EVENT_SOUL_MODIFY);
+        EXPECT_EQ(badge->visible(), isNew) << soul;
+    }
+}
+
 }  // namespace
 }  // namespace quorin::test
 
