@@ -10,6 +10,7 @@
 #include "logic/stage/ShowMapLogic.h"
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/stage/map/MapIco.h"
+#include "logic/story/StoryLogic.h"
 #include "movie/ZGameClip.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
@@ -56,6 +57,27 @@ TEST_F(MapHudTest, TheTownHudLaysOutItsCountersAndTheStagesIcons) {
     EXPECT_LT(icons[1]->getBounds(nullptr).right(), icons[0]->getBounds(nullptr).left());
     EXPECT_TRUE(shown("ui")->visible());
     EXPECT_FALSE(shown("进入_btn")->visible());
+}
+
+TEST_F(MapHudTest, AMapIconLeadsToItsWarOrTheStageSelectButNotDuringAStory) {
+    openHud();
+    std::vector<std::string> asked;
+    GameUtil::addTurnStageCheckListener([&](const Value&, const Value& warID) {
+        asked.push_back(warID.str());
+        return true;
+    });
+    Util::pluginObj.set("showStageSelect", Function([&] { asked.push_back("stage select"); }));
+    const auto click = [&](std::string_view icon) {
+        shown(std::string(icon) + "_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+    };
+
+    click("灰谷");
+    click("副本");
+    const Value story = Value::record();
+    StoryLogic::getInstance()->addHold(story);
+    click("灰谷");
+    click("副本");
+    EXPECT_THAT(asked, ElementsAre("灰谷战场", "stage select"));
 }
 
 TEST_F(MapHudTest, TheHudComesBackOnlyWhenItsLastOwnerLeaves) {
