@@ -59,21 +59,18 @@ void UIUtil::disposeUI(const MaybeText& uiType) {
     // Screens leave the list as they go, so the walk runs over a copy.
     for (const Value& screen : std::vector(uiCatch) | std::views::reverse) {
         bool gone = false;
-        try {
-            gone = screen["disposeUiType"](Value(uiType)).truthy();
-        } catch (const std::exception&) {
+        // A screen that cannot answer, or fails to, is let go.
+        const Value answer = screen.opt("disposeUiType");
+        if (!answer.isFunction() || !guardQuietly([&] { gone = answer(Value(uiType)).truthy(); }))
             gone = guardQuietly([&] { disposeOf(screen); });
-        }
         if (gone) removeUICatch(screen);
     }
 }
 
 void UIUtil::hiddenUI(const Value& o, bool isCheck) {
-    try {
-        o["hidden"]();
-        return;
-    } catch (const std::exception&) {
-    }
+    // Most screens have no way of their own; asking them must not throw at every story.
+    const Value hide = o.opt("hidden");
+    if (hide.isFunction() && guardQuietly([&] { hide(); })) return;
     const auto display = o.as<DisplayObject>();
     if (!display) return;
 
