@@ -21,6 +21,8 @@
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Hooks.h"
 #include "tooles/util/State.h"
+#include "ui/ZAlert.h"
+#include "ui/book/Handbook.h"
 
 namespace quorin::test {
 namespace {
@@ -150,6 +152,37 @@ TEST_F(StoryRowsTest, AStoryResumedBeforeItsIdRowMarksItsRewardsUnderThatId) {
         EXPECT_EQ(role->gold(), 1100) << run;
         resumed->dispose();
     }
+}
+
+TEST_F(StoryRowsTest, AFallenPartnerIsOfferedItsRevivalForGold) {
+    ShowCurrScriptLogic::instance->currGameStageInfo =
+        json::parse(R"({"fightObj": {"equipItem": {"5": {"soulId": "b_wolf"}}}})");
+    role->addSoul("b_wolf");
+    const Value soul = role->getSoul("b_wolf");
+    // The pause ends the set-up pass, so that the question is asked while the story runs.
+    const std::string rows = R"([{"delay": "10"}, {"params": "检测召唤兽复活"},
+                                 {"name": "this", "x": 300, "params": "瞬移"}])";
+
+    // A living partner needs nothing: the row runs on.
+    play(rows);
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 100));
+    EXPECT_FALSE(ZAlert::getCurrObj().opt("cont").isPresent());
+
+    for (const int answer : {ZAlert::CANCEL, ZAlert::OK}) {
+        soul.set("isDie", true);
+        soul.set("hp", 10);
+        play(rows);
+        advance(1200);
+        EXPECT_THAT(ZAlert::getCurrObj().opt("cont").str(), testing::HasSubstr("金币复活伙伴")) << answer;
+        EXPECT_FALSE(finished);
+        answer == ZAlert::OK ? ZAlert::instance->clickOK() : ZAlert::instance->clickCancel();
+        EXPECT_TRUE(advanceUntil([&] { return finished; }, 3000)) << answer;
+    }
+    // Revived by the second answer only, for the price of its level.
+    EXPECT_FALSE(soul.opt("isDie").truthy());
+    EXPECT_FALSE(soul.has("hp"));
+    EXPECT_EQ(role->gold(), 1000 - Handbook::getExpendFromLV(1));
+    EXPECT_THAT(tips, testing::Contains(testing::HasSubstr("已经成功复活")));
 }
 
 TEST_F(StoryRowsTest, ABlackScreenDuringTheEntryIsAtOnceAndDoesNotHold) {
