@@ -91,6 +91,18 @@ TEST_F(BuilderTest, TheTownPlacesItsNpcsFromTheTableAndFindsThemByName) {
     EXPECT_TRUE(stage()->getNPCObject("看门人").isRecord());
 }
 
+TEST_F(BuilderTest, AFollowerOfAnotherModelTakesThePlaceOfThePersonOfItsName) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    const auto before = stage()->getNPCByName("老猎人").as<ZGameSprite>();
+    ASSERT_TRUE(before);
+    stage()->addFollower(Value::record({{"id", "老猎人"}, {"name", "老猎人"}, {"model", "1_city"}}));
+    const auto after = stage()->getNPCByName("老猎人").as<ZGameSprite>();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(after->isDispose()) << "the new follower stays";
+    EXPECT_TRUE(before->isDispose()) << "the person it replaces goes";
+}
+
 TEST_F(BuilderTest, ARowPlacesItsPersonAtARandomPlaceOrLaneAndOnlyWithItsLibrary) {
     ASSERT_TRUE(enter(std::string("无明之城")));
     const auto world = ZWorld::instance;

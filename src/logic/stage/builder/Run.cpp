@@ -456,7 +456,7 @@ void ShowStageLogic::addFollower(const Value& fo) {
         actor = Util::newPerson(lib);
         actor->name = name;
         actor->addEventListener(ZGameSprite::EVENT_DIE, bind(&C::followerDieHandle));
-        if (replaced) replaced->turnGameSprite(actor);
+        if (replaced) actor->turnGameSprite(replaced);
     }
     Preload::getInstance()->addPreload(lib);
     placeFollower(actor, isNew);
