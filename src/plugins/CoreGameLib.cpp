@@ -1,5 +1,6 @@
 #include "plugins/CoreGameLib.h"
 
+#include "game/debug/DebugUDP.h"
 #include "game/effect/VampireEffect.h"
 #include "game/ui/ZBossUI.h"
 #include "game/ui/ZContralView.h"
@@ -158,6 +159,16 @@ void CoreGameLib::bindFeatures() const {
     publish(pluginObj, "竞技场收服",
             [](const MaybeText& id) { return showHandbook(id, Handbook::kContractArena); });
     publish(pluginObj, "复活召唤兽", [] { return showHandbook({}, Handbook::kRevive); });
+    // "契约之书调试 b_25 1": opens the handbook at that soul, in that mode.
+    DebugUDP::addCommend("契约之书调试", Function([](std::string_view parameter) {
+                             const size_t blank = parameter.find(' ');
+                             const std::string id(parameter.substr(0, blank));
+                             const int type = blank == std::string_view::npos
+                                                  ? 0
+                                                  : Value(Text(parameter.substr(blank + 1))).toInt();
+                             showHandbook(id.empty() ? MaybeText() : MaybeText(id), type);
+                         }),
+                         "显示契约之书的调试");
     publish(pluginObj, "技能之书", onSingleton(&SkillBook::show));
     publish(pluginObj, "修理", onSingleton(&FixLogic::start));
     publish(pluginObj, "铸造", onSingleton(&CastLogic::start));
