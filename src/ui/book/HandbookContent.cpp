@@ -23,6 +23,7 @@
 #include "tooles/util/GameData.h"
 #include "tooles/util/State.h"
 #include "ui/book/Handbook.h"
+#include "ui/book/HandbookIco.h"
 
 namespace quorin {
 
@@ -37,10 +38,6 @@ constexpr std::string_view kArenaField = "竞技场";
 
 RoleInfo& role() {
     return *RoleInfo::getInstance();
-}
-
-std::string modelLibrary(std::string_view model) {
-    return std::string(model.substr(0, model.find(':')));
 }
 
 std::string modelClip(std::string_view model) {
@@ -187,7 +184,7 @@ void Handbook::fillContent(const Ref<ZClip>& page, const Value& soul) {
             Tween::to(Value(portrait), kContentFadeSeconds, {{"alpha", kPortraitAlpha}});
         });
         page->addChildAt(frame, 0);
-        portrait->showLib("h_" + modelLibrary(model), "res/talkface");
+        portrait->showLib("h_" + HandbookIco::modelLibrary(model), "res/talkface");
     });
     fillBlocks(page, soul, record);
 }
@@ -195,7 +192,8 @@ void Handbook::fillContent(const Ref<ZClip>& page, const Value& soul) {
 void Handbook::fillSize(const Ref<ZClip>& page, const Value& monster, const Value& record) {
     guardQuietly([&] {
         const std::string model = monster.opt("model").str();
-        const Value library = ZAssetManager::getInstance()->readLibObj(modelLibrary(model), "person");
+        const Value library =
+            ZAssetManager::getInstance()->readLibObj(HandbookIco::modelLibrary(model), "person");
         const Value clip = library["mcObjs"][Key(modelClip(model))];
         const Value property = clip.opt("property");
         const double maxHP = givenOr(number(record, "maxHP"), number(record, "hp"));

@@ -12,11 +12,6 @@ namespace {
 constexpr std::string_view kSoulPrefix = "b_";
 constexpr std::string_view kHighlightClip = "技能出现";
 
-/// The clip name of a model "library:clip", or the model itself.
-std::string modelLibrary(std::string_view model) {
-    return std::string(model.substr(0, model.find(':')));
-}
-
 }  // namespace
 
 void HandbookIco::construct(const Value& libObj, std::string_view mcName) {

@@ -20,6 +20,10 @@ public:
     void showEffect();
 
     const Value& soul() const { return soul_; }
+    /// The library of a model "library:clip".
+    static std::string modelLibrary(std::string_view model) {
+        return std::string(model.substr(0, model.find(':')));
+    }
     const std::string& soulId() const { return id_; }
 
 private:
