@@ -73,9 +73,15 @@ public:
     const Ref<RoleInfo> role = RoleInfo::getInstance();
 };
 
-TEST_F(HandbookTest, TheRevivePriceRisesWithTheLevel) {
+TEST_F(HandbookTest, TheRevivePriceRisesWithTheLevelThatTheExperienceGives) {
     for (const auto& [level, price] : {std::pair{0, 10.0}, {1, 10.0}, {2, 60.0}, {11, 509.0}, {101, 5000.0}})
         EXPECT_EQ(Handbook::getExpendFromLV(level), price) << level;
+    role->receUserLevelInfo(Value::record({{"1", Value::list({Value::record({{"exp", 100}})})},
+                                           {"2", Value::list({Value::record({{"exp", 200}})})},
+                                           {"3", Value::list({Value::record({{"exp", 300}})})}}));
+    EXPECT_EQ(Handbook::getLvFromExp(0), 1);
+    EXPECT_EQ(Handbook::getLvFromExp(150), 2);
+    EXPECT_EQ(Handbook::getLvFromExp(kNaN), 1);
 }
 
 TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {
