@@ -27,7 +27,6 @@
 namespace quorin {
 namespace {
 
-/// Always this folder: content packages keep the mail table there, whatever the designer tables' folder is.
 constexpr std::string_view kGiftButton = "购   买";
 
 bool isFightType(int uiType) {
