@@ -289,21 +289,17 @@ void ShowPropTip::fillTexts() {
 void ShowPropTip::fillPicture() {
     const auto icon = ui()->optionalChild<ZClip>("图标");
     if (!icon) return;
-    if (const auto old = findChild(icon, "dlico")) icon->removeChild(old, /*dispose=*/true);
-    if (!row_.isRecord() || row_.opt("model").isAbsent()) return;
-    const auto picture = make<DisplayLoading>();
-    picture->name = "dlico";
-    const Rect box = areaRect(icon->getCurrAreaById("ico"));
-    picture->setPosition(box.x, box.y);
-    picture->setSize(box.width, box.height);
-    picture->autoScaleType = DisplayLoading::kFitShorterSide;
-    icon->addChildAt(picture, std::min(2, icon->numChildren()));
-    const bool isHead =
-        row_.opt("eId").isAbsent() && (row_.opt("sid").isPresent() || row_.opt("job").isPresent()) &&
-        form_ != Form::equipment && !RoleInfo::getInstance()->wuqi().opt(row_.opt("id").toKey());
-    if (isHead) return picture->showLib("头像_" + row_["model"].toText(), "res/head");
-    if (row_.opt("color").isPresent()) picture->setColor(Util::toColor(row_["color"]));
-    picture->showLib(row_["model"].toText(), "res/prop");
+    const bool hasModel = row_.isRecord() && row_.opt("model").isPresent();
+    const std::string model = hasModel ? row_["model"].toText() : "";
+    const bool isHead = hasModel && row_.opt("eId").isAbsent() &&
+                        (row_.opt("sid").isPresent() || row_.opt("job").isPresent()) &&
+                        form_ != Form::equipment &&
+                        !RoleInfo::getInstance()->wuqi().opt(row_.opt("id").toKey());
+    if (isHead) {
+        kit::placePicture(icon, "dlico", {"头像_" + model, "res/head"}, 2);
+        return;
+    }
+    kit::placePicture(icon, "dlico", {model, "res/prop", hasModel ? row_.opt("color") : Value()}, 2);
 }
 
 // The actions.

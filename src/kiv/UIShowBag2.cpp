@@ -68,20 +68,10 @@ std::string twoPlaces(const Value& value) {
     return fmt::format("{:.2f}", value.toNumber());
 }
 
-Ref<DisplayLoading> pictureIn(const Ref<ZClip>& clip, const Value& row, std::string_view dir, int index) {
-    if (const auto old = findChild(clip, "dl")) clip->removeChild(old, /*dispose=*/true);
-    if (!row || row.opt("model").isAbsent()) return nullptr;
-    const auto picture = make<DisplayLoading>();
-    picture->name = "dl";
-    const Value area = clip->getCurrAreaById("ico");
-    const Rect box = area.isPresent() ? areaRect(area) : Rect{0, 0, clip->width(), clip->height()};
-    picture->setPosition(box.x, box.y);
-    picture->setSize(box.width, box.height);
-    picture->autoScaleType = DisplayLoading::kFitShorterSide;
-    if (row.opt("color").isPresent()) picture->setColor(Util::toColor(row["color"]));
-    clip->addChildAt(picture, std::min(index, clip->numChildren()));
-    picture->showLib(row["model"].toText(), dir);
-    return picture;
+/// The row's picture in a slot clip, at `index`.
+void pictureIn(const Ref<ZClip>& clip, const Value& row, std::string_view dir, int index) {
+    const std::string model = row && row.opt("model").isPresent() ? row["model"].toText() : "";
+    kit::placePicture(clip, "dl", {model, dir, row ? row.opt("color") : Value()}, index);
 }
 
 int nextStarCost(int star) {
@@ -408,13 +398,7 @@ void UIShowBag2::drawFightBag() {
         const Value row = role->prop.opt(entry.opt("itemId").toKey());
         if (!row || row.opt("model").isAbsent()) continue;
         slot->setTouchable(true);
-        const auto picture = make<DisplayLoading>();
-        picture->name = "dl";
-        picture->setSize(slot->width(), slot->height());
-        picture->autoScaleType = DisplayLoading::kFitShorterSide;
-        if (row.opt("color").isPresent()) picture->setColor(Util::toColor(row["color"]));
-        slot->addChildAt(picture, std::min(1, slot->numChildren()));
-        picture->showLib(row["model"].toText(), "res/prop");
+        pictureIn(slot, row, "res/prop", 1);
         const int fightNum = row.opt("fightNum").toInt();
         setChildText(slot, "num_txt",
                      fmt::format("{} / {}", fightNum > 0 ? fightNum : kDefaultFightNum,

@@ -65,16 +65,7 @@ void UIShowPropTip::build() {
     tip->setText(fmt::format("{} <font color='#{}'>{}</font>",
                              isEquipment_ ? "获得装备:" : "获得道具:", colour, row_.opt("name").toText()));
     const auto frame = ui()->child<ZClip>(kFrame);
-    if (const auto old = findChild(frame, "dl")) frame->removeChild(old, /*dispose=*/true);
-    const auto picture = make<DisplayLoading>();
-    picture->name = "dl";
-    const Rect box = areaRect(frame->getCurrAreaById("ico"));
-    picture->setPosition(box.x, box.y);
-    picture->setSize(box.width, box.height);
-    picture->autoScaleType = DisplayLoading::kFitShorterSide;
-    if (row_.opt("color").isPresent()) picture->setColor(Util::toColor(row_["color"]));
-    frame->addChildAt(picture, std::min(1, frame->numChildren()));
-    picture->showLib(row_["model"].toText(), "res/prop");
+    kit::placePicture(frame, "dl", {row_["model"].toText(), "res/prop", row_.opt("color")});
     frame->setX(tip->x() + std::floor((tip->width() - frame->width()) / 2));
     setChildVisible(frame, "魂石", false);
     setChildVisible(frame, "num_txt", false);

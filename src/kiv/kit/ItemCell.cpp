@@ -75,23 +75,16 @@ CellContent describeEquipment(const Value& owned) {
 }
 
 void showPicture(const Ref<ZClip>& cell, const CellContent& content) {
-    if (const auto old = findChild(cell, kPicture)) cell->removeChild(old, /*dispose=*/true);
-    const Value area = cell->getCurrAreaById(Value(kPicture));
-    if (area.isAbsent() || content.row.opt("model").isAbsent()) return;
-
-    const auto picture = make<DisplayLoading>();
-    picture->name = std::string(kPicture);
-    const Rect box = areaRect(area);
-    picture->setPosition(box.x, box.y);
-    picture->setSize(box.width, box.height);
-    picture->autoScaleType = DisplayLoading::kFitShorterSide;
-    if (content.row.opt("color").isPresent()) picture->setColor(Util::toColor(content.row["color"]));
-    // Above the frame's back (the quality's own back, when the cell has one), below its border and marks.
-    const auto back = findChild(cell, "品质背景");
-    cell->addChildAt(picture, back ? cell->getChildIndex(back) + 1 : std::min(1, cell->numChildren()));
-    const std::string model = content.row["model"].toText();
-    if (content.isSoul) return picture->showLib("头像_" + model, "res/head");
-    picture->showLib(model, "res/prop");
+    if (cell->getCurrAreaById(Value(kPicture)).isAbsent()) {
+        if (const auto old = findChild(cell, kPicture)) cell->removeChild(old, /*dispose=*/true);
+        return;
+    }
+    const std::string model = content.row.opt("model").isPresent() ? content.row["model"].toText() : "";
+    if (content.isSoul) {
+        placePicture(cell, kPicture, {model.empty() ? "" : "头像_" + model, "res/head"});
+        return;
+    }
+    placePicture(cell, kPicture, {model, "res/prop", content.row.opt("color")});
 }
 
 }  // namespace
@@ -143,6 +136,28 @@ CellContent fill(const Ref<ZClip>& cell, const Value& entry) {
     if (findChild(cell, kCount)) setChildText(cell, kCount, content.count);
     showPicture(cell, content);
     return content;
+}
+
+Ref<DisplayLoading> placePicture(const Ref<ZClip>& cell, std::string_view name, const Picture& picture,
+                                 int index) {
+    if (const auto old = findChild(cell, name)) cell->removeChild(old, /*dispose=*/true);
+    if (picture.model.empty()) return nullptr;
+    const auto shown = make<DisplayLoading>();
+    shown->name = std::string(name);
+    const Value area = cell->getCurrAreaById(Value(kPicture));
+    const Rect box = area.isPresent() ? areaRect(area) : Rect{0, 0, cell->width(), cell->height()};
+    shown->setPosition(box.x, box.y);
+    shown->setSize(box.width, box.height);
+    shown->autoScaleType = DisplayLoading::kFitShorterSide;
+    if (picture.color.isPresent() && !picture.color.isNull()) shown->setColor(Util::toColor(picture.color));
+    if (index < 0) {
+        // Above the frame's back (the quality's own back, when the cell has one), below its border and marks.
+        const auto back = findChild(cell, "品质背景");
+        index = back ? cell->getChildIndex(back) + 1 : 1;
+    }
+    cell->addChildAt(shown, std::min(index, cell->numChildren()));
+    shown->showLib(picture.model, picture.dir);
+    return shown;
 }
 
 void clear(const Ref<ZClip>& cell) {

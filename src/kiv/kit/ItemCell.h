@@ -6,6 +6,7 @@
 
 namespace quorin {
 
+class DisplayLoading;
 class DisplayObject;
 class ZClip;
 
@@ -44,6 +45,19 @@ void showJob(const Ref<DisplayObject>& cell, const Value& job);
 CellContent fill(const Ref<ZClip>& cell, const Value& entry);
 /// No picture, no frame, no count, no marks.
 void clear(const Ref<ZClip>& cell);
+
+/// What goes into a cell's picture place: the library `model` of the folder `dir`, tinted by `color` when
+/// that is given.
+struct Picture {
+    std::string model;
+    std::string_view dir = "res/prop";
+    Value color;
+};
+/// Puts the picture over the cell's area "ico" (the whole cell without one) as the child `name` at
+/// `index`, in place of an earlier child of that name; none for an empty model. By default the index is
+/// just above the cell's back: "品质背景" when it has one, else its first child.
+Ref<DisplayLoading> placePicture(const Ref<ZClip>& cell, std::string_view name, const Picture& picture,
+                                 int index = -1);
 
 }  // namespace kit
 }  // namespace quorin
