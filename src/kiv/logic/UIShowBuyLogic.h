@@ -1,16 +1,37 @@
 #pragma once
 
-#include "runtime/Object.h"
+#include <string>
+
+#include "runtime/Value.h"
 
 namespace quorin {
 
-/// The shop-content service: the rows of each shop page, and the purchase of one of them.
+/// The stock of a shop for the current player, without a screen: one row drawn at random per box of the
+/// shop's table, kept under shop name + "_prop" until the shop's next refresh moment, taken from as it is
+/// bought, and a box drawn anew from its pool when it runs empty. Designer scripts and other modules reach
+/// it through the shared function table.
 class UIShowBuyLogic {
 public:
+    /// Delivers the shop's record to `getRet(record, argas...)`: the stored one while valid, else a fresh
+    /// drawing; null when the server copy cannot be fetched.
     static void getBuyContent(const Value& buyName, const Function& getRet, const Value& argas = nullptr,
                               bool isFlush = false, const Value& job = nullptr);
+    /// The tab record of `label`, drawn first if this stock has not drawn it; null without such a tab.
     static Value getLabelObj(const Value& label, const Value& obj = nullptr, const Value& cs = nullptr);
-    static Value buyRet(const Value& boxID, int num, const Value& labelObj = nullptr);
+    /// Takes `num` from a cell and saves; gives the cell drawn in its place, or null.
+    static Value buyRet(const Value& boxID, int num, const Value& labelObj = nullptr,
+                        const Value& obj = nullptr, const Value& buyName = nullptr,
+                        const Value& cs = nullptr);
+    /// Draws the request anew, saves and delivers it.
+    static void flush(const Value& cs = nullptr);
+    /// The name of the tab whose record in `obj` is `labelObj`, or null.
+    static Value getCurrLabel(const Value& obj, const Value& labelObj);
+
+    /// Draws one cell from candidate rows, restored from the box's rows of the table; null when none is left.
+    static Value drawCell(const Value& list, const Value& boxRows, const Value& shopType);
+
+    /// Forgets the request, the records handed out and the tables found.
+    static void reset();
 };
 
 }  // namespace quorin
