@@ -85,7 +85,8 @@ void UIDieYD::takeHud() {
 }
 
 void UIDieYD::hudReady() {
-    if (const auto hud = UIRoleInfo3::instance) hud->removeEventListener(Util::EVENT_INIT_FIN, bind(&UIDieYD::hudReady));
+    if (const auto hud = UIRoleInfo3::instance)
+        hud->removeEventListener(Util::EVENT_INIT_FIN, bind(&UIDieYD::hudReady));
     waitsForHud_ = false;
     if (!isDispose() && UIRoleInfo3::instance) UIRoleInfo3::instance->showBag(Value(this));
 }

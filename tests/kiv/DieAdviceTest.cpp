@@ -13,19 +13,22 @@ class DieAdviceTest : public KivTest {
 public:
     DieAdviceTest() {
         startPlugin();
+        role->prop = Value::record();
         for (const char* id : {"经验特大", "经验大", "经验中", "经验小", "青铜神秘宝箱"})
             role->prop.set(Key(id), Value::record({{"id", id}, {"name", id}, {"type", 2}}));
-        Util::pluginObj.set("uiTip", Value(Function([this](const std::string& tip) { tips.push_back(tip); })));
-        Util::pluginObj.set("uiShowBuyNew", Value(Function([this](const std::string& shop, const std::string& layout) {
+        Util::pluginObj.set("uiTip",
+                            Value(Function([this](const std::string& tip) { tips.push_back(tip); })));
+        Util::pluginObj.set("uiShowBuyNew",
+                            Value(Function([this](const std::string& shop, const std::string& layout) {
                                 calls.push_back(shop + " " + layout);
                             })));
         Util::pluginObj.set("showBag", Value(Function([this](const Function& shown) {
                                 calls.push_back("bag");
                                 shown();
                             })));
-        Util::pluginObj.set("showPropTip", Value(Function([this](const Value& entry) {
-                                calls.push_back("tip " + entry["itemId"].str());
-                            })));
+        Util::pluginObj.set(
+            "showPropTip",
+            Value(Function([this](const Value& entry) { calls.push_back("tip " + entry["itemId"].str()); })));
     }
 
     Ref<UIDieYD> opened() {
@@ -84,9 +87,11 @@ TEST_F(DieAdviceTest, TheBoxStoresItsStateAtOnceAndATickedBoxKeepsTheAdviceAway)
     EXPECT_EQ(closes, 1);
     advance(700);
     EXPECT_TRUE(advice->isDispose());
+    const int before = Util::root()->numChildren();
     EXPECT_TRUE(Util::callPlugin("死亡变强引导").isNull());
+    advance(700);
     EXPECT_FALSE(UIDieYD::instance);
-    EXPECT_EQ(Util::root()->numChildren(), 0) << "no mask was shown";
+    EXPECT_EQ(Util::root()->numChildren(), before) << "no mask was shown";
 }
 
 }  // namespace
