@@ -4,7 +4,9 @@
 #include "kiv/ShowPropTip.h"
 #include "kiv/UIShowBuy2.h"
 #include "kiv/component/BuyItem2.h"
+#include "logic/session/GameConnect.h"
 #include "platform/input/Input.h"
+#include "support/engine/FakeServer.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Time.h"
@@ -170,6 +172,29 @@ TEST_F(ShopTest, TabsSwitchShopsAndAGoldPackIsPaidInDiamonds) {
               "<b><font color='#FFCC99'>首冲双倍!</font></b>");
     advance(1500);
     keep("shops-recharge");
+}
+
+TEST_F(ShopTest, AnOrderReplyThatComesAfterTheShopHasGoneStillRuns) {
+    const Ref<FakeServer> server = make<FakeServer>();
+    GameConnect::getInstance()->hc = server;
+    const auto screen = opened("商城充值");
+    const auto diamonds = screen->rows()[0];
+    EXPECT_EQ(diamonds->record()["productId"].str(), "diamond_60");
+    diamonds->click();
+    advance(700);
+    ZAlert::getInstance()->clickOK();
+    ASSERT_EQ(server->requests.size(), 1u);
+    const FakeServer::Request order = server->requests[0];
+    EXPECT_EQ(order.json["type"].str(), "addOrder");
+    EXPECT_EQ(order.json["amount"].toNumber(), 6);
+    EXPECT_EQ(order.json["info"]["productId"].str(), "diamond_60");
+    EXPECT_TRUE(order.json["forceSendToServer"].truthy());
+
+    screen->close();
+    advance(700);
+    ASSERT_TRUE(screen->isDispose());
+    order.receFun(Value::record({{"type", "result"}}), order.cs, order.json);
+    EXPECT_THAT(tips, ElementsAre("<font color='#ff0000'>获取订单号异常:(</font>"));
 }
 
 }  // namespace
