@@ -10,7 +10,7 @@ namespace {
 
 class ContractBookTest : public KivTest {
 public:
-    ContractBookTest() {
+    explicit ContractBookTest(double width = 1280, double height = 720) : KivTest(width, height) {
         allowErrors("not built");
         role->addSoulNum("b_1", 3);
         role->addSoulNum("b_2", 60);
@@ -116,6 +116,26 @@ TEST_F(ContractBookTest, ClosingFadesOutAndFreesEverything) {
     EXPECT_TRUE(disposed);
     EXPECT_EQ(Handbook2::instance, nullptr);
     EXPECT_EQ(GameUtil::tipsType, 0);
+}
+
+class ContractBookOnAPadTest : public ContractBookTest {
+public:
+    ContractBookOnAPadTest() : ContractBookTest(1024, 768) {}
+};
+
+TEST_F(ContractBookOnAPadTest, FitsTheStage) {
+    const auto screen = open();
+    advance(2000);
+    // The layout is scaled to the width: both pages and the close button lie inside the stage.
+    const auto faces = book(screen)->getCurrPaperArr();
+    ASSERT_EQ(faces.size(), 2u);
+    for (const auto& shown : {faces[0], faces[1], screen->ui()->child("close_btn_弹动")}) {
+        const Rect box = shown->getBounds(nullptr);
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.right(), 1024);
+        EXPECT_LE(box.bottom(), 768);
+    }
+    keep("books-contract-book-4x3");
 }
 
 }  // namespace

@@ -370,7 +370,8 @@ Ref<ZClip> ZClip::LayerPass::makeNestedClip(const Job& job) const {
             options.initObj = clip_.inheritedMembers();
             mc = make<ZClip>(job.libObj, name, options);
         }
-        if (!cfo["movieOnly"]) {
+        // A book clip's areas say where a touch may turn its pages; they are no effect areas.
+        if (!cfo["movieOnly"] && !mc.as<ZBookClip>()) {
             mc->addEventListener(EVENT_AREA, clip_.bind(&ZClip::effectAreaHandle));
             mc->addEventListener(EVENT_EFFECT_AREA, clip_.bind(&ZClip::childEffectAreaHandle));
         }
