@@ -462,7 +462,7 @@ void UIShowBag2::drawProperties(const Shown& shown) {
                                         if (touch->phase == TouchPhase::ended) nameClick();
                                     }));
     }
-    setChildText(panel, "lv_txt", fmt::format("等级:{}", shown.lv));
+    setChildText(panel, "lv_txt", fmt::format("等级:{}", toInt(shown.lv)));
     setChildText(panel, "exp_txt", fmt::format("经验:{}/{}", toInt(shown.curExp), toInt(shown.exp)));
     if (const auto bar = findChild(panel, "exp")) {
         const double share = shown.exp > 0 ? std::clamp(shown.curExp / shown.exp, 0.0, 1.0) : 0;

@@ -15,7 +15,7 @@ namespace {
 /// The hero screen over a warrior with a sword on, potions in the fight bag and two partners.
 class HeroScreenTest : public KivTest {
 public:
-    HeroScreenTest() {
+    explicit HeroScreenTest(double width = 1280, double height = 720) : KivTest(width, height) {
         role->prop = json::parse(R"({
             "红药": {"id": "红药", "name": "红药", "type": 4, "quality": 2, "model": "药水", "fightNum": 0},
             "铁矿": {"id": "铁矿", "name": "铁矿", "type": 1, "quality": 1, "model": "矿石"}})");
@@ -76,9 +76,8 @@ TEST_F(HeroScreenTest, ShowsTheHeroWithTheFightBagAndListsTheBagByTab) {
 }
 
 TEST_F(HeroScreenTest, APartnerGetsItsBasePiecesAndCanBeSentIntoFights) {
-    // The sample's partners have no portraits: their figures stand in.
-    allowErrors("res/talkface/");
     const auto screen = opened("b_wolf");
+    keep("hero-screen-partner");
     ASSERT_TRUE(screen->who().isRecord());
     EXPECT_EQ(screen->who()["id"].str(), "b_wolf");
     EXPECT_FALSE(screen->ui()->child("战斗背包")->visible());
@@ -111,6 +110,23 @@ TEST_F(HeroScreenTest, TwoChangesWithinAMomentRedrawOnce) {
     EXPECT_EQ(text(screen, "属性/name_txt"), "阿灰");
     advance(80);
     EXPECT_EQ(text(screen, "属性/name_txt"), "新名") << "the first request's timer is not put off";
+}
+
+/// The same screen on a 4:3 display.
+class NarrowHeroScreenTest : public HeroScreenTest {
+public:
+    NarrowHeroScreenTest() : HeroScreenTest(960, 720) {}
+};
+
+TEST_F(NarrowHeroScreenTest, KeepsEverythingOnAFourByThreeScreen) {
+    const auto screen = opened();
+    keep("hero-screen-4-3");
+    for (const char* name : {"close_btn_弹动", "rightCont", "属性", "cont"}) {
+        SCOPED_TRACE(name);
+        const Rect box = screen->ui()->child(name)->getBounds(nullptr);
+        EXPECT_GE(box.left(), -1);
+        EXPECT_LE(box.right(), 961);
+    }
 }
 
 }  // namespace
