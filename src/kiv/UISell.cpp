@@ -1,9 +1,25 @@
 #include "kiv/UISell.h"
 
-#include "runtime/Guard.h"
+#include "game/role/RoleInfo.h"
+#include "game/ui/Children.h"
+#include "game/ui/ZUI.h"
+#include "logic/rules/Presentation.h"
+#include "movie/clip/ZClip.h"
+#include "tooles/ZSetTimeout.h"
 #include "tooles/util/Instances.h"
+#include "tooles/util/Sounds.h"
+#include "ui/UIBag.h"
 
 namespace quorin {
+namespace {
+
+constexpr int kSellMode = 2;
+constexpr int kCellsInRow = 5;
+constexpr int kLeastRows = 10;
+/// The bag panel's listing without the items that are used from the bag.
+constexpr int kWithoutBagUse = 1;
+
+}  // namespace
 
 Ref<UISell> UISell::instance;
 
@@ -12,8 +28,60 @@ Ref<UISell> UISell::getInstance() {
 }
 
 Value UISell::show() {
-    notBuilt("UISell::show");
-    return {};
+    if (isDispose()) return nullptr;
+    GameUtil::tipsType = kSellMode;
+    const bool isNew = open({.layout = "UIShell",
+                             .entry = kit::Entry::fade,
+                             .sendsClose = true,
+                             .isRegistered = false,
+                             .isSceneBound = true});
+    if (!isNew && ui()) {
+        Util::playSound("翻页");
+        requestRefresh();
+    }
+    return Value(this);
+}
+
+void UISell::build() {
+    const auto content = ui()->child<ZClip>("内容");
+    needChild(content, "close_btn_弹动")->addEventListener("EVENT_CLICK", bind(&UISell::close));
+    const Rect box = areaRect(content->getCurrAreaById(Value("内容")));
+    bag_ = make<UIBag>();
+    bag_->setPosition(box.x, box.y);
+    bag_->setWidth(box.width);
+    bag_->setHeight(box.height);
+    content->addChild(bag_);
+    Util::playSound("翻页");
+    requestRefresh();
+    listen(RoleInfo::getInstance(), RoleInfo::EVENT_MODIFY_PROP, bind(&UISell::requestRefresh));
+}
+
+void UISell::requestRefresh() {
+    if (isDispose()) return;
+    // Each request is a redraw of its own, on the game clock: a paused game waits with it.
+    ZSetTimeout::setTimeout(bind(&UISell::refreshBag), kRefreshDelayMs);
+}
+
+void UISell::refreshBag() {
+    if (isDispose() || !bag_) return;
+    bag_->show(nullptr, kCellsInRow, kLeastRows, false, kWithoutBagUse);
+}
+
+void UISell::close() {
+    if (isDispose()) return;
+    if (ui()) Util::playSound("翻页");
+    kit::Screen::close();
+}
+
+void UISell::dispose() {
+    if (isDispose()) return;
+    GameUtil::tipsType = 0;
+    if (const auto bag = std::exchange(bag_, nullptr)) bag->dispose();
+    kit::Screen::dispose();
+}
+
+void UISell::forget() {
+    Util::releaseInstance(instance, this);
 }
 
 }  // namespace quorin

@@ -7,6 +7,7 @@
 #include "game/ui/Children.h"
 #include "game/ui/DisplayLoading.h"
 #include "hitcheck/ZHitCheck.h"
+#include "logic/rules/Presentation.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
 #include "runtime/Guard.h"
@@ -22,6 +23,9 @@ constexpr std::string_view kIcon = "lico";
 constexpr double kRowGap = 30;
 /// The item-table type of items that a script uses on a tap.
 constexpr int kScriptedType = 2;
+/// The information popup's modes of the sell screen and of the handbook's item use.
+constexpr int kSellMode = 2;
+constexpr int kUseMode = 5;
 
 /// Shows only the picture of that quality among the named children of both quality frames.
 void showQuality(const Ref<ZClip>& cell, int quality) {
@@ -137,6 +141,12 @@ void ScrollHorizontalItem::tap(const Ref<ZClip>& cell) {
     if (row.opt("script").isPresent() && row.opt("type").toInt() == kScriptedType) {
         const bool isRun = guardQuietly([&] { Util::pluginObj[row["script"].toKey()](); });
         if (isRun) return;
+    }
+    // The detail popup neither sells nor uses: the screens that sell or use through the information
+    // popup get that one.
+    if (GameUtil::tipsType == kSellMode || GameUtil::tipsType == kUseMode) {
+        Util::callPlugin("uiTips", entry);
+        return;
     }
     Util::callPlugin("showPropTip", entry, who);
 }
