@@ -1,17 +1,65 @@
 #pragma once
 
-#include "runtime/Event.h"
+#include <string>
+#include <vector>
+
+#include "kiv/kit/Screen.h"
 
 namespace quorin {
 
-/// The casting screen, where equipment is forged and raised.
-class CastLogic2 : public EventDispatcher {
+class Event;
+class HeadItem;
+class HeadSelect;
+class IcoItem;
+class ZClip;
+
+/// The casting screen, where the equipment of the hero and of recruited partners is raised: the enhance
+/// tab raises a piece's level for gold, slot by slot; the advance tab raises its quality.
+class CastLogic2 : public kit::Screen {
 public:
+    static constexpr double kFlushMs = 10;
+    static constexpr int kSlots = 6;
+
     static Ref<CastLogic2> instance;
     static Ref<CastLogic2> getInstance();
 
+    /// A null tab means "强化". Opens the screen, or on an open one selects owner and tab again.
     Value start(const Value& currSelect = nullptr, const Function& showFinRet = nullptr,
                 const Value& soulId = nullptr);
+    void close() override;
+    void dispose() override;
+
+    /// The picker's selected head, or null.
+    Ref<HeadItem> currSelectHead() const;
+    const std::string& currName() const { return currName_; }
+    const Ref<HeadSelect>& heads() const { return hs_; }
+    const std::vector<Ref<IcoItem>>& rows() const { return rows_; }
+
+protected:
+    void build() override;
+    void refresh() override;
+    void forget() override;
+
+private:
+    void afterOpen();
+    void tabHandle(const Event& event, const Value& option);
+    void showTab(const std::string& name);
+    void showEnhance(const Rect& area);
+    void showBadge();
+    std::string weaponModel() const;
+
+    std::string currSelect_ = "强化";
+    Function showFinRet_;
+    Value soulId_;
+    std::string equipModel_;
+    bool isNoted_ = false;
+    std::string currName_;
+    Ref<ZClip> advancement_;
+    Ref<Sprite> cont_;
+    Ref<Sprite> qhCont_;
+    std::vector<Ref<IcoItem>> rows_;
+    Ref<HeadSelect> hs_;
+    bool asksHud_ = false;
 };
 
 }  // namespace quorin

@@ -1,0 +1,105 @@
+#include "kiv/CastLogic2.h"
+
+#include <cmath>
+
+#include "KivTest.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/ZUI.h"
+#include "kiv/cast/IcoItem.h"
+#include "movie/clip/ZClip.h"
+#include "platform/input/Input.h"
+#include "ui/ButtonLogic.h"
+#include "ui/component/HeadSelect.h"
+
+namespace quorin::test {
+namespace {
+
+class CastingTest : public KivTest {
+public:
+    CastingTest() {
+        Util::pluginObj.set("getEquipLVMoney", Function([](double lv) {
+                                return std::ceil(10 * lv + 2 * std::pow(lv * lv / 5, 1.5));
+                            }));
+        role->setWuqi(json::parse(R"({"sword1": {"eId": "sword1", "name": "旧铁剑", "job": "1", "position": 1,
+            "level": 1, "quality": 2, "group": "铁", "model": "矿石"}})"));
+        role->setEquipList(
+            json::parse(R"([{"id": "e1", "equipId": "sword1", "position": 1, "info": {"lv": 1}}])"));
+        role->setLevel(3);
+        plugin = startPlugin();
+        Util::pluginObj.set("uiShowBuyNew",
+                            Function([this](const Value& page) { shops.push_back(page.str()); }));
+    }
+
+    Ref<CastLogic2> opened(const Value& tab = nullptr, const Value& soulId = nullptr) {
+        const auto screen = Util::callPlugin("铸造2", tab, nullptr, soulId).as<CastLogic2>();
+        EXPECT_TRUE(screen);
+        EXPECT_TRUE(advanceUntil([&] { return screen->ui() || screen->isDispose(); }));
+        advance(1500);
+        return screen;
+    }
+    static std::string text(const Ref<DisplayObject>& in, std::string_view path) {
+        return needChild<ZTextField>(in, path)->text();
+    }
+    static Ref<DisplayObject> button(const Ref<IcoItem>& row) { return needChild(row, "升级_btn_弹动"); }
+
+    Ref<UIPlugin> plugin;
+    std::vector<std::string> shops;
+};
+
+TEST_F(CastingTest, EachLevelCostsGoldUntilTheHerosLevel) {
+    const auto screen = opened();
+    EXPECT_EQ(screen->currName(), "强化");
+    ASSERT_EQ(screen->rows().size(), 6u);
+    const auto sword = screen->rows()[0];
+    EXPECT_EQ(sword, findChild<Sprite>(screen->ui(), "cont/qhCont")->getChildAt(0))
+        << "the first row of the rows container is the weapon's";
+    EXPECT_EQ(text(sword, "item1/label1_txt"), "等级 : 1");
+    EXPECT_EQ(text(sword, "item1/label2_txt"), "等级 : 2");
+    EXPECT_EQ(text(sword, "money_txt"), "消耗金币 : 22");
+    EXPECT_EQ(text(screen->rows()[1], "name_txt"), "未装备");
+    keep("casting");
+
+    button(sword)->dispatchEventWith(ButtonLogic::EVENT_CLICK);
+    advance(100);
+    EXPECT_EQ(role->gold(), 345 - 22);
+    EXPECT_EQ(role->equip()[0]["info"]["lv"].toInt(), 2);
+    EXPECT_EQ(text(sword, "money_txt"), "消耗金币 : 35");
+    button(sword)->dispatchEventWith(ButtonLogic::EVENT_CLICK);
+    advance(100);
+    EXPECT_EQ(text(sword, "money_txt"), "装备等级不能超过角色等级");
+    EXPECT_FALSE(button(sword)->visible());
+    button(sword)->dispatchEventWith(ButtonLogic::EVENT_CLICK);
+    EXPECT_EQ(role->gold(), 345 - 22 - 35) << "nothing above the hero's level";
+}
+
+TEST_F(CastingTest, AHoldRaisesWhatTheGoldPaysForThenOpensTheShopOnce) {
+    role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 60})"));
+    role->setLevel(20);
+    const auto screen = opened();
+    const auto sword = screen->rows()[0];
+    button(sword)->dispatchEventWith(ButtonLogic::EVENT_HOLDDOWN);
+    advance(1000);
+    EXPECT_EQ(role->equip()[0]["info"]["lv"].toInt(), 3) << "22 and 35 of the 60";
+    EXPECT_EQ(role->gold(), 3);
+    EXPECT_THAT(shops, ElementsAre("商城金币"));
+    advance(500);
+    EXPECT_THAT(shops, ElementsAre("商城金币")) << "the stopped repeat opens no second shop";
+    button(sword)->dispatchEventWith(ButtonLogic::EVENT_HOLDUP);
+}
+
+TEST_F(CastingTest, TheAdvanceTabOpensFirstWhenAskedAndEnchantingNeverShows) {
+    const auto screen = opened("进阶");
+    EXPECT_EQ(screen->currName(), "进阶");
+    EXPECT_TRUE(findChild(screen->ui(), "进阶内容"));
+    EXPECT_FALSE(findChild(screen->ui(), "top_btnGroup/附魔")->visible());
+    int closes = 0;
+    screen->addEventListener(Util::EVENT_CLOSE, [&] { ++closes; });
+    screen->close();
+    EXPECT_EQ(closes, 1);
+    advance(700);
+    EXPECT_TRUE(screen->isDispose());
+    EXPECT_FALSE(CastLogic2::instance);
+}
+
+}  // namespace
+}  // namespace quorin::test
