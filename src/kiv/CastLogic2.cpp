@@ -5,6 +5,7 @@
 #include "game/ui/ZUI.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/cast/IcoItem.h"
+#include "kiv/cast/JinjieLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
@@ -126,7 +127,13 @@ void CastLogic2::showTab(const std::string& name) {
     cont_->setPosition(area.x, area.y);
     advancement_->removeFromParent();
     if (name == kEnhance) return showEnhance(area);
-    if (name == kAdvance) ui()->addChild(advancement_);
+    if (name != kAdvance) return;
+    ui()->addChild(advancement_);
+    if (!jinjie_) {
+        jinjie_ = make<JinjieLogic>(advancement_);
+    } else {
+        jinjie_->flush();
+    }
 }
 
 void CastLogic2::showEnhance(const Rect& area) {
@@ -200,6 +207,7 @@ void CastLogic2::dispose() {
         guardQuietly([&] { Util::callPlugin("uiShowTop", false, this); });
         if (const auto hud = UIRoleInfo3::instance) hud->hiddenBag(Value(this));
     }
+    if (const auto logic = std::exchange(jinjie_, nullptr)) logic->dispose();
     for (const auto& row : std::exchange(rows_, {})) row->dispose();
     if (const auto clip = std::exchange(advancement_, nullptr)) Util::disposeDisplay(clip);
     if (const auto rows = std::exchange(qhCont_, nullptr)) Util::disposeDisplay(rows);

@@ -11,6 +11,7 @@ class Event;
 class HeadItem;
 class HeadSelect;
 class IcoItem;
+class JinjieLogic;
 class ZClip;
 
 /// The casting screen, where the equipment of the hero and of recruited partners is raised: the enhance
@@ -34,6 +35,7 @@ public:
     const std::string& currName() const { return currName_; }
     const Ref<HeadSelect>& heads() const { return hs_; }
     const std::vector<Ref<IcoItem>>& rows() const { return rows_; }
+    const Ref<JinjieLogic>& jinjie() const { return jinjie_; }
 
 protected:
     void build() override;
@@ -59,6 +61,8 @@ private:
     Ref<Sprite> qhCont_;
     std::vector<Ref<IcoItem>> rows_;
     Ref<HeadSelect> hs_;
+    /// The advance tab, made on its first visit.
+    Ref<JinjieLogic> jinjie_;
     bool asksHud_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/input/Touch.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Looks.h"
 #include "tooles/util/Params.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr std::string_view kInformation = "informationUI";
 constexpr std::string_view kCounter = "计数";
+/// The bullet of an extra line.
+constexpr std::string_view kBullet = "普通属性";
 constexpr double kGap = 10;
 /// The size of the extra lines and of the description.
 constexpr int kBaseFontSize = 22;
@@ -246,15 +249,20 @@ void UITips::showEquipment() {
                            toInt(std::floor(row_.opt("max_dam").toNumber())));
     } else if (!isWeapon && row_.opt("armor").isPresent()) {
         main = fmt::format("{}", toInt(std::floor(row_["armor"].toNumber())));
-        const std::pair<std::string_view, std::string_view> more[] = {{"def", "m"}, {"btdef", "r"}};
-        for (const auto& [key, side] : more) {
-            if (row_.opt(key).isAbsent()) continue;
-            const std::string value = fmt::format("num1{}_txt", side);
-            const std::string label = fmt::format("shuxing{}_txt", side);
-            setChildText(information, value, row_[key]);
-            setChildText(information, label, key == "def" ? "防御" : "护甲防御");
-            part(value)->setVisible(true);
-            part(label)->setVisible(true);
+        struct Extra {
+            Key key;
+            std::string_view value;
+            std::string_view label;
+            std::string_view name;
+        };
+        const Extra extras[] = {{"def", "num1m_txt", "shuxingm_txt", "防御"},
+                                {"btdef", "num1r_txt", "shuxingr_txt", "护甲防御"}};
+        for (const Extra& extra : extras) {
+            if (row_.opt(extra.key).isAbsent()) continue;
+            setChildText(information, extra.value, row_[extra.key]);
+            setChildText(information, extra.label, extra.name);
+            part(extra.value)->setVisible(true);
+            part(extra.label)->setVisible(true);
         }
     }
     setChildText(information, "num1_txt", main.empty() ? "未找到数据" : main);
@@ -338,9 +346,17 @@ void UITips::addLine(const std::string& text, uint32_t color) {
         part("bg")->parent()->addChild(lines_);
     }
     const double y = lines_->numChildren() == 0 ? 0 : lines_->height() + kGap / 2;
+    double x = 0;
+    // Each line has the library's bullet before it.
+    const Value library = ui()->libObj();
+    if (ZAssetManager::getInstance()->getMCObject(library, kBullet).isPresent()) {
+        const auto bullet = lines_->addNew<ZClip>(library, kBullet, ClipOptions{.set_libScale = kNaN});
+        bullet->setPosition(0, y + (kBaseFontSize - bullet->height()) / 2);
+        x = bullet->width() + kGap / 2;
+    }
     const auto line =
         lines_->addNew<ZTextField>(text, kBaseFontSize, TextStyle{.color = static_cast<double>(color)});
-    line->setY(y);
+    line->setPosition(x, y);
 }
 
 void UITips::showExtraLines() {

@@ -6,6 +6,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
 #include "kiv/cast/IcoItem.h"
+#include "kiv/cast/JinjieLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
 #include "ui/ButtonLogic.h"
@@ -99,6 +100,66 @@ TEST_F(CastingTest, TheAdvanceTabOpensFirstWhenAskedAndEnchantingNeverShows) {
     advance(700);
     EXPECT_TRUE(screen->isDispose());
     EXPECT_FALSE(CastLogic2::instance);
+}
+
+double levelPrice(double lv) {
+    return std::ceil(10 * lv + 2 * std::pow(lv * lv / 5, 1.5));
+}
+
+TEST_F(CastingTest, AdvancingTakesGoldAndMaterialsAndRaisesTheQuality) {
+    role->setWuqi(json::parse(R"({
+        "sword1": {"eId": "sword1", "name": "旧铁剑", "job": "1", "position": 1, "level": 1, "quality": 2,
+                   "group": "铁", "model": "矿石"},
+        "sword3": {"eId": "sword3", "name": "余烬大剑", "job": "1", "position": 1, "level": 1, "quality": 3,
+                   "group": "铁", "model": "矿石"},
+        "进阶": {"战士": [{"position": 1, "quality": 3, "material": "iron:2"}]}})"));
+    role->prop = json::parse(
+        R"({"iron": {"id": "iron", "name": "铁矿石", "type": 1, "quality": 1, "model": "矿石"}})");
+    role->setItem(json::parse(R"([{"itemId": "iron", "num": 1}])"));
+    role->setEquipList(
+        json::parse(R"([{"id": "e1", "equipId": "sword1", "position": 1, "info": {"lv": 1, "q": 2}}])"));
+    const auto screen = opened("进阶");
+    const auto tab = screen->jinjie();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->nextQuality(), 3);
+    const int price = 3 * static_cast<int>(levelPrice(60));
+    EXPECT_EQ(tab->price(), price);
+    ASSERT_EQ(tab->materials().size(), 1u);
+    EXPECT_EQ(text(tab->materials()[0], "num_txt"), "1/2");
+    const auto cont = findChild(screen->ui(), "进阶内容/cont");
+    EXPECT_EQ(text(cont, "进阶前/后缀_txt"), "（精良）");
+    EXPECT_EQ(text(cont, "进阶后/后缀_txt"), "（卓越）");
+    EXPECT_EQ(text(cont, "进阶后/名字_txt"), "余烬大剑");
+    keep("casting-advance");
+
+    const auto button = needChild(cont, "进阶_btn_弹动");
+    button->dispatchEventWith(ButtonLogic::EVENT_CLICK);
+    EXPECT_THAT(shops, ElementsAre("商城金币")) << "345 gold is not enough";
+    role->modifyGold(price * 2);
+    const int gold = role->gold();
+    button->dispatchEventWith(ButtonLogic::EVENT_CLICK);
+    EXPECT_EQ(role->gold(), gold) << "one iron short";
+    role->addItem("iron", 4);
+    advance(100);
+    button->dispatchEventWith(ButtonLogic::EVENT_CLICK);
+    advance(100);
+    EXPECT_EQ(role->gold(), gold - price);
+    EXPECT_EQ(role->getItemNum("iron"), 3);
+    EXPECT_EQ(role->equip()[0]["info"]["q"].toInt(), 3);
+    EXPECT_EQ(role->equip()[0]["equipId"].str(), "sword3");
+}
+
+TEST_F(CastingTest, TheTopQualityOffersNoStep) {
+    role->setWuqi(json::parse(R"({"sword5": {"eId": "sword5", "name": "灰烬王剑", "job": "1", "position": 1,
+        "level": 1, "quality": 5, "group": "铁", "model": "矿石"}})"));
+    role->setEquipList(
+        json::parse(R"([{"id": "e1", "equipId": "sword5", "position": 1, "info": {"lv": 1, "q": 5}}])"));
+    const auto screen = opened("进阶");
+    const auto cont = findChild(screen->ui(), "进阶内容/cont");
+    EXPECT_EQ(text(cont, "money_txt"), "已进阶到最大等级");
+    EXPECT_FALSE(needChild(cont, "进阶_btn_弹动")->visible());
+    EXPECT_TRUE(screen->jinjie()->materials().empty());
+    EXPECT_EQ(text(cont, "进阶后/后缀_txt"), "（史诗）");
 }
 
 }  // namespace
