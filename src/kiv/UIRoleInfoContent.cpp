@@ -9,6 +9,7 @@
 #include "game/ui/ZUI.h"
 #include "kiv/UIShowMoney2.h"
 #include "kiv/UITips.h"
+#include "kiv/kit/ItemCell.h"
 #include "kiv/roleinfo/BeibaoLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
@@ -156,23 +157,16 @@ void UIRoleInfoContent::showWorn(const Ref<ZClip>& middle) {
             record.opt("data").isPresent() ? record["data"] : role->wuqi().opt(record.opt("equipId").toKey());
         if (const auto empty = findChild(slot, "dico_mc")) empty->setVisible(false);
         const auto marks = findChild(slot, "属性");
-        const auto icon = make<DisplayLoading>();
-        icon->name = "ico";
-        const Value area = slot->getCurrAreaById(Value("ico"));
-        if (area.isPresent()) {
-            const Rect box = areaRect(area);
-            icon->setPosition(box.x, box.y);
-            icon->setSize(box.width, box.height);
+        const auto icon =
+            kit::placePicture(slot, "ico", {row.opt("model").str()}, kit::indexAbove(slot, "属性"));
+        if (icon) {
+            icon->setTouchable(true);
+            icon->addEventListener(
+                TouchEvent::TOUCH, Function([icon, record](const Event& event) {
+                    if (static_cast<const TouchEvent&>(event).getTouch(icon, TouchPhase::ended))
+                        UITips::getInstance()->show(record);
+                }));
         }
-        icon->autoScaleType = DisplayLoading::kFitShorterSide;
-        slot->addChildAt(icon, marks ? slot->getChildIndex(marks) + 1 : slot->numChildren());
-        icon->setTouchable(true);
-        icon->addEventListener(
-            TouchEvent::TOUCH, Function([icon, record](const Event& event) {
-                if (static_cast<const TouchEvent&>(event).getTouch(icon, TouchPhase::ended))
-                    UITips::getInstance()->show(record);
-            }));
-        if (row.opt("model").isPresent()) icon->showLib(row["model"].str(), "res/prop");
         const std::string damType = record.opt("info").opt("dam_type").str();
         if (const auto mark = findChild(marks, "b_" + damType)) mark->setVisible(true);
         const std::string quality = record.opt("data").opt("quality").str();

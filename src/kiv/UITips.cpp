@@ -11,6 +11,7 @@
 #include "game/ui/Children.h"
 #include "game/ui/DisplayLoading.h"
 #include "game/ui/ZUI.h"
+#include "kiv/kit/ItemCell.h"
 #include "logic/mission/MissionRows.h"
 #include "logic/rules/Presentation.h"
 #include "logic/rules/Skills.h"
@@ -533,25 +534,13 @@ void UITips::showBuyPrice() {
 }
 
 void UITips::showPicture() {
-    if (row_.opt("model").isAbsent()) return;
-    const auto frame = part("图标").as<Sprite>();
-    const auto frameClip = frame.as<ZClip>();
-    const Value area = frameClip ? frameClip->getCurrAreaById(Value("ico")) : Value();
-    const auto picture = make<DisplayLoading>();
-    picture->name = "ico";
-    if (area.isPresent()) {
-        const Rect box = areaRect(area);
-        picture->setPosition(box.x, box.y);
-        picture->setSize(box.width, box.height);
-    }
-    picture->autoScaleType = DisplayLoading::kFitShorterSide;
+    const auto frame = part("图标").as<ZClip>();
+    if (!frame) return;
     const auto role = RoleInfo::getInstance();
     Value tintRow = role->prop.opt(o_.opt("itemId").toKey());
     if (tintRow.isAbsent()) tintRow = role->prop.opt(o_.opt("id").toKey());
-    if (tintRow.opt("color").isPresent()) picture->setColor(Util::toColor(tintRow["color"]));
-    const auto marks = findChild(frame, "属性");
-    frame->addChildAt(picture, marks ? frame->getChildIndex(marks) + 1 : frame->numChildren());
-    picture->showLib(row_["model"].str(), "res/prop");
+    kit::placePicture(frame, "ico", {row_.opt("model").str(), "res/prop", tintRow.opt("color")},
+                      kit::indexAbove(frame, "属性"));
 }
 
 // The counter.

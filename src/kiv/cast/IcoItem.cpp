@@ -113,10 +113,7 @@ void IcoItem::readOwner() {
 void IcoItem::draw() {
     const auto frame = findChild<Sprite>(this, "ico");
     const auto empty = findChild(frame, "e_" + std::to_string(slot_));
-    if (icoDisplay_) {
-        Util::disposeDisplay(icoDisplay_);
-        icoDisplay_ = nullptr;
-    }
+    if (const auto old = std::exchange(icoDisplay_, nullptr)) Util::disposeDisplay(old);
     if (row_.isAbsent()) {
         if (empty) empty->setVisible(true);
         kit::showQuality(frame, 1);
@@ -131,20 +128,11 @@ void IcoItem::draw() {
     setChildText(this, "name_txt", row_.opt("name"));
     kit::showQuality(frame, row_.opt("quality").toInt());
     if (empty) empty->setVisible(false);
-    const Value area = findChild<ZClip>(this, "ico")
-                           ? findChild<ZClip>(this, "ico")->getCurrAreaById(Value("ico"))
-                           : Value();
-    icoDisplay_ = make<DisplayLoading>();
-    icoDisplay_->name = "icoDisplay";
-    if (area.isPresent()) {
-        const Rect box = areaRect(area);
-        icoDisplay_->setPosition(box.x, box.y);
-        icoDisplay_->setSize(box.width, box.height);
+    if (const auto icon = frame.as<ZClip>()) {
+        icoDisplay_ =
+            kit::placePicture(icon, "icoDisplay", {row_.opt("model").str(), "res/prop", row_.opt("color")},
+                              icon->numChildren());
     }
-    icoDisplay_->autoScaleType = DisplayLoading::kFitShorterSide;
-    if (row_.opt("color").isPresent()) icoDisplay_->setColor(Util::toColor(row_["color"]));
-    if (frame) frame->addChild(icoDisplay_);
-    if (row_.opt("model").isPresent()) icoDisplay_->showLib(row_["model"].str(), "res/prop");
     level_ = RoleInfo::getInstance()->getEquipLevel(record_, job_, row_);
     drawStats();
     showPrice();

@@ -66,19 +66,8 @@ void showOnlyChild(const Ref<DisplayObject>& frame, const std::string& name) {
 }
 
 Ref<DisplayLoading> putPicture(const Ref<ZClip>& icon, const Value& row, std::string_view name) {
-    if (const auto old = findChild(icon, name)) Util::disposeDisplay(old);
-    const Value area = icon->getCurrAreaById(Value("ico"));
-    if (row.isAbsent() || area.isAbsent()) return nullptr;
-    const auto picture = make<DisplayLoading>();
-    picture->name = std::string(name);
-    const Rect box = areaRect(area);
-    picture->setPosition(box.x, box.y);
-    picture->setSize(box.width, box.height);
-    picture->autoScaleType = DisplayLoading::kFitShorterSide;
-    if (row.opt("color").isPresent()) picture->setColor(Util::toColor(row["color"]));
-    icon->addChildAt(picture, std::min(kPictureDepth, icon->numChildren()));
-    if (row.opt("model").isPresent()) picture->showLib(row["model"].str(), "res/prop");
-    return picture;
+    return kit::placePicture(icon, name, {row.opt("model").str(), "res/prop", row.opt("color")},
+                             kPictureDepth);
 }
 
 /// Where the item can be found, for the popup's button while the tab exists.

@@ -160,6 +160,11 @@ Ref<DisplayLoading> placePicture(const Ref<ZClip>& cell, std::string_view name, 
     return shown;
 }
 
+int indexAbove(const Ref<ZClip>& cell, std::string_view name) {
+    const auto child = findChild(cell, name);
+    return child ? cell->getChildIndex(child) + 1 : cell->numChildren();
+}
+
 void clear(const Ref<ZClip>& cell) {
     cell->obj = nullptr;
     showQuality(cell, 0);

@@ -58,6 +58,9 @@ struct Picture {
 /// just above the cell's back: "品质背景" when it has one, else its first child.
 Ref<DisplayLoading> placePicture(const Ref<ZClip>& cell, std::string_view name, const Picture& picture,
                                  int index = -1);
+/// The index just above the cell's child `name`, or its top when it has none: where a picture goes that
+/// lies under that child's marks.
+int indexAbove(const Ref<ZClip>& cell, std::string_view name);
 
 }  // namespace kit
 }  // namespace quorin

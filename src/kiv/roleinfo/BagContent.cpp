@@ -9,6 +9,7 @@
 #include "game/ui/DisplayLoading.h"
 #include "hitcheck/ZHitCheck.h"
 #include "kiv/UITips.h"
+#include "kiv/kit/ItemCell.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
 #include "runtime/Guard.h"
@@ -75,19 +76,8 @@ void BagItem::setCotnent(const Value& entry) {
 }
 
 void BagItem::showIcon(const std::string& model, const Value& row) {
-    const Value area = back_->getCurrAreaById(Value("ico"));
-    ico = make<DisplayLoading>();
-    ico->name = "ico";
-    if (area.isPresent()) {
-        const Rect box = areaRect(area);
-        ico->setPosition(box.x, box.y);
-        ico->setSize(box.width, box.height);
-    }
-    ico->autoScaleType = DisplayLoading::kFitShorterSide;
-    if (row.opt("color").isPresent()) ico->setColor(Util::toColor(row["color"]));
-    const auto marks = findChild(back_, "属性");
-    back_->addChildAt(ico, marks ? back_->getChildIndex(marks) + 1 : back_->numChildren());
-    ico->showLib(model, "res/prop");
+    ico = kit::placePicture(back_, "ico", {model, "res/prop", row.opt("color")},
+                            kit::indexAbove(back_, "属性"));
 }
 
 void BagItem::showLabel(const Value& entry, const Value& row, bool isEquipment) {
