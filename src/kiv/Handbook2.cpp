@@ -61,6 +61,8 @@ void Handbook2::construct() {
 
 Value Handbook2::show() {
     if (isShowing()) {
+        // Called back while it fades out, the book stays.
+        stayOpen();
         if (const auto hud = UIRoleInfo3::instance) hud->showBag(Value(this));
         Util::root()->addChild(Ref<DisplayObject>(this));
         return {};

@@ -118,6 +118,18 @@ TEST_F(ContractBookTest, ClosingFadesOutAndFreesEverything) {
     EXPECT_EQ(GameUtil::tipsType, 0);
 }
 
+TEST_F(ContractBookTest, OpeningItAgainWhileItFadesOutKeepsIt) {
+    const auto screen = open();
+    screen->close();
+    advance(200);
+    screen->show();
+    advance(1000);
+    EXPECT_EQ(Handbook2::instance, screen);
+    EXPECT_TRUE(screen->isShowing());
+    EXPECT_FALSE(screen->isClosing());
+    EXPECT_EQ(screen->ui()->alpha(), 1);
+}
+
 class ContractBookOnAPadTest : public ContractBookTest {
 public:
     ContractBookOnAPadTest() : ContractBookTest(1024, 768) {}

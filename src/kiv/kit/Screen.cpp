@@ -130,6 +130,20 @@ void Screen::close() {
     leave();
 }
 
+bool Screen::stayOpen() {
+    if (!isClosing() || !ui_ || look_.isFullScreen) return false;
+    isClosing_ = false;
+    setTouchable(true);
+    Tween::cancel(tween_);
+    Tween::cancel(maskTween_);
+    if (look_.isModal) holdPause(true);
+    if (mask_) maskTween_ = Tween::to(Value(mask_), look_.fadeSeconds, {{"alpha", look_.maskAlpha}});
+    const Point place = restingPlace();
+    tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"y", place.y}, {"alpha", 1}},
+                       {.onUpdate = bind(&Screen::stepped)});
+    return true;
+}
+
 void Screen::leave() {
     setTouchable(false);
     Tween::cancel(tween_);

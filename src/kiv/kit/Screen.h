@@ -92,6 +92,11 @@ public:
     /// From `open` until the screen has gone.
     bool isShowing() const { return isShowing_; }
     bool isDispose() const { return isDispose_; }
+    /// Between `close` and the end of the leaving.
+    bool isClosing() const { return isClosing_ && !isDispose_; }
+    /// Calls a leaving screen back: it stops leaving, takes touches and the pause hold again and comes back
+    /// to its place. False when it is not leaving, or covers the whole stage.
+    bool stayOpen();
     /// Null until the layout has been built.
     const Ref<ZUI>& ui() const { return ui_; }
     /// Redraws once, `delay` ms after the last of a burst of calls; 0 redraws at once.
