@@ -452,8 +452,10 @@ void UIShowBag2::drawProperties(const Shown& shown) {
     const auto panel = ui()->optionalChild<ZClip>("属性");
     if (!panel) return;
     if (const auto field = findChild<ZTextField>(panel, "name_txt")) {
-        field->isAutoSize = true;
-        field->setText(shown.roleName);
+        // A hero not named yet shows no stand-in name, and keeps the field's whole box to tap for a name.
+        const bool isUnnamed = shown.roleName.starts_with(Util::emptyName);
+        field->isAutoSize = !isUnnamed;
+        field->setText(isUnnamed ? "" : shown.roleName);
         field->setTouchable(who_.isNull());
         field->removeEventListeners(TouchEvent::TOUCH);
         if (who_.isNull())
