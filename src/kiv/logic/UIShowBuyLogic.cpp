@@ -251,7 +251,30 @@ Value UIShowBuyLogic::getCurrLabel(const Value& obj, const Value& labelObj) {
     return nullptr;
 }
 
-Value UIShowBuyLogic::drawCell(const Value& list, const Value& boxRows, const Value& shopType) {
+bool UIShowBuyLogic::checkExpiry(const Value& obj, const Value& schedule) {
+    if (!obj.isRecord() || obj.opt("timeout").isAbsent()) return false;
+    if (schedule.isPresent() &&
+        (!schedule.opt("cycle").equals(obj.opt("cycle")) || !schedule.opt("time").equals(obj.opt("time")))) {
+        obj.set("timeout",
+                Util::getTimeout(schedule.opt("time").str(), schedule.opt("cycle").numberOr(kNaN)));
+        if (schedule.has("cycle")) obj.set("cycle", schedule.opt("cycle"));
+        obj.set("time", schedule.opt("time"));
+    }
+    return Util::timestamp() >= obj.opt("timeout").toNumber();
+}
+
+Value UIShowBuyLogic::findTable(const Value& buyName, const Value& job, Value& type) {
+    const Value table = lookUp(Value::record({{"buyName", buyName}, {"job", job}}));
+    type = state().type;
+    return table;
+}
+
+Value UIShowBuyLogic::scheduleRow(const Value& buyName) {
+    return scheduleOf(Value::record({{"buyName", buyName}}));
+}
+
+Value UIShowBuyLogic::drawCell(const Value& list, const Value& boxRows, const Value& shopType,
+                               bool setsDefaultNum) {
     if (!list.isList() || list.size() == 0) return nullptr;
 
     // Each entry is completed from the box's rows as they stand now; a pool entry keeps its `type`, so typed
@@ -287,7 +310,8 @@ Value UIShowBuyLogic::drawCell(const Value& list, const Value& boxRows, const Va
     }
     const bool isEquipment = cell.opt("type").equals(Value(1)) || isEquipmentShop(shopType);
     if (isEquipment) cell.set("info", RoleInfo::getInstance()->getPropInfo(cell.opt("id").str()));
-    if (cell.opt("num").isAbsent() && !isEquipmentShop(shopType)) cell.set("num", kDefaultNum);
+    if (setsDefaultNum && cell.opt("num").isAbsent() && !isEquipmentShop(shopType))
+        cell.set("num", kDefaultNum);
     return cell;
 }
 

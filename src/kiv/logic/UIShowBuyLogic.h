@@ -28,7 +28,16 @@ public:
     static Value getCurrLabel(const Value& obj, const Value& labelObj);
 
     /// Draws one cell from candidate rows, restored from the box's rows of the table; null when none is left.
-    static Value drawCell(const Value& list, const Value& boxRows, const Value& shopType);
+    /// `setsDefaultNum` gives a cell without a limit 99 (not in an equipment shop).
+    static Value drawCell(const Value& list, const Value& boxRows, const Value& shopType,
+                          bool setsDefaultNum = true);
+
+    /// The shop's table, else its per-job table (then `type` becomes "1"), kept per shop name and job.
+    static Value findTable(const Value& buyName, const Value& job, Value& type);
+    /// The first row of the shop's refresh schedule; absent without one.
+    static Value scheduleRow(const Value& buyName);
+    /// Moves a stored record's `timeout` to a changed schedule, then tells whether the clock has reached it.
+    static bool checkExpiry(const Value& obj, const Value& schedule);
 
     /// Forgets the request, the records handed out and the tables found.
     static void reset();
