@@ -170,7 +170,8 @@ TEST_F(ShopTest, TabsSwitchShopsAndAGoldPackIsPaidInDiamonds) {
     EXPECT_EQ(screen->buyName, "商城充值");
     EXPECT_EQ(findChild<ZTextField>(screen->rows()[0]->clip(), "副标题_txt")->text(),
               "<b><font color='#FFCC99'>首冲双倍!</font></b>");
-    advance(1500);
+    // Until the coins of the gold pack have flown.
+    advance(4000);
     keep("shops-recharge");
 }
 
