@@ -7,6 +7,7 @@
 #include "game/ui/ZUI.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/component/DiamondBuyItem.h"
+#include "kiv/logic/ShopDraw.h"
 #include "movie/clip/ZClip.h"
 #include "tooles/util/Instances.h"
 #include "ui/ButtonLogic.h"
@@ -15,8 +16,6 @@ namespace quorin {
 namespace {
 
 constexpr std::string_view kLayout = "商城界面";
-constexpr double kColumnGap = 40;
-constexpr double kLineGap = 30;
 
 }  // namespace
 
@@ -64,17 +63,13 @@ void UIBuyDiamond::showSection(const std::string& name) {
     const Rect area = areaRect(cont_->getCurrAreaById(Value("内容")));
     box_->setX(area.x);
     box_->setY(area.y);
-    int columns = 1;
-    double step = 0;
+    shop::Grid grid;
     for (int index = 1; index <= DiamondBuyItem::countOf(section); ++index) {
         const auto tile = make<DiamondBuyItem>(Value(section), index, Value(std::string(kLayout)));
-        if (index == 1) {
-            columns = std::max(1, toInt(std::floor(area.width / (tile->width() + kColumnGap))));
-            step = (area.width - tile->width() * columns) / (columns + 1) + tile->width();
-        }
-        const int k = index - 1;
-        tile->setX((k % columns) * step);
-        tile->setY((k / columns) * (tile->height() + kLineGap));
+        if (index == 1) grid = shop::gridOf(area.width, tile->width());
+        const Point place = grid.place(index - 1, tile->height());
+        tile->setX(place.x);
+        tile->setY(place.y);
         box_->addChild(tile);
         tiles_.push_back(tile);
     }

@@ -40,8 +40,6 @@ constexpr std::string_view kSoulTab = "商城扫荡药水";
 constexpr double kCountdownMs = 1000;
 constexpr double kDayHours = 24;
 constexpr std::string_view kDayStart = "4";
-constexpr double kColumnGap = 40;
-constexpr double kLineGap = 30;
 
 /// The monster kinds that a held soul stone may not be of, and those that the whole table offers.
 bool isOfferedKind(const Value& kind, bool isHeld, bool isArena) {
@@ -325,20 +323,17 @@ void UIShowBuy2::layOut() {
 
     const Rect area = areaRect(cont_->getCurrAreaById(Value("内容")));
     const Value list = buyObj.opt("arr");
-    int columns = 1;
-    double step = 0;
+    shop::Grid grid;
     eType.clear();
     for (int i = list.size() - 1; i >= 0; --i) {
         const Value record = list[i];
         if (i == 0) eType = record.opt("etype").str();
         const auto row = make<BuyItem2>(Value(libName_), record);
         const int index = static_cast<int>(items_.size());
-        if (index == 0) {
-            columns = std::max(1, toInt(std::floor(area.width / (row->width() + kColumnGap))));
-            step = (area.width - row->width() * columns) / (columns + 1) + row->width();
-        }
-        row->setX((index % columns) * step);
-        row->setY((index / columns) * (row->height() + kLineGap));
+        if (index == 0) grid = shop::gridOf(area.width, row->width());
+        const Point place = grid.place(index, row->height());
+        row->setX(place.x);
+        row->setY(place.y);
         rowsBox_->addChild(row);
         items_.push_back(row);
     }

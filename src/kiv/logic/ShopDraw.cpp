@@ -1,5 +1,6 @@
 #include "kiv/logic/ShopDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "logic/rules/Conditions.h"
@@ -10,6 +11,8 @@ namespace quorin::shop {
 namespace {
 
 constexpr double kTicketScale = 100;
+constexpr double kColumnGap = 40;
+constexpr double kLineGap = 30;
 
 double weightOf(const Value& row, MissingChance missing) {
     const Value chance = row.opt("chance");
@@ -58,6 +61,15 @@ bool sameRow(const Value& entry, const Value& row) {
 
 bool isCyclic(const Value& buyType) {
     return buyType.equalsText("循环") || buyType.equals(Value(2));
+}
+
+Grid gridOf(double areaWidth, double rowWidth) {
+    const int columns = std::max(1, toInt(std::floor(areaWidth / (rowWidth + kColumnGap))));
+    return {columns, (areaWidth - rowWidth * columns) / (columns + 1) + rowWidth};
+}
+
+Point Grid::place(int index, double rowHeight) const {
+    return {(index % columns) * step, (index / columns) * (rowHeight + kLineGap)};
 }
 
 ParWord parItem(const Value& par, std::string_view key) {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/geometry/Point.h"
 #include "runtime/Value.h"
 
 /// The draws that every shop makes among the candidate rows of one box.
@@ -32,6 +33,16 @@ bool sameRow(const Value& entry, const Value& row);
 
 /// "循环" and "2" are the redraw rules whose drawn row may come again.
 bool isCyclic(const Value& buyType);
+
+/// The grid of the shops' rows: as many columns as fit with a gap of 40 each, the rest of the width shared
+/// out evenly; each line lies a row's height and 30 below the last.
+struct Grid {
+    int columns = 1;
+    double step = 0;
+    /// The place of the `index`-th row, from 0.
+    Point place(int index, double rowHeight) const;
+};
+Grid gridOf(double areaWidth, double rowWidth);
 
 /// The first entry of a parameter string such as "钻:60", as {key, value}; absent ones give an empty key.
 struct ParWord {
