@@ -9,6 +9,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/DisplayLoading.h"
 #include "game/ui/ZUI.h"
+#include "kiv/UIBuyDiamond.h"
 #include "kiv/UIQiming.h"
 #include "kiv/UIRandZhaomu.h"
 #include "kiv/UIRoleInfo.h"
@@ -161,6 +162,8 @@ void UIShowBag2::gaveUp() {
 }
 
 void UIShowBag2::enter() {
+    // Here the world is frozen already, and the old shop's fade, begun now, still runs.
+    if (UIBuyDiamond::instance) UIBuyDiamond::instance->close();
     ui()->setX(Util::uiPaddingX);
     ui()->setAlpha(0);
     ui()->setY(-kLift * Util::powerScale);

@@ -1,5 +1,7 @@
 #include "kiv/UIShowBag2.h"
 
+#include "kiv/UIBuyDiamond.h"
+
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
@@ -47,7 +49,11 @@ public:
 };
 
 TEST_F(HeroScreenTest, ShowsTheHeroWithTheFightBagAndListsTheBagByTab) {
+    const auto shop = UIBuyDiamond::getInstance();
+    shop->show();
+    EXPECT_TRUE(advanceUntil([&] { return shop->ui() || shop->isDispose(); }));
     const auto screen = opened();
+    EXPECT_TRUE(shop->isDispose()) << "the old diamond shop closes for the hero screen";
     keep("hero-screen");
     EXPECT_EQ(builtLayouts.size(), 1);
     EXPECT_TRUE(Util::realIsPauseing());
