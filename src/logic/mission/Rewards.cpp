@@ -343,6 +343,15 @@ void MissionLogic::setMissionFinById(std::string_view str, bool isForce) {
 
 // ---- The periodic sweep ----
 
+namespace {
+
+/// A mission whose head row is periodic: of type "9" and ended by its completion string.
+bool isPeriodic(const Value& head) {
+    return head.isPresent() && head.opt("autoFin").isPresent() && head.opt("missionType").str() == "9";
+}
+
+}  // namespace
+
 void MissionLogic::sweepTimeouts() {
     if (isSweeping_) return;
     const Value tag = RoleInfo::getInstance()->getTagObject();
@@ -361,15 +370,17 @@ void MissionLogic::sweepTimeouts() {
                 fmt::format("移除自动完成任务:{} time:{}", json::stringify(record), Value(now).toText()),
                 Log::TIP);
             record.remove("autoFinTimeout");
+            // A periodic record that lapsed is dropped here, quietly: it is the ordinary end of its day,
+            // not the lost time-out that the forced removal below reports.
+            if (isPeriodic(head)) states.as<Record>()->remove(Key(id));
             if (head.isPresent()) {
-                // The finish queries the states again: that nested sweep drops a periodic record.
                 isSweeping_ = false;
                 missionFin(head, true, false);
                 isSweeping_ = true;
             }
             continue;
         }
-        if (head.isPresent() && head.opt("autoFin").isPresent() && head.opt("missionType").str() == "9") {
+        if (isPeriodic(head)) {
             states.as<Record>()->remove(Key(id));
             Log::debug(fmt::format("周期任务有可能出bug没有移除，强制移除掉:{}", id), Log::ERROR);
         }

@@ -158,8 +158,15 @@ TEST_F(MissionLogicTest, ADailyMissionEndsAtFourWithoutItsReward) {
     EXPECT_EQ(missions->getMissionType("daily"), MissionLogic::kRunning);
     Util::setTimestamp(timeout);
     EXPECT_EQ(missions->getMissionType("daily"), MissionLogic::kNotTaken);
-    EXPECT_TRUE(takeError("周期任务有可能出bug没有移除"));
+    // Lapsing is the ordinary end of its day: no error is reported for it.
+    EXPECT_FALSE(takeError("周期任务有可能出bug没有移除"));
     EXPECT_EQ(role->gold(), 1000);
+
+    // A periodic record that has lost its time-out is still dropped, and reported.
+    missions->addMission("daily");
+    missions->getCurrMission(MaybeText("daily")).remove("autoFinTimeout");
+    EXPECT_EQ(missions->getMissionType("daily"), MissionLogic::kNotTaken);
+    EXPECT_TRUE(takeError("周期任务有可能出bug没有移除"));
 
     // Finished in play, it pays and is gone.
     missions->addMission("daily");
