@@ -7,6 +7,7 @@
 #include "logic/rules/Presentation.h"
 #include "movie/clip/ZClip.h"
 #include "support/Pixels.h"
+#include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/util/State.h"
 #include "ui/UIBag.h"
@@ -161,6 +162,48 @@ TEST_F(HandbookTest, FeedingActsOnlyWithItemsThatTheBagHolds) {
     advance(1500);
     EXPECT_EQ(GameUtil::tipsType, 0);
     EXPECT_FALSE(GameUtil::useLogic);
+}
+
+TEST_F(HandbookTest, AHealingItemHealsOnceWhateverTheCountAndTheSoulIsSaved) {
+    provideTable("jinengbiao", json::parse(R"({"技能功能": {"回春": [{"var": "hp", "val": "30%"}]}})"));
+    if (!role->prop.isRecord()) role->prop = Value::record();
+    role->prop.set("回春丹", Value::record({{"type", 4.1}, {"skillID", "回春"}, {"money", 9}}));
+    role->prop.set("空丹", Value::record({{"type", 1}, {"script", "atk:3"}, {"money", 9}}));
+    const auto book = open("b_2");
+    findChild(contentPage(book), "控制/使用_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+    ASSERT_TRUE(GameUtil::useLogic);
+    EXPECT_EQ(GameUtil::showTipLogic(Value::record({{"itemId", "回春丹"}}), 2), "恢复 30% 体力");
+
+    // Health 120 at level 1: 30 % of it is added once, and both items go.
+    const Value soul = role->getSoul("b_2");
+    soul.set("hp", 30);
+    soul.remove("lver");
+    role->addItem("回春丹", 2);
+    GameUtil::useLogic(Value::record({{"itemId", "回春丹"}}), 2);
+    EXPECT_EQ(soul["hp"].toNumber(), 66);
+    EXPECT_EQ(role->getItemNum("回春丹"), 0);
+    EXPECT_TRUE(soul.opt("lver").isPresent()) << "the heal must be saved";
+    EXPECT_EQ(textOf(contentPage(book), "hp_txt"), "66 / 120");
+    const int drawn = contentPage(book)->numChildren();
+
+    // Reaching the maximum makes the soul whole; at full health an item only goes.
+    role->addItem("回春丹", 3);
+    GameUtil::useLogic(Value::record({{"itemId", "回春丹"}}), 1);
+    EXPECT_EQ(soul["hp"].toNumber(), 102);
+    for (const int left : {1, 0}) {
+        GameUtil::useLogic(Value::record({{"itemId", "回春丹"}}), 1);
+        EXPECT_TRUE(soul.opt("hp").isAbsent());
+        EXPECT_EQ(role->getItemNum("回春丹"), left);
+    }
+    EXPECT_EQ(textOf(contentPage(book), "hp_txt"), "120 / 120");
+    // A redraw adds nothing to the page: the portrait behind the figures stays one.
+    EXPECT_EQ(contentPage(book)->numChildren(), drawn);
+    // A script without experience is taken and does nothing.
+    role->addItem("空丹", 1);
+    const double exp = soul["info"]["exp"].toNumber();
+    GameUtil::useLogic(Value::record({{"itemId", "空丹"}}), 1);
+    EXPECT_EQ(role->getItemNum("空丹"), 0);
+    EXPECT_EQ(soul["info"]["exp"].toNumber(), exp);
 }
 
 using HandbookWithoutLayoutTest = EngineTest;

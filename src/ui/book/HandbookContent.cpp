@@ -35,6 +35,7 @@ constexpr double kPortraitAlpha = 0.5;
 constexpr double kReviveToastMs = 1000;
 constexpr std::string_view kArenaHall = "竞技场ico";
 constexpr std::string_view kArenaField = "竞技场";
+constexpr std::string_view kPortraitName = "portrait";
 
 RoleInfo& role() {
     return *RoleInfo::getInstance();
@@ -171,9 +172,12 @@ void Handbook::fillContent(const Ref<ZClip>& page, const Value& soul) {
 
     if (const auto backdrop = findChild(page, "背景")) backdrop->setVisible(true);
     guardQuietly([&] {
+        // A redraw of the same soul keeps the portrait it has.
+        if (page->getChildByName(kPortraitName)) return;
         const Rect area = areaRect(page->getCurrAreaById("背景"));
         // The portrait fills its box and is cut to it.
         const auto frame = make<ZSprite>();
+        frame->name = kPortraitName;
         frame->setPosition(area.x, area.y);
         frame->setClipRect(Rect{0, 0, area.width, area.height});
         const auto portrait = frame->addNew<DisplayLoading>();
