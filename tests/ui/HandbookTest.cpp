@@ -198,6 +198,12 @@ TEST_F(HandbookTest, AHealingItemHealsOnceWhateverTheCountAndTheSoulIsSaved) {
     EXPECT_EQ(textOf(contentPage(book), "hp_txt"), "120 / 120");
     // A redraw adds nothing to the page: the portrait behind the figures stays one.
     EXPECT_EQ(contentPage(book)->numChildren(), drawn);
+    // A health of 0 on a living soul stands for full health, and a heal leaves it so.
+    soul.set("hp", 0);
+    role->addItem("回春丹", 1);
+    GameUtil::useLogic(Value::record({{"itemId", "回春丹"}}), 1);
+    EXPECT_EQ(role->getItemNum("回春丹"), 0);
+    EXPECT_EQ(textOf(contentPage(book), "hp_txt"), "120 / 120");
     // A script without experience is taken and does nothing.
     role->addItem("空丹", 1);
     const double exp = soul["info"]["exp"].toNumber();

@@ -48,6 +48,12 @@ std::vector<double> healingShares(const Value& row) {
     return shares;
 }
 
+/// Whether the soul has a current health below full: the page shows a health of 0 as full too.
+bool isHurt(const Value& soul) {
+    const double current = soul.opt("hp").toNumber();
+    return !std::isnan(current) && current != 0;
+}
+
 double scriptExp(const Value& row) {
     const Value script = Util::formatParams(row.opt("script"));
     return script.opt("exp").toNumber();
@@ -147,13 +153,14 @@ void Handbook::useLogic(const Value& item, int count) {
 
 bool Handbook::heal(const Value& row) {
     const Value soul = soul_;
-    if (soul.opt("isDie").truthy() || soul.opt("hp").isAbsent()) return false;
+    // A heal must never bring a soul that the page shows as whole below full health.
+    if (soul.opt("isDie").truthy() || !isHurt(soul)) return false;
     int level = 1;
     const double maxHP = fightRecord(soul, level).opt("hp").toNumber();
     if (std::isnan(maxHP) || maxHP <= 0) return false;
     bool healed = false;
     for (const double share : healingShares(row)) {
-        if (soul.opt("hp").isAbsent()) break;
+        if (!isHurt(soul)) break;
         const double raised = soul["hp"].toNumber() + share / 100 * maxHP;
         healed = true;
         if (raised >= maxHP) {
