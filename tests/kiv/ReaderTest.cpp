@@ -1,0 +1,61 @@
+#include "kiv/UIShowBook.h"
+
+#include "KivTest.h"
+#include "flipbook/ZBookClip.h"
+#include "game/text/ZTextField.h"
+#include "game/ui/ZUI.h"
+#include "tooles/util/Stage.h"
+
+namespace quorin::test {
+namespace {
+
+class ReaderTest : public KivTest {
+public:
+    Ref<UIShowBook> opened(const Value& content) {
+        const auto reader = UIShowBook::getInstance();
+        reader->show(content);
+        EXPECT_TRUE(advanceUntil([&] { return reader->ui() != nullptr || reader->isDispose(); }));
+        advance(1000);
+        return reader;
+    }
+    static Ref<ZBookClip> bookOf(const Ref<UIShowBook>& reader) {
+        return findChild<ZBookClip>(reader->ui(), "zbook");
+    }
+};
+
+TEST_F(ReaderTest, ALetterIsItsOwnTextLaidOutIntoIndentedPages) {
+    allowErrors("zbook/");
+    std::string letter = "守灯人的信\n\n";
+    for (int i = 0; i < 40; ++i) letter += "灰谷的灯火一夜未熄，老猎人守在门口，等你回来。\n";
+    const auto reader = opened(letter);
+    keep("reader-letter");
+    ASSERT_TRUE(reader->ui());
+    EXPECT_FALSE(reader->isBookFile());
+    const Value pages = reader->book()["arr"];
+    ASSERT_GT(pages.size(), 2);
+    EXPECT_EQ(bookOf(reader)->maxPaper(), pages.size());
+    EXPECT_EQ(reader->book()["lend"], 14);
+    const auto faces = bookOf(reader)->getCurrPaperArr();
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(findChild<ZTextField>(faces[1], "页码_txt")->text(), fmt::format("2/{}", pages.size()));
+
+    bool isClosing = false;
+    bool isClosed = false;
+    reader->addEventListener(UIShowBook::EVENT_CLOSE_START, Function([&] { isClosing = true; }));
+    reader->addEventListener(Util::EVENT_CLOSE, Function([&] { isClosed = true; }));
+    // A second show while it is open changes nothing.
+    reader->show("别的信");
+    EXPECT_EQ(reader->book()["arr"].size(), pages.size());
+    reader->close();
+    EXPECT_TRUE(isClosing);
+    advance(1500);
+    EXPECT_TRUE(isClosed);
+    EXPECT_EQ(UIShowBook::instance, nullptr);
+}
+
+TEST(ReaderText, IndentsEveryLineThatIsNotBlank) {
+    EXPECT_EQ(UIShowBook::indented("一\n\n  \n二"), "\u3000\u3000一\n\n  \n\u3000\u3000二");
+}
+
+}  // namespace
+}  // namespace quorin::test
