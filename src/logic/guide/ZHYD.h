@@ -1,13 +1,31 @@
 #pragma once
 
-#include "runtime/Event.h"
+#include <optional>
+
+#include "logic/guide/GuideOverlay.h"
 
 namespace quorin {
 
-/// The guide to the fight's item wheel.
-class ZHYD : public EventDispatcher {
+/// "Zhaohuan yindao": the guide to the fight's item wheel: press the item control, slide to an item and let
+/// go on it. It holds the fight and stops every AI but the hero's while it runs. A HUD without such a control
+/// ends the guide at once, with everything given back.
+class ZHYD : public GuideOverlay {
 public:
+    /// The HUD control under which a press opens the item choice.
+    static constexpr std::string_view kWheelControl = "道具选择_btn";
+
     void construct();
+    void dispose() override;
+
+private:
+    void libraryArrived() override;
+    void step();
+    void touchHandle(const TouchEvent& event) override;
+    void holdFight(bool isHold);
+
+    Ref<ZClip> textZM_;
+    /// The anchor of the first bubble, kept for every later round.
+    std::optional<Point> pressPoint_;
 };
 
 }  // namespace quorin

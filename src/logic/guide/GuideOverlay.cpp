@@ -1,0 +1,178 @@
+#include "logic/guide/GuideOverlay.h"
+
+#include <cmath>
+
+#include "game/text/ZTextField.h"
+#include "hitcheck/ZHitCheck.h"
+#include "movie/clip/ZClip.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+#include "platform/input/Touch.h"
+#include "platform/time/AnimationClock.h"
+#include "platform/time/Timer.h"
+#include "platform/tween/Tween.h"
+#include "runtime/Guard.h"
+#include "tooles/Log.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Display.h"
+#include "tooles/util/Lifecycle.h"
+#include "tooles/util/Stage.h"
+#include "tooles/util/State.h"
+
+namespace quorin {
+namespace {
+
+/// Invisible, yet it takes every touch.
+constexpr uint32_t kGuardColor = 0xFF0000;
+constexpr double kMissSeconds = 1;
+
+}  // namespace
+
+Point GuideOverlay::stagePointOf(const Ref<DisplayObject>& d, Point inParent) {
+    const Ref<Sprite> parent = d ? d->parent() : nullptr;
+    return parent ? parent->localToGlobal(inParent) : inParent;
+}
+
+Point GuideOverlay::topLeftOf(const Ref<DisplayObject>& d) {
+    return stagePointOf(d, {d->x(), d->y()});
+}
+
+Point GuideOverlay::centreOf(const Ref<DisplayObject>& d) {
+    return stagePointOf(d, {d->x() + std::floor(d->width() / 2), d->y() + std::floor(d->height() / 2)});
+}
+
+Ref<Sprite> GuideOverlay::layer() const {
+    if (isOnStage_) return Util::stage();
+    return Util::root();
+}
+
+void GuideOverlay::loadLibrary() {
+    ZAssetManager::load(kLibrary, "ui", bind(&GuideOverlay::libraryRet));
+}
+
+void GuideOverlay::libraryRet(const Value& lib) {
+    if (isDispose || lib.isAbsent()) return;
+    libObj = lib;
+    libraryArrived();
+}
+
+void GuideOverlay::layGuard() {
+    if (isDispose) return;
+    if (!maskQ) {
+        maskQ = make<Quad>(1, 1, kGuardColor);
+        maskQ->setAlpha(0);
+        maskQ->setScaleX(Util::stageW);
+        maskQ->setScaleY(Util::stageH);
+        maskQ->setTouchable(true);
+        maskQ->addEventListener(TouchEvent::TOUCH, bind(&GuideOverlay::guardTouch));
+    }
+    if (const auto top = layer()) top->addChild(maskQ);
+}
+
+void GuideOverlay::raiseGuard() {
+    if (maskQ && maskQ->parent()) layGuard();
+}
+
+void GuideOverlay::removeGuard() {
+    if (!maskQ) return;
+    maskQ->removeEventListener(TouchEvent::TOUCH, bind(&GuideOverlay::guardTouch));
+    maskQ->removeFromParent();
+    maskQ->dispose();
+    maskQ = nullptr;
+}
+
+Ref<ZClip> GuideOverlay::makeBubble(std::string_view symbol, const Value& text, Point anchor) {
+    const auto bubble = make<ZClip>(libObj, symbol, ClipOptions{.set_libScale = 1});
+    if (const auto field = bubble->getChildByName("tip_txt").as<ZTextField>()) field->setText(text);
+    bubble->setX(anchor.x);
+    bubble->setY(anchor.y);
+    bubble->play();
+    if (const auto top = layer()) top->addChild(bubble);
+    return bubble;
+}
+
+void GuideOverlay::showBubble(std::string_view symbol, const Value& text, Point anchor) {
+    disposeBubble();
+    tipZM = makeBubble(symbol, text, anchor);
+}
+
+void GuideOverlay::disposeBubble() {
+    if (const auto bubble = std::exchange(tipZM, nullptr)) Util::disposeDisplay(bubble);
+}
+
+void GuideOverlay::showMiss() {
+    if (!tipZM || libObj.isAbsent()) return;
+    const Ref<ZClip> marker = makeBubble(kMissMarker, Value(), {tipZM->x(), tipZM->y()});
+    t = Tween::to(
+        Value(marker), kMissSeconds, {{"alpha", 0}, {"scaleX", 0}, {"scaleY", 0}},
+        {.transition = "easeOut", .onComplete = Function([marker] { Util::disposeDisplay(marker); })});
+}
+
+void GuideOverlay::guardTouch(const Event& event) {
+    if (isDispose) return;
+    touchHandle(static_cast<const TouchEvent&>(event));
+}
+
+void GuideOverlay::touchHandle(const TouchEvent& event) {
+    if (!tipZM || !clickD) return;
+    const Ref<Touch> touch = event.getTouch(maskQ, TouchPhase::began);
+    if (!touch) return;
+    if (ZHitCheck::checkHitDisplay(clickD, touch->global, hitScale_)) {
+        hit();
+    } else {
+        showMiss();
+    }
+}
+
+void GuideOverlay::sendClose() {
+    if (closeSent_ || !sendsClose_) return;
+    closeSent_ = true;
+    guardQuietly([&] { dispatchEventWith(Util::EVENT_CLOSE); });
+}
+
+void GuideOverlay::giveUp(std::string_view why) {
+    Log::debug(std::string("guide: ") + std::string(why) + "; the guide ends");
+    Timer::setTimeout(Function([self = Ref<GuideOverlay>(this)] { self->dispose(); }), 0);
+}
+
+void GuideOverlay::watchScreen(const Value& screen, std::string_view key) {
+    screen_ = screen.as<EventDispatcher>();
+    if (!screen_) {
+        giveUp(std::string("\"") + std::string(key) + "\" opened no screen");
+        return;
+    }
+    screen_->addEventListener(Util::EVENT_CLOSE, bind(&GuideOverlay::screenClosed));
+}
+
+void GuideOverlay::stopWatching() {
+    if (const auto screen = std::exchange(screen_, nullptr))
+        screen->removeEventListener(Util::EVENT_CLOSE, bind(&GuideOverlay::screenClosed));
+}
+
+void GuideOverlay::screenClosed() {
+    dispose();
+}
+
+void GuideOverlay::freezeMiss() {
+    if (t) AnimationClock::remove(t);
+    t = nullptr;
+}
+
+void GuideOverlay::endOverlay() {
+    if (isDispose) return;
+    isDispose = true;
+    stopWatching();
+    Util::removeTurnStageDispose(Value(this));
+    removeGuard();
+    disposeBubble();
+    clickD = nullptr;
+    sendClose();
+    if (dropsListeners_) removeAllEventListeners();
+}
+
+void GuideOverlay::dispose() {
+    endOverlay();
+    EventDispatcher::dispose();
+}
+
+}  // namespace quorin
