@@ -10,6 +10,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
+#include "kiv/kit/BookZoom.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/input/KeyEvent.h"
@@ -49,9 +50,6 @@ constexpr double kDoubleTapMs = 200;
 constexpr double kLinkQuietMs = 100;
 constexpr double kJumpZone = 0.3;
 constexpr double kJumpSeconds = 1;
-constexpr double kZoomSeconds = 1;
-constexpr double kZoomBottom = 52;
-constexpr double kZoomTop = 26;
 constexpr int kEnter = 13;
 constexpr std::string_view kIndent = "\u3000\u3000";
 
@@ -334,12 +332,10 @@ void UIShowBook::jumpKey(const Event& event) {
 }
 
 void UIShowBook::doubleClick() {
-    const auto layout = ui();
     Tween::cancel(zoomTween_);
     if (isScale_) {
         isScale_ = false;
-        zoomTween_ = Tween::to(Value(layout), kZoomSeconds,
-                               {{"scaleX", 1}, {"scaleY", 1}, {"x", 0}, {"y", 0}}, {.transition = "easeOut"});
+        zoomTween_ = kit::zoomBack(ui());
         return;
     }
     const auto faces = zbook_->getCurrPaperArr();
@@ -351,20 +347,8 @@ void UIShowBook::doubleClick() {
     const Value rightArea = right->getCurrAreaById(Value("文本"));
     if (leftArea.isAbsent() || rightArea.isAbsent()) return;
     isScale_ = true;
-    const Rect a = areaRect(leftArea);
     const Rect b = areaRect(rightArea);
-    const Point topLeft = left->localToGlobal({a.x, a.y});
-    const Point bottomRight = right->localToGlobal({b.x + b.width, b.y + b.height + kZoomBottom});
-    double zoom = Util::stageW / (bottomRight.x - topLeft.x);
-    if (Util::stageH < (bottomRight.y - topLeft.y) * zoom) zoom = Util::stageH / (bottomRight.y - topLeft.y);
-    layout->setScale(zoom);
-    const double top = left->localToGlobal({a.x, a.y - kZoomTop}).y;
-    const double x = std::floor((Util::stageW - layout->width() * zoom) / 2);
-    layout->setScale(1);
-    layout->setPosition(0, 0);
-    zoomTween_ =
-        Tween::to(Value(layout), kZoomSeconds, {{"scaleX", zoom}, {"scaleY", zoom}, {"x", x}, {"y", -top}},
-                  {.transition = "easeOut"});
+    zoomTween_ = kit::zoomOnFaces(ui(), left, areaRect(leftArea), right, {b.x + b.width, b.y + b.height});
 }
 
 // Closing.

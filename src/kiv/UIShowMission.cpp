@@ -10,6 +10,7 @@
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
 #include "kiv/UIRoleInfo3.h"
+#include "kiv/kit/BookZoom.h"
 #include "kiv/mission/CheckTarget.h"
 #include "kiv/mission/MissionItem.h"
 #include "kiv/mission/NotBookContentLogic.h"
@@ -42,12 +43,9 @@ constexpr double kOpeningSpeed = 0;
 constexpr double kTurnSpeed = 0.5;
 constexpr double kFadeSeconds = 0.5;
 constexpr double kTabSeconds = 0.3;
-constexpr double kZoomSeconds = 1;
 constexpr double kDoubleTapMs = 200;
 constexpr double kDescriptionSize = 36;
 constexpr double kTargetOverlap = 30;
-constexpr double kZoomBottom = 52;
-constexpr double kZoomTop = 26;
 constexpr double kLeftShare = 0.9;
 constexpr int kMainKind = 1;
 constexpr std::string_view kIndent = "\u3000\u3000";
@@ -475,12 +473,10 @@ void UIShowMission::pageMoveEndHandle(const Event& event) {
 }
 
 void UIShowMission::doubleClick() {
-    const auto layout = ui();
     Tween::cancel(t3_);
     if (isScale_) {
         isScale_ = false;
-        t3_ = Tween::to(Value(layout), kZoomSeconds, {{"scaleX", 1}, {"scaleY", 1}, {"x", 0}, {"y", 0}},
-                        {.transition = "easeOut"});
+        t3_ = kit::zoomBack(ui());
         return;
     }
     const auto faces = zbook->getCurrPaperArr();
@@ -491,21 +487,9 @@ void UIShowMission::doubleClick() {
     isScale_ = true;
     const Rect a = areaRect(left->getCurrAreaById(Value("内容")));
     const Rect b = areaRect(right->getCurrAreaById(Value("内容")));
-    const double h = std::max(kLeftShare * a.height, b.height);
-    const Point p1 = left->localToGlobal({a.x, a.y});
-    const Point p2 = right->localToGlobal({b.x + b.width, b.y + h + kZoomBottom});
-    double scale = Util::stageW / (p2.x - p1.x);
-    if (Util::stageH < (p2.y - p1.y) * scale) scale = Util::stageH / (p2.y - p1.y);
-
-    const Point place = layout->position();
-    layout->setScale(scale);
-    const double top = left->localToGlobal({a.x, a.y - kZoomTop}).y;
-    const double x = std::floor((Util::stageW - layout->width() * scale) / 2);
-    layout->setScale(1);
-    layout->setPosition(0, 0);
-    (void)place;
-    t3_ = Tween::to(Value(layout), kZoomSeconds,
-                    {{"scaleX", scale}, {"scaleY", scale}, {"x", x}, {"y", -top}}, {.transition = "easeOut"});
+    // The list face's text is allowed to run a little below the zoomed view.
+    const double height = std::max(kLeftShare * a.height, b.height);
+    t3_ = kit::zoomOnFaces(ui(), left, a, right, {b.x + b.width, b.y + height});
 }
 
 // Closing.

@@ -16,7 +16,7 @@ namespace {
 /// The mail box over a table of its own: two reward mails, a letter, and mails that must not be listed.
 class MailTest : public KivTest {
 public:
-    MailTest() {
+    explicit MailTest(double width = 1280, double height = 720) : KivTest(width, height) {
         // The pictures of diamonds and gold come with the shops.
         allowErrors("res/prop/");
         role->prop = json::parse(R"({
@@ -160,6 +160,20 @@ TEST_F(MailTest, ASubtitleCountsDownAndReadsPassedAtTheEnd) {
     EXPECT_EQ(subtitle(0), "已查看");
     mail->flush();
     EXPECT_EQ(listed(mail).front(), "gold");
+}
+
+/// The mail box on a 4:3 display.
+class MailSquareTest : public MailTest {
+public:
+    MailSquareTest() : MailTest(1024, 768) {}
+};
+
+TEST_F(MailSquareTest, FitsAFourByThreeDisplay) {
+    opened("gem");
+    advance(1500);
+    keep("mail-screen-4x3");
+    EXPECT_LE(boxOf("close_btn_弹动").right(), 1024);
+    EXPECT_GE(boxOf("全部领取_btn_弹动").x, 0);
 }
 
 TEST(MailRewards, ReadsEachKindOfTerm) {

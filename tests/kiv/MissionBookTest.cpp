@@ -9,6 +9,7 @@
 #include "kiv/mission/NotBookContentLogic.h"
 #include "logic/mission/MissionLogic.h"
 #include "movie/clip/ZClip.h"
+#include "platform/input/Input.h"
 #include "tooles/util/Stage.h"
 #include "ui/scrollpanel/ZScrollPanel.h"
 
@@ -19,7 +20,7 @@ namespace {
 /// and a hidden one.
 class MissionBookTest : public KivTest {
 public:
-    MissionBookTest() {
+    explicit MissionBookTest(double width = 1280, double height = 720) : KivTest(width, height) {
         role->setTagObj(Value::record());
         role->prop = json::parse(R"({
             "potion": {"id": "potion", "name": "治疗药水", "type": 4, "quality": 1, "model": "药水"}})");
@@ -141,6 +142,37 @@ TEST_F(MissionBookTest, MakingAMissionCurrentMovesTheMark) {
     EXPECT_TRUE(again->isCurrMission);
     EXPECT_TRUE(again->getChildByName("curr")->visible());
     EXPECT_FALSE(book->listOf("任务")->items()[0].as<MissionItem>()->getChildByName("curr")->visible());
+}
+
+TEST_F(MissionBookTest, TwoQuickTapsOnTheBookZoomInAndTwoMoreZoomOut) {
+    const auto book = opened();
+    const Point page = findChild(rightFace(book, "任务"), "title_mc")->getBounds(nullptr).center();
+    const auto doubleTap = [&] {
+        Input::tap(page);
+        advance(100);
+        Input::tap(page);
+        advance(1200);
+    };
+    doubleTap();
+    EXPECT_TRUE(book->isScale());
+    EXPECT_GT(book->ui()->scaleX(), 1);
+    doubleTap();
+    EXPECT_FALSE(book->isScale());
+    EXPECT_DOUBLE_EQ(book->ui()->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(book->ui()->y(), 0);
+}
+
+/// The book on a 4:3 display.
+class MissionBookSquareTest : public MissionBookTest {
+public:
+    MissionBookSquareTest() : MissionBookTest(1024, 768) {}
+};
+
+TEST_F(MissionBookSquareTest, FitsAFourByThreeDisplay) {
+    const auto book = opened();
+    keep("mission-book-4x3");
+    const Rect close = Util::findDisplayByName(book->ui(), "close_btn_弹动")->getBounds(nullptr);
+    EXPECT_LE(close.right(), 1024);
 }
 
 }  // namespace

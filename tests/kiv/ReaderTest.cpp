@@ -4,6 +4,7 @@
 #include "flipbook/ZBookClip.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
+#include "platform/input/Input.h"
 #include "tooles/util/Stage.h"
 
 namespace quorin::test {
@@ -51,6 +52,23 @@ TEST_F(ReaderTest, ALetterIsItsOwnTextLaidOutIntoIndentedPages) {
     advance(1500);
     EXPECT_TRUE(isClosed);
     EXPECT_EQ(UIShowBook::instance, nullptr);
+}
+
+TEST_F(ReaderTest, TwoQuickTapsZoomInAndALetterShowsNoJumpPanel) {
+    allowErrors("zbook/");
+    const auto reader = opened("一封短信");
+    const Point page = bookOf(reader)->getBounds(nullptr).center();
+    for (int i = 0; i < 2; ++i) {
+        Input::tap(page);
+        advance(150);
+    }
+    advance(1200);
+    EXPECT_TRUE(reader->isZoomed());
+    EXPECT_GT(reader->ui()->scaleX(), 1);
+    // A tap at the top of a zoomed letter: a letter has no pages to jump to.
+    Input::tap({page.x, 50});
+    advance(1200);
+    EXPECT_EQ(Util::findDisplayByName(reader->ui(), "跳转_mc"), nullptr);
 }
 
 TEST(ReaderText, IndentsEveryLineThatIsNotBlank) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/geometry/Rect.h"
+#include "runtime/Ref.h"
+
+namespace quorin {
+
+class DisplayObject;
+class Tween;
+class ZUI;
+
+namespace kit {
+
+/// The zoom of a book screen's double tap: the layout grows until the text of the two open faces fills the
+/// stage's width (or its height, where that is less), from the top-left corner of `a` on the left face to
+/// `bottomRight` on the right face, and stands with a little room above the text.
+Ref<Tween> zoomOnFaces(const Ref<ZUI>& layout, const Ref<DisplayObject>& left, const Rect& a,
+                       const Ref<DisplayObject>& right, Point bottomRight);
+/// Back to scale 1 at (0, 0).
+Ref<Tween> zoomBack(const Ref<ZUI>& layout);
+
+}  // namespace kit
+}  // namespace quorin
