@@ -61,6 +61,8 @@ void UIShowBuy::show(const Value& name, const Value& libName, const Value& jobNa
 void UIShowBuy::build() {
     ui()->onClick("close_btn_弹动", bind(&UIShowBuy::close));
     ui()->onClick("刷新_btn_弹动", bind(&UIShowBuy::refreshClick));
+    // The status text lies over the grid, which it must not keep from a touch.
+    if (const auto status = ui()->optionalChild("load_txt")) status->setTouchable(false);
     setupAllowance();
     jobj = UIShowBuyLogic::findTable(Value(buyName), job, type);
     makeGrid();

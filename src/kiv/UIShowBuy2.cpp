@@ -112,6 +112,8 @@ void UIShowBuy2::build() {
     if (const auto refresh = findChild(cont_, "bottom/刷新_btn_弹动"))
         refresh->addEventListener(ButtonLogic::EVENT_CLICK, bind(&UIShowBuy2::refreshClick));
     setChildVisible(cont_, "expend", false);
+    // The status text lies over the rows, which it must not keep from a touch.
+    if (const auto tip = findChild(cont_, "tip_txt")) tip->setTouchable(false);
     bindTabs();
     takeHud();
     clickDefault();
@@ -144,6 +146,7 @@ void UIShowBuy2::tabSelectHandle(const Event& event) {
 
 void UIShowBuy2::showShop(const std::string& name) {
     buyName = name;
+    const Rect area = areaRect(cont_->getCurrAreaById(Value("内容")));
     if (!rowsBox_) {
         rowsBox_ = findChild<Sprite>(cont_, "cont");
         if (!rowsBox_) {
@@ -152,7 +155,6 @@ void UIShowBuy2::showShop(const std::string& name) {
             cont_->addChild(rowsBox_);
         }
     }
-    const Rect area = areaRect(cont_->getCurrAreaById(Value("内容")));
     rowsBox_->setX(area.x);
     rowsBox_->setY(area.y);
     clearRows();

@@ -68,8 +68,9 @@ TEST_F(OldShopTest, APagedShopShowsItsFirstTabAndSellsOutALimitedCell) {
     advance(1500);
     keep("shops-oldshop");
 
-    // What the information popup calls once it has sold two.
-    potion->buyRet(2);
+    Input::tap(potion->getBounds(nullptr).center());
+    ASSERT_TRUE(tipped.isRecord()) << "a tap opens the information popup in buy mode";
+    tipRet(2);
     saved();
     EXPECT_FALSE(potion->record().isPresent()) << "sold out without a pool";
     EXPECT_FALSE(SaveLogic::getInstance()->getObject("杂货_prop")["labelObj"]["乙"].has("b_1"));

@@ -78,7 +78,7 @@ TEST_F(ShopTest, BuyingALimitedRowChargesTheTotalCountsItAndSellsOut) {
     opened("商城道具");
     const auto elixir = row("elixir");
     ASSERT_TRUE(elixir);
-    elixir->click();
+    Input::tap(elixir->getBounds(nullptr).center());
     ASSERT_TRUE(tipped.isRecord()) << "the item tip opens in buy mode";
     EXPECT_TRUE(tipped.opt("boxid").isPresent());
 

@@ -34,6 +34,8 @@ void BuyItem::construct(const Value& libName, UIShowBuy* owner) {
     owner_ = owner;
     zm_ = make<ZClip>(libName.str(), "BackItem");
     addChild(zm_);
+    // The clip is what a touch finds; the cell hears it.
+    zm_->setTouchable(true);
     addEventListener(TouchEvent::TOUCH, bind(&BuyItem::touchHandle));
     init();
 }

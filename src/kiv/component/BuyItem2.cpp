@@ -71,6 +71,8 @@ void BuyItem2::construct(const Value& libName, const Value& record) {
     lib_ = libName.str();
     zm_ = make<ZClip>(lib_, "item");
     addChild(zm_);
+    // The clip is what a touch finds; the cell hears it.
+    zm_->setTouchable(true);
     id = obj_.opt("id");
 
     if (obj_.opt("par").isPresent() && id.isAbsent() && obj_.opt("sid").isAbsent())

@@ -88,6 +88,8 @@ void DiamondBuyItem::construct(const Value& section, int index, const Value& lib
     }
     zm_ = make<ZClip>(libName.str(), "item");
     addChild(zm_);
+    // The clip is what a touch finds; the cell hears it.
+    zm_->setTouchable(true);
     addEventListener(TouchEvent::TOUCH, bind(&DiamondBuyItem::touchHandle));
     draw();
 }
