@@ -79,6 +79,15 @@ double pendingFor(const Value& pending, const Value& position) {
     return sum;
 }
 
+/// Stops and hides the slot's refining flash and its highlight.
+void calm(const Ref<ZClip>& slot) {
+    if (const auto effect = findChild<ZClip>(slot, "精炼")) {
+        effect->stop();
+        effect->setVisible(false);
+    }
+    setChildVisible(slot, "选中", false);
+}
+
 std::string floorText(double n) {
     return std::to_string(toInt(std::floor(n)));
 }
@@ -209,18 +218,19 @@ void CastLogic::buildSlots() {
     for (const auto& child : ui_->child<ZClip>(kFace)->children()) {
         const auto slot = child.as<ZClip>();
         if (!slot || !slot->name.starts_with("e_")) continue;
-        setChildVisible(slot, "选中", false);
-        if (const auto effect = findChild<ZClip>(slot, "精炼")) {
-            effect->stop();
-            effect->setVisible(false);
-        }
+        calm(slot);
+        slot->obj = Value();
+        setChildText(slot, "num_txt", "");
+        if (const auto old = slot->getChildByName("ico")) Util::disposeDisplay(old);
         if (const auto qualities = findChild<Sprite>(slot, "品质"))
             for (const auto& q : qualities->children()) q->setVisible(false);
     }
     for (const auto& [position, record] : RoleInfo::getInstance()->equipObj.entries()) {
         if (const auto slot = slotOf(Value(position))) showIco(slot, record);
     }
-    if (selected) return select(selected);
+    // A piece handed in for an upgrade that could not be worn leaves its slot empty and unselected.
+    if (selected && !selected->obj.isRecord()) currSelect = nullptr;
+    if (selected && selected->obj.isRecord()) return select(selected);
     if (const auto weapon = slotOf(Value(kWeapon)); weapon && weapon->obj.isRecord()) select(weapon);
 }
 
@@ -228,11 +238,7 @@ void CastLogic::showIco(const Ref<ZClip>& slot, const Value& record) {
     const Value row = pieceRow(record);
     setChildText(slot, "num_txt", "等级:" + row.opt("level").str());
     slot->obj = record;
-    if (const auto effect = findChild<ZClip>(slot, "精炼")) {
-        effect->stop();
-        effect->setVisible(false);
-    }
-    setChildVisible(slot, "选中", false);
+    calm(slot);
 
     if (const auto old = slot->getChildByName("ico")) Util::disposeDisplay(old);
     const auto picture = make<DisplayLoading>();
@@ -373,7 +379,7 @@ void CastLogic::flushBag() {
 }
 
 bool CastLogic::bagClickItem(const Ref<ZClip>& cell) {
-    if (!currSelect || !cell || !ui_) return false;
+    if (!currSelect || !currSelect->obj.isRecord() || !cell || !ui_) return false;
     if (isMaxExp) {
         Util::showTip(kFullTip);
         return true;

@@ -41,6 +41,8 @@ public:
         role->setWuqi(json::parse(R"({
             "w1": {"eId": "w1", "position": 1, "level": 1, "num": 100, "min_dam": 10, "min_dam2": 20,
                    "max_dam": 20, "max_dam2": 40},
+            "w2": {"eId": "w2", "position": 1, "level": 2, "num": 200, "min_dam": 20, "max_dam": 40,
+                   "material": "ore:2", "money": 1000},
             "h1": {"eId": "h1", "position": 2, "level": 1, "num": 50, "def": 4, "def2": 14}})"));
         role->setEquipList(json::parse(R"([{"id": "a", "equipId": "w1", "position": 1, "exp": 80},
                                              {"id": "b", "equipId": "h1", "position": 2}])"));
@@ -140,6 +142,43 @@ TEST_F(CastLogicTest, UndoTakesBackTheLastEntryOfTheMaterialAndNoStaleOverflowLo
     // 60 for the helmet, 10 beyond its cap; the weapon's old overflow is gone with its material.
     feed(screen, "gem");
     EXPECT_EQ(screen->expend, 5000);
+}
+
+TEST_F(CastLogicTest, AFullPieceOffersTheNextLevelAndBuyingItHandsInMaterialAndTheOldPiece) {
+    Value offered;
+    Util::pluginObj.set("uiTips", Function([&offered](const Value& row, int form) {
+                            offered = row;
+                            EXPECT_EQ(form, 3);
+                        }));
+    const auto screen = open();
+    feed(screen, "ore");
+    tapButton("money_btn_弹动");
+    ASSERT_TRUE(Util::findDisplayByName(Util::root(), "升级_btn_弹动")->visible());
+    tapButton("升级_btn_弹动");
+    ASSERT_EQ(offered["eId"].str(), "w2");
+
+    EXPECT_TRUE(screen->buyLogic(offered, 99999));
+    EXPECT_EQ(role->getItemNum("ore"), 4) << "too little gold consumes nothing";
+    role->setLevel(2);
+    EXPECT_TRUE(screen->buyLogic(offered, 1000));
+    advance(300);
+    EXPECT_EQ(role->gold(), 2000);
+    EXPECT_EQ(role->getItemNum("ore"), 2);
+    EXPECT_EQ(role->equipObj["1"]["equipId"].str(), "w2");
+    EXPECT_FALSE(role->getEquipDataById("a"));
+    EXPECT_EQ(screen->currSelect, slot("1"));
+    EXPECT_EQ(text("exp_txt"), "0/200");
+}
+
+TEST_F(CastLogicTest, AnUpgradeAboveTheHerosLevelIsBoughtButNotWornAndItsSlotIsLeftEmpty) {
+    const auto screen = open();
+    EXPECT_TRUE(screen->buyLogic(role->wuqi()["w2"], 1000));
+    advance(300);
+    EXPECT_EQ(role->gold(), 4000);
+    EXPECT_FALSE(role->getEquipDataById("a"));
+    EXPECT_FALSE(role->equipObj.opt("1").isRecord());
+    EXPECT_FALSE(screen->currSelect);
+    EXPECT_FALSE(feed(screen, "ore")) << "nothing selected";
 }
 
 TEST_F(CastLogicTest, ClosingSendsCloseOnceAndTakesTheBagHooksAway) {
