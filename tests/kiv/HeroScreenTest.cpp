@@ -118,6 +118,20 @@ TEST_F(HeroScreenTest, TwoChangesWithinAMomentRedrawOnce) {
     EXPECT_EQ(text(screen, "属性/name_txt"), "新名") << "the first request's timer is not put off";
 }
 
+TEST_F(HeroScreenTest, TheLongestNameKeepsClearOfTheLevel) {
+    role->setValue(
+        json::parse(R"({"roleId": 7, "job": 1, "roleName": "灰谷最长名字的新来猎", "gold": 345})"));
+    const auto screen = opened();
+    keep("hero-screen-longest-name");
+    const Rect name = screen->ui()->child("属性/name_txt")->getBounds(nullptr);
+    const Rect level = screen->ui()->child("属性/lv_txt")->getBounds(nullptr);
+    const Rect bag = screen->ui()->child("rightCont")->getBounds(nullptr);
+    EXPECT_EQ(text(screen, "属性/name_txt"), "灰谷最长名字的新来猎")
+        << "ten characters, the most a name may have";
+    EXPECT_FALSE(name.intersects(level));
+    EXPECT_LE(name.right(), bag.left()) << "the name stays clear of the bag";
+}
+
 /// The same screen on a 4:3 display.
 class NarrowHeroScreenTest : public HeroScreenTest {
 public:
