@@ -83,6 +83,7 @@ void GuideOverlay::removeGuard() {
 
 Ref<ZClip> GuideOverlay::makeBubble(std::string_view symbol, const Value& text, Point anchor) {
     const auto bubble = make<ZClip>(libObj, symbol, ClipOptions{.set_libScale = 1});
+    bubble->name = std::string(symbol);
     if (const auto field = bubble->getChildByName("tip_txt").as<ZTextField>()) field->setText(text);
     bubble->setX(anchor.x);
     bubble->setY(anchor.y);
