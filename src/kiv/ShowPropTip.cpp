@@ -109,6 +109,8 @@ Value ShowPropTip::show(const Value& o, const Value& who, const Function& select
         }
     }
     if (ui()) {
+        // Asked again while it fades out, the popup stays, holds the pause again and shows the new record.
+        if (isClosing()) stayOpen();
         fill();
         return Value(this);
     }

@@ -112,5 +112,23 @@ TEST_F(PropTipTest, OnTheHeroScreenAQuickItemGoesIntoTheFightBag) {
     EXPECT_TRUE(popup->isDispose());
 }
 
+TEST_F(PropTipTest, ATapWhileThePopupFadesOutShowsTheNewRecordAndHoldsThePause) {
+    const auto popup = opened(json::parse(R"({"itemId": "药", "num": 3})"));
+    popup->close();
+    advance(100);
+    EXPECT_FALSE(Util::realIsPauseing());
+    ShowPropTip::getInstance()->show(json::parse(R"({"itemId": "卷", "num": 2})"));
+    advance(1500);
+    ASSERT_FALSE(popup->isDispose());
+    EXPECT_EQ(ShowPropTip::instance, popup);
+    EXPECT_EQ(text("标题_txt"), "卷轴");
+    EXPECT_EQ(popup->ui()->alpha(), 1);
+    EXPECT_TRUE(Util::realIsPauseing());
+    popup->close();
+    advance(700);
+    EXPECT_TRUE(popup->isDispose());
+    EXPECT_FALSE(Util::realIsPauseing());
+}
+
 }  // namespace
 }  // namespace quorin::test
