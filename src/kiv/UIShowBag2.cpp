@@ -89,6 +89,11 @@ Ref<UIShowBag2> UIShowBag2::getInstance() {
 
 Value UIShowBag2::show(const Function& showFin, const Value& soulId) {
     if (isDispose()) return nullptr;
+    if (ui() && !ui()->touchable()) {
+        // Asked for while it fades out: this one goes at once and a new screen opens.
+        dispose();
+        return getInstance()->show(showFin, soulId);
+    }
     const auto role = RoleInfo::getInstance();
     soulId_ =
         soulId.isPresent() && !soulId.isNull() && role->getSoul(soulId.toText()) ? soulId : Value(nullptr);

@@ -132,6 +132,31 @@ TEST_F(HeroScreenTest, TheLongestNameKeepsClearOfTheLevel) {
     EXPECT_LE(name.right(), bag.left()) << "the name stays clear of the bag";
 }
 
+TEST_F(HeroScreenTest, OpenedAgainWhileItFadesOutANewScreenTakesOver) {
+    const auto leaving = opened();
+    leaving->closeFun();
+    advance(100);
+    const Value shown = UIShowBag2::getInstance()->show(
+        Function([this](const Value& layout) { builtLayouts.push_back(layout); }), "b_wolf");
+    const auto screen = UIShowBag2::instance;
+    ASSERT_NE(screen, leaving);
+    EXPECT_TRUE(leaving->isDispose()) << "the old screen leaves nothing behind the new one";
+    EXPECT_EQ(shown, Value(screen));
+    EXPECT_TRUE(advanceUntil([&] { return screen->ui() || screen->isDispose(); }));
+    advance(1500);
+    EXPECT_TRUE(leaving->isDispose());
+    EXPECT_FALSE(screen->isDispose());
+    EXPECT_EQ(UIShowBag2::instance, screen);
+    ASSERT_EQ(builtLayouts.size(), 2);
+    EXPECT_EQ(builtLayouts.back(), Value(screen->ui()));
+    EXPECT_EQ(screen->who()["id"].str(), "b_wolf");
+    EXPECT_TRUE(Util::realIsPauseing());
+    screen->closeFun();
+    advance(600);
+    EXPECT_TRUE(screen->isDispose());
+    EXPECT_FALSE(Util::realIsPauseing());
+}
+
 /// The same screen on a 4:3 display.
 class NarrowHeroScreenTest : public HeroScreenTest {
 public:
