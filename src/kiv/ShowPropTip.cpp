@@ -54,7 +54,7 @@ std::string decorated(const std::string& key, const std::string& value) {
 /// The row of a shop or price record: equipment for `type` 1, else the item, else the equipment.
 Value priceRow(const Value& obj) {
     const auto role = RoleInfo::getInstance();
-    const Key id = obj.opt("id").toKey();
+    const Text id = obj.opt("id").toKey();
     if (obj.opt("type").toNumber() == 1) return role->wuqi().opt(id);
     if (const Value item = role->prop.opt(id)) return item;
     return role->wuqi().opt(id);

@@ -92,7 +92,7 @@ void UIMail::saveState(const Value& state) {
 bool UIMail::check(const Value& row, const Value& state, bool isNewTest) {
     if (row.opt("title").isAbsent() || row["title"].isNull()) return false;
     if (row.opt("con").isPresent() && !GameUtil::checkCon(row["con"])) return false;
-    const Key id = row["id"].toKey();
+    const Text id = row["id"].toKey();
     Value entry = state.opt(id);
     const std::string type = entry.isRecord() ? entry.opt("type").toText() : "";
     if (type == kDeleted || (isNewTest && type == kDone)) return false;
@@ -389,7 +389,7 @@ void UIMail::displayImg(const Event& event) {
     const auto box = data.opt("dc").as<Sprite>();
     const Value sheet = readTable();
     if (!box || sheet.isAbsent()) return;
-    const Key id = data.opt("script").toKey();
+    const Text id = data.opt("script").toKey();
     const Value rows = sheet.opt(id);
     if (!rows.isList() || rows.size() == 0) return;
     const Value entry = readState().opt(id);

@@ -321,7 +321,8 @@ void UIShowBag2::drawPartner(Shown& shown) {
     const Value eo = info["eo"];
     // The partner's base pieces stand in its record; saves keep them, with their enhancement levels.
     for (int slot = 1; slot <= kPartnerBaseSlots; ++slot) {
-        const Key key(std::to_string(slot));
+        const std::string name = std::to_string(slot);
+        const Key key(name);
         if (eo.opt(key).isAbsent()) eo.set(key, Value::record({{"position", slot}}));
     }
     for (const auto& [key, entry] : eo.entries()) drawSlot(entry.opt("position").toInt(), entry, shown.job);
@@ -396,7 +397,8 @@ void UIShowBag2::drawFightBag() {
         slot->removeEventListeners(TouchEvent::TOUCH);
         slot->addEventListener(TouchEvent::TOUCH, bind(&UIShowBag2::fightBagClick));
         const std::u16string units = text::toUtf16(slot->name);
-        const Key number(text::fromUtf16(units.substr(2)));
+        const std::string digits = text::fromUtf16(units.substr(2));
+        const Key number(digits);
         if (const auto old = findChild(slot, "dl")) slot->removeChild(old, /*dispose=*/true);
         setChildVisible(slot, "num_txt", false);
         const Value entry = bag.opt(number);

@@ -36,7 +36,7 @@ Ref<UIShowPropTip> UIShowPropTip::getInstance() {
 Value UIShowPropTip::show(const Value& id) {
     if (isDispose()) return nullptr;
     const auto role = RoleInfo::getInstance();
-    const Key key = id.toKey();
+    const Text key = id.toKey();
     row_ = role->prop.opt(key);
     isEquipment_ = false;
     if (!row_) {

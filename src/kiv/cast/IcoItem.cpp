@@ -95,7 +95,7 @@ void IcoItem::readOwner() {
         const Value info = owner_["info"];
         if (info.opt("eo").isAbsent()) info.set("eo", Value::record());
         const Value pieces = info["eo"];
-        const Key key = Value(slot_).toKey();
+        const Text key = Value(slot_).toKey();
         record_ = pieces.opt(key);
         if (record_.isAbsent() && slot_ <= kLastMadeSlot) {
             record_ = Value::record();

@@ -180,7 +180,7 @@ void JinjieLogic::flush() {
             if (owner_["info"].opt("eo").isAbsent()) owner_["info"].set("eo", Value::record());
             const Value pieces = owner_["info"]["eo"];
             for (int slot = 1; slot <= kLastMadeSlot; ++slot) {
-                const Key key = Value(slot).toKey();
+                const Text key = Value(slot).toKey();
                 if (pieces.opt(key).isAbsent()) pieces.set(key, Value::record({{"position", slot}}));
             }
             for (const Value& record : pieces.items()) {

@@ -119,7 +119,7 @@ void BuyItem::setContentObj(const Value& saved) {
     }
 
     const auto role = RoleInfo::getInstance();
-    const Key id = record.opt("id").toKey();
+    const Text id = record.opt("id").toKey();
     const Value table = isEquipmentShop(record) ? role->wuqi().opt(id) : role->prop.opt(id);
     if (!table.isRecord()) return;
     record.set("model", table.opt("model"));

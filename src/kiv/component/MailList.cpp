@@ -130,7 +130,7 @@ bool MailList::isHit(Point global) const {
 
 void MailList::setState(std::string_view type) {
     const Value state = UIMail::readState();
-    const Key id = o["id"].toKey();
+    const Text id = o["id"].toKey();
     Value entry = state.opt(id);
     if (!entry.isRecord()) {
         entry = Value::record();

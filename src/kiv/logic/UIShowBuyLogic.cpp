@@ -100,8 +100,7 @@ void deliver(const Value& obj, const Value& cs) {
 void drawBoxes(const Value& boxes, const Value& into, const Value& shopType) {
     for (const auto& [box, rows] : boxes.entries()) {
         if (!rows.isList()) continue;
-        const Key cellKey("b_" + box.str());
-        const std::string key = cellKey.str();
+        const std::string key = "b_" + box.str();
         // A box that fails to draw is left out; the others are drawn.
         guardQuietly([&] {
             const Value cell = UIShowBuyLogic::drawCell(rows, rows, shopType);
@@ -145,7 +144,8 @@ void UIShowBuyLogic::getBuyContent(const Value& buyName, const Function& getRet,
     if (isFlush) return flush(cs);
 
     const auto store = SaveLogic::getInstance();
-    const Key key(recordKey(cs));
+    const std::string name = recordKey(cs);
+    const Key key(name);
     const Value local = store->getObject(key);
     if (local.isPresent()) return loadItemsRet(true, local, cs);
     // A fetch still pending delivers to its own request.
@@ -225,8 +225,7 @@ Value UIShowBuyLogic::buyRet(const Value& boxID, int num, const Value& labelObj,
     }
     const Value tab = labelObj.isPresent() ? labelObj : held.currLabelObj;
     const Value holder = tab.isRecord() ? tab : obj;
-    const Key cellKey("b_" + boxID.str());
-    const std::string key = cellKey.str();
+    const std::string key = "b_" + boxID.str();
     const Value cell = holder.opt(Key(key));
     if (!cell.isRecord()) return nullptr;
 
