@@ -6,6 +6,7 @@
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
 #include "kiv/UIRoleInfo3.h"
+#include "kiv/UIShowBag.h"
 #include "kiv/component/DiamondBuyItem.h"
 #include "kiv/logic/ShopDraw.h"
 #include "movie/clip/ZClip.h"
@@ -42,6 +43,7 @@ void UIBuyDiamond::build() {
     ui()->onClick("close_btn_弹动", bind(&UIBuyDiamond::close));
     cont_ = ui()->child<ZClip>("cont");
     if (const auto hud = UIRoleInfo3::instance) hud->showBag(Value(this));
+    if (const auto bag = UIShowBag::instance) bag->closeFun();
     const auto tabs = needChild<Sprite>(cont_, "left_btnGroup");
     tabs->addEventListener(ButtonLogic::EVENT_RADIO_BUTTON_SELECT, bind(&UIBuyDiamond::tabHandle));
     if (const auto chosen = tabs->getChildByName(section); !chosen || !ButtonLogic::radioButtonSelect(chosen))
