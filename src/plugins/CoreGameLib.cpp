@@ -54,6 +54,11 @@ const auto kClass =
         {.id = "CoreGameLibPlugin", .version = "0.0.1", .name = "游戏的基础库", .tip = "游戏基础库"})
         .method("disable", [](CoreGameLib&) {});
 
+/// An argument of a call from the table, null when the caller gave fewer.
+Value argument(Args arguments, size_t i) {
+    return i < arguments.size() ? arguments[i] : Value(nullptr);
+}
+
 void publish(const Value& table, Key name, const Function& function) {
     table.set(name, function);
 }
@@ -196,12 +201,14 @@ void CoreGameLib::bindFeatures() const {
 
 void CoreGameLib::bindOwnFunctions() const {
     publish(pluginObj, "showLoadingLabel", showLoadingLabel);
-    publish(pluginObj, "剧情不触发", [] { notBuilt("CoreGameLib::剧情不触发"); });
-    publish(pluginObj, "复活动画", [] { notBuilt("CoreGameLib::复活动画"); });
-    publish(pluginObj, "turnStageAction", [] { notBuilt("CoreGameLib::turnStageAction"); });
-    publish(pluginObj, "debugStoryCurrScript", [] { notBuilt("CoreGameLib::debugStoryCurrScript"); });
+    publish(pluginObj, "剧情不触发", [](Args a) { return checkIsStorying(argument(a, 0)); });
+    publish(pluginObj, "复活动画", reviveMovie);
+    publish(pluginObj, "turnStageAction", turnStageAction);
+    publish(pluginObj, "debugStoryCurrScript",
+            [](Args a) { debugStoryCurrScript(argument(a, 0), argument(a, 1), argument(a, 2)); });
     if (!pluginObj["checkExcelObj"])
-        publish(pluginObj, "checkExcelObj", [] { notBuilt("CoreGameLib::checkExcelObj"); });
+        publish(pluginObj, "checkExcelObj",
+                [](Args a) { checkExcelObj(argument(a, 0), argument(a, 1), argument(a, 2)); });
 }
 
 void CoreGameLib::bindShared() {
@@ -213,10 +220,10 @@ void CoreGameLib::bindShared() {
     publish(Util::pluginObj, "vampireEffect",
             onSingleton(&VampireEffect::start).withDefaults({{}, {}, 0, 1, 1000, 10, 0.2, 0.05, "吸血蝙蝠"}));
     publish(Util::pluginObj, "周期boss战斗开始", onSingleton(&CycleFightLogic::start));
-    publish(Util::pluginObj, "周期boss", [] { notBuilt("CoreGameLib::周期boss"); });
-    publish(Util::pluginObj, "周期boss头像", [] { notBuilt("CoreGameLib::周期boss头像"); });
-    publish(Util::pluginObj, "周期boss检测", [] { notBuilt("CoreGameLib::周期boss检测"); });
-    publish(Util::pluginObj, "getBossArr", [] { notBuilt("CoreGameLib::getBossArr"); });
+    publish(Util::pluginObj, "周期boss", cycleBoss);
+    publish(Util::pluginObj, "周期boss头像", cycleBossHead);
+    publish(Util::pluginObj, "周期boss检测", cycleBossCheck);
+    publish(Util::pluginObj, "getBossArr", getBossArr);
 }
 
 }  // namespace quorin
