@@ -36,6 +36,10 @@ public:
     void hiddenBag(const Value& o);
     /// `o` enters or leaves top mode: all but the counters hide.
     void uiShowTop(bool b, const Value& o = nullptr);
+    /// In bag or top mode, where the HUD is drawn above the screens that opened over it.
+    bool isOverScreens() const {
+        return !isDisposed() && (!showBagCatch_.empty() || !uiShowTopCatch_.empty());
+    }
 
     // Badges (UIRoleInfo3Modes.cpp).
 

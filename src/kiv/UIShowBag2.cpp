@@ -151,7 +151,6 @@ void UIShowBag2::build() {
         ButtonLogic::radioButtonSelect(consumables, true);
 
     if (UIRoleInfo3::instance) UIRoleInfo3::instance->showBag(Value(this));
-    if (UIRoleInfo::instance) UIRoleInfo::instance->toTop();
     listen(role, RoleInfo::EVENT_DATA_CHANGE, bind(&UIShowBag2::flushLater));
     listen(role, RoleInfo::EVENT_MODIFY_PROP, bind(&UIShowBag2::flushLater));
     callShowFin();
@@ -169,6 +168,8 @@ void UIShowBag2::gaveUp() {
 void UIShowBag2::enter() {
     // Here the world is frozen already, and the old shop's fade, begun now, still runs.
     if (UIBuyDiamond::instance) UIBuyDiamond::instance->close();
+    // Now that the screen stands on the root, the battle HUD can be put above it.
+    if (UIRoleInfo::instance) UIRoleInfo::instance->toTop();
     ui()->setX(Util::uiPaddingX);
     ui()->setAlpha(0);
     ui()->setY(-kLift * Util::powerScale);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "game/ui/ZUI.h"
+#include "kiv/UIRoleInfo3.h"
 #include "kiv/UIUtil.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -58,6 +59,9 @@ void Screen::loadRet(const Value& libObj) {
     placeMask();
     addChild(ui_);
     Util::root()->addChild(Ref<DisplayObject>(this));
+    // The map HUD keeps its counters above the screens that put it into bag or top mode, and those modes
+    // begin before the layout has come.
+    if (const auto hud = UIRoleInfo3::instance; hud && hud->isOverScreens()) Util::root()->addChild(hud);
     enter();
 }
 

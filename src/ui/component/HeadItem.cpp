@@ -239,7 +239,9 @@ void HeadItem::draw() {
     if (isHero()) {
         jobName = jobNameOf(role->job());
         level = std::to_string(role->level());
+        // A hero not named yet has a stand-in name that is nobody's to read.
         shownName = role->roleName();
+        if (shownName.starts_with(Util::emptyName)) shownName.clear();
         quality = kHeroQuality;
         stars = role->star();
         model = std::to_string(role->job());
