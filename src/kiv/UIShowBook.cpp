@@ -16,6 +16,7 @@
 #include "platform/input/KeyEvent.h"
 #include "platform/input/Touch.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -45,6 +46,10 @@ constexpr std::string_view kPageSound = "翻页";
 constexpr int kLongestBookName = 30;
 constexpr double kMaskAlpha = 0.8;
 constexpr double kMaskSeconds = 0.3;
+/// The book waits above the stage for a moment, then drops to its place; it leaves as it came, faster.
+constexpr double kSlideDelayMs = 100;
+constexpr double kSlideInSeconds = 0.5;
+constexpr double kSlideOutSeconds = 0.3;
 constexpr uint32_t kInk = 0x421A04;
 constexpr double kDoubleTapMs = 200;
 constexpr double kLinkQuietMs = 100;
@@ -184,7 +189,8 @@ void UIShowBook::build() {
     zbook_->addEventListener(ZFlipBook::EVENT_PAGE_MOVIE_START,
                              Function([] { Util::playSound(kPageSound); }));
     const Ref<UIShowBook> self = this;
-    SaveLogic::getInstance()->getObject(Key(content_), true, Function([self](const Value& saved) {
+    // The answer comes as (result, value).
+    SaveLogic::getInstance()->getObject(Key(content_), true, Function([self](int, const Value& saved) {
                                             if (self->isDispose() || !self->zbook_) return;
                                             if (saved.isRecord() && saved.opt("page").isPresent())
                                                 self->zbook_->setCurrPage(saved["page"].toInt());
@@ -192,8 +198,28 @@ void UIShowBook::build() {
 }
 
 void UIShowBook::enter() {
+    ui()->setPosition(restingPlace().x, -ui()->contentH());
+    slideTimer_ = Timer::setTimeout(bind(&UIShowBook::slideIn), kSlideDelayMs);
+}
+
+void UIShowBook::slideIn() {
+    slideTimer_ = 0;
     ZMaskLoading::getInstance()->close(kOverlay);
-    kit::Screen::enter();
+    Tween::cancel(slideTween_);
+    slideTween_ =
+        Tween::to(Value(ui()), kSlideInSeconds, {{"y", restingPlace().y}}, {.transition = "easeOutBack"});
+}
+
+void UIShowBook::leave() {
+    setTouchable(false);
+    Timer::clear(std::exchange(slideTimer_, 0));
+    Tween::cancel(slideTween_);
+    slideTween_ =
+        Tween::to(Value(ui()), kSlideOutSeconds, {{"y", -ui()->contentH()}}, {.transition = "easeOutBack"});
+    if (!mask()) return dispose();
+    Tween::stopAllOf(Value(mask()));
+    playTween(
+        Tween::to(Value(mask()), kMaskSeconds, {{"alpha", 0}}, {.onComplete = bind(&UIShowBook::dispose)}));
 }
 
 void UIShowBook::bindJumpPanel() {
@@ -363,6 +389,8 @@ void UIShowBook::forget() {
     ZMaskLoading::getInstance()->close(kOverlay);
     Tween::cancel(zoomTween_);
     Tween::cancel(jumpTween_);
+    Tween::cancel(slideTween_);
+    Timer::clear(std::exchange(slideTimer_, 0));
     const auto assets = ZAssetManager::getInstance();
     if (isBookFile_) guardQuietly([&] { assets->disposeLib(Value(content_), true); });
     for (const auto& [file, list] : pageFiles_) {

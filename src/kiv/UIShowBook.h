@@ -44,8 +44,10 @@ protected:
     void build() override;
     void forget() override;
     void enter() override;
+    void leave() override;
 
 private:
+    void slideIn();
     void bookLoaded(const Value& file);
     void openLayout();
     void bindJumpPanel();
@@ -72,6 +74,8 @@ private:
     Ref<ZEdit> input_;
     Ref<Tween> zoomTween_;
     Ref<Tween> jumpTween_;
+    Ref<Tween> slideTween_;
+    int slideTimer_ = 0;
     std::map<int, Value> pageFiles_;
 };
 

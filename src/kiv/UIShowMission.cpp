@@ -39,6 +39,11 @@ constexpr std::string_view kTabs[] = {UIShowMission::kMissions, UIShowMission::k
                                       UIShowMission::kNotebook};
 constexpr std::string_view kBoxes[] = {"目标", "任务奖励"};
 constexpr double kSlideShare = 0.3;
+/// It leaves upwards by half its height, after a pause on arriving.
+constexpr double kLeaveShare = 0.5;
+constexpr double kEnterDelay = 0.3;
+/// The game under the book is only slightly blurred.
+constexpr double kBlur = 3;
 constexpr double kOpeningSpeed = 0;
 constexpr double kTurnSpeed = 0.5;
 constexpr double kFadeSeconds = 0.5;
@@ -98,7 +103,10 @@ Value UIShowMission::show(const Value& label, const Value& mo) {
     open({.layout = std::string(kLayout),
           .entry = kit::Entry::slide,
           .slideShare = kSlideShare,
-          .isFullScreen = true});
+          .leaveShare = kLeaveShare,
+          .enterDelay = kEnterDelay,
+          .isFullScreen = true,
+          .blur = kBlur});
     return Value(this);
 }
 
@@ -387,6 +395,7 @@ void UIShowMission::showContent(const Ref<MissionItem>& item) {
     if (const auto title = findChild(right, "title_mc")) {
         if (const auto text = findChild<ZTextField>(title, "title_txt")) {
             text->setItalic(true);
+            text->isAutoSize = true;
             text->setText(isFilled(row.opt("title")) ? row["title"] : Value(item->label));
         }
         setChildVisible(title, "ico", true);
@@ -497,6 +506,8 @@ void UIShowMission::doubleClick() {
 void UIShowMission::close() {
     // Nothing before the layout has come.
     if (!ui() || isDispose()) return;
+    MissionLogic::getInstance()->removeEventListener(MissionLogic::EVENT_MISSION_MODIFY,
+                                                     bind(&UIShowMission::missionModifyHandle));
     ui()->setTouchable(false);
     Tween::cancel(t3_);
     kit::Screen::close();

@@ -1,5 +1,7 @@
 #include "kiv/UIShowMission.h"
 
+#include <tuple>
+
 #include "KivTest.h"
 #include "flipbook/ZBookClip.h"
 #include "game/text/ZTextField.h"
@@ -86,6 +88,8 @@ TEST_F(MissionBookTest, OpensAtTheMainMissionWithItsTargetsAndRewards) {
     EXPECT_FALSE(findChild(reward, "ico2")->visible());
     EXPECT_EQ(textOf(reward, "l1_txt"), "金钱 : 100");
     EXPECT_EQ(textOf(reward, "l2_txt"), "钻石 : 5");
+    // The target box stands on the reward box, its last 30 over the reward box's top.
+    EXPECT_EQ(target->y(), reward->y() - findChild(target, "bg")->height() + 30);
     // Two entries show the button that makes one current.
     EXPECT_TRUE(Util::findDisplayByName(book->ui(), "设置为当前任务")->visible());
 }
@@ -101,6 +105,17 @@ TEST_F(MissionBookTest, ACommissionOpensTheSecondSpreadOnItself) {
     // One entry hides the button; a mission without rewards hides both boxes.
     EXPECT_FALSE(Util::findDisplayByName(book->ui(), "设置为当前任务")->visible());
     EXPECT_FALSE(findChild(rightFace(book, "委托"), "任务奖励")->visible());
+
+    // The grade shows as stars: two of them for any grade but 1 and 2.
+    const auto ico = findChild(findChild(rightFace(book, "委托"), "title_mc"), "ico");
+    const auto stars = findChild(ico, "ico2");
+    EXPECT_FALSE(findChild(ico, "ico1")->visible());
+    for (const auto& [grade, first, second] :
+         {std::tuple{1, false, false}, {2, false, true}, {3, true, true}, {0, true, true}}) {
+        MissionItem::showIcon(ico, Value::record({{"star", grade}}));
+        EXPECT_EQ(findChild(stars, "star1")->visible(), first) << grade;
+        EXPECT_EQ(findChild(stars, "star2")->visible(), second) << grade;
+    }
 }
 
 TEST_F(MissionBookTest, ANotebookGoesOnOnSheetsBehindTheThirdSpread) {
@@ -121,13 +136,19 @@ TEST_F(MissionBookTest, ANotebookGoesOnOnSheetsBehindTheThirdSpread) {
 TEST_F(MissionBookTest, TheRegistryTakingTheBookDownShowsTheGameAgain) {
     const auto root = Util::root();
     const auto game = root->addNew<Sprite>();
+    const auto hidden = root->addNew<Sprite>();
+    hidden->setVisible(false);
     const auto book = opened();
     EXPECT_FALSE(game->visible());
     UIUtil::disposeUI("1");
     advance(100);
     EXPECT_TRUE(book->isDispose());
     EXPECT_EQ(UIShowMission::instance, nullptr);
-    for (const auto& child : root->children()) EXPECT_TRUE(child->visible()) << child->name;
+    // What the book hid comes back; what was hidden before stays so.
+    for (const auto& child : root->children()) {
+        if (child != hidden) EXPECT_TRUE(child->visible()) << child->name;
+    }
+    EXPECT_FALSE(hidden->visible());
 }
 
 TEST_F(MissionBookTest, MakingAMissionCurrentMovesTheMark) {

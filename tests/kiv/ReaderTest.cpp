@@ -71,6 +71,33 @@ TEST_F(ReaderTest, TwoQuickTapsZoomInAndALetterShowsNoJumpPanel) {
     EXPECT_EQ(Util::findDisplayByName(reader->ui(), "跳转_mc"), nullptr);
 }
 
+TEST_F(ReaderTest, ABookFileReadsItsPagesFromPageFilesAndOpensAgainWhereItWasLeft) {
+    // The sample chronicle: 57 pages, kept 50 to a page file.
+    const auto reader = opened("huiguzhi");
+    ASSERT_TRUE(reader->isBookFile());
+    EXPECT_EQ(reader->book()["len"], 57);
+    EXPECT_EQ(reader->book()["fyNum"], 50);
+    const auto book = bookOf(reader);
+    EXPECT_EQ(book->maxPaper(), 57);
+    // Page 51 is the first of the second page file.
+    book->setCurrPaper(51);
+    advance(2000);
+    EXPECT_EQ(book->currPage(), 26);
+    const auto faces = book->getCurrPaperArr();
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(findChild<ZTextField>(faces[0], "页码_txt")->text(), "51/57");
+    const auto text = findChild<ZTextField>(faces[0], "文本_tf");
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->text().empty());
+    reader->close();
+    advance(1000);
+    ASSERT_EQ(UIShowBook::instance, nullptr);
+
+    const auto again = opened("huiguzhi");
+    advance(500);
+    EXPECT_EQ(bookOf(again)->currPage(), 26);
+}
+
 TEST(ReaderText, IndentsEveryLineThatIsNotBlank) {
     EXPECT_EQ(UIShowBook::indented("一\n\n  \n二"), "\u3000\u3000一\n\n  \n\u3000\u3000二");
 }

@@ -29,7 +29,6 @@ namespace {
 
 constexpr double kSlideSeconds = 0.6;
 constexpr double kBlurSeconds = 0.6;
-constexpr double kFullBlur = 10;
 
 }  // namespace
 
@@ -85,18 +84,28 @@ void Screen::coverStage() {
     const auto root = Util::root();
     const auto texture = make<RenderTexture>(Util::stageW, Util::stageH);
     texture->draw(root);
-    for (const auto& child : root->children()) child->setVisible(false);
+    for (const auto& child : root->children()) {
+        if (child->visible()) backdrop_.hidden.emplace_back(child);
+        child->setVisible(false);
+    }
     backdrop_.hidesRoot = true;
     backdrop_.picture = addNew<Image>(texture);
     backdrop_.blur = make<BlurFilter>(0, 0);
     backdrop_.picture->setFilter(backdrop_.blur);
     backdrop_.tween =
-        Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", kFullBlur}, {"blurY", kFullBlur}});
+        Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", look_.blur}, {"blurY", look_.blur}});
 }
 
-void Screen::uncoverStage() {
+void Screen::uncoverStage(bool isEveryChild) {
     if (!std::exchange(backdrop_.hidesRoot, false)) return;
-    for (const auto& child : Util::root()->children()) child->setVisible(true);
+    const auto hidden = std::exchange(backdrop_.hidden, {});
+    if (isEveryChild) {
+        for (const auto& child : Util::root()->children()) child->setVisible(true);
+        return;
+    }
+    for (const auto& weak : hidden) {
+        if (const auto child = weak.lock()) child->setVisible(true);
+    }
 }
 
 Point Screen::restingPlace() const {
@@ -112,8 +121,9 @@ void Screen::enter() {
         case Entry::slide:
             ui_->setY(place.y - look_.slideShare * ui_->contentH());
             ui_->setAlpha(0);
-            tween_ = Tween::to(Value(ui_), kSlideSeconds, {{"y", place.y}, {"alpha", 1}},
-                               {.transition = "easeOutBack", .onUpdate = bind(&Screen::stepped)});
+            tween_ = Tween::to(
+                Value(ui_), kSlideSeconds, {{"y", place.y}, {"alpha", 1}},
+                {.transition = "easeOutBack", .delay = look_.enterDelay, .onUpdate = bind(&Screen::stepped)});
             break;
         case Entry::fade:
             ui_->setY(place.y);
@@ -154,7 +164,9 @@ void Screen::leave() {
     Tween::cancel(maskTween_);
     const auto done = bind(&Screen::dispose);
     if (look_.entry == Entry::slide) {
-        const double away = restingPlace().y - look_.slideShare * ui_->contentH();
+        const double place = restingPlace().y;
+        const double away = look_.leaveShare < 0 ? place - look_.slideShare * ui_->contentH()
+                                                 : std::floor(place - look_.leaveShare * ui_->contentH());
         tween_ =
             Tween::to(Value(ui_), kSlideSeconds, {{"y", away}, {"alpha", 0}},
                       {.transition = "easeInBack", .onUpdate = bind(&Screen::stepped), .onComplete = done});
@@ -166,7 +178,7 @@ void Screen::leave() {
     if (backdrop_.picture) {
         Tween::cancel(backdrop_.tween);
         backdrop_.tween = Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", 0}, {"blurY", 0}});
-        uncoverStage();
+        uncoverStage(true);
     }
 }
 
@@ -236,7 +248,7 @@ void Screen::dispose() {
     Tween::cancel(tween_);
     Tween::cancel(maskTween_);
     Tween::cancel(backdrop_.tween);
-    uncoverStage();
+    uncoverStage(false);
     for (const auto& each : std::exchange(listening_, {}))
         each.from->removeEventListener(each.type, each.listener);
     UIUtil::removeUICatch(Value(this));

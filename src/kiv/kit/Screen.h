@@ -52,6 +52,11 @@ struct ScreenLook {
     /// With `Entry::slide`: how far above its place the layout comes from and goes to, as a share of its
     /// height.
     double slideShare = 1;
+    /// With `Entry::slide`: where it goes to instead, as a share of its height rounded down to a whole
+    /// unit; below 0 it goes back where it came from.
+    double leaveShare = -1;
+    /// Seconds before the arriving tween begins.
+    double enterDelay = 0;
     /// With `Entry::fade`: the time of the fade, in and out.
     double fadeSeconds = 0.5;
     /// Dispatches "close" when the screen closes, or goes in any other way, once.
@@ -63,6 +68,8 @@ struct ScreenLook {
     /// Takes the whole stage: the root is drawn into a picture under a growing blur, and its other children
     /// are hidden until the screen closes or goes.
     bool isFullScreen = false;
+    /// With `isFullScreen`: the blur that the picture of the stage grows to.
+    double blur = 10;
     Clock refreshClock = Clock::wall;
     /// A request while one is pending leaves that one to run, instead of putting it off.
     bool keepsPendingRefresh = false;
@@ -147,6 +154,8 @@ private:
         Ref<Image> picture;
         Ref<BlurFilter> blur;
         Ref<Tween> tween;
+        /// The children of the root that were shown until the screen hid them.
+        std::vector<Weak<DisplayObject>> hidden;
         bool hidesRoot = false;
     };
 
@@ -154,7 +163,9 @@ private:
     void failed(std::string_view why);
     void placeMask();
     void coverStage();
-    void uncoverStage();
+    /// Shows the root's children again: all of them on closing, only those it hid when the screen goes in
+    /// any other way.
+    void uncoverStage(bool isEveryChild);
     void sendClose();
     void runFlush();
     void clearFlush();

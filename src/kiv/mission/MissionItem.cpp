@@ -63,8 +63,9 @@ void MissionItem::showIcon(const Ref<DisplayObject>& ico, const Value& row) {
         second->setVisible(true);
         setChildVisible(second, "star1", true);
         setChildVisible(second, "star2", true);
+        // Grades 1 and 2 show fewer stars; any other grade shows both.
         const int grade = row["star"].toInt();
-        if (grade <= 2) setChildVisible(second, "star1", false);
+        if (grade == 1 || grade == 2) setChildVisible(second, "star1", false);
         if (grade == 1) setChildVisible(second, "star2", false);
         return;
     }
