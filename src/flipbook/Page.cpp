@@ -53,6 +53,10 @@ void Page::setCor(std::string_view cor) {
     const Ref<Sprite>& still = layout.frontMoves ? c_mc2_ : c_mc1_;
     still->setPosition(0, 0);
     still->setRotation(0);
+    still->setVisible(true);
+    // At rest the mask hides the moving face, all but the sliver by which a face is wider than the book's
+    // page; so it is hidden too, until the curl moves it.
+    target_->setVisible(false);
     addChild(target_);
 }
 

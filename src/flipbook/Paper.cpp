@@ -95,6 +95,7 @@ void Paper::setCor(std::string_view cor) {
 void Paper::Update(Point point) {
     lp.update(point.x, point.y);
     const Point p = lp.point();
+    targetPage->setVisible(true);
     targetPage->setPosition(p);
     pageMC_->updateRotation(p.x, p.y);
     placeMask(p);

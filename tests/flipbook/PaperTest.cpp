@@ -55,9 +55,14 @@ TEST_F(PaperTest, EachCornerRestsWithItsFaceHiddenAndTellsWhenItReachesAPage) {
     // The quarter turn is one radian here; the mask hides that face at rest.
     EXPECT_NEAR(paper->targetPage->rotation(), 1, 1e-12);
     EXPECT_NEAR(paper->mask_x(), -kW, 1e-12);
+    // Nothing of the moving face shows at rest, not even where a face is wider than the page; the curl
+    // shows it again.
+    EXPECT_FALSE(paper->targetPage->visible());
 
     paper->setCor("BR");
+    EXPECT_FALSE(paper->targetPage->visible());
     paper->Update({-kW, kH});
+    EXPECT_TRUE(paper->targetPage->visible());
     EXPECT_EQ(paper->changedPageNum(), 1);
     EXPECT_EQ(paper->changedPageNum(), 0);
     paper->Update({kW - 2, kH});

@@ -12,6 +12,7 @@ namespace {
 
 class ReaderTest : public KivTest {
 public:
+    explicit ReaderTest(double width = 1280, double height = 720) : KivTest(width, height) {}
     Ref<UIShowBook> opened(const Value& content) {
         const auto reader = UIShowBook::getInstance();
         reader->show(content);
@@ -57,7 +58,7 @@ TEST_F(ReaderTest, ALetterIsItsOwnTextLaidOutIntoIndentedPages) {
 TEST_F(ReaderTest, TwoQuickTapsZoomInAndALetterShowsNoJumpPanel) {
     allowErrors("zbook/");
     const auto reader = opened("一封短信");
-    const Point page = bookOf(reader)->getBounds(nullptr).center();
+    const Point page = bookOf(reader)->getCurrPaperArr()[1]->getBounds(nullptr).center();
     for (int i = 0; i < 2; ++i) {
         Input::tap(page);
         advance(150);
@@ -96,6 +97,19 @@ TEST_F(ReaderTest, ABookFileReadsItsPagesFromPageFilesAndOpensAgainWhereItWasLef
     const auto again = opened("huiguzhi");
     advance(500);
     EXPECT_EQ(bookOf(again)->currPage(), 26);
+}
+
+/// The reader on a 4:3 display.
+class ReaderSquareTest : public ReaderTest {
+public:
+    ReaderSquareTest() : ReaderTest(1024, 768) {}
+};
+
+TEST_F(ReaderSquareTest, FitsAFourByThreeDisplay) {
+    const auto reader = opened("huiguzhi");
+    keep("reader-book-4x3");
+    const Rect close = Util::findDisplayByName(reader->ui(), "close_btn_弹动")->getBounds(nullptr);
+    EXPECT_LE(close.right(), 1024);
 }
 
 TEST(ReaderText, IndentsEveryLineThatIsNotBlank) {
