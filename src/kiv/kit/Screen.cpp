@@ -47,7 +47,7 @@ void Screen::loadRet(const Value& libObj) {
     if (libObj.isAbsent()) return failed("the layout did not load");
 
     const bool isBuilt = guard(fmt::format("{}Err:", name()), [&] {
-        ui_ = make<ZUI>(libObj);
+        ui_ = make<ZUI>(libObj, look_.clip);
         ui_->setTouchable(true);
         build();
     });

@@ -39,6 +39,8 @@ enum class Clock {
 struct ScreenLook {
     /// The layout library in the folder "ui", without ".zmc".
     std::string layout;
+    /// The clip of the layout library that the screen shows; empty for its root.
+    std::string clip;
     /// The touch-blocking quad of the stage's size behind the screen; below 0 there is none.
     double maskAlpha = -1;
     uint32_t maskColor = 0x000000;
