@@ -44,9 +44,13 @@ constexpr std::string_view kCardClip = "道具框";
 constexpr std::string_view kSoulPrefix = "魂石:";
 constexpr std::string_view kOnceButton = "内容/招募一次_btn_弹动";
 constexpr std::string_view kTenButton = "内容/招募十次_btn_弹动";
+// Seven blanks indent the first line.
 constexpr std::string_view kTip =
-    "       在召唤台可使用<font color='#ffffcc'>召唤卷轴</font>进行一次或十次召唤，有几率获得英雄魂石碎片。\n"
-    "召唤十次必得<font color='#ff99ff'>紫色品质</font>以上英雄。";
+    "       在召唤台可使用<font "
+    "color='#ffffcc'>召唤卷轴</font>进行一次或十次召唤，有几率获得英雄魂石碎片。\n召唤十次必得<font "
+    "color='#ff99ff'>紫色品质</font>以上英雄。";
+/// The tenfold draw: the guaranteed rows come first, in the order they were drawn.
+constexpr std::string_view kTenfoldDraw = "召唤十次|召唤十次必掉";
 constexpr std::string_view kOneScrollToast =
     "至少需要一个<font color='#ff6699'>召唤卷轴</font>才可以召唤，是否现在购买？";
 constexpr std::string_view kTenScrollToast =
@@ -103,7 +107,7 @@ Value UIRandZhaomu::start(const Function& finRet) {
     const auto assets = ZAssetManager::getInstance();
     assets->addLoad(std::string(kCardLib) + ".zmc", "ui",
                     Function([self](const Value& libObj) { self->bagLib_ = libObj; }));
-    assets->addLoad(std::string(kSoundLib) + ".zmc", "sound");
+    assets->addLoad("开宝箱.zmc", "sound");
     open({.layout = std::string(kLayout),
           .clip = std::string(kClip),
           .maskAlpha = 1,
@@ -164,7 +168,7 @@ void UIRandZhaomu::flushTitle() {
     const auto title = findChild<ZTextField>(ui(), "内容/标题/label_txt");
     if (!title) return;
     title->isAutoSize = true;
-    title->setText(Value(fmt::format("{}:{}", kScroll, role().getItemNum(kScroll))));
+    title->setText(Value(fmt::format("召唤卷轴:{}", role().getItemNum(kScroll))));
 }
 
 // The head list shows the partners that the packages can give: their soul stones' qualities bound it.
@@ -240,8 +244,7 @@ void UIRandZhaomu::tenClick() {
     currObj_.reset();
     randArr2_.clear();
 
-    // The guaranteed rows come first, in the order they were drawn.
-    const Value rows = Util::getPropByStr(fmt::format("{}|{}", kTenfoldPack, kGuaranteedPack));
+    const Value rows = Util::getPropByStr(kTenfoldDraw);
     if (rows.size() > 0) {
         role().sellItem(kScroll, kTenfold, 0);
         for (int i = rows.size() - 1; i >= 0; --i) {
@@ -427,8 +430,11 @@ void UIRandZhaomu::touchHandle(const Event& event) {
     const double now = Clock::now();
     const bool isDoubleTap = now - pTouchTime_ < kDoubleTapMs;
     pTouchTime_ = now;
-    // "Jiasu", speeding up: the flying card stops where it is and the reveal moves on.
-    if (isDoubleTap) playFin();
+    if (isDoubleTap) jiasu();
+}
+
+void UIRandZhaomu::jiasu() {
+    playFin();
 }
 
 // Leaving.

@@ -86,6 +86,8 @@ private:
     void isShowButton(bool isShown);
 
     void touchHandle(const Event& event);
+    /// "Jiasu", speeding up: the flying card stops where it is and the reveal moves on at once.
+    void jiasu();
     Ref<ZClip> content() const;
     /// The area "人物" of "内容", where cards pause and figures stand.
     Rect figureArea() const;
