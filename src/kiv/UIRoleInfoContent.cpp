@@ -1,5 +1,6 @@
 #include "kiv/UIRoleInfoContent.h"
 
+#include <cmath>
 #include <ranges>
 
 #include "game/role/RoleInfo.h"
@@ -14,6 +15,7 @@
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
 #include "platform/time/Timer.h"
+#include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
 #include "tooles/util/Display.h"
@@ -30,6 +32,10 @@ constexpr int kSlots = 6;
 /// The money bar's place inside a window.
 constexpr int kMoneyBarInWindow = 2;
 constexpr std::string_view kUnnamed = "???????";
+/// The window waits for the blur to set in, then drops from half its height above into its place.
+constexpr double kEnterDelaySeconds = 0.5;
+constexpr double kEnterSeconds = 0.6;
+constexpr double kEnterRiseShare = 0.5;
 
 void hideAll(const Ref<DisplayObject>& frame) {
     const auto container = frame.as<Sprite>();
@@ -49,7 +55,7 @@ void UIRoleInfoContent::show(const MaybeText& page, const MaybeText& tab) {
     if (isShowing() || isDispose()) return;
     showType_ = page && !page->empty() ? *page : std::string(kHeroPage);
     type2_ = tab;
-    open({.layout = "UIRoleInfoContent", .isFullScreen = true});
+    open({.layout = "UIRoleInfoContent", .slideShare = kEnterRiseShare, .isFullScreen = true});
 }
 
 void UIRoleInfoContent::build() {
@@ -62,6 +68,14 @@ void UIRoleInfoContent::build() {
     listen(role, RoleInfo::EVENT_MODIFY_PROP, bind(&UIRoleInfoContent::changeHandle));
     // The money bar's wait is on the wall clock: a paused game does not hold the window up.
     Timer::setTimeout(bind(&UIRoleInfoContent::askMoneyBar), kMoneyBarWaitMs);
+}
+
+void UIRoleInfoContent::enter() {
+    const Point place = restingPlace();
+    ui()->setPosition(place.x, place.y - std::floor(ui()->contentH() / 2));
+    ui()->setAlpha(0);
+    playTween(Tween::to(Value(ui()), kEnterSeconds, {{"y", place.y}, {"alpha", 1}},
+                        {.transition = "easeOutBack", .delay = kEnterDelaySeconds}));
 }
 
 void UIRoleInfoContent::pageHandle(const Event&, const Value& option) {

@@ -33,6 +33,7 @@ public:
 
 protected:
     void build() override;
+    void enter() override;
     void refresh() override;
     void forget() override;
 

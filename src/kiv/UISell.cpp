@@ -5,9 +5,11 @@
 #include "game/ui/ZUI.h"
 #include "logic/rules/Presentation.h"
 #include "movie/clip/ZClip.h"
+#include "platform/tween/Tween.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Sounds.h"
+#include "tooles/util/State.h"
 #include "ui/UIBag.h"
 
 namespace quorin {
@@ -18,6 +20,9 @@ constexpr int kCellsInRow = 5;
 constexpr int kLeastRows = 10;
 /// The bag panel's listing without the items that are used from the bag.
 constexpr int kWithoutBagUse = 1;
+/// The window drops in from this far above its place, and rises as far when it goes.
+constexpr double kRise = 100;
+constexpr double kMoveSeconds = 0.5;
 
 }  // namespace
 
@@ -35,8 +40,9 @@ Value UISell::show() {
                              .sendsClose = true,
                              .isRegistered = false,
                              .isSceneBound = true});
-    if (!isNew && ui()) {
+    if (!isNew && ui() && !isClosing()) {
         Util::playSound("翻页");
+        enter();
         requestRefresh();
     }
     return Value(this);
@@ -54,6 +60,22 @@ void UISell::build() {
     Util::playSound("翻页");
     requestRefresh();
     listen(RoleInfo::getInstance(), RoleInfo::EVENT_MODIFY_PROP, bind(&UISell::requestRefresh));
+}
+
+void UISell::enter() {
+    const Point place = restingPlace();
+    ui()->setPosition(place.x, place.y - kRise * Util::powerScale);
+    ui()->setAlpha(0);
+    ui()->setTouchable(true);
+    playTween(
+        Tween::to(Value(ui()), kMoveSeconds, {{"y", place.y}, {"alpha", 1}}, {.transition = "easeOut"}));
+}
+
+void UISell::leave() {
+    ui()->setTouchable(false);
+    playTween(Tween::to(Value(ui()), kMoveSeconds,
+                        {{"y", restingPlace().y - kRise * Util::powerScale}, {"alpha", 0}},
+                        {.transition = "easeOut", .onComplete = bind(&UISell::dispose)}));
 }
 
 void UISell::requestRefresh() {

@@ -24,6 +24,8 @@ public:
 
 protected:
     void build() override;
+    void enter() override;
+    void leave() override;
     void forget() override;
 
 private:

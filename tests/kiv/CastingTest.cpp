@@ -162,5 +162,24 @@ TEST_F(CastingTest, TheTopQualityOffersNoStep) {
     EXPECT_EQ(text(cont, "进阶后/后缀_txt"), "（史诗）");
 }
 
+TEST_F(CastingTest, APartnersEmptySlotsShowTheFirstPiecesOfItsJob) {
+    role->setWuqi(json::parse(R"({
+        "sword1": {"eId": "sword1", "name": "旧铁剑", "job": "1", "position": 1, "level": 1, "quality": 1, "model": "剑"},
+        "dagger1": {"eId": "dagger1", "name": "旧匕首", "job": "2", "position": 1, "level": 1, "quality": 1,
+                    "model": "匕首"},
+        "head2": {"eId": "head2", "name": "兜帽", "job": "2", "position": 2, "level": 1, "quality": 1,
+                  "model": "头盔"}})"));
+    role->addSoulNum("b_1", 20);
+    role->addSoul("b_1", Value::record({{"exp", 0}}));
+    const auto screen = opened("进阶", "b_1");
+    const auto cont = findChild(screen->ui(), "进阶内容/cont");
+    EXPECT_EQ(text(cont, "进阶前/名字_txt"), "旧匕首") << "the wolf is of the assassins' job";
+    const auto slots = findChild<Sprite>(screen->ui(), "进阶内容/ico_btnGroup");
+    EXPECT_EQ(text(needChild(slots, "e_2"), "num_txt"), "等级 : 1");
+    EXPECT_TRUE(needChild(slots, "e_2")->touchable());
+    EXPECT_FALSE(needChild(slots, "e_6")->touchable()) << "no accessory is made for a partner";
+    EXPECT_EQ(role->getSoul("b_1")["info"]["eo"]["1"]["position"].toInt(), 1);
+}
+
 }  // namespace
 }  // namespace quorin::test

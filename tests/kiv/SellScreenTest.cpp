@@ -78,8 +78,12 @@ TEST_F(SellScreenTest, ListsWhatCanBeSoldAndACellTapSellsThroughTheInformationPo
 
     advance(200);
     EXPECT_THAT(listed(sell), ElementsAre("ore", "e2")) << "the sale redraws the list";
+    const double restY = sell->ui()->y();
     sell->close();
-    advance(700);
+    advance(250);
+    EXPECT_LT(sell->ui()->y(), restY) << "it rises as it fades";
+    EXPECT_GT(sell->ui()->alpha(), 0);
+    advance(450);
     EXPECT_TRUE(sell->isDispose());
     EXPECT_EQ(GameUtil::tipsType, 0);
 }
