@@ -29,6 +29,9 @@ constexpr double kTabSeconds = 0.5;
 constexpr double kChosenTabY = 20;
 constexpr double kChosenTabScale = 1.2;
 constexpr double kHeadScale = 0.4;
+/// The layout fades in once the mask has darkened the world.
+constexpr double kFadeInDelay = 0.5;
+constexpr double kFadeInSeconds = 0.5;
 
 }  // namespace
 
@@ -85,12 +88,46 @@ void CastLogic2::build() {
     }
     tabs->addEventListener(ButtonLogic::EVENT_RADIO_BUTTON_SELECT, bind(&CastLogic2::tabHandle));
     listen(RoleInfo::getInstance(), RoleInfo::EVENT_DATA_CHANGE, Function([this] { flush(0); }));
-    if (const auto hud = UIRoleInfo3::instance) {
-        asksHud_ = true;
-        guardQuietly([&] { Util::callPlugin("uiShowTop", true, this); });
-        hud->showBag(Value(this));
-    }
+    takeHud();
     afterOpen();
+}
+
+void CastLogic2::enter() {
+    ui()->setPosition(Util::uiPaddingX, restingPlace().y);
+    ui()->setAlpha(0);
+    playTween(Tween::to(Value(ui()), kFadeInSeconds, {{"alpha", 1}}, {.delay = kFadeInDelay}));
+}
+
+void CastLogic2::takeHud() {
+    if (const auto hud = UIRoleInfo3::instance) return raiseHud(hud);
+    const auto hud = UIRoleInfo3::getInstance();
+    waitsForHud_ = true;
+    hud->addEventListener(Util::EVENT_INIT_FIN, bind(&CastLogic2::hudReady));
+    hud->show();
+}
+
+void CastLogic2::hudReady() {
+    stopWaitingForHud();
+    if (!isDispose() && !isClosing() && UIRoleInfo3::instance) raiseHud(UIRoleInfo3::instance);
+}
+
+void CastLogic2::raiseHud(const Ref<UIRoleInfo3>& hud) {
+    asksHud_ = true;
+    guardQuietly([&] { Util::callPlugin("uiShowTop", true, this); });
+    hud->showBag(Value(this));
+}
+
+void CastLogic2::stopWaitingForHud() {
+    if (!std::exchange(waitsForHud_, false)) return;
+    if (const auto hud = UIRoleInfo3::instance)
+        hud->removeEventListener(Util::EVENT_INIT_FIN, bind(&CastLogic2::hudReady));
+}
+
+void CastLogic2::leaveHud() {
+    stopWaitingForHud();
+    if (!std::exchange(asksHud_, false)) return;
+    guardQuietly([&] { Util::callPlugin("uiShowTop", false, this); });
+    if (const auto hud = UIRoleInfo3::instance) hud->hiddenBag(Value(this));
 }
 
 void CastLogic2::afterOpen() {
@@ -193,20 +230,14 @@ Ref<HeadItem> CastLogic2::currSelectHead() const {
 void CastLogic2::close() {
     if (isDispose()) return;
     if (weaponModel() != equipModel_) RoleInfo::getInstance()->flushWuqiModel();
-    if (std::exchange(asksHud_, false)) {
-        guardQuietly([&] { Util::callPlugin("uiShowTop", false, this); });
-        if (const auto hud = UIRoleInfo3::instance) hud->hiddenBag(Value(this));
-    }
+    leaveHud();
     kit::Screen::close();
 }
 
 void CastLogic2::dispose() {
     if (isDispose()) return;
     showFinRet_ = nullptr;
-    if (std::exchange(asksHud_, false)) {
-        guardQuietly([&] { Util::callPlugin("uiShowTop", false, this); });
-        if (const auto hud = UIRoleInfo3::instance) hud->hiddenBag(Value(this));
-    }
+    leaveHud();
     if (const auto logic = std::exchange(jinjie_, nullptr)) logic->dispose();
     for (const auto& row : std::exchange(rows_, {})) row->dispose();
     if (const auto clip = std::exchange(advancement_, nullptr)) Util::disposeDisplay(clip);

@@ -12,6 +12,7 @@ class HeadItem;
 class HeadSelect;
 class IcoItem;
 class JinjieLogic;
+class UIRoleInfo3;
 class ZClip;
 
 /// The casting screen, where the equipment of the hero and of recruited partners is raised: the enhance
@@ -39,11 +40,18 @@ public:
 
 protected:
     void build() override;
+    void enter() override;
     void refresh() override;
     void forget() override;
 
 private:
     void afterOpen();
+    /// Raises the map HUD over the screen, making it first when there is none.
+    void takeHud();
+    void hudReady();
+    void raiseHud(const Ref<UIRoleInfo3>& hud);
+    void stopWaitingForHud();
+    void leaveHud();
     void tabHandle(const Event& event, const Value& option);
     void showTab(const std::string& name);
     void showEnhance(const Rect& area);
@@ -64,6 +72,7 @@ private:
     /// The advance tab, made on its first visit.
     Ref<JinjieLogic> jinjie_;
     bool asksHud_ = false;
+    bool waitsForHud_ = false;
 };
 
 }  // namespace quorin

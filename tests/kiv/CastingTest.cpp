@@ -5,6 +5,7 @@
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
+#include "kiv/UIRoleInfo3.h"
 #include "kiv/cast/IcoItem.h"
 #include "kiv/cast/JinjieLogic.h"
 #include "movie/clip/ZClip.h"
@@ -160,6 +161,17 @@ TEST_F(CastingTest, TheTopQualityOffersNoStep) {
     EXPECT_FALSE(needChild(cont, "进阶_btn_弹动")->visible());
     EXPECT_TRUE(screen->jinjie()->materials().empty());
     EXPECT_EQ(text(cont, "进阶后/后缀_txt"), "（史诗）");
+}
+
+TEST_F(CastingTest, WithoutAMapHudTheScreenMakesOneAndRaisesIt) {
+    ASSERT_FALSE(UIRoleInfo3::instance);
+    const auto screen = opened();
+    ASSERT_TRUE(advanceUntil([] { return UIRoleInfo3::instance && UIRoleInfo3::instance->parent(); }));
+    EXPECT_TRUE(UIRoleInfo3::instance->isOverScreens()) << "the money shows over the screen";
+    EXPECT_EQ(screen->ui()->x(), Util::uiPaddingX);
+    screen->close();
+    advance(700);
+    EXPECT_FALSE(UIRoleInfo3::instance->isOverScreens());
 }
 
 TEST_F(CastingTest, APartnersEmptySlotsShowTheFirstPiecesOfItsJob) {
