@@ -9,6 +9,7 @@
 #include "kiv/UIShowBag.h"
 #include "kiv/component/DiamondBuyItem.h"
 #include "kiv/logic/ShopDraw.h"
+#include "logic/stage/ShowMapLogic.h"
 #include "movie/clip/ZClip.h"
 #include "tooles/util/Instances.h"
 #include "ui/ButtonLogic.h"
@@ -31,6 +32,7 @@ void UIBuyDiamond::construct() {
 }
 
 void UIBuyDiamond::show(const Value& name) {
+    if (const auto bag = UIShowBag::instance) bag->closeFun();
     section = name.textOr("充值");
     open({.layout = std::string(kLayout),
           .maskAlpha = 0.5,
@@ -42,8 +44,8 @@ void UIBuyDiamond::show(const Value& name) {
 void UIBuyDiamond::build() {
     ui()->onClick("close_btn_弹动", bind(&UIBuyDiamond::close));
     cont_ = ui()->child<ZClip>("cont");
+    if (const auto map = ShowMapLogic::instance) map->setTouchable(false);
     if (const auto hud = UIRoleInfo3::instance) hud->showBag(Value(this));
-    if (const auto bag = UIShowBag::instance) bag->closeFun();
     const auto tabs = needChild<Sprite>(cont_, "left_btnGroup");
     tabs->addEventListener(ButtonLogic::EVENT_RADIO_BUTTON_SELECT, bind(&UIBuyDiamond::tabHandle));
     if (const auto chosen = tabs->getChildByName(section); !chosen || !ButtonLogic::radioButtonSelect(chosen))
@@ -91,6 +93,7 @@ void UIBuyDiamond::dispose() {
     if (isDispose()) return;
     clearTiles();
     if (const auto hud = UIRoleInfo3::instance) hud->hiddenBag(Value(this));
+    if (const auto map = ShowMapLogic::instance; map && ui()) map->setTouchable(true);
     kit::Screen::dispose();
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/Guard.h"
 #include "runtime/codec/Json.h"
 #include "tooles/util/Instances.h"
+#include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "ui/ButtonLogic.h"
 #include "ui/scrollpanel/ZScrollPanel.h"
@@ -60,6 +61,9 @@ Value UIPaihangbang::show() {
                         {"roleId", RoleInfo::getInstance()->roleId()},
                         {"forceSendToServer", true}}),
          ret, nullptr);
+    // While it is open, or leaving, it comes in again.
+    if (isClosing()) stayOpen();
+    if (parent()) Util::root()->addChild(Ref<DisplayObject>(this));
     open({.layout = std::string(kLayout),
           .maskAlpha = 0.5,
           .entry = kit::Entry::fade,
@@ -132,7 +136,8 @@ void UIPaihangbang::fillRow(const Ref<ZClip>& row, const Value& entry) {
     const std::string name = isBroken ? "" : saved.isPresent() ? saved.opt("name").str() : role->roleName();
     setChildText(row, "name_txt", Value(RichMarkup::escape(name)));
 
-    const int place = entry.opt("rank").toInt() + 1;
+    // An entry without a place shows 0.
+    const int place = toInt(entry.opt("rank").toNumber() + 1);
     for (const auto& child : row->children()) {
         if (child->name.starts_with(kBadgePrefix)) child->setVisible(false);
     }

@@ -7,6 +7,8 @@
 #include "game/role/RoleInfo.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
+#include "game/world/ZHouse.h"
+#include "game/world/ZWorld.h"
 #include "kiv/component/BuyItem.h"
 #include "kiv/logic/UIShowBuyLogic.h"
 #include "movie/clip/ZClip.h"
@@ -15,7 +17,9 @@
 #include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/Display.h"
 #include "tooles/util/Instances.h"
+#include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "tooles/util/Time.h"
 #include "ui/ButtonLogic.h"
@@ -33,6 +37,19 @@ constexpr double kTabGap = 30;
 constexpr double kTabSeconds = 0.3;
 constexpr double kUnselectedScale = 0.9;
 constexpr double kCountdownMs = 1000;
+/// The screen comes from, and goes to, half its height above its place.
+constexpr double kSlideShare = 0.5;
+
+/// The parent of the quad that keeps touches from the scene, and the index above the scene in it.
+std::pair<Ref<Sprite>, int> sceneCover() {
+    Ref<DisplayObject> scene = ZWorld::instance;
+    if (!scene || !scene->parent()) scene = ZHouse::instance;
+    if (scene && scene->parent()) {
+        Ref<Sprite> parent = scene->parent();
+        return {parent, parent->getChildIndex(scene) + 1};
+    }
+    return {Util::root(), Util::root()->numChildren()};
+}
 
 }  // namespace
 
@@ -55,7 +72,13 @@ void UIShowBuy::show(const Value& name, const Value& libName, const Value& jobNa
     buyName = name.str();
     job = jobName;
     libName_ = libName.textOr(kDefaultLayout);
-    open({.layout = libName_, .maskAlpha = 0, .entry = kit::Entry::slide});
+    // The scene takes no touch while the shop is open, but the HUD above it still does.
+    const auto [parent, index] = sceneCover();
+    cover_ = make<Quad>(Util::stageW, Util::stageH, 0x000000);
+    cover_->setAlpha(0);
+    cover_->setTouchable(true);
+    parent->addChildAt(cover_, index);
+    open({.layout = libName_, .entry = kit::Entry::slide, .slideShare = kSlideShare});
 }
 
 void UIShowBuy::build() {
@@ -130,6 +153,13 @@ void UIShowBuy::makeGrid() {
     }
 }
 
+int UIShowBuy::cellOf(Key box) const {
+    const Value id(box.str());
+    const int k = id.toInt();
+    const bool isCell = k >= 1 && k <= static_cast<int>(itemList_.size()) && id.equals(Value(k));
+    return isCell ? k : 0;
+}
+
 Value UIShowBuy::schedule() const {
     return UIShowBuyLogic::scheduleRow(Value(buyName));
 }
@@ -142,14 +172,16 @@ void UIShowBuy::setStatus(const std::string& text) {
     }
 }
 
-void UIShowBuy::takeRecord(bool isOk, const Value& record, bool withExpiry) {
+void UIShowBuy::takeRecord(bool isOk, const Value& record, bool isStored) {
     if (!isOk) return setStatus("获取货品数据失败，稍后再试试吧~");
     const Value row = schedule();
     flushNum_ = row.opt("flush").isPresent() ? row.opt("flush").toNumber() : kNaN;
-    const bool isExpired = withExpiry && UIShowBuyLogic::checkExpiry(record, row);
+    const bool isExpired = isStored && UIShowBuyLogic::checkExpiry(record, row);
     if (const auto button = ui()->optionalChild("刷新_btn_弹动"))
         button->setVisible(!(flushNum_ <= 0) && flushBtnV_);
-    if (!record.isRecord() || isExpired || record.opt("timeout").isAbsent()) return flush();
+    // A record just drawn is shown as it is: one without a schedule has no `timeout`, and would be drawn
+    // again and again.
+    if (isStored && (!record.isRecord() || isExpired || record.opt("timeout").isAbsent())) return flush();
 
     saveObj = record;
     setStatus("");
@@ -199,11 +231,10 @@ void UIShowBuy::flush() {
             tabNames.push_back(key.str());
             continue;
         }
-        const int box = Value(key.str()).toInt();
-        if (box < 1 || box > static_cast<int>(itemList_.size()) || !Value(key.str()).equals(Value(box)))
-            continue;
+        const int box = cellOf(key);
+        if (box == 0) continue;
         const Value drawn = itemList_[box - 1]->setContentArr(entry, false);
-        if (drawn.isPresent()) saveObj.set(Key("b_" + key.str()), BuyItem::reduced(drawn));
+        if (drawn.isPresent()) saveObj.set(Key(itemList_[box - 1]->name), BuyItem::reduced(drawn));
     }
     const Value row = schedule();
     if (row.isPresent() && row.opt("time").isPresent()) {
@@ -277,6 +308,8 @@ void UIShowBuy::makeTabs(const std::vector<std::string>& names) {
         Ref<Sprite> tab = first;
         if (previous) {
             tab = make<ZClip>(libName_, std::string(kTab));
+            tab->setPivotX(first->pivotX());
+            tab->setPivotY(first->pivotY());
             tab->setX(previous->x());
             tab->setY(previous->y() + previous->height() + kTabGap);
             first->parent()->addChild(tab);
@@ -295,6 +328,8 @@ void UIShowBuy::makeTabs(const std::vector<std::string>& names) {
         labelMask_->setX(area.x);
         labelMask_->setY(area.y);
         labelMask_->setAlpha(0);
+        // It only cuts the tabs that are not chosen, and takes no touch itself.
+        labelMask_->setTouchable(false);
         ui()->addChild(labelMask_);
     }
 }
@@ -324,16 +359,10 @@ void UIShowBuy::selectLabelByString(const std::string& str, bool isSetContent) {
         const bool isChosen = tab->name == str;
         setChildVisible(tab, "选中", isChosen);
         setChildVisible(tab, "默认", !isChosen);
+        tab->setMask(isChosen ? nullptr : Ref<DisplayObject>(labelMask_));
         if (!isChosen && tab->parent()) tab->parent()->setChildIndex(tab, tab->parent()->numChildren() - 1);
         const double scale = isChosen ? 1 : kUnselectedScale;
         Tween::to(Value(tab), kTabSeconds, {{"scaleX", scale}, {"scaleY", scale}});
-    }
-    // The mask covers the tabs that are not chosen; the chosen one lies above it.
-    if (labelMask_ && labelMask_->parent())
-        labelMask_->parent()->setChildIndex(labelMask_, labelMask_->parent()->numChildren() - 1);
-    for (const auto& tab : labelV_) {
-        if (tab->name == str && tab->parent())
-            tab->parent()->setChildIndex(tab, tab->parent()->numChildren() - 1);
     }
     showLabel(str, isSetContent);
 }
@@ -346,10 +375,10 @@ void UIShowBuy::showLabel(const std::string& name, bool isSetContent) {
     if (tab.opt("timestamp").equals(saveObj.opt("timestamp"))) return showCells(tab);
 
     for (const auto& [box, rows] : jobj.opt(Key(name)).entries()) {
-        const int k = Value(box.str()).toInt();
-        if (!rows.isList() || k < 1 || k > static_cast<int>(itemList_.size())) continue;
+        const int k = cellOf(box);
+        if (!rows.isList() || k == 0) continue;
         const Value drawn = itemList_[k - 1]->setContentArr(rows, false);
-        if (drawn.isPresent()) tab.set(Key("b_" + box.str()), BuyItem::reduced(drawn));
+        if (drawn.isPresent()) tab.set(Key(itemList_[k - 1]->name), BuyItem::reduced(drawn));
     }
     tab.set("timestamp", saveObj.opt("timestamp"));
     if (!isSetContent) {
@@ -370,18 +399,20 @@ void UIShowBuy::showLabel(const std::string& name, bool isSetContent) {
 
 // The refresh.
 
+double UIShowBuy::refreshCost() const {
+    return std::isnan(flushNum_) || flushNum_ <= 0 ? Util::staticObj.opt("购买刷新钻石").toNumber()
+                                                   : flushNum_;
+}
+
 void UIShowBuy::refreshClick() {
-    const double cost =
-        std::isnan(flushNum_) || flushNum_ <= 0 ? Util::staticObj.opt("购买刷新钻石").toNumber() : flushNum_;
+    const double cost = refreshCost();
     ZAlert::show(Value("是否要缴纳" + Value(cost).toText() + "钻石刷新当前道具框？"),
                  ZAlert::OK | ZAlert::CANCEL, bind(&UIShowBuy::refreshRet), Value(cost));
 }
 
 void UIShowBuy::refreshRet(int type) {
     if (type != ZAlert::OK || isDispose()) return;
-    const double cost =
-        std::isnan(flushNum_) || flushNum_ <= 0 ? Util::staticObj.opt("购买刷新钻石").toNumber() : flushNum_;
-    if (!RoleInfo::getInstance()->modifyDiamond(-toInt(cost), true, "钻石刷新商城")) {
+    if (!RoleInfo::getInstance()->modifyDiamond(-toInt(refreshCost()), true, "钻石刷新商城")) {
         ZAlert::show(Value("金币不够，不能刷新:("));
         return;
     }
@@ -393,8 +424,10 @@ void UIShowBuy::refreshRet(int type) {
 }
 
 void UIShowBuy::close() {
-    Util::callPlugin("uiShowTop", false, Value(this));
+    if (!ui() || isClosing()) return;
+    Util::disposeDisplay(std::exchange(cover_, nullptr));
     kit::Screen::close();
+    Util::callPlugin("uiShowTop", false, Value(this));
 }
 
 void UIShowBuy::dispose() {
@@ -403,6 +436,7 @@ void UIShowBuy::dispose() {
     flushI_ = 0;
     for (const auto& cell : itemList_) cell->dispose();
     itemList_.clear();
+    Util::disposeDisplay(std::exchange(cover_, nullptr));
     Util::callPlugin("uiShowTop", false, Value(this));
     kit::Screen::dispose();
 }

@@ -56,7 +56,11 @@ protected:
 private:
     void setupAllowance();
     void makeGrid();
-    void takeRecord(bool isOk, const Value& record, bool withExpiry);
+    /// `isStored`: the record was read, not just drawn, and is drawn anew when it is no longer valid.
+    void takeRecord(bool isOk, const Value& record, bool isStored);
+    /// The number of the grid cell that a box of the table fills, or 0 when it names none.
+    int cellOf(Key box) const;
+    double refreshCost() const;
     void showCells(const Value& holder);
     void clearCells();
     void makeTabs(const std::vector<std::string>& names);
@@ -77,6 +81,8 @@ private:
     std::vector<Ref<BuyItem>> itemList_;
     std::vector<Ref<Sprite>> labelV_;
     Ref<Quad> labelMask_;
+    /// Keeps touches from the scene under the screen.
+    Ref<Quad> cover_;
     int flushI_ = 0;
     bool hasOpened_ = false;
 };

@@ -12,8 +12,10 @@
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/component/BuyItem2.h"
 #include "kiv/logic/ShopDraw.h"
+#include "kiv/logic/UIShowBuyLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/time/Timer.h"
+#include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
@@ -38,6 +40,9 @@ constexpr std::string_view kRechargeLayout = "商城界面2";
 /// The tab of this shop shows the soul stones, whatever its label says.
 constexpr std::string_view kSoulTab = "商城扫荡药水";
 constexpr double kCountdownMs = 1000;
+/// The shop comes in slowly and goes quickly.
+constexpr double kFadeInSeconds = 1;
+constexpr double kFadeOutSeconds = 0.3;
 constexpr double kDayHours = 24;
 constexpr std::string_view kDayStart = "4";
 
@@ -94,29 +99,45 @@ Value UIShowBuy2::show(const Value& name, const Value& libName, const Function& 
     libName_ = libName.textOr(kDefaultLayout);
     if (const auto tip = ShowPropTip::instance) tip->close();
 
-    // A second opening keeps the layout built first, and only changes the shop.
+    // A second opening keeps the layout built first, and only changes the shop; one that comes while the
+    // screen fades out calls it back.
     if (ui()) {
-        bindTabs();
-        takeHud();
-        clickDefault();
+        if (isClosing()) stayOpen();
+        arrive();
         return Value(this);
     }
-    open({.layout = libName_, .maskAlpha = 0.5, .isModal = true, .entry = kit::Entry::fade});
+    open({.layout = libName_,
+          .maskAlpha = 0.5,
+          .isModal = true,
+          .entry = kit::Entry::fade,
+          .fadeSeconds = kFadeOutSeconds});
     return Value(this);
 }
 
 void UIShowBuy2::build() {
-    noShowTop_ = false;
     ui()->onClick("close_btn_弹动", bind(&UIShowBuy2::close));
     cont_ = ui()->child<ZClip>("cont");
     if (const auto refresh = findChild(cont_, "bottom/刷新_btn_弹动"))
         refresh->addEventListener(ButtonLogic::EVENT_CLICK, bind(&UIShowBuy2::refreshClick));
-    setChildVisible(cont_, "expend", false);
     // The status text lies over the rows, which it must not keep from a touch.
     if (const auto tip = findChild(cont_, "tip_txt")) tip->setTouchable(false);
+    arrive();
+}
+
+void UIShowBuy2::arrive() {
+    noShowTop_ = false;
+    setChildVisible(cont_, "expend", false);
     bindTabs();
     takeHud();
     clickDefault();
+}
+
+void UIShowBuy2::enter() {
+    const Point place = restingPlace();
+    ui()->setX(place.x);
+    ui()->setY(place.y);
+    ui()->setAlpha(0);
+    playTween(Tween::to(Value(ui()), kFadeInSeconds, {{"alpha", 1}}));
 }
 
 void UIShowBuy2::bindTabs() {
@@ -169,10 +190,7 @@ void UIShowBuy2::showShop(const std::string& name) {
 // The stock.
 
 Value UIShowBuy2::scheduleRow() const {
-    const Value table =
-        ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao/shuaxinshijian.jobj"));
-    const Value rows = table.opt(Key(buyName));
-    return rows.isList() ? rows[0] : rows;
+    return UIShowBuyLogic::scheduleRow(Value(buyName));
 }
 
 void UIShowBuy2::getStock(bool isRefresh) {
@@ -345,8 +363,7 @@ void UIShowBuy2::layOut() {
 
 void UIShowBuy2::showCurrency() {
     const auto expend = findChild<Sprite>(cont_, "expend");
-    if (eType.empty() || eType == "钻" || eType == "金币" || eType == "人民币" || !expend ||
-        !expend->getChildByName(eType))
+    if (eType.empty() || eType == "钻" || eType == "金币" || !expend || !expend->getChildByName(eType))
         return;
     expend->setVisible(true);
     for (const auto& child : expend->children()) child->setVisible(false);

@@ -51,9 +51,12 @@ public:
 
 protected:
     void build() override;
+    void enter() override;
     void forget() override;
 
 private:
+    /// What every opening does, the first and any later one: tabs, the shop, the HUD and the row to click.
+    void arrive();
     void bindTabs();
     void tabSelectHandle(const Event& event);
     void showShop(const std::string& name);

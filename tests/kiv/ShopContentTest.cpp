@@ -69,8 +69,7 @@ TEST_F(ShopContentTest, ACyclicCellOfEquipmentIsRedrawnAndAPerJobShopIsKeptPerJo
     ASSERT_TRUE(next.isRecord()) << "typed rows are found again in their box";
     EXPECT_EQ(next["id"].str(), "sword1");
 
-    // The shop's own table is looked for first.
-    allowErrors("wuku.jobj");
+    // The shop's own table is looked for first; that it has none is no error.
     provideTable("武库_1", json::parse(R"({"1": [{"id": "sword1"}]})"), "daojubiao");
     provideTable("武库_2", json::parse(R"({"1": [{"id": "sword2"}]})"), "daojubiao");
     const Value first = delivered("武库", "1");

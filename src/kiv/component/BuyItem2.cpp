@@ -199,11 +199,20 @@ void BuyItem2::drawIcon(const Value& model) {
         icon->showLib(model.str(), "res/prop");
         return;
     }
+    // The record's own model may stand in for the table's, so the frame is drawn here and not from the id.
     const auto cell = make<ZClip>(lib_, "道具框");
     const bool isSoul = obj_.opt("sid").isPresent();
-    kit::fill(cell, isSoul ? Value::record({{"soulId", obj_.opt("sid")}}) : id);
+    kit::showQuality(cell, data_.opt("quality").toInt());
+    const auto picture = kit::placePicture(cell, "ico",
+                                           {.model = isSoul ? "头像_" + model.str() : model.str(),
+                                            .dir = isSoul ? "res/head" : "res/prop",
+                                            .color = data_.opt("color")});
+    if (picture) picture->autoScaleType = DisplayLoading::kFillLongerSide;
     setChildVisible(cell, "num_txt", false);
-    setChildVisible(cell, "魂石", isSoul);
+    if (const auto mark = findChild(cell, "魂石")) {
+        mark->setVisible(isSoul);
+        if (isSoul) cell->setChildIndex(mark, cell->numChildren() - 1);
+    }
     const double side = cell->height() > 0 ? area.height / cell->height() : 1;
     cell->setScaleX(side);
     cell->setScaleY(side);
@@ -229,7 +238,8 @@ bool BuyItem2::askSdk() {
     if (Util::getCurrOS() == "iphone" && sdk.isPresent()) {
         bool allowed = true;
         try {
-            allowed = sdk["checkPay"]().truthy();
+            // Only a plain no stops the purchase: a bridge that says nothing lets it go on.
+            allowed = !sdk["checkPay"]().equals(Value(false));
         } catch (const std::exception& error) {
             trace(std::string("checkPayErr:") + error.what(), Severity::Error);
         }

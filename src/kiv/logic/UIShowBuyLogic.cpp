@@ -5,7 +5,9 @@
 #include "game/debug/DebugUDP.h"
 #include "game/role/RoleInfo.h"
 #include "kiv/logic/ShopDraw.h"
+#include "platform/storage/File.h"
 #include "runtime/Guard.h"
+#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/text/PinYinUtil.h"
@@ -54,6 +56,18 @@ Value readTable(const std::string& file) {
     return ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao/" + file + ".jobj"));
 }
 
+/// A shop with a table per job has no table under its plain name, which is no fault: that name is only
+/// read when it is there.
+Value readTableIfThere(const std::string& file) {
+    const auto assets = ZAssetManager::getInstance();
+    const std::string path = Util::tablePath("daojubiao/" + file + ".jobj").substr(1);
+    const bool isThere = assets->readJsonCatch.opt(Key(path)).isPresent() ||
+                         assets->getLibObj(file + ".jobj", false).isPresent() ||
+                         File(AssetNames::fullPath(path, false, true)).exists() ||
+                         File(AssetNames::fullPath(path, false, false)).exists();
+    return isThere ? readTable(file) : Value();
+}
+
 /// Sets the shop type of the table found, as a look-up does.
 Value lookUp(const Value& cs) {
     State& held = state();
@@ -64,7 +78,7 @@ Value lookUp(const Value& cs) {
         return cached.opt("table");
     }
     const std::string shop = PinYinUtil::toPinyin(name);
-    Value table = readTable(shop);
+    Value table = readTableIfThere(shop);
     held.type = nullptr;
     if (!table.isRecord()) {
         table = readTable(shop + "_" + PinYinUtil::toPinyin(jobOf(cs)));
@@ -116,18 +130,7 @@ bool isEquipmentShop(const Value& type) {
 void loadItemsRet(bool isOk, const Value& loaded, const Value& cs) {
     if (!isOk) return deliver(nullptr, cs);
     const Value obj = loaded.isRecord() ? loaded : Value();
-    const Value schedule = scheduleOf(cs);
-    bool isExpired = false;
-    if (obj.isRecord() && obj.opt("timeout").isPresent()) {
-        if (schedule.isPresent() && (!schedule.opt("cycle").equals(obj.opt("cycle")) ||
-                                     !schedule.opt("time").equals(obj.opt("time")))) {
-            obj.set("timeout",
-                    Util::getTimeout(schedule.opt("time").str(), schedule.opt("cycle").numberOr(kNaN)));
-            if (schedule.has("cycle")) obj.set("cycle", schedule.opt("cycle"));
-            obj.set("time", schedule.opt("time"));
-        }
-        isExpired = Util::timestamp() >= obj.opt("timeout").toNumber();
-    }
+    const bool isExpired = UIShowBuyLogic::checkExpiry(obj, scheduleOf(cs));
     if (!obj.isRecord() || isExpired || obj.opt("timeout").isAbsent()) return UIShowBuyLogic::flush(cs);
     deliver(obj, cs);
 }
