@@ -16,6 +16,7 @@
 #include "movie/clip/ZClip.h"
 #include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
@@ -74,6 +75,11 @@ Value soulCandidates(const Value& quality, bool isArena) {
     }
     return found;
 }
+
+const auto kMembers = defineClass<UIShowBuy2, Sprite>("kiv.UIShowBuy2")
+                          .staticProperty("instance", [] { return UIShowBuy2::instance; })
+                          .field("buyObj", &UIShowBuy2::buyObj)
+                          .method("close", &UIShowBuy2::close);
 
 }  // namespace
 

@@ -14,6 +14,7 @@ inline constexpr Key LOGIN_CLOSE = "LOGIN_CLOSE";
 inline constexpr Key UPDATE_ACCOUNT = "UPDATE_ACCOUNT";
 inline constexpr Key CODE_EXCHANGE_TOKEN = "CODE_EXCHANGE_TOKEN";
 inline constexpr Key PAY_RESULT = "PAY_RESULT";
+inline constexpr Key CHECK_PAY_RET = "CHECK_PAY_RET";
 inline constexpr Key PAY_ORDERID_FROM_SDK = "PAY_ORDERID_FROM_SDK";
 
 }  // namespace quorin::launcher::NativeKey

@@ -81,6 +81,19 @@ TEST_F(OldShopTest, APagedShopShowsItsFirstTabAndSellsOutALimitedCell) {
     EXPECT_TRUE(SaveLogic::getInstance()->getObject("杂货_prop")["labelObj"]["甲"]["b_1"].isRecord());
 }
 
+TEST_F(OldShopTest, AShopWithoutAScheduleIsDrawnAtEveryOpeningAndNeverSaved) {
+    provideTable("流动摊", json::parse(R"({"1": [{"id": "potion"}], "3": [{"id": "bread"}]})"), "daojubiao");
+    const auto screen = UIShowBuy::getInstance();
+    screen->show("流动摊");
+    ASSERT_TRUE(advanceUntil([&] { return screen->ui() || screen->isDispose(); }));
+    saved();
+    EXPECT_EQ(screen->cells()[0]->record()["id"].str(), "potion");
+    EXPECT_EQ(screen->cells()[2]->record()["id"].str(), "bread");
+    EXPECT_FALSE(screen->cells()[1]->record().isPresent());
+    EXPECT_TRUE(SaveLogic::getInstance()->getObject("流动摊_prop").isAbsent());
+    EXPECT_TRUE(server->requests.empty());
+}
+
 TEST_F(OldShopTest, AFreshAllowanceGivesFourPaidRefreshesADay) {
     provideTable("杂货", json::parse(R"({"1": [{"id": "potion"}]})"), "daojubiao");
     role->modifyDiamond(100, false);

@@ -12,6 +12,7 @@
 #include "tooles/util/Time.h"
 #include "ui/ButtonLogic.h"
 #include "ui/ZAlert.h"
+#include "ui/ZMaskLoading.h"
 
 namespace quorin::test {
 namespace {
@@ -175,6 +176,62 @@ TEST_F(ShopTest, TabsSwitchShopsAndAGoldPackIsPaidInDiamonds) {
     keep("shops-recharge");
 }
 
+TEST_F(ShopTest, APackGrantsTheEquipmentThatItsDropListMarksAsSuch) {
+    role->setWuqi(json::parse(R"({"sword1": {"eId": "sword1", "name": "铁剑", "quality": 2, "job": "1"}})"));
+    provideTable("铁匠箱", json::parse(R"([{"pid": "sword1", "type": 2, "num": 2, "snum": 1}])"), "wpdlb");
+    role->modifyDiamond(100, false);
+    opened("商城道具");
+    const auto pack = make<BuyItem2>(
+        Value("商城界面2"), Value::record({{"id", "铁匠箱"}, {"type", 2}, {"expend", 5}, {"etype", "钻"}}));
+    pack->buyRetFun(pack->record(), 1);
+    EXPECT_EQ(role->getEquipDataByDataId("sword1").size(), 2);
+    EXPECT_EQ(role->diamond(), 112 - 5);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_THAT(tips[0], testing::HasSubstr("购买了2个铁剑"));
+}
+
+TEST_F(ShopTest, ARefusedOrUnnamedRealMoneyPurchaseLeavesNoOverlayAndNoOrderOpen) {
+    const Ref<FakeServer> server = make<FakeServer>();
+    GameConnect::getInstance()->hc = server;
+    opened("商城充值");
+
+    // On corvel a permission check that cannot be asked is a refusal, not a wait without end.
+    allowErrors("checkPayErr:");
+    Util::CHANNEL = "corvel";
+    const auto diamonds = UIShowBuy2::instance->rows()[0];
+    diamonds->click();
+    advance(700);
+    ZAlert::getInstance()->clickOK();
+    advance(700);
+    EXPECT_THAT(ZAlert::getCurrObj()["cont"].str(), testing::StartsWith("支付遇到异常:"));
+    EXPECT_TRUE(server->requests.empty());
+    EXPECT_FALSE(ZMaskLoading::instance && ZMaskLoading::instance->visible());
+    ZAlert::getInstance()->clickOK();
+    advance(1000);
+    EXPECT_TRUE(server->requests.empty()) << "the refusal stops the permission wait";
+
+    // A product without a name makes no payment, and its own order is cancelled.
+    Util::CHANNEL = "";
+    const auto nameless = make<BuyItem2>(
+        Value("商城界面2"), Value::record({{"productId", "diamond_60"}, {"expend", 6}, {"etype", "人民币"}}));
+    nameless->clickRet(ZAlert::OK);
+    ASSERT_EQ(server->requests.size(), 1u);
+    server->answer();
+    server->requests.clear();
+    const FakeServer::Request order = [&] {
+        nameless->clickRet(ZAlert::OK);
+        return server->requests.at(0);
+    }();
+    server->requests.clear();
+    order.receFun(Value::record({{"orderId", "o-7"}, {"reUrl", "http://x/pay/notify"}}), order.cs,
+                  order.json);
+    ASSERT_EQ(server->requests.size(), 1u);
+    EXPECT_EQ(server->requests[0].json["type"].str(), "editOrder");
+    EXPECT_EQ(server->requests[0].json["otype"].str(), "del");
+    EXPECT_EQ(server->requests[0].json["orderId"].str(), "o-7");
+    EXPECT_EQ(role->diamond(), 12);
+}
+
 TEST_F(ShopTest, AnOrderReplyThatComesAfterTheShopHasGoneStillRuns) {
     const Ref<FakeServer> server = make<FakeServer>();
     GameConnect::getInstance()->hc = server;
@@ -197,6 +254,39 @@ TEST_F(ShopTest, AnOrderReplyThatComesAfterTheShopHasGoneStillRuns) {
     order.receFun(Value::record({{"type", "result"}}), order.cs, order.json);
     EXPECT_THAT(tips, ElementsAre("<font color='#ff0000'>获取订单号异常:(</font>"));
 }
+
+}  // namespace
+}  // namespace quorin::test
+
+namespace quorin::test {
+namespace {
+
+/// The shop on a wide window and on a pad.
+class ShopFitTest : public KivTest, public testing::WithParamInterface<Point> {
+public:
+    ShopFitTest() : KivTest(GetParam().x, GetParam().y) {
+        role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+        startPlugin();
+    }
+};
+
+TEST_P(ShopFitTest, TheRowsAndTheRefreshBarShowWholeInsideTheFrame) {
+    Util::callPlugin("uiShowBuyNew", "商城道具", "商城界面2");
+    const auto shop = UIShowBuy2::instance;
+    ASSERT_TRUE(advanceUntil([&] { return !shop->rows().empty(); }));
+    advance(1500);
+    savePng(screenshot(), fmt::format("shops-shop-{}", GetParam().x));
+    const Rect whole = screen->stage()->area();
+    const Rect frame = shop->ui()->getBounds(nullptr);
+    for (const auto& row : shop->rows()) {
+        EXPECT_TRUE(whole.containsRect(row->getBounds(nullptr)));
+        EXPECT_TRUE(frame.containsRect(row->getBounds(nullptr)));
+    }
+    EXPECT_TRUE(whole.containsRect(boxOf("刷新_btn_弹动")));
+    EXPECT_TRUE(whole.containsRect(boxOf("close_btn_弹动")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopFitTest, testing::Values(Point{1280, 720}, Point{1024, 768}));
 
 }  // namespace
 }  // namespace quorin::test

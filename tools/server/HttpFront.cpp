@@ -50,7 +50,13 @@ struct HttpFront::Routes {
         response.set_content(fmt::format("{}", fmt::join(units, ",")), kText);
     }
 
+    /// A notice that a test refuses stands for a payment that the player did not complete.
     void paymentNotice(const Request& request, Response& response) {
+        if (noticesToRefuse > 0) {
+            --noticesToRefuse;
+            response.status = kForbidden;
+            return;
+        }
         if (!game.markPaid(request.body)) response.status = kNotFound;
     }
 
@@ -89,6 +95,8 @@ struct HttpFront::Routes {
     void control(const Request& request, Response&) {
         if (request.has_param("date")) game.setDate(toNumber(request.get_param_value("date")));
         if (request.has_param("cut")) downloadsToCut = toInt(toNumber(request.get_param_value("cut")));
+        if (request.has_param("refusePay"))
+            noticesToRefuse = toInt(toNumber(request.get_param_value("refusePay")));
     }
 
     GameServer& game;
@@ -96,6 +104,7 @@ struct HttpFront::Routes {
     std::mutex mutex;
     int port = 0;
     int downloadsToCut = 0;
+    int noticesToRefuse = 0;
 };
 
 HttpFront::HttpFront(GameServer& game, int port, bool hasControls) : routes_(new Routes{game}) {

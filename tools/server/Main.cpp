@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     commandLine.add_option("--tables", tablesDir, "The designer tables");
     commandLine.add_option("--database-key", databaseKey, "The key of the database file");
     commandLine.add_option("--port", port, "By default a free one");
-    commandLine.add_flag("--controls", hasControls, "Let a test set the clock and cut downloads");
+    commandLine.add_flag("--controls", hasControls,
+                         "Let a test set the clock, cut downloads and refuse payments");
     CLI11_PARSE(commandLine, argc, argv);
 
     try {

@@ -23,6 +23,8 @@ constexpr size_t kPayParams = 7;
 /// The channel "qv" is not told the address with each order.
 constexpr std::string_view kOwnNoticeAddress = "http://play.ashvale.example/pay/notify";
 constexpr std::string_view kUser = "guest1";
+/// The phone's own store signs its players in apart from the channels' accounts.
+constexpr std::string_view kPhoneUser = "guest-phone1";
 constexpr std::string_view kLoginCode = "one-time-code";
 
 const auto kClass = defineClass<StoreStandIn>(EntryPoint::EXTENSION_ID).constructor<>();
@@ -42,6 +44,11 @@ Value StoreStandIn::call(Key name, Args arguments) {
     if (name == "initsdk") raise(NativeKey::INIT_END);
     if (name == "login") login();
     if (name == "pay") pay(std::vector<Value>(arguments.begin(), arguments.end()));
+    // Paying is allowed: at once where the channel answers at once, and by a status where it answers later.
+    if (name == "checkpay") {
+        raise(NativeKey::CHECK_PAY_RET, "0");
+        return true;
+    }
     return {};
 }
 
@@ -51,7 +58,8 @@ void StoreStandIn::login() {
     } else if (isChannel("wendo")) {
         raise(NativeKey::CODE_EXCHANGE_TOKEN, jsonOf({{"uid", kUser}, {"code", kLoginCode}}));
     } else {
-        raise(NativeKey::ENTER_GAME, jsonOf({{"uid", kUser}, {"usertype", "GUEST"}}));
+        const bool isPhone = Settings::current().device == DeviceProfile::IPhone;
+        raise(NativeKey::ENTER_GAME, jsonOf({{"uid", isPhone ? kPhoneUser : kUser}, {"usertype", "GUEST"}}));
     }
 }
 

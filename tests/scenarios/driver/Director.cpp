@@ -171,6 +171,7 @@ void Director::steerServer(Words& line) {
     if (action == "start") return startServer();
     if (action == "stop") return server_.reset();
     if (action == "cut") return control("cut=" + line.word());
+    if (action == "refuse-pay") return control("refusePay=" + line.word());
     fail("the server cannot \"{}\"", action);
 }
 
