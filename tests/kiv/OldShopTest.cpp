@@ -5,6 +5,7 @@
 #include "logic/session/GameConnect.h"
 #include "platform/input/Input.h"
 #include "support/engine/FakeServer.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Hooks.h"
 #include "ui/ZAlert.h"
@@ -109,6 +110,66 @@ TEST_F(OldShopTest, AFreshAllowanceGivesFourPaidRefreshesADay) {
     EXPECT_EQ(role->diamond(), 112 - 8);
     EXPECT_FALSE(shown("刷新_btn_弹动")->visible());
     EXPECT_EQ(SaveLogic::getInstance()->getObject(UIShowBuy::kAllowanceKey)["num"].toInt(), -1);
+}
+
+}  // namespace
+}  // namespace quorin::test
+
+namespace quorin::test {
+namespace {
+
+/// The older shop over the sample game's own pages and smith.
+class SampleOldShopTest : public KivTest {
+public:
+    SampleOldShopTest() {
+        GameConnect::getInstance()->hc = server;
+        Util::httpConnect = server;
+        startPlugin();
+        role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+        role->setWuqi(ZAssetManager::getInstance()->readJson(Util::tablePath("wuqizhuangbeibiao.jobj")));
+        Util::pluginObj.set("uiTips", Function([](const Value&, int, const Function&) {}));
+    }
+
+    /// An expired stock on the device, so that no server is asked.
+    Ref<UIShowBuy> opened(std::string_view shop) {
+        SaveLogic::getInstance()->saveObject(Key(std::string(shop) + "_prop"),
+                                             Value::record({{"timeout", 1}, {"time", "4"}, {"cycle", 24}}));
+        const auto screen = UIShowBuy::getInstance();
+        screen->show(Value(shop));
+        EXPECT_TRUE(advanceUntil([&] { return screen->ui() || screen->isDispose(); }));
+        advance(700);
+        while (!server->requests.empty()) server->answer();
+        advance(1500);
+        return screen;
+    }
+
+    const Ref<FakeServer> server = make<FakeServer>();
+};
+
+TEST_F(SampleOldShopTest, ThePagedShopShowsItsPagesAndTheSmithSellsTheHerosEquipment) {
+    const auto paged = opened("杂货铺");
+    ASSERT_EQ(paged->tabs().size(), 2u);
+    EXPECT_EQ(paged->currSelectLabel, "杂物") << "the first page in text order";
+    EXPECT_EQ(paged->cells()[0]->record()["id"].str(), "bread");
+    EXPECT_EQ(paged->cells()[1]->record()["id"].str(), "wardcharm");
+    paged->selectLabelByString("药剂");
+    while (!server->requests.empty()) server->answer();
+    advance(100);
+    EXPECT_THAT(paged->cells()[0]->record()["id"].str(), testing::AnyOf("potion", "tonic"));
+    EXPECT_EQ(paged->cells()[1]->record()["data"]["diamond"].toInt(), 5);
+    advance(1000);
+    keep("shops-oldshop-pages");
+    paged->close();
+    advance(1000);
+
+    const auto smith = opened("武器铺");
+    EXPECT_TRUE(smith->type.equalsText("1")) << "found by the hero's job";
+    EXPECT_TRUE(shown("购买装备")->visible());
+    EXPECT_THAT(smith->cells()[0]->record()["id"].str(), testing::AnyOf("sword1", "sword3"));
+    EXPECT_TRUE(smith->cells()[0]->record()["info"].isPresent()) << "each piece is rolled for its cell";
+    EXPECT_TRUE(findChild(smith->cells()[0]->clip(), "lv_txt")->visible());
+    EXPECT_EQ(smith->cells()[2]->record()["id"].str(), "feet1");
+    keep("shops-oldshop-smith");
 }
 
 }  // namespace
