@@ -484,9 +484,13 @@ void BuyItem2::grantPack(int count, double total) {
     for (const std::string& pid : order) {
         const Value entry = merged[pid];
         const Key key(pid);
-        // Drop lists mark equipment `type` 2: an id that no item row has is looked for among the equipment.
-        const bool isItem = !entry.opt("type").equals(Value(1)) && role->prop.opt(key).isPresent();
-        const Value row = isItem ? role->prop.opt(key) : role->wuqi().opt(key);
+        // Drop lists mark equipment `type` 2, where shops mark it 1: each table is tried, the one that the
+        // entry's `type` names first, so that no rolled entry is lost to the other's numbering.
+        const bool looksEquipment = entry.opt("type").equals(Value(2)) || entry.opt("type").equals(Value(1));
+        const Value item = role->prop.opt(key);
+        const Value equipment = role->wuqi().opt(key);
+        const bool isItem = looksEquipment ? equipment.isAbsent() && item.isPresent() : item.isPresent();
+        const Value row = isItem ? item : equipment;
         if (row.isAbsent()) continue;
         const int num = entry.opt("num").toInt();
         if (isItem) {
