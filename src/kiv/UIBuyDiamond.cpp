@@ -34,6 +34,11 @@ void UIBuyDiamond::construct() {
 void UIBuyDiamond::show(const Value& name) {
     if (const auto bag = UIShowBag::instance) bag->closeFun();
     section = name.textOr("充值");
+    // Open already: it turns to that section, and stays if it was going.
+    if (ui()) {
+        if (isClosing()) stayOpen();
+        return selectSection();
+    }
     open({.layout = std::string(kLayout),
           .maskAlpha = 0.5,
           .entry = kit::Entry::fade,
@@ -48,8 +53,13 @@ void UIBuyDiamond::build() {
     if (const auto hud = UIRoleInfo3::instance) hud->showBag(Value(this));
     const auto tabs = needChild<Sprite>(cont_, "left_btnGroup");
     tabs->addEventListener(ButtonLogic::EVENT_RADIO_BUTTON_SELECT, bind(&UIBuyDiamond::tabHandle));
-    if (const auto chosen = tabs->getChildByName(section); !chosen || !ButtonLogic::radioButtonSelect(chosen))
-        showSection(section);
+    selectSection();
+}
+
+void UIBuyDiamond::selectSection() {
+    const auto tabs = findChild<Sprite>(cont_, "left_btnGroup");
+    const auto chosen = tabs ? tabs->getChildByName(section) : nullptr;
+    if (!chosen || !ButtonLogic::radioButtonSelect(chosen)) showSection(section);
 }
 
 void UIBuyDiamond::tabHandle(const Event& event) {

@@ -32,6 +32,8 @@ protected:
 
 private:
     void tabHandle(const Event& event);
+    /// Selects the tab of `section`, which shows it.
+    void selectSection();
     void showSection(const std::string& name);
     void clearTiles();
 

@@ -59,6 +59,11 @@ TEST_F(RechargeTest, AGoldTileServesThreeTimesADayAndGreysOutUntilOneInTheMornin
     SaveLogic::getInstance()->saveObject("金币_1",
                                          Value::record({{"timeout", Util::timestamp() - 1}, {"num", 0}}));
     EXPECT_EQ(first->usesLeft(), 3);
+
+    // Asked for another section while open, it turns there.
+    screen->show("道具");
+    advance(100);
+    EXPECT_EQ(screen->tiles().size(), 5u);
 }
 
 TEST_F(RechargeTest, ItemsAskForEnoughDiamondsAndRechargeTilesOrderWithoutALimit) {
