@@ -244,10 +244,10 @@ void UIShowBag::initItemIco(const Ref<ZClip>& slot, bool isDelayed) {
     const Value entry = RoleInfo::getInstance()->getEquipItem().opt(Key(std::to_string(n)));
     if (!entry.isRecord()) return releasePicture(slot);
     if (isDelayed) return later(Function([this, slot] { initItemIco(slot, false); }));
-    showItemIco(slot, n, entry);
+    showItemIco(slot, entry);
 }
 
-void UIShowBag::showItemIco(const Ref<ZClip>& slot, int n, const Value& entry) {
+void UIShowBag::showItemIco(const Ref<ZClip>& slot, const Value& entry) {
     setChildVisible(slot, "叉子", false);
     const auto role = RoleInfo::getInstance();
     const bool isPartner = entry.opt("soulId").isPresent();
@@ -292,7 +292,6 @@ void UIShowBag::showItemIco(const Ref<ZClip>& slot, int n, const Value& entry) {
     slot->removeEventListeners(TouchEvent::TOUCH);
     slot->addEventListener(TouchEvent::TOUCH, bind(&UIShowBag::touchHandle));
     if (const auto count = findChild(slot, "num_txt")) slot->addChild(count);
-    (void)n;
 }
 
 void UIShowBag::touchHandle(const Event& event) {

@@ -39,7 +39,7 @@ private:
     void initIco(const Ref<ZClip>& slot, bool isDelayed);
     void showIco(const Ref<ZClip>& slot, const Value& record);
     void initItemIco(const Ref<ZClip>& slot, bool isDelayed);
-    void showItemIco(const Ref<ZClip>& slot, int n, const Value& entry);
+    void showItemIco(const Ref<ZClip>& slot, const Value& entry);
     void later(const Function& work);
     void touchHandle(const Event& event);
     void unEquipItemRet();
