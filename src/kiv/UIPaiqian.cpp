@@ -9,6 +9,7 @@
 #include "kiv/logic/PaiqianLogic.h"
 #include "logic/rules/Scenes.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "runtime/Sort.h"
 #include "tooles/ZSetTimeout.h"
@@ -26,6 +27,12 @@ constexpr std::string_view kCellLibrary = "UIBag.zmc";
 constexpr double kMaskAlpha = 0.5;
 constexpr double kFadeInSeconds = 1;
 constexpr double kFadeOutSeconds = 0.5;
+
+const auto kMembers = defineClass<UIPaiqian, Sprite>("kiv.UIPaiqian")
+                          .staticProperty("instance", [] { return UIPaiqian::instance; })
+                          .field("pqData", &UIPaiqian::pqData)
+                          .method("flush", &UIPaiqian::flush)
+                          .method("close", &UIPaiqian::close);
 
 }  // namespace
 

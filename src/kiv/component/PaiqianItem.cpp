@@ -40,6 +40,8 @@ void PaiqianItem::construct(const Ref<ZScrollPanel>& list, const Value& entry, c
     if (maxNum_ == 0) maxNum_ = PaiqianLogic::maxPerDay();
     list_ = list;
     o = entry;
+    // Known by its scene, so that a row can be found among the others.
+    name = o.opt("sceneID").str();
     star = o.opt("star").toInt();
     if (list_) setWidth(list_->width());
     data = PaiqianLogic::sceneRow(o.opt("sceneID"));
