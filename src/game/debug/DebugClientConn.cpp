@@ -1,5 +1,6 @@
 #include "game/debug/DebugClientConn.h"
 
+#include "platform/net/Tcp.h"
 #include "runtime/Guard.h"
 
 namespace quorin {
@@ -11,8 +12,28 @@ Ref<DebugClientConn> DebugClientConn::getInstance() {
     return instance;
 }
 
+void DebugClientConn::construct() {}
+
+DebugClientConn::~DebugClientConn() = default;
+
+void DebugClientConn::start(std::string_view) {
+    notBuilt("DebugClientConn::start");
+}
+
+void DebugClientConn::send(const Value&, bool) {
+    notBuilt("DebugClientConn::send");
+}
+
+void DebugClientConn::restart() {
+    notBuilt("DebugClientConn::restart");
+}
+
 void DebugClientConn::checkRestart() {
     notBuilt("DebugClientConn::checkRestart");
+}
+
+bool DebugClientConn::connected() const {
+    return false;
 }
 
 }  // namespace quorin

@@ -1,17 +1,56 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/Object.h"
 
 namespace quorin {
 
-/// The device's end of the developer console's TCP link.
+class FrameReader;
+class TcpSocket;
+
+/// The device's end of a TCP debug link: it connects to a debug server, a desktop tool or another game, and
+/// feeds what arrives into the console's link. It remembers the server across a restart that the console
+/// orders.
 class DebugClientConn : public Object {
 public:
     static Ref<DebugClientConn> instance;
     static Ref<DebugClientConn> getInstance();
 
+    /// The end of a frame's length line.
+    static constexpr std::string_view endstr = "\n";
+
+    void construct();
+    ~DebugClientConn() override;
+
+    /// Connects to "host:port", in place of any server before.
+    void start(std::string_view path);
+    /// Sends a record or bytes as one frame; with `udp`, over the datagram link when the server's address is
+    /// known.
+    void send(const Value& recordOrBytes, bool udp = false);
+    /// Keeps the address of the server for the next start.
+    void restart();
     /// Takes up a link that was open before the application was restarted.
     void checkRestart();
+
+    bool connected() const;
+    /// A time and a random number, fixed at creation.
+    std::string id;
+    /// "host:port" of the last server started.
+    std::string path;
+    /// The server's address on the network, from its "ip" record.
+    MaybeText serverIP;
+
+private:
+    void connectHandle();
+    void dataHandle(const Value& bytes);
+    void errorHandle(const Value& reason);
+    void closeHandle();
+    void frameHandle(const Value& record);
+
+    Ref<TcpSocket> socket_;
+    Ref<FrameReader> reader_;
 };
 
 }  // namespace quorin

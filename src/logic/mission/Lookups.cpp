@@ -46,7 +46,7 @@ Value visit(const Value& arr, const Value& row) {
 
 void reply(std::string_view text, const MaybeText& name, bool isJson = false) {
     const auto udp = DebugUDP::getInstance()->udp;
-    const Value message = Value::record({{"type", "showLog"}, {"name", udp->name}, {"value", text}});
+    const Value message = Value::record({{"type", "showLog"}, {"name", udp->name()}, {"value", text}});
     if (isJson) message.set("isJson", true);
     udp->sendToClientByName(message, name);
 }

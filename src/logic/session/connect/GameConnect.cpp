@@ -158,7 +158,7 @@ void GameConnect::netStatus(std::string_view kind, const Value& message) {
 
         clearForDebugging();
         if (missionID.isPresent()) MissionLogic::getInstance()->addMission(missionID.str(), true);
-        link->sendToClientByName(Value::record({{"type", "saveFileOK"}, {"name", link->name}}), sender);
+        link->sendToClientByName(Value::record({{"type", "saveFileOK"}, {"name", link->name()}}), sender);
     });
 }
 

@@ -43,7 +43,7 @@ MaybeText nonBlank(std::string_view part) {
 /// A command's answer goes to the console client that sent it.
 void reply(std::string_view text, const MaybeText& client) {
     const auto link = DebugUDP::getInstance()->udp;
-    link->sendToClientByName(Value::record({{"type", "showLog"}, {"name", link->name}, {"value", text}}),
+    link->sendToClientByName(Value::record({{"type", "showLog"}, {"name", link->name()}, {"value", text}}),
                              client);
 }
 
