@@ -155,6 +155,7 @@ void UIShowBook::openLayout() {
 }
 
 void UIShowBook::build() {
+    ui()->name = "UIShowBook";
     zbook_ = ui()->child<ZBookClip>("zbook");
     ui()->onClick("close_btn_弹动", bind(&UIShowBook::close));
     for (const auto& [name, isForward] : {std::pair{"上一页热区", false}, {"下一页热区", true}}) {

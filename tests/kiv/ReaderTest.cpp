@@ -4,8 +4,10 @@
 #include "flipbook/ZBookClip.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
+#include "platform/display/NativeStage.h"
 #include "platform/input/Input.h"
 #include "tooles/util/Stage.h"
+#include "ui/edit/ZEdit.h"
 
 namespace quorin::test {
 namespace {
@@ -97,6 +99,34 @@ TEST_F(ReaderTest, ABookFileReadsItsPagesFromPageFilesAndOpensAgainWhereItWasLef
     const auto again = opened("huiguzhi");
     advance(500);
     EXPECT_EQ(bookOf(again)->currPage(), 26);
+}
+
+TEST_F(ReaderTest, TheJumpPanelOfAZoomedBookGoesToATypedPageAndNoFurtherThanTheLast) {
+    const auto reader = opened("huiguzhi");
+    const auto book = bookOf(reader);
+    const Point page = book->getCurrPaperArr()[1]->getBounds(nullptr).center();
+    Input::tap(page);
+    advance(100);
+    Input::tap(page);
+    advance(1200);
+    ASSERT_TRUE(reader->isZoomed());
+    // A tap at the top of the zoomed book shows the panel.
+    Input::tap({page.x, Util::stageH * 0.1});
+    advance(1200);
+    const auto panel = Util::findDisplayByName(reader->ui(), "跳转_mc");
+    ASSERT_TRUE(panel);
+    EXPECT_DOUBLE_EQ(panel->alpha(), 1);
+    Ref<ZEdit> input;
+    for (const auto& child : panel.as<Sprite>()->children()) {
+        if (const auto edit = child.as<ZEdit>()) input = edit;
+    }
+    ASSERT_TRUE(input);
+    NativeStage::instance()->setFocus(input->input);
+    Input::typeText("99");
+    Input::pressKey(13);
+    advance(2500);
+    EXPECT_EQ(book->currPage(), 29);
+    EXPECT_EQ(panel->parent(), nullptr);
 }
 
 /// The reader on a 4:3 display.
