@@ -18,6 +18,7 @@
 #include "platform/display/Quad.h"
 #include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
 #include "tooles/assets/ZAssetManager.h"
@@ -79,6 +80,9 @@ int nextStarCost(int star) {
     return Util::staticObj.opt(fmt::format("星级{}", std::min(star, 4) + 1)).toInt();
 }
 
+// The recruiting tutorial closes the bag through it.
+const auto kMembers =
+    defineClass<UIShowBag2, Sprite>("kiv.UIShowBag2").method("closeFun", &UIShowBag2::closeFun);
 }  // namespace
 
 Ref<UIShowBag2> UIShowBag2::instance;

@@ -17,6 +17,7 @@
 #include "logic/rules/Skills.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
@@ -96,6 +97,8 @@ void hideChildren(const Ref<DisplayObject>& frame) {
     for (const auto& child : container->children()) child->setVisible(false);
 }
 
+// The item-use tutorial raises the count through it.
+const auto kMembers = defineClass<UITips, Sprite>("kiv.UITips").method("modifyNum", &UITips::modifyNum);
 }  // namespace
 
 Ref<UITips> UITips::instance;

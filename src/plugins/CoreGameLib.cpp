@@ -186,8 +186,8 @@ void CoreGameLib::bindFeatures() const {
     publish(pluginObj, "竞技场对话逻辑", onSingleton(&ArenaTalkLogic::start));
     publish(pluginObj, "伙伴竞技场", onSingleton(&PartnerArena2::start));
     publish(pluginObj, "招募引导", onSingleton(&ZMYD::show));
-    publish(pluginObj, "十连抽引导", onSingleton(&SLCYD::show));
-    publish(pluginObj, "强化引导", onSingleton(&QHYD::show));
+    publish(pluginObj, "十连抽引导", [] { return SLCYD::getInstance()->show(); });
+    publish(pluginObj, "强化引导", [] { return QHYD::getInstance()->show(); });
     publish(pluginObj, "竞技场收服引导", [] {
         ShoufuNGLogic::getInstance()->show();
         return Handbook::getInstance();

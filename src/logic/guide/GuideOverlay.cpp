@@ -4,6 +4,7 @@
 
 #include "game/text/ZTextField.h"
 #include "hitcheck/ZHitCheck.h"
+#include "logic/stage/ParseMosterLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -46,6 +47,11 @@ Ref<Sprite> GuideOverlay::layer() const {
     return Util::root();
 }
 
+Ref<Sprite> GuideOverlay::guardLayer() const {
+    if (isGuardOnStage_) return Util::stage();
+    return layer();
+}
+
 void GuideOverlay::loadLibrary() {
     ZAssetManager::load(kLibrary, "ui", bind(&GuideOverlay::libraryRet));
 }
@@ -56,17 +62,20 @@ void GuideOverlay::libraryRet(const Value& lib) {
     libraryArrived();
 }
 
+void GuideOverlay::makeGuard() {
+    if (isDispose || maskQ) return;
+    maskQ = make<Quad>(1, 1, kGuardColor);
+    maskQ->setAlpha(0);
+    maskQ->setScaleX(Util::stageW);
+    maskQ->setScaleY(Util::stageH);
+    maskQ->setTouchable(true);
+    maskQ->addEventListener(TouchEvent::TOUCH, bind(&GuideOverlay::guardTouch));
+}
+
 void GuideOverlay::layGuard() {
-    if (isDispose) return;
-    if (!maskQ) {
-        maskQ = make<Quad>(1, 1, kGuardColor);
-        maskQ->setAlpha(0);
-        maskQ->setScaleX(Util::stageW);
-        maskQ->setScaleY(Util::stageH);
-        maskQ->setTouchable(true);
-        maskQ->addEventListener(TouchEvent::TOUCH, bind(&GuideOverlay::guardTouch));
-    }
-    if (const auto top = layer()) top->addChild(maskQ);
+    makeGuard();
+    if (!maskQ) return;
+    if (const auto top = guardLayer()) top->addChild(maskQ);
 }
 
 void GuideOverlay::raiseGuard() {
@@ -109,6 +118,17 @@ void GuideOverlay::showMiss() {
         {.transition = "easeOut", .onComplete = Function([marker] { Util::disposeDisplay(marker); })});
 }
 
+void GuideOverlay::forgetStep() {
+    disposeBubble();
+    clickD = nullptr;
+}
+
+void GuideOverlay::tapTarget() {
+    const Ref<DisplayObject> target = clickD;
+    forgetStep();
+    if (target) target->dispatchEventWith("EVENT_CLICK");
+}
+
 void GuideOverlay::guardTouch(const Event& event) {
     if (isDispose) return;
     touchHandle(static_cast<const TouchEvent&>(event));
@@ -133,7 +153,38 @@ void GuideOverlay::sendClose() {
 
 void GuideOverlay::giveUp(std::string_view why) {
     Log::debug(std::string("guide: ") + std::string(why) + "; the guide ends");
+    stopWaiting();
+    // Whoever waits on the guide goes on, also where only its last tap would have told it.
+    sendsClose_ = true;
     Timer::setTimeout(Function([self = Ref<GuideOverlay>(this)] { self->dispose(); }), 0);
+}
+
+void GuideOverlay::waitFor(std::string_view what) {
+    if (isDispose) return;
+    Timer::clear(patienceTimer_);
+    awaited_ = std::string(what);
+    patienceTimer_ = Timer::setTimeout(bind(&GuideOverlay::outOfPatience), kPatienceMs);
+}
+
+void GuideOverlay::stopWaiting() {
+    Timer::clear(std::exchange(patienceTimer_, 0));
+}
+
+void GuideOverlay::outOfPatience() {
+    patienceTimer_ = 0;
+    if (!isDispose) giveUp(awaited_ + " never came");
+}
+
+void GuideOverlay::holdFight(bool isHold) {
+    if (const auto fight = ParseMosterLogic::instance) fight->_hold = isHold;
+}
+
+bool GuideOverlay::callMember(const Value& screen, Key member) {
+    if (!screen.isObject() || !screen.has(member)) return false;
+    const Function method = screen[member].asFunction();
+    if (!method) return false;
+    method();
+    return true;
 }
 
 void GuideOverlay::watchScreen(const Value& screen, std::string_view key) {
@@ -162,6 +213,7 @@ void GuideOverlay::freezeMiss() {
 void GuideOverlay::endOverlay() {
     if (isDispose) return;
     isDispose = true;
+    stopWaiting();
     stopWatching();
     Util::removeTurnStageDispose(Value(this));
     removeGuard();
@@ -174,6 +226,61 @@ void GuideOverlay::endOverlay() {
 void GuideOverlay::dispose() {
     endOverlay();
     EventDispatcher::dispose();
+}
+
+// A guide of one tap on one screen.
+
+namespace {
+
+/// Wall clock: the screen has settled by then.
+constexpr double kSettleMs = 500;
+
+}  // namespace
+
+Value ScreenGuide::show() {
+    if (isDispose) return nullptr;
+    watchScreen(openScreen(bind(&ScreenGuide::screenReady)), screenKey());
+    return Value(this);
+}
+
+void ScreenGuide::screenReady(const Value& layout) {
+    if (isDispose) return;
+    layout_ = layout.as<Sprite>();
+    Timer::clear(delay_);
+    delay_ = Timer::setTimeout(bind(&ScreenGuide::step), kSettleMs);
+    layGuard();
+    loadLibrary();
+}
+
+void ScreenGuide::libraryArrived() {
+    step();
+}
+
+void ScreenGuide::step() {
+    if (isDispose || !layout_ || libObj.isAbsent() || index != 0 || tipZM) return;
+    clickD = findTarget(layout_);
+    if (!clickD) {
+        // Nothing to point at: the guard goes, so that the player can use and close the screen, whose close
+        // still ends the guide.
+        Log::debug(std::string("guide: \"") + std::string(screenKey()) + "\" shows no control to point at");
+        index = 1;
+        removeGuard();
+        return;
+    }
+    showBubble(kRightBubble, Value(tipText()), topLeftOf(clickD));
+}
+
+void ScreenGuide::hit() {
+    index = 1;
+    // From here on the player has the screen.
+    removeGuard();
+    tapTarget();
+}
+
+void ScreenGuide::dispose() {
+    Timer::clear(std::exchange(delay_, 0));
+    layout_ = nullptr;
+    GuideOverlay::dispose();
 }
 
 }  // namespace quorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/geometry/Point.h"
@@ -44,9 +45,14 @@ public:
     static Point centreOf(const Ref<DisplayObject>& d);
     static Point stagePointOf(const Ref<DisplayObject>& d, Point inParent);
 
+    /// How long a guide waits, on the wall clock, for a screen or a control that it needs before it gives up.
+    static constexpr double kPatienceMs = 8000;
+
 protected:
     /// Where the guard, bubbles and markers go: the display root, or the stage itself above it.
     bool isOnStage_ = false;
+    /// The guard alone lies on the stage, above the bubbles on the display root.
+    bool isGuardOnStage_ = false;
     /// The target's bounds are enlarged this many times about their centre for a hit.
     double hitScale_ = 2;
     /// A single-instance guide also drops its listeners at the end.
@@ -55,10 +61,13 @@ protected:
     bool sendsClose_ = true;
 
     Ref<Sprite> layer() const;
+    Ref<Sprite> guardLayer() const;
     void loadLibrary();
     /// The library has come; `libObj` is set.
     virtual void libraryArrived() {}
-    /// Makes the guard once and puts it on top of the layer.
+    /// Makes the guard once, without laying it.
+    void makeGuard();
+    /// Makes the guard once and puts it on top of its layer.
     void layGuard();
     /// Moves the guard back to the top, when it is laid.
     void raiseGuard();
@@ -69,6 +78,10 @@ protected:
     void disposeBubble();
     /// The marker at the bubble's place, fading over 1 s.
     void showMiss();
+    /// Forgets the bubble and the target of the step.
+    void forgetStep();
+    /// Sends the target the tap of a bouncing button, after forgetting the step.
+    void tapTarget();
 
     /// The guard's touch. By default: a began touch, while a bubble shows, on the target hits or misses.
     virtual void touchHandle(const TouchEvent& event);
@@ -78,23 +91,60 @@ protected:
     void endOverlay();
     /// Sends "close" once.
     void sendClose();
-    /// Logs why a guide cannot go on, then ends it cleanly: on the next turn, so that the caller that got
-    /// the guide a moment ago is listening for its "close".
+    /// Logs why a guide cannot go on, then ends it cleanly, with "close": on the next turn, so that the
+    /// caller that got the guide a moment ago is listening for it.
     void giveUp(std::string_view why);
     /// The screen that a key opened ends the guide when it closes; a key that opened none gives up.
     void watchScreen(const Value& screen, std::string_view key);
     void stopWatching();
     /// A miss marker still fading stays where it is, half faded.
     void freezeMiss();
+    /// Sets or clears the hold that keeps the fight from moving on.
+    static void holdFight(bool isHold);
+    /// The guide waits for `what`; unless `stopWaiting` comes first, it gives up after its patience.
+    void waitFor(std::string_view what);
+    void stopWaiting();
+    /// Calls a member that a screen lists by name; false when it lists none.
+    static bool callMember(const Value& screen, Key member);
 
 private:
     void guardTouch(const Event& event);
     void libraryRet(const Value& lib);
 
     void screenClosed();
+    void outOfPatience();
 
     bool closeSent_ = false;
     Ref<EventDispatcher> screen_;
+    int patienceTimer_ = 0;
+    std::string awaited_;
+};
+
+/// A guide that opens a screen, points at one control on it, taps it for the player and then leaves the
+/// screen to the player; the screen's close ends the guide.
+class ScreenGuide : public GuideOverlay {
+public:
+    /// Null on a guide that has ended.
+    Value show();
+    void dispose() override;
+
+protected:
+    /// Opens the screen with the ready callback, and gives what the key returned.
+    virtual Value openScreen(const Function& ready) = 0;
+    /// The key that opens the screen, for the log.
+    virtual std::string_view screenKey() const = 0;
+    /// The control to point at, in the screen's layout; null when there is none.
+    virtual Ref<DisplayObject> findTarget(const Ref<Sprite>& layout) const = 0;
+    virtual std::string_view tipText() const = 0;
+
+private:
+    void screenReady(const Value& layout);
+    void libraryArrived() override;
+    void step();
+    void hit() override;
+
+    Ref<Sprite> layout_;
+    int delay_ = 0;
 };
 
 }  // namespace quorin

@@ -1,11 +1,165 @@
 #include "logic/guide/UseZHSYD.h"
 
-#include "runtime/Guard.h"
+#include "game/role/RoleInfo.h"
+#include "game/ui/ZUI.h"
+#include "movie/clip/ZClip.h"
+#include "platform/display/Sprite.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/util/Display.h"
+#include "tooles/util/State.h"
+#include "ui/book/Handbook.h"
 
 namespace quorin {
+namespace {
 
-void UseZHSYD::construct() {
-    notBuilt("UseZHSYD::construct");
+/// The partner that the preparation makes contracted, whichever partner the guide opens the book at.
+constexpr std::string_view kPreparedPartner = "b_2";
+constexpr int kGiftCount = 5;
+
+constexpr std::string_view kIconText = "点击要使用道具的伙伴";
+constexpr std::string_view kUseButtonText = "点击这个按钮";
+constexpr std::string_view kItemText = "点击选择要使用的道具";
+constexpr std::string_view kPlusText = "点击这里增加道具使用数量";
+constexpr std::string_view kUseText = "点击这里使用";
+constexpr std::string_view kCloseText = "点击这里";
+constexpr std::string_view kPopupButton = "使用_btn_弹动";
+constexpr std::string_view kCloseButton = "close_btn_弹动";
+
+// Game clock.
+constexpr double kCellShowMs = 100;
+constexpr double kPlusShowMs = 1000;
+
+// The steps.
+constexpr int kUseButton = 3;
+constexpr int kItemStep = 4;
+constexpr int kPlus = 5;
+constexpr int kUse = 6;
+constexpr int kBookClose = 7;
+constexpr int kBagClose = 8;
+
+}  // namespace
+
+void UseZHSYD::prepare() {
+    const auto role = RoleInfo::getInstance();
+    bool isHeld = false;
+    for (const Value& entry : role->item().items()) {
+        if (entry.opt("itemId").equalsText(kItem)) isHeld = true;
+    }
+    if (!isHeld) role->buyItem(kItem, kGiftCount, 0);
+    const Value soul = role->getSoul(kPreparedPartner);
+    if (!soul.isRecord()) return;
+    if (!soul.opt("info").isRecord()) soul.set("info", Value::record());
+    // A contracted partner's page offers the use button.
+    if (soul["info"].opt("status") != Value(1)) {
+        soul["info"].set("status", 1);
+        role->saveSoul(soul);
+    }
+}
+
+std::string_view UseZHSYD::iconText() const {
+    return kIconText;
+}
+
+std::string_view UseZHSYD::pageButton() const {
+    return kPopupButton;
+}
+
+void UseZHSYD::pageStep() {
+    point(kRightBubble, kUseButtonText, false);
+}
+
+void UseZHSYD::itemCell(const Ref<DisplayObject>& cell) {
+    if (index != kItemStep) return ContractBookGuide::itemCell(cell);
+    if (cell->name != kItem || clickD) return;
+    stopWaiting();
+    raiseGuard();
+    clickD = cell;
+    removeHook();
+    ZSetTimeout::setTimeout(Function([self = Ref(this)] {
+                                if (!self->isDispose) self->point(kLeftBubble, kItemText, true);
+                            }),
+                            kCellShowMs);
+}
+
+void UseZHSYD::laterHit() {
+    switch (index) {
+        case kUseButton:
+            installHook();
+            index = kItemStep;
+            waitFor("UseZHSYD: the experience item in the contract book");
+            // The book opens its item list for the partner.
+            return tapTarget();
+        case kItemStep: return openPopup();
+        case kPlus:
+            // The bubble and the step stay until the count is full.
+            if (const Function more = uiTips.opt("modifyNum").asFunction()) more(1);
+            return;
+        case kUse:
+            tapTarget();
+            clickD = Handbook::instance && Handbook::instance->ui
+                         ? Handbook::instance->ui->getChildByName(kCloseButton)
+                         : nullptr;
+            index = kBookClose;
+            return point(kRightBubble, kCloseText, false);
+        case kBookClose:
+            forgetStep();
+            if (Handbook::instance) Handbook::instance->close();
+            clickD = bagCloseButton();
+            index = kBagClose;
+            return point(kRightBubble, kCloseText, true);
+        case kBagClose: return finish();
+        default: return;
+    }
+}
+
+void UseZHSYD::openPopup() {
+    const Ref<ZClip> cell = clickD.as<ZClip>();
+    forgetStep();
+    index = kPlus;
+    uiTips = Util::callPlugin("uiTips", cell ? cell->obj : Value());
+    const auto popup = uiTips.as<DisplayObject>();
+    if (!popup) return giveUp("UseZHSYD: \"uiTips\" opened no popup");
+    if (popup->stage()) return popupOnStage();
+    isPopupAwaited_ = true;
+    waitFor("UseZHSYD: the item popup");
+    popup->addEventListener(DisplayObject::EVENT_ADDED_TO_STAGE, bind(&UseZHSYD::popupOnStage));
+}
+
+void UseZHSYD::popupOnStage() {
+    if (isDispose) return;
+    stopWaiting();
+    if (const auto popup = uiTips.as<DisplayObject>(); popup && std::exchange(isPopupAwaited_, false))
+        popup->removeEventListener(DisplayObject::EVENT_ADDED_TO_STAGE, bind(&UseZHSYD::popupOnStage));
+    raiseGuard();
+    ZSetTimeout::setTimeout(bind(&UseZHSYD::plusStep), kPlusShowMs);
+}
+
+void UseZHSYD::plusStep() {
+    const auto popup = uiTips.as<Sprite>();
+    if (isDispose || !popup) return;
+    clickD = Util::findDisplayByName(popup, "jia_btn_弹动");
+    popup->addEventListener(Util::EVENT_MAX, bind(&UseZHSYD::countFull));
+    point(kLeftBubble, kPlusText, false);
+}
+
+void UseZHSYD::countFull() {
+    const auto popup = uiTips.as<Sprite>();
+    if (isDispose || !popup) return;
+    popup->removeEventListener(Util::EVENT_MAX, bind(&UseZHSYD::countFull));
+    forgetStep();
+    clickD = Util::findDisplayByName(popup, kPopupButton);
+    index = kUse;
+    point(kLeftBubble, kUseText, false);
+}
+
+void UseZHSYD::dispose() {
+    if (isDispose) return;
+    if (const auto popup = uiTips.as<DisplayObject>()) {
+        popup->removeEventListener(Util::EVENT_MAX, bind(&UseZHSYD::countFull));
+        popup->removeEventListener(DisplayObject::EVENT_ADDED_TO_STAGE, bind(&UseZHSYD::popupOnStage));
+    }
+    uiTips = Value();
+    ContractBookGuide::dispose();
 }
 
 }  // namespace quorin

@@ -9,7 +9,6 @@
 #include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
 #include "hitcheck/ZHitCheck.h"
-#include "logic/stage/ParseMosterLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/input/Touch.h"
@@ -61,10 +60,6 @@ void ZHYD::construct() {
     holdFight(true);
 }
 
-void ZHYD::holdFight(bool isHold) {
-    if (const auto fight = ParseMosterLogic::instance) fight->_hold = isHold;
-}
-
 void ZHYD::libraryArrived() {
     ZSetTimeout::setTimeout(bind(&ZHYD::step), kStepMs);
 }
@@ -77,15 +72,34 @@ void ZHYD::step() {
         textZM_->setY(pressPoint_->y);
         return;
     }
-    const Ref<ZFightUI> hud = ZFightUI::instance;
-    if (!clickD && hud) clickD = Util::findDisplayByName(hud, kWheelControl);
     if (!clickD) {
-        // This HUD's items are tapped, and it never tells of a wheel: the guide hands the fight back.
-        giveUp(hud ? "ZHYD: the fight HUD has no item wheel" : "ZHYD: no fight HUD");
-        return;
+        if (const Ref<ZFightUI> hud = ZFightUI::instance)
+            clickD = Util::findDisplayByName(hud, kWheelControl);
     }
+    if (!clickD) return awaitHud();
+    stopWaiting();
     if (!pressPoint_) pressPoint_ = topLeftOf(clickD);
     showBubble(kRightBubble, Value(kPressText), *pressPoint_);
+}
+
+void ZHYD::awaitHud() {
+    // This HUD's items are tapped and it never tells of a wheel, so the wait ends in the overlay's patience,
+    // which hands the fight back.
+    if (!hud_ && ZFightUI::instance) {
+        hud_ = ZFightUI::instance;
+        hud_->addEventListener(Util::EVENT_INIT_FIN, bind(&ZHYD::hudReady));
+    }
+    waitFor("ZHYD: the fight HUD's item wheel");
+}
+
+void ZHYD::hudReady() {
+    stopListening();
+    ZSetTimeout::setTimeout(bind(&ZHYD::step), kStepMs);
+}
+
+void ZHYD::stopListening() {
+    if (const auto hud = std::exchange(hud_, nullptr))
+        hud->removeEventListener(Util::EVENT_INIT_FIN, bind(&ZHYD::hudReady));
 }
 
 void ZHYD::touchHandle(const TouchEvent& event) {
@@ -122,6 +136,7 @@ void ZHYD::touchHandle(const TouchEvent& event) {
 
 void ZHYD::dispose() {
     if (isDispose) return;
+    stopListening();
     if (const auto text = std::exchange(textZM_, nullptr)) Util::disposeDisplay(text);
     holdFight(false);
     guardQuietly([] {

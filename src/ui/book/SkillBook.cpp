@@ -341,8 +341,9 @@ void SkillBook::flush() {
     if (!ui) return;
     const auto role = RoleInfo::getInstance();
     const auto content = ui->child<ZClip>("内容");
+    // The old cells leave the page too: a disposed cell left in it would still be found by name.
     for (const auto& child : content->children()) {
-        if (child.as<SkillBookIco>()) child->dispose();
+        if (child.as<SkillBookIco>()) Util::disposeDisplay(child);
     }
     SkillBookIco::currSelect.erase(typeName);
     ui->setChildText("内容/技能点/num_txt", role->skillPoint());

@@ -131,7 +131,10 @@ TEST_F(GuideTest, TheItemWheelGuideWithoutAWheelGivesTheFightBack) {
     const auto guide = make<ZHYD>();
     listen(guide);
     EXPECT_TRUE(fight->_hold);
-    ASSERT_TRUE(advanceUntil([&] { return guide->isDispose; }, 3000));
+    // Its first step comes half a second after the library.
+    advance(GuideOverlay::kPatienceMs);
+    EXPECT_TRUE(fight->_hold) << "it waits for the HUD to tell of its wheel";
+    ASSERT_TRUE(advanceUntil([&] { return guide->isDispose; }, 1000));
     advance(20);
     EXPECT_FALSE(fight->_hold);
     EXPECT_EQ(closes, 1);

@@ -1,0 +1,140 @@
+#include "game/ui/ZUI.h"
+#include "logic/guide/GetSkillBookLogic.h"
+
+#include "KivTest.h"
+#include "kiv/UIRoleInfo3.h"
+#include "logic/guide/SkillBookYD.h"
+#include "logic/stage/ParseMosterLogic.h"
+#include "movie/clip/ZClip.h"
+#include "platform/display/Quad.h"
+#include "platform/input/Input.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "ui/book/SkillBook.h"
+
+namespace quorin::test {
+namespace {
+
+/// The town HUD of the sample, whose warrior knows the cleave, in the first slot; in the tutorial's story
+/// that slotted skill is called "旋风攻击".
+class SkillBookGuideTest : public KivTest {
+public:
+    SkillBookGuideTest() {
+        startPlugin();
+        Util::uiType = "1";
+        role->setLevel(10);
+        role->prop =
+            json::parse(R"({"技能之书": {"id": "技能之书", "name": "技能之书", "type": 1, "money": 0}})");
+        role->learnSkill("cleave", 1, 0, false);
+        role->equipSkill("cleave", "1");
+        const Value book =
+            ZAssetManager::getInstance()->readJson(Util::tablePath("jinengbiao.jobj"))["技能书"];
+        for (const Value& job : book.items())
+            for (const Value& group : job["arr"].items())
+                for (const Value& skill : group["arr"].items())
+                    if (skill["id"] == "cleave") skill.set("name", "旋风攻击");
+        fight->_hold = false;
+    }
+
+    Ref<GetSkillBookLogic> grant() {
+        UIRoleInfo3::getInstance()->show();
+        advance(1500);
+        const auto given = make<GetSkillBookLogic>();
+        given->addEventListener(Util::EVENT_CLOSE, [this] { ++closes; });
+        return given;
+    }
+    /// Taps the middle of what the guide points at, once its bubble shows.
+    void tapTarget(const Ref<SkillBookYD>& guide, std::string_view name) {
+        ASSERT_TRUE(advanceUntil([&] { return guide->tipZM && guide->clickD; }, 5000)) << name;
+        ASSERT_EQ(guide->clickD->name, name);
+        Input::tap(guide->clickD->getBounds(nullptr).center());
+        advance(20);
+    }
+    int markers() const {
+        int count = 0;
+        for (const auto& child : Util::root()->children())
+            if (child->name == "错误提示") ++count;
+        return count;
+    }
+
+    const Ref<ParseMosterLogic> fight = ParseMosterLogic::getInstance();
+    int closes = 0;
+};
+
+TEST_F(SkillBookGuideTest, TheBookFliesInAndTheGuideSwapsTheNewSkillIntoTheSlotOfTheOld) {
+    role->learnSkill("whirl", 1, 0, false);
+    const auto given = grant();
+    EXPECT_TRUE(fight->_hold);
+    advance(600);
+    ASSERT_TRUE(given->ico);
+    EXPECT_EQ(given->ico->parent(), Util::stage()) << "lifted above the dimmer";
+    EXPECT_NEAR(given->maskQ->alpha(), 0.6, 0.01);
+    EXPECT_EQ(role->getItemNum("技能之书"), 1);
+    keep("skill-book-grant");
+
+    ASSERT_TRUE(advanceUntil([&] { return closes == 1; }, 4000));
+    EXPECT_EQ(given->ico->parent(), given->srcDc);
+    EXPECT_FALSE(given->ico->touchable()) << "the player's own taps wait for the guide's end";
+    EXPECT_FALSE(SkillBook::instance) << "the caller goes on before the book opens";
+
+    const auto guide = given->skb;
+    ASSERT_TRUE(advanceUntil([&] { return guide->tipZM != nullptr; }, 2000));
+    EXPECT_EQ(guide->maskQ->parent(), Util::root());
+    Input::tap({5, 5});
+    advance(20);
+    EXPECT_EQ(markers(), 1);
+    EXPECT_FALSE(SkillBook::instance);
+
+    tapTarget(guide, "技能之书_btn_弹动");
+    ASSERT_TRUE(SkillBook::instance);
+    tapTarget(guide, "空旋连斩");
+    EXPECT_GT(Util::root()->getChildIndex(guide->maskQ),
+              Util::root()->getChildIndex(SkillBook::instance->ui.as<DisplayObject>()))
+        << "the guard lies over the book";
+    tapTarget(guide, "装备_btn_弹动");
+    ASSERT_TRUE(SkillBook::instance->kbe);
+    tapTarget(guide, "旋风攻击");
+    EXPECT_EQ(role->getEquipSkill("whirl"), "1");
+    EXPECT_FALSE(role->getEquipSkill("cleave"));
+    tapTarget(guide, "close_btn_弹动");
+    keep("skill-book-guide-end");
+
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_TRUE(given->isDispose);
+    EXPECT_EQ(guide->maskQ, nullptr);
+    EXPECT_FALSE(fight->_hold);
+    EXPECT_TRUE(shown("技能之书_btn_弹动")->touchable());
+    EXPECT_EQ(closes, 1);
+    advance(1500);
+    EXPECT_FALSE(SkillBook::instance);
+}
+
+TEST_F(SkillBookGuideTest, AnUnlearntSkillGoesStraightToTheCloseButtonAndAHeldBookIsNotGivenTwice) {
+    role->addItem("技能之书", 1);
+    const auto given = grant();
+    ASSERT_TRUE(advanceUntil([&] { return closes == 1; }, 4000));
+    EXPECT_EQ(role->getItemNum("技能之书"), 1);
+    const auto guide = given->skb;
+    tapTarget(guide, "技能之书_btn_弹动");
+    tapTarget(guide, "空旋连斩");
+    tapTarget(guide, "close_btn_弹动");
+    EXPECT_FALSE(SkillBook::instance && SkillBook::instance->kbe) << "no slot popup";
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_EQ(role->getEquipSkill("cleave"), "1");
+}
+
+TEST_F(SkillBookGuideTest, WithoutAMapHudTheBookIsGivenAndEverythingLetGo) {
+    const auto given = make<GetSkillBookLogic>();
+    given->addEventListener(Util::EVENT_CLOSE, [this] { ++closes; });
+    EXPECT_TRUE(fight->_hold);
+    advance(GuideOverlay::kPatienceMs - 100);
+    EXPECT_EQ(closes, 0) << "it waits for the HUD";
+    ASSERT_TRUE(advanceUntil([&] { return given->isDispose; }, 500));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(role->getItemNum("技能之书"), 1);
+    EXPECT_EQ(given->maskQ, nullptr);
+    EXPECT_FALSE(fight->_hold);
+    EXPECT_TRUE(given->skb == nullptr);
+}
+
+}  // namespace
+}  // namespace quorin::test
