@@ -3,8 +3,8 @@
 #include "logic/mission/MissionLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/time/Timer.h"
 #include "runtime/Guard.h"
-#include "tooles/ZSetTimeout.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
 #include "tooles/util/Stage.h"
@@ -23,7 +23,7 @@ constexpr std::string_view kBagText = "点击这里打开背包";
 constexpr std::string_view kBookText = "点击契约之书";
 /// The bubble stands this far, in design units, above the bag button.
 constexpr double kBagRaise = 50;
-/// Game clock.
+/// Wall clock: the bag and the contract book hold the game clock while they are open.
 constexpr double kCellShowMs = 500;
 
 // The steps.
@@ -126,10 +126,10 @@ void ContractBookGuide::itemCell(const Ref<DisplayObject>& cell) {
     raiseGuard();
     clickD = cell;
     removeHook();
-    ZSetTimeout::setTimeout(Function([self = Ref(this)] {
-                                if (!self->isDispose) self->point(kLeftBubble, kBookText, true);
-                            }),
-                            kCellShowMs);
+    Timer::setTimeout(Function([self = Ref(this)] {
+                          if (!self->isDispose) self->point(kLeftBubble, kBookText, true);
+                      }),
+                      kCellShowMs);
 }
 
 void ContractBookGuide::openBook() {
@@ -177,7 +177,8 @@ void ContractBookGuide::tapIcon() {
 }
 
 Ref<DisplayObject> ContractBookGuide::bagCloseButton() {
-    const auto bag = Util::root()->getChildByName("UIShowBag").as<Sprite>();
+    // The layout lies inside its screen on the display root.
+    const auto bag = Util::findDisplayByName(Util::root(), "UIShowBag").as<Sprite>();
     return bag ? Util::findDisplayByName(bag, "close_btn_弹动") : nullptr;
 }
 

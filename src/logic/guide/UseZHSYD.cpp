@@ -4,7 +4,7 @@
 #include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Sprite.h"
-#include "tooles/ZSetTimeout.h"
+#include "platform/time/Timer.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/State.h"
 #include "ui/book/Handbook.h"
@@ -25,7 +25,7 @@ constexpr std::string_view kCloseText = "点击这里";
 constexpr std::string_view kPopupButton = "使用_btn_弹动";
 constexpr std::string_view kCloseButton = "close_btn_弹动";
 
-// Game clock.
+// Wall clock: the screens beneath hold the game clock while they are open.
 constexpr double kCellShowMs = 100;
 constexpr double kPlusShowMs = 1000;
 
@@ -75,10 +75,10 @@ void UseZHSYD::itemCell(const Ref<DisplayObject>& cell) {
     raiseGuard();
     clickD = cell;
     removeHook();
-    ZSetTimeout::setTimeout(Function([self = Ref(this)] {
-                                if (!self->isDispose) self->point(kLeftBubble, kItemText, true);
-                            }),
-                            kCellShowMs);
+    Timer::setTimeout(Function([self = Ref(this)] {
+                          if (!self->isDispose) self->point(kLeftBubble, kItemText, true);
+                      }),
+                      kCellShowMs);
 }
 
 void UseZHSYD::laterHit() {
@@ -131,7 +131,7 @@ void UseZHSYD::popupOnStage() {
     if (const auto popup = uiTips.as<DisplayObject>(); popup && std::exchange(isPopupAwaited_, false))
         popup->removeEventListener(DisplayObject::EVENT_ADDED_TO_STAGE, bind(&UseZHSYD::popupOnStage));
     raiseGuard();
-    ZSetTimeout::setTimeout(bind(&UseZHSYD::plusStep), kPlusShowMs);
+    Timer::setTimeout(bind(&UseZHSYD::plusStep), kPlusShowMs);
 }
 
 void UseZHSYD::plusStep() {

@@ -29,7 +29,8 @@ namespace quorin {
 
 namespace {
 
-constexpr int kSoulSlot = 5;
+/// The partner's slot of the fight bag; a key of the record, so its characters must outlive it.
+constexpr Key kSoulSlot = "5";
 constexpr double kContentFadeSeconds = 1;
 constexpr double kPortraitAlpha = 0.5;
 constexpr double kReviveToastMs = 1000;
@@ -264,8 +265,7 @@ void Handbook::fillBlocks(const Ref<ZClip>& page, const Value& soul, const Value
     }
     if (!control) return;
     control->setVisible(true);
-    const bool isSummoned =
-        role().getEquipItem().opt(Key(std::to_string(kSoulSlot))).opt("soulId") == soul.opt("id");
+    const bool isSummoned = role().getEquipItem().opt(kSoulSlot).opt("soulId") == soul.opt("id");
     setChildVisible(control, "装备_btn_弹动", !isSummoned);
     setChildVisible(control, "卸下_btn_弹动", isSummoned);
     setChildVisible(control, "使用_btn_弹动", true);
@@ -286,7 +286,7 @@ void Handbook::equip() {
     if (!soul_.isRecord()) return;
     const Value bag = role().getEquipItem();
     const Value slot = Value::record({{"soulId", soul_["id"]}});
-    bag.set(Key(std::to_string(kSoulSlot)), slot);
+    bag.set(kSoulSlot, slot);
     Util::saveSDK("装备召唤兽", Value::record({{"装备召唤兽", slot}}));
     storeFightBag(bag);
     close();
@@ -294,7 +294,7 @@ void Handbook::equip() {
 
 void Handbook::takeOff() {
     const Value bag = role().getEquipItem();
-    bag.remove(Key(std::to_string(kSoulSlot)));
+    bag.remove(kSoulSlot);
     storeFightBag(bag);
     close();
 }

@@ -1,0 +1,123 @@
+#include "logic/guide/EquipZHSYD.h"
+#include "logic/guide/UseZHSYD.h"
+#include "logic/guide/ZMYD.h"
+
+#include "KivTest.h"
+#include "kiv/UIRoleInfo3.h"
+#include "kiv/UIShowBag2.h"
+#include "kiv/UITips.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "movie/clip/ZClip.h"
+#include "platform/input/Input.h"
+#include "tooles/util/Lifecycle.h"
+#include "ui/book/Handbook.h"
+
+namespace quorin::test {
+namespace {
+
+/// The town HUD of the sample, and a warrior who has recruited the lamp keeper "b_2" and holds the contract
+/// book; here the book lies on the bag's first tab.
+class PartnerGuideTest : public KivTest {
+public:
+    PartnerGuideTest() {
+        allowErrors("not built");
+        startPlugin();
+        Util::uiType = "1";
+        role->prop = json::parse(R"({
+            "契约之书": {"id": "契约之书", "name": "契约之书", "type": 4, "model": "手记"},
+            "经验小": {"id": "经验小", "name": "小经验药剂", "type": 1, "money": 100, "script": "exp:100"}})");
+        role->addItem("契约之书", 1);
+        // The stage record keeps the fight bag, where a partner sent into fights stands.
+        ShowCurrScriptLogic::getInstance()->currGameStageInfo = Value::record();
+        role->addSoulNum("b_2", 60);
+        role->addSoul("b_2", Value::record({{"exp", 0}}));
+        UIRoleInfo3::getInstance()->show();
+        advance(1500);
+    }
+
+    template <class Guide>
+    Ref<Guide> started() {
+        const auto guide = make<Guide>();
+        guide->addEventListener(Util::EVENT_CLOSE, [this] { ++closes; });
+        return guide;
+    }
+    /// Taps the middle of what the guide points at, once its bubble shows.
+    void tapTarget(const Ref<GuideOverlay>& guide, std::string_view name) {
+        ASSERT_TRUE(advanceUntil([&] { return guide->tipZM && guide->clickD; }, 5000))
+            << name << " at step " << guide->index;
+        ASSERT_EQ(guide->clickD->name, name);
+        Input::tap(guide->clickD->getBounds(nullptr).center());
+        advance(20);
+    }
+
+    int closes = 0;
+};
+
+TEST_F(PartnerGuideTest, TheEquipGuideTakesThePartnerIntoTheFightsThroughTheBagAndTheContractBook) {
+    const auto guide = started<EquipZHSYD>();
+    EXPECT_EQ(guide->partner, "b_2");
+    tapTarget(guide, "背包_btn_弹动");
+    ASSERT_TRUE(UIShowBag2::instance);
+    tapTarget(guide, "契约之书");
+    EXPECT_FALSE(Util::plugin("initPropDisplay")) << "the hook goes once the cell came";
+    ASSERT_TRUE(Handbook::instance);
+    tapTarget(guide, "");  // the partner's icon
+    EXPECT_TRUE(guide->isShowFin);
+    tapTarget(guide, "装备_btn_弹动");
+    EXPECT_EQ(role->getEquipItem().opt("5").opt("soulId"), "b_2");
+    tapTarget(guide, "close_btn_弹动");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_EQ(guide->maskQ, nullptr);
+    advance(1500);
+    EXPECT_FALSE(UIShowBag2::instance);
+}
+
+TEST_F(PartnerGuideTest, TheItemGuideGivesFivePotionsAndRaisesTheCountToAllThePlayerHolds) {
+    const auto guide = started<UseZHSYD>();
+    EXPECT_EQ(role->getItemNum("经验小"), 5);
+    EXPECT_EQ(role->getSoul("b_2")["info"]["status"], 1) << "contracted, so that its page offers the use";
+    tapTarget(guide, "背包_btn_弹动");
+    tapTarget(guide, "契约之书");
+    tapTarget(guide, "");  // the partner's icon
+    tapTarget(guide, "使用_btn_弹动");
+    tapTarget(guide, "经验小");
+    ASSERT_TRUE(UITips::instance);
+    for (int tap = 0; tap < 4; ++tap) tapTarget(guide, "jia_btn_弹动");
+    EXPECT_EQ(UITips::instance->count(), 5);
+    tapTarget(guide, "使用_btn_弹动");
+    EXPECT_EQ(role->getItemNum("经验小"), 0);
+    EXPECT_GT(role->getSoul("b_2")["info"]["exp"].toNumber(), 0);
+    tapTarget(guide, "close_btn_弹动");
+    tapTarget(guide, "close_btn_弹动");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(guide->isDispose);
+}
+
+TEST_F(PartnerGuideTest, ASceneChangeEndsTheContractBookGuidesWithoutClose) {
+    role->addItem("经验小", 1);
+    const auto guide = started<UseZHSYD>();
+    EXPECT_EQ(role->getItemNum("经验小"), 1) << "a player who has some is given none";
+    Util::turnStage();
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(PartnerGuideTest, TheRecruitingGuideWhoseScreenNeverLaysOutEndsWithClose) {
+    // The screen with nobody to recruit shows its own bubble and closes, never reporting ready.
+    const auto screen = make<EventDispatcher>();
+    Util::pluginObj.set("招募伙伴", Function([screen](const Function&) { return screen; }));
+    const auto guide = ZMYD::getInstance();
+    guide->addEventListener(Util::EVENT_CLOSE, [this] { ++closes; });
+    EXPECT_TRUE(guide->show().isPresent());
+    advance(3000);
+    EXPECT_EQ(closes, 0);
+    screen->dispatchEventWith(Util::EVENT_CLOSE);
+    advance(20);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(ZMYD::instance, nullptr);
+    EXPECT_TRUE(guide->show().isNull());
+}
+
+}  // namespace
+}  // namespace quorin::test
