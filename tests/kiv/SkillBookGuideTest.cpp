@@ -8,14 +8,12 @@
 #include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/input/Input.h"
-#include "tooles/assets/ZAssetManager.h"
 #include "ui/book/SkillBook.h"
 
 namespace quorin::test {
 namespace {
 
-/// The town HUD of the sample, whose warrior knows the cleave, in the first slot; in the tutorial's story
-/// that slotted skill is called "旋风攻击".
+/// The town HUD of the sample, whose warrior knows the cleave "旋风攻击", in the first slot.
 class SkillBookGuideTest : public KivTest {
 public:
     SkillBookGuideTest() {
@@ -26,12 +24,6 @@ public:
             json::parse(R"({"技能之书": {"id": "技能之书", "name": "技能之书", "type": 1, "money": 0}})");
         role->learnSkill("cleave", 1, 0, false);
         role->equipSkill("cleave", "1");
-        const Value book =
-            ZAssetManager::getInstance()->readJson(Util::tablePath("jinengbiao.jobj"))["技能书"];
-        for (const Value& job : book.items())
-            for (const Value& group : job["arr"].items())
-                for (const Value& skill : group["arr"].items())
-                    if (skill["id"] == "cleave") skill.set("name", "旋风攻击");
         fight->_hold = false;
     }
 

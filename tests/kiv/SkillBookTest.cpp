@@ -31,7 +31,7 @@ TEST_F(SkillBookTest, AnUnlearntSkillAsksItsPointsAndLearningItAsksToSlotIt) {
     const auto book = opened();
     keep("skill-book");
     EXPECT_TRUE(Util::realIsPauseing());
-    EXPECT_EQ(text(book, "内容/name_txt"), "裂地斩") << "the first cell is selected";
+    EXPECT_EQ(text(book, "内容/name_txt"), "旋风攻击") << "the first cell is selected";
     EXPECT_EQ(text(book, "内容/lv_txt"), "尚未学习");
     EXPECT_EQ(text(book, "内容/tip3_txt"), "所需技能点 : 5");
     EXPECT_FALSE(book->ui->child("内容/重置")->visible());

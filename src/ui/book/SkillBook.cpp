@@ -15,6 +15,7 @@
 #include "platform/gpu/filters/ColorMatrixFilter.h"
 #include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "runtime/Sort.h"
 #include "runtime/Strings.h"
@@ -49,23 +50,29 @@ constexpr double kPopupFade = 0.3;
 constexpr double kUnlearntAlpha = 0.8;
 constexpr std::string_view kGreen = "<font color='#66ff99'>";
 
+const auto kMembers = defineClass<SkillBook, EventDispatcher>("ui.SkillBook").staticProperty("instance", [] {
+    return SkillBook::instance;
+});
+
 Value skillTable() {
     return ZAssetManager::getInstance()->getLibObj("jinengbiao.jobj");
 }
 
-/// The first action row of a skill, with its `ico` "library:clip" turned into {lib, mc} once.
+/// The first action row of a skill.
 Value actionOf(const Value& skillId) {
     const Value rows = skillTable().opt("技能动作").opt(skillId.toKey());
     const Value first = rows.isList() ? (rows.size() > 0 ? rows[0] : Value()) : rows;
-    if (!first.isRecord()) return nullptr;
-    const Value ico = first.opt("ico");
-    if (ico.isPresent() && !ico.isRecord()) {
-        const std::string text = ico.toText();
-        const size_t colon = text.find(':');
-        first.set("ico", Value::record({{"lib", text.substr(0, colon)},
-                                        {"mc", colon == std::string::npos ? "" : text.substr(colon + 1)}}));
-    }
-    return first;
+    return first.isRecord() ? first : Value(nullptr);
+}
+
+/// The library and clip of a skill's icon. The row is shared with the fighters, whose skill buttons turn its
+/// "library:clip" into {libObj, mcName} in place, so it is read in either form and never written.
+std::pair<std::string, std::string> iconOf(const Value& action) {
+    const Value ico = action.opt("ico");
+    if (ico.isRecord()) return {ico.opt("libObj").str(), ico.opt("mcName").str()};
+    const std::string text = ico.toText();
+    const size_t colon = text.find(':');
+    return {text.substr(0, colon), colon == std::string::npos ? "" : text.substr(colon + 1)};
 }
 
 void callHud(Key key, const Value& owner) {
@@ -120,8 +127,10 @@ void SkillBookIco::show(const Value& row, const Value& tabName) {
                 shown->sd->setX(shown->sd->x() + (shown->width() - bounds.width) / 2 - bounds.x);
                 shown->sd->setY(shown->sd->y() + (shown->height() - bounds.height) / 2 - bounds.y);
             }));
-        const Value ico = action.opt("ico");
-        if (ico.isRecord()) picture->showLib(ico["lib"].toText(), "res/ui", ico["mc"].toText());
+        if (action.opt("ico").isPresent()) {
+            const auto [library, clipName] = iconOf(action);
+            picture->showLib(library, "res/ui", clipName);
+        }
         if (!skillObj) {
             const auto grey = make<ColorMatrixFilter>();
             grey->adjustSaturation(-1);
