@@ -53,7 +53,7 @@ public:
 };
 
 TEST_F(SkillBookGuideTest, TheBookFliesInAndTheGuideSwapsTheNewSkillIntoTheSlotOfTheOld) {
-    role->learnSkill("whirl", 1, 0, false);
+    role->learnSkill("spin", 1, 0, false);
     const auto given = grant();
     EXPECT_TRUE(fight->_hold);
     advance(600);
@@ -85,7 +85,7 @@ TEST_F(SkillBookGuideTest, TheBookFliesInAndTheGuideSwapsTheNewSkillIntoTheSlotO
     tapTarget(guide, "装备_btn_弹动");
     ASSERT_TRUE(SkillBook::instance->kbe);
     tapTarget(guide, "旋风攻击");
-    EXPECT_EQ(role->getEquipSkill("whirl"), "1");
+    EXPECT_EQ(role->getEquipSkill("spin"), "1");
     EXPECT_FALSE(role->getEquipSkill("cleave"));
     tapTarget(guide, "close_btn_弹动");
     keep("skill-book-guide-end");
