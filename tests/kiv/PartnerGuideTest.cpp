@@ -103,6 +103,28 @@ TEST_F(PartnerGuideTest, ASceneChangeEndsTheContractBookGuidesWithoutClose) {
     EXPECT_EQ(closes, 0);
 }
 
+TEST_F(PartnerGuideTest, TheRecruitingGuideRecruitsAWaitingPartnerAndSendsItIntoTheFightsFromTheBag) {
+    Util::pluginObj.set("复活动画", Function([] {}));
+    // The tutorial's own partner is not drawn here, so the guide takes the last waiting one with enough stones.
+    role->addSoulNum("b_1", 12);
+    const auto guide = ZMYD::getInstance();
+    guide->addEventListener(Util::EVENT_CLOSE, [this] { ++closes; });
+    EXPECT_TRUE(guide->show().isPresent());
+    // Its head is selected already, so the guide points at the recruit button straight away.
+    tapTarget(guide, "招募_btn_弹动");
+    EXPECT_EQ(guide->gid, "b_1");
+    EXPECT_TRUE(role->getSoul("b_1").isRecord());
+    advance(1900);
+    EXPECT_FALSE(UIShowBag2::instance) << "the bag comes two seconds after the recruiting";
+    tapTarget(guide, "b_1");
+    tapTarget(guide, "按钮_btn_弹动");
+    EXPECT_EQ(role->getEquipItem().opt("5").opt("soulId"), "b_1");
+    tapTarget(guide, "close_btn_弹动");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_EQ(ZMYD::instance, nullptr);
+}
+
 TEST_F(PartnerGuideTest, TheRecruitingGuideWhoseScreenNeverLaysOutEndsWithClose) {
     // The screen with nobody to recruit shows its own bubble and closes, never reporting ready.
     const auto screen = make<EventDispatcher>();
