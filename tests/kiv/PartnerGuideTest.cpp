@@ -105,7 +105,8 @@ TEST_F(PartnerGuideTest, ASceneChangeEndsTheContractBookGuidesWithoutClose) {
 
 TEST_F(PartnerGuideTest, TheRecruitingGuideRecruitsAWaitingPartnerAndSendsItIntoTheFightsFromTheBag) {
     Util::pluginObj.set("复活动画", Function([] {}));
-    // The tutorial's own partner is not drawn here, so the guide takes the last waiting one with enough stones.
+    // The tutorial's own partner is not drawn here, so the guide takes the last waiting one with enough
+    // stones.
     role->addSoulNum("b_1", 12);
     const auto guide = ZMYD::getInstance();
     guide->addEventListener(Util::EVENT_CLOSE, [this] { ++closes; });
@@ -120,6 +121,8 @@ TEST_F(PartnerGuideTest, TheRecruitingGuideRecruitsAWaitingPartnerAndSendsItInto
     tapTarget(guide, "按钮_btn_弹动");
     EXPECT_EQ(role->getEquipItem().opt("5").opt("soulId"), "b_1");
     tapTarget(guide, "close_btn_弹动");
+    // Its last step runs as the others do, a moment later.
+    advance(200);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(guide->isDispose);
     EXPECT_EQ(ZMYD::instance, nullptr);
