@@ -54,6 +54,8 @@ TEST_F(RankingTest, TheTopTenAndTheOwnRowAreDrawnInEitherOrderAndABrokenEntryCos
     EXPECT_EQ(field(mine, "name_txt"), "阿灰");
     EXPECT_EQ(field(mine, "排名_txt"), "5");
     EXPECT_EQ(field(mine, "等级_txt"), "0");
+    own.receFun(Value::record({{"score", 0}}), own.cs, own.json);
+    EXPECT_EQ(field(mine, "排名_txt"), "0") << "an entry without a place";
 
     const Value data = Value::list({
         entry(

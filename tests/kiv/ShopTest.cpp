@@ -9,6 +9,7 @@
 #include "support/engine/FakeServer.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/Time.h"
 #include "ui/ButtonLogic.h"
 #include "ui/ZAlert.h"
@@ -72,6 +73,20 @@ TEST_F(ShopTest, AStockIsDrawnOncePerBoxLaidOutByBoxAndKeptUntilItsHour) {
     opened("商城道具");
     EXPECT_TRUE(SaveLogic::getInstance()->readFromSql("buy_商城道具")["arr"][3]["id"].equals(first))
         << "the same stock until the refresh moment";
+}
+
+TEST_F(ShopTest, AnOpeningDuringTheFadeOutCallsTheShopBack) {
+    const auto screen = opened("商城道具");
+    screen->close();
+    advance(100);
+    EXPECT_TRUE(screen->isClosing());
+    Util::callPlugin("uiShowBuyNew", "商城金币", "商城界面2");
+    advance(1500);
+    EXPECT_FALSE(screen->isDispose());
+    EXPECT_FALSE(screen->isClosing());
+    EXPECT_EQ(screen->buyName, "商城金币");
+    EXPECT_TRUE(screen->ui()->alpha() == 1);
+    EXPECT_TRUE(Util::realIsPauseing()) << "the shop holds the pause again";
 }
 
 TEST_F(ShopTest, BuyingALimitedRowChargesTheTotalCountsItAndSellsOut) {
