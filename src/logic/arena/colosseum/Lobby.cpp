@@ -1,0 +1,166 @@
+#include <cmath>
+
+#include "game/ai/ZAI.h"
+#include "game/fighter/BasicPerson.h"
+#include "game/role/RoleInfo.h"
+#include "game/world/ZWorld.h"
+#include "logic/arena/ColosseumHall.h"
+#include "runtime/Guard.h"
+#include "runtime/Strings.h"
+#include "tooles/ZSetTimeout.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Chance.h"
+#include "tooles/util/Libraries.h"
+#include "tooles/util/State.h"
+
+namespace quorin {
+
+namespace {
+
+constexpr int kBrawlers = 4;
+constexpr int kBrawlLane = 2;
+constexpr double kLeftBound = 1222;
+constexpr double kRightBound = 4011;
+constexpr double kRefillMs = 3000;
+constexpr int kGroupRange = 1000;
+constexpr double kSoundShare = 0.05;
+
+double ps(double units) {
+    return units * Util::powerScale;
+}
+
+/// Every fighter on the brawl lane, the dead ones still in the world's list among them.
+std::vector<Ref<BasicPerson>> brawlers(const Ref<ZWorld>& world) {
+    std::vector<Ref<BasicPerson>> lane;
+    for (const auto& fighter : world->persons) {
+        if (fighter && fighter->line() == kBrawlLane) lane.push_back(fighter);
+    }
+    return lane;
+}
+
+}  // namespace
+
+void ColosseumHall::lobbyCheck() {
+    mostarData = Value::list();
+    if (lobbyIds_.isAbsent()) {
+        const Value ids = Util::staticObj.opt("竞技场怪物");
+        if (!ids.isPresent()) return;
+        lobbyIds_ = Value::list();
+        for (const std::string& id : text::split(ids.str(), ";")) {
+            if (!id.empty()) lobbyIds_.push(Value(id));
+        }
+    }
+    Util::randomizeArray(lobbyIds_);
+    const int size = lobbyIds_.size();
+    // Position 0 of the shuffled list is never taken, so a list of four ids gives three monsters.
+    const int n = size > kBrawlers ? kBrawlers : size - 1;
+    const auto role = RoleInfo::getInstance();
+    const auto assets = ZAssetManager::getInstance();
+    for (int i = n; i >= 1; --i) {
+        const Value record = role->getMosterData(lobbyIds_[i].str());
+        if (!record.isRecord() || record.opt("model").isAbsent()) continue;
+        assets->addLoad(record["model"].str(), "person");
+        mostarData.push(record);
+    }
+}
+
+void ColosseumHall::lobbyInit() {
+    const auto world = ZWorld::instance;
+    if (!world || mostarData.size() == 0) return;
+    isLobby_ = true;
+    recreateTimer_ = 0;
+    world->isJumpLine = true;
+    world->noShake = true;
+    world->isNotShowHitTip = true;
+    world->noShowSoundWave = true;
+    world->noShowMapEffect = true;
+    world->addEventListener(ZWorld::EVENT_ADD_PERSON, bind(&ColosseumHall::lobbyJoin));
+    const double half = toInt(world->contentWidth()) >> 1;
+    for (int i = mostarData.size() - 1; i >= 0; --i) {
+        makeBrawler(mostarData[i], half * 0.5 + half * Util::getRandom(), false);
+    }
+    world->isJumpLine = false;
+}
+
+void ColosseumHall::makeBrawler(const Value& record, double x, bool isJumpLine) {
+    const auto world = ZWorld::instance;
+    if (!world) return;
+    guard("ColosseumLobby:", [&] {
+        const Value lib = ZAssetManager::getInstance()->getLibObj(record.opt("model").str());
+        if (lib.isAbsent()) return;
+        const auto fighter = Util::newPerson(lib, record.opt("mcName").str()).as<BasicPerson>();
+        if (!fighter) return;
+        fighter->name = record.opt("name").isPresent() ? record["name"].str() : record.opt("model").str();
+        fighter->setFightData(record);
+        fighter->setX(x);
+        // Every brawler has a side of its own, so that they fight each other.
+        fighter->setGroup(std::to_string(toInt(Util::getRandom() * kGroupRange)));
+        if (const auto ai = fighter->getAi()) ai->start();
+        if (isJumpLine) world->isJumpLine = true;
+        world->addPerson(fighter, kBrawlLane);
+        if (isJumpLine) world->isJumpLine = false;
+    });
+}
+
+void ColosseumHall::lobbyJoin(const Event& event) {
+    const auto fighter = event.data.as<BasicPerson>();
+    if (!isLobby_ || !fighter || fighter->group() == ZGameSprite::kPlayerGroup) return;
+    fighter->noShowHPUI = true;
+    fighter->noShowProp = true;
+    if (const auto ai = fighter->getAi()) ai->isStoryStop = false;
+    fighter->maxEffectScale = fighter->jScale();
+    fighter->setVolumeScale(kSoundShare);
+    fighter->addEventListener(ZGameSprite::EVENT_UNDER_ATTACK, bind(&ColosseumHall::lobbyHit));
+    fighter->addEventListener(ZGameClip::EVENT_SPRITE_MOVE_LISTENER, bind(&ColosseumHall::lobbyMove));
+    fighter->addEventListener(ZGameClip::EVENT_DIE, bind(&ColosseumHall::lobbyDie));
+}
+
+void ColosseumHall::lobbyHit(const Event& event) {
+    guard("ColosseumLobbyHit:", [&] {
+        const auto target = event.target.as<ZGameSprite>();
+        if (!target) return;
+        const auto attacker = event.data.opt("gs").as<ZGameSprite>();
+        const double scale = attacker && !std::isnan(attacker->numScale) ? attacker->numScale : 1;
+        target->underAttackModifyHPLogic(attacker, event.data, scale);
+    });
+}
+
+void ColosseumHall::lobbyMove(const Event& event) {
+    const auto fighter = event.target.as<ZGameSprite>();
+    if (!fighter || fighter->isDie || fighter->line() == 1) return;
+    if (fighter->x() > ps(kRightBound)) {
+        fighter->setX(ps(kRightBound));
+    } else if (fighter->x() < ps(kLeftBound)) {
+        fighter->setX(ps(kLeftBound));
+    }
+}
+
+void ColosseumHall::lobbyDie(const Event& /*event*/) {
+    if (recreateTimer_) ZSetTimeout::clearTimeout(recreateTimer_);
+    recreateTimer_ = ZSetTimeout::setTimeout(bind(&ColosseumHall::delayCheckRecreate), kRefillMs);
+}
+
+void ColosseumHall::delayCheckRecreate() {
+    recreateTimer_ = 0;
+    const auto world = ZWorld::instance;
+    if (!world || !isLobby_) return;
+    const auto lane = brawlers(world);
+    const int count = static_cast<int>(lane.size());
+    if (count == kBrawlers) return;
+    for (int i = mostarData.size() - 1; i >= 0; --i) {
+        const Value record = mostarData[i];
+        const bool isOnLane = std::ranges::any_of(lane, [&](const auto& f) { return f->mo.same(record); });
+        if (isOnLane) continue;
+        createMoster(record);
+        break;
+    }
+    if (kBrawlers - count > 1) {
+        recreateTimer_ = ZSetTimeout::setTimeout(bind(&ColosseumHall::delayCheckRecreate), kRefillMs);
+    }
+}
+
+void ColosseumHall::createMoster(const Value& record) {
+    makeBrawler(record, Util::getRandom() < 0.5 ? ps(kLeftBound) : ps(kRightBound), true);
+}
+
+}  // namespace quorin
