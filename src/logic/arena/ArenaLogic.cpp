@@ -255,7 +255,8 @@ Value ArenaLogic::cstart(int type) {
     if (hero) hero->hiddenBubble();
     const auto world = ZWorld::instance;
     if (const auto talk = ShowTalkLogic::instance; talk && world && talk->currTalkObj.isRecord()) {
-        if (const auto npc = talk->currTalkObj.opt("d").as<DisplayObject>()) world->removeFollowCameraDisplay(npc);
+        if (const auto npc = talk->currTalkObj.opt("d").as<DisplayObject>())
+            world->removeFollowCameraDisplay(npc);
     }
     if (const auto runner = hero.as<BasicPerson>()) runner->key_right(true);
     if (hero) {
@@ -270,7 +271,8 @@ Value ArenaLogic::cstart(int type) {
     cover_->setAlpha(0);
     Util::root()->addChild(cover_);
     Tween::cancel(coverTween_);
-    coverTween_ = Tween::to(cover_, 1, {{"alpha", 1}}, {.delay = 1, .onComplete = bind(&ArenaLogic::coverFin)});
+    coverTween_ =
+        Tween::to(cover_, 1, {{"alpha", 1}}, {.delay = 1, .onComplete = bind(&ArenaLogic::coverFin)});
     return Value(this);
 }
 

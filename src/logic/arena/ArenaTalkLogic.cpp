@@ -171,7 +171,8 @@ void ArenaTalkLogic::payout() {
             fmt::format("<font color='#ffffff'>钻:</font><font color='#ff6699'>+{}</font>", diamonds));
     }
     if (const auto from = npc()) ShowExpEffectLogic::show(from, experience);
-    Util::showTip(fmt::format("<font color='#ffffff'>经验:</font><font color='#0fff03'>+{}</font>", experience));
+    Util::showTip(
+        fmt::format("<font color='#ffffff'>经验:</font><font color='#0fff03'>+{}</font>", experience));
     arena::setTag("arenaRoundNum", 0);
     ZSetTimeout::setTimeout(bind(&ArenaTalkLogic::question), 2000);
 }

@@ -27,6 +27,9 @@ public:
     void save(const Value& obj = {});
     /// Sends "close" to the talks waiting now, and forgets them.
     void sendClose();
+    /// The day's attempts record, made with three attempts and renewed once its day has passed, but only
+    /// while the server is reachable.
+    Value attempts();
 
     /// The last thing the NPC said, the prompt of the repayment list.
     std::string talkStr;
@@ -42,8 +45,6 @@ private:
     void question();
     void choiceRet(const Value& option);
     void repayRet(const Value& option);
-    /// The day's attempts record, renewed once its day has passed while the server is reachable.
-    Value attempts();
     void storyFin();
 };
 

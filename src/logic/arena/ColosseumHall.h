@@ -35,7 +35,8 @@ public:
 
     // ---- Stage hooks and the entry (colosseum/Entry.cpp) ----
 
-    /// The loading step of every stage: queues the summoner and the contract monster, or the lobby's brawlers.
+    /// The loading step of every stage: queues the summoner and the contract monster, or the lobby's
+    /// brawlers.
     void colosseumCheck(const Value& stageObj);
     /// The start function of every stage.
     void initFun();
@@ -131,7 +132,8 @@ private:
     void hostLabel(std::string_view label, double after = 0);
     void tapWait(double timeout, double delay);
     void startSummoning();
-    /// The round's challengers get their monster records; false, with the host saying why, when one is missing.
+    /// The round's challengers get their monster records; false, with the host saying why, when one is
+    /// missing.
     bool fillChallengers(const Value& round);
     void queueChallengers(const Value& round);
 

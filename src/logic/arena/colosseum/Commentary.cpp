@@ -8,6 +8,7 @@
 #include "game/world/ZWorld.h"
 #include "logic/arena/ArenaTable.h"
 #include "logic/arena/ColosseumHall.h"
+#include "logic/rules/Presentation.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/story/TouchMask.h"
 #include "movie/clip/ZClip.h"
@@ -17,7 +18,6 @@
 #include "runtime/codec/Json.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
-#include "logic/rules/Presentation.h"
 #include "tooles/util/State.h"
 #include "ui/ZMaskLoading.h"
 
@@ -120,91 +120,90 @@ void ColosseumHall::talkNext() {
 
 void ColosseumHall::tierStep() {
     switch (talkType) {
-    case 0:
-        arena::cheer();
-        cameraToGate(kLeftGate);
-        talkType = 1;
-        break;
-    case 1:
-        hostLabel("初始化");
-        talkType = 2;
-        if (roundNum >= roundCount(currJO)) return fightComplete();
-        prepareRound();
-        break;
-    case 2:
-        arena::cheer();
-        talkType = 3;
-        loadRound();
-        break;
-    case 3:
-        arena::cheer();
-        hostLabel("初始化");
-        cameraToHost(1000);
-        hostText("第" + roundWord(roundNum + 1) + "回合开始！");
-        hostLabel("欢呼", 1000);
-        arena::cheerBurst(5);
-        talkType = 4;
-        tapWait(2000, 1500);
-        break;
-    case 4:
-        talkType = 5;
-        fightInit();
-        break;
-    default:
-        talkType = 1;
-        roundComment();
-        break;
+        case 0:
+            arena::cheer();
+            cameraToGate(kLeftGate);
+            talkType = 1;
+            break;
+        case 1:
+            hostLabel("初始化");
+            talkType = 2;
+            if (roundNum >= roundCount(currJO)) return fightComplete();
+            prepareRound();
+            break;
+        case 2:
+            arena::cheer();
+            talkType = 3;
+            loadRound();
+            break;
+        case 3:
+            arena::cheer();
+            hostLabel("初始化");
+            cameraToHost(1000);
+            hostText("第" + roundWord(roundNum + 1) + "回合开始！");
+            hostLabel("欢呼", 1000);
+            arena::cheerBurst(5);
+            talkType = 4;
+            tapWait(2000, 1500);
+            break;
+        case 4:
+            talkType = 5;
+            fightInit();
+            break;
+        default:
+            talkType = 1;
+            roundComment();
+            break;
     }
 }
 
 void ColosseumHall::contractStep() {
     switch (talkType) {
-    case 0: {
-        arena::cheer();
-        const Value monster = RoleInfo::getInstance()->getMosterData(soul.opt("id").str());
-        const std::string name =
-            monster.opt("name").isPresent() ? monster["name"].str() : monster.opt("model").str();
-        hostText("下面有请召唤师召唤出我们今天挑战者挑战的“" + name + "”");
-        hostLabel("欢呼");
-        talkType = 1;
-        tapWait(5000, 1000);
-        break;
-    }
-    case 1: {
-        hostLabel("初始化");
-        talkType = 2;
-        const auto world = ZWorld::instance;
-        const auto summoner =
-            world ? world->getChildByGameSpriteName("召唤法师").as<ZGameSprite>() : nullptr;
-        if (world && summoner) world->cameraMoveToP(summoner->x(), ps(kSummonerY), 1, kCameraSpeed);
-        ZSetTimeout::setTimeout(Function([self = Ref<ColosseumHall>(this)] { self->startSummoning(); }), 1000);
-        break;
-    }
-    case 2:
-        hostText("下面有请我们的挑战者登场");
-        cameraToHost(1000);
-        hostLabel("左介绍", 1000);
-        Skip::getInstance()->show(bind(&ColosseumHall::skipLogic));
-        talkType = 3;
-        tapWait(5000, 2000);
-        break;
-    case 3:
-        arena::cheer();
-        talkType = 4;
-        cameraToGate(kLeftGate);
-        break;
-    case 4:
-        hostText("战斗开始");
-        hostLabel("初始化");
-        cameraToHost(1000);
-        hostLabel("欢呼", 1000);
-        arena::cheerBurst(5);
-        talkType = 5;
-        tapWait(2000, 1500);
-        break;
-    default:
-        fightInit();
-        break;
+        case 0: {
+            arena::cheer();
+            const Value monster = RoleInfo::getInstance()->getMosterData(soul.opt("id").str());
+            const std::string name =
+                monster.opt("name").isPresent() ? monster["name"].str() : monster.opt("model").str();
+            hostText("下面有请召唤师召唤出我们今天挑战者挑战的“" + name + "”");
+            hostLabel("欢呼");
+            talkType = 1;
+            tapWait(5000, 1000);
+            break;
+        }
+        case 1: {
+            hostLabel("初始化");
+            talkType = 2;
+            const auto world = ZWorld::instance;
+            const auto summoner =
+                world ? world->getChildByGameSpriteName("召唤法师").as<ZGameSprite>() : nullptr;
+            if (world && summoner) world->cameraMoveToP(summoner->x(), ps(kSummonerY), 1, kCameraSpeed);
+            ZSetTimeout::setTimeout(Function([self = Ref<ColosseumHall>(this)] { self->startSummoning(); }),
+                                    1000);
+            break;
+        }
+        case 2:
+            hostText("下面有请我们的挑战者登场");
+            cameraToHost(1000);
+            hostLabel("左介绍", 1000);
+            Skip::getInstance()->show(bind(&ColosseumHall::skipLogic));
+            talkType = 3;
+            tapWait(5000, 2000);
+            break;
+        case 3:
+            arena::cheer();
+            talkType = 4;
+            cameraToGate(kLeftGate);
+            break;
+        case 4:
+            hostText("战斗开始");
+            hostLabel("初始化");
+            cameraToHost(1000);
+            hostLabel("欢呼", 1000);
+            arena::cheerBurst(5);
+            talkType = 5;
+            tapWait(2000, 1500);
+            break;
+        default: fightInit(); break;
     }
 }
 
@@ -331,8 +330,7 @@ void ColosseumHall::cameraToGate(std::string_view gate) {
         }
     }
     const std::string name = openStr;
-    walkTimers_.push_back(
-        ZSetTimeout::setTimeout(Function([name] { arena::sceneCall(name, true); }), 1000));
+    walkTimers_.push_back(ZSetTimeout::setTimeout(Function([name] { arena::sceneCall(name, true); }), 1000));
     // The hero walks in here; challengers come after loading, at the gate that the hero left free.
     if (!isLoadMosterFin) {
         walkTimers_.push_back(ZSetTimeout::setTimeout(

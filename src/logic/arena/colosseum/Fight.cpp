@@ -112,8 +112,7 @@ void ColosseumHall::moveFin(const Ref<ZGameSprite>& fighter, int index) {
     }
     if (index > 0) return;
     const std::string gate = openStr;
-    walkTimers_.push_back(
-        ZSetTimeout::setTimeout(Function([gate] { arena::sceneCall(gate, false); }), 500));
+    walkTimers_.push_back(ZSetTimeout::setTimeout(Function([gate] { arena::sceneCall(gate, false); }), 500));
     tapWait(timeout, delay);
 }
 
@@ -308,7 +307,8 @@ void ColosseumHall::delayCheckClear() {
         }
     }
     if (!last) return fightFin();
-    if (last->isDie) clearTimer_ = ZSetTimeout::setTimeout(bind(&ColosseumHall::delayCheckClear), kClearRetryMs);
+    if (last->isDie)
+        clearTimer_ = ZSetTimeout::setTimeout(bind(&ColosseumHall::delayCheckClear), kClearRetryMs);
 }
 
 void ColosseumHall::fightFin() {
@@ -349,8 +349,8 @@ void ColosseumHall::restart() {
         TouchMask::getInstance()->show(bind(&ColosseumHall::delayCompleteCamera), {}, 5000, 3000);
         return;
     }
-    Util::saveSDK("竞技场胜利", Value::record({{"胜利场景ID", currJO.opt("id").str() + "_" +
-                                                                     currFO.opt("group").str()}}));
+    Util::saveSDK("竞技场胜利",
+                  Value::record({{"胜利场景ID", currJO.opt("id").str() + "_" + currFO.opt("group").str()}}));
     const double reputation = currFO.opt("reputation").toNumber();
     if (!std::isnan(reputation) && reputation != 0) {
         arena::cheer();
@@ -364,7 +364,8 @@ void ColosseumHall::restart() {
 void ColosseumHall::fightComplete() {
     MaybeText text = arena::pick(currJO.opt("hostTalkEnd"));
     if (!text) text = arena::pick(arena::commentary("战斗完成"));
-    if (!text) text = "恭喜这位勇士一举拿下" + roundWord(roundNum) + "场战斗的胜利，请到竞技场大厅领取您的奖励！";
+    if (!text)
+        text = "恭喜这位勇士一举拿下" + roundWord(roundNum) + "场战斗的胜利，请到竞技场大厅领取您的奖励！";
     hostText(GameUtil::formatTalkContent(*text));
     cameraToHost(1000);
     if (const auto h = hero()) h->setX(ps(kClosingX));
@@ -382,7 +383,8 @@ void ColosseumHall::delayCompleteCamera() {
     cover_->setAlpha(0);
     Util::root()->addChild(cover_);
     Tween::cancel(coverTween_);
-    coverTween_ = Tween::to(cover_, 1, {{"alpha", 1}}, {.onComplete = bind(&ColosseumHall::completeTunStage)});
+    coverTween_ =
+        Tween::to(cover_, 1, {{"alpha", 1}}, {.onComplete = bind(&ColosseumHall::completeTunStage)});
 }
 
 void ColosseumHall::completeTunStage() {
@@ -459,8 +461,7 @@ void ColosseumHall::zhaohuan(const Value& clip) {
         if (monster->parent()) monster->parent()->addChild(smoke);
         smoke->play();
     });
-    Tween::to(monster, 1, {{"alpha", 1}, {"scaleX", facing}, {"scaleY", 1}},
-              {.transition = "easeOut"});
+    Tween::to(monster, 1, {{"alpha", 1}, {"scaleX", facing}, {"scaleY", 1}}, {.transition = "easeOut"});
     arena::cheerBurst(3);
     ZSetTimeout::setTimeout(bind(&ColosseumHall::talkNext), 4000);
 }
@@ -472,7 +473,8 @@ void ColosseumHall::checkClearCatch() {
         for (const Value& entry : rounds[r].opt("arr").items()) {
             std::string model = entry.opt("data").opt("model").str();
             if (model.empty()) {
-                model = RoleInfo::getInstance()->getMosterData(entry.opt("monsterId").str()).opt("model").str();
+                model =
+                    RoleInfo::getInstance()->getMosterData(entry.opt("monsterId").str()).opt("model").str();
             }
             std::erase(unused, model);
         }
