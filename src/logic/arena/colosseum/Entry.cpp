@@ -67,7 +67,13 @@ Ref<ColosseumHall> ColosseumHall::getInstance() {
 }
 
 void ColosseumHall::construct() {
-    GameUtil::addInitLoadFun(bind(&ColosseumHall::colosseumCheck), std::string(kLoadingLabel));
+    // A continued step, which goes on at once: the stage's load is held up no longer than the step takes.
+    GameUtil::addInitLoadFun(
+        Function([self = Ref<ColosseumHall>(this)](const Value& stageObj, const Function& next) {
+            guard("colosseumCheck:", [&] { self->colosseumCheck(stageObj); });
+            next();
+        }),
+        std::string(kLoadingLabel), GameUtil::StepForm::Continued);
     GameUtil::addInitFun(bind(&ColosseumHall::initFun));
 }
 
