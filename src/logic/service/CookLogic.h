@@ -1,16 +1,51 @@
 #pragma once
 
-#include "runtime/Event.h"
+#include "logic/service/NpcService.h"
 
 namespace quorin {
 
-/// The inn's offer of a meal.
-class CookLogic : public EventDispatcher {
+class Quad;
+class SoundEatDisplay;
+class Tween;
+
+/// The inn's meal: for 100 gold, unless the player is full, the scene goes black, the player sits down at the
+/// innkeeper's table, everyone else steps away, and the eating rhythm game runs over the notes that the beat
+/// table's peaks give. Its result heals; then the scene comes back and the talk ends.
+class CookLogic : public NpcService {
 public:
     static Ref<CookLogic> instance;
     static Ref<CookLogic> getInstance();
 
+    /// Makes the offer; gives this object, which sends "close" when the talk is to go on without a meal.
     Value start();
+    /// The rhythm game has shown its result.
+    void eatFin();
+    void dispose() override;
+
+    /// The notes of a beat table: of each run of loud rows, the loudest, once the music falls quiet again.
+    /// Writes the sum of its levels into a row that lacks `num`.
+    static Value checkArr(const Value& rows);
+
+    /// The meal has ended; it decides what the mask's fades lead to.
+    bool isEatFin = false;
+    /// The rhythm game, made once and reused.
+    Ref<SoundEatDisplay> sed;
+
+private:
+    std::string_view selectID() const override { return "吃饭"; }
+    void accept() override;
+    /// Fades the black mask to `alpha`, making it when there is none, and then calls `then`.
+    void fadeMask(double alpha, const Function& then);
+    void seatFin();
+    void soundRet(const Value& libObj);
+    void tableRet(const Value& table);
+    void standFin();
+    void maskOutFin();
+    /// The persons of the world other than the player and the innkeeper.
+    static void eachOther(const Function& each);
+
+    Ref<Quad> m_;
+    Ref<Tween> t_;
 };
 
 }  // namespace quorin

@@ -5,6 +5,7 @@
 #include "logic/story/TouchMask.h"
 #include "logic/talk/ShowTalkLogic.h"
 #include "logic/talk/TalkSelectLogic.h"
+#include "runtime/Guard.h"
 #include "tooles/util/State.h"
 
 namespace quorin {
@@ -36,7 +37,7 @@ void NpcService::hide(const Ref<ZGameSprite>& who) {
 }
 
 void NpcService::showTopOnly(bool b) {
-    Util::callPlugin("uiShowTop", b, Value(this));
+    guard("uiShowTopErr:", [&] { Util::callPlugin("uiShowTop", b, Value(this)); });
 }
 
 void NpcService::waitTap() {

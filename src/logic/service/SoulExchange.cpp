@@ -1,19 +1,165 @@
 #include "logic/service/SoulExchange.h"
 
-#include "runtime/Guard.h"
+#include "game/actor/ZGameSprite.h"
+#include "game/role/RoleInfo.h"
+#include "game/world/ZWorld.h"
+#include "logic/talk/TalkSelectUI.h"
+#include "movie/clip/ZClip.h"
+#include "platform/tween/Tween.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/util/Instances.h"
+#include "tooles/util/State.h"
 
 namespace quorin {
+
+namespace {
+
+/// A grade of boss souls: its option, the item that pays, the partner's quality and the price in gold.
+struct Grade {
+    std::string_view option;
+    std::string_view itemId;
+    int quality;
+    int price;
+};
+
+// The middle grade's option says "凤" while its item is "鬼之魂": saved bags and the boss drop use that id.
+constexpr Grade kGrades[] = {
+    {"虎之魂召唤", "虎之魂", 2, 100000},
+    {"凤之魂召唤", "鬼之魂", 3, 500000},
+    {"龙之魂召唤", "龙之魂", 4, 1000000},
+};
+
+constexpr int kItemsPerExchange = 10;
+constexpr std::string_view kLeave = "离开";
+constexpr Key kKillsKey = "dieSoul";
+constexpr std::string_view kMage = "黑魔导士";
+constexpr std::string_view kMageLabel = "突击";
+constexpr Key kBallPoint = "坐标点_魔法球";
+constexpr std::string_view kBallClip = "召唤水晶球";
+constexpr double kBallDelaySeconds = 1;
+constexpr double kBallFlightSeconds = 1;
+/// How far above the hero's feet the ball vanishes, in design units.
+constexpr double kBallRise = 200;
+
+const Grade* gradeOf(std::string_view name, bool isItem) {
+    for (const Grade& grade : kGrades) {
+        if ((isItem ? grade.itemId : grade.option) == name) return &grade;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 Ref<SoulExchange> SoulExchange::instance;
 
 Ref<SoulExchange> SoulExchange::getInstance() {
-    if (!instance) instance = make<SoulExchange>();
-    return instance;
+    return Util::managedInstance(instance);
 }
 
 Value SoulExchange::start() {
-    notBuilt("SoulExchange::start");
-    return {};
+    money = 0;
+    const Value options = Value::list();
+    const Value bag = RoleInfo::getInstance()->item();
+    std::vector<const Grade*> offered;
+    for (int i = bag.size() - 1; i >= 0; --i) {
+        const Value stack = bag[i];
+        const Grade* grade = gradeOf(stack.opt("itemId").str(), true);
+        if (!grade || stack.opt("num").toInt() < kItemsPerExchange) continue;
+        if (std::ranges::find(offered, grade) != offered.end()) continue;
+        offered.push_back(grade);
+        options.push(Value::record({{"name", Value(Text(grade->option))}, {"ico", "交易"}}));
+    }
+    if (offered.empty()) {
+        refuse("你身上还没有足够的魂石用来召唤，先去收集一些再来找我吧");
+        return Value(this);
+    }
+    options.push(Value::record({{"name", Value(Text(kLeave))}, {"ico", "关闭"}}));
+    make<TalkSelectUI>()->show(options, std::nullopt, bind(&SoulExchange::gradeRet));
+    return Value(this);
+}
+
+void SoulExchange::gradeRet(const Value& option) {
+    const Grade* grade = option.isRecord() ? gradeOf(option.opt("name").str(), false) : nullptr;
+    if (!grade) return sendClose();
+    q = grade->quality;
+    expend = grade->price;
+    expendType = grade->itemId;
+    money = expend;
+    talkStr = fmt::format("{}需要金币：{} 是否确定要召唤？", grade->option, expend);
+    say(npc(), talkStr);
+    waitTap();
+}
+
+MaybeText SoulExchange::findSoul() const {
+    const auto role = RoleInfo::getInstance();
+    const Value kills = SaveLogic::getInstance()->getObject(kKillsKey);
+    if (!kills.isRecord()) return std::nullopt;
+    for (const auto& [id, count] : kills.entries()) {
+        const std::string soulId(id);
+        if (role->getMosterData(soulId).opt("quality").toInt() != q) continue;
+        if (role->getSoul(soulId).isPresent() && !role->getSoul(soulId).isNull()) continue;
+        return soulId;
+    }
+    return std::nullopt;
+}
+
+void SoulExchange::accept() {
+    hide(npc());
+    const MaybeText soul = findSoul();
+    if (!soul) return refuse(fmt::format("现在您将遇到过的{}的同伴已经都收集全了！", expendType));
+    const auto role = RoleInfo::getInstance();
+    if (!role->modifyGold(-expend)) return refuse("哎呀，没那么多钱可不成啊！");
+    role->addSoul(*soul);
+    role->sellItem(expendType, kItemsPerExchange, 0);
+    summonShow();
+}
+
+void SoulExchange::summonShow() {
+    const auto world = ZWorld::instance;
+    // Without a world there is no scene to play, and the talk goes on at once.
+    const auto mage = world ? world->getChildByGameSpriteName(kMage).as<ZGameSprite>() : nullptr;
+    if (!mage) return sendClose();
+    mage->isHoleMovie = false;
+    mage->gotoPlayLabel(std::string(kMageLabel));
+    // The first of the two events reads the point; both listeners go with it.
+    const Ref<ZGameSprite> caster = mage;
+    pointListener_ = Function([this, caster] { ballPoint(caster); });
+    mage->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, pointListener_);
+    mage->addEventListener(ZClip::EVENT_POSITION, pointListener_);
+}
+
+void SoulExchange::ballPoint(const Ref<ZGameSprite>& mage) {
+    mage->removeEventListener(ZClip::EVENT_GOTOPLAYLABEL, pointListener_);
+    mage->removeEventListener(ZClip::EVENT_POSITION, pointListener_);
+    pointListener_ = {};
+    throwBall(mage, mage->getCurrPositionByName(kBallPoint));
+}
+
+void SoulExchange::throwBall(const Ref<ZGameSprite>& mage, const Value& point) {
+    const auto world = ZWorld::instance;
+    if (!point.isRecord() || !world || !mage->parent()) return sendClose();
+    const Point at = mage->localTo(mage->parent(), {point["x"].toNumber(), point["y"].toNumber()});
+    const auto ball = make<ZGameSprite>("effect", std::string(kBallClip));
+    world->addProp(ball);
+    mage->parent()->addChild(ball);
+    ball->setX(at.x);
+    ball->setY(at.y);
+    ball->setBlendMode(BlendMode::ADD);
+    ball->play();
+    const auto hero = player();
+    const double x = hero ? hero->x() : at.x;
+    const double y = (hero ? hero->y() : at.y) - kBallRise * Util::powerScale;
+    const Ref<SoulExchange> self(this);
+    Tween::to(ball, kBallFlightSeconds, {{"alpha", 0}, {"x", x}, {"y", y}},
+              {.delay = kBallDelaySeconds, .onComplete = Function([ball, self] {
+                                               ball->dispose();
+                                               self->sendClose();
+                                           })});
+}
+
+void SoulExchange::dispose() {
+    Util::releaseInstance(instance, this);
+    NpcService::dispose();
 }
 
 }  // namespace quorin

@@ -1,16 +1,37 @@
 #pragma once
 
-#include "runtime/Event.h"
+#include "logic/service/NpcService.h"
 
 namespace quorin {
 
-/// The exchange of soul stones.
-class SoulExchange : public EventDispatcher {
+/// The dark mage's soul exchange: ten boss-soul items of one grade and a price in gold buy a partner of the
+/// matching quality, one whose souls the player has met in fights but of which no soul record is held yet.
+class SoulExchange : public NpcService {
 public:
     static Ref<SoulExchange> instance;
     static Ref<SoulExchange> getInstance();
 
+    /// Offers the grades that the bag can pay for; gives this object, which sends "close" once the talk may go
+    /// on.
     Value start();
+    void dispose() override;
+
+    /// The chosen grade: the partner's quality, the price in gold and the item that pays.
+    int q = 0;
+    int expend = 0;
+    std::string expendType;
+
+private:
+    std::string_view selectID() const override { return "吃饭"; }
+    void gradeRet(const Value& option);
+    void accept() override;
+    /// The first soul met in fights of quality `q` of which the player holds no record.
+    MaybeText findSoul() const;
+    void summonShow();
+    void ballPoint(const Ref<ZGameSprite>& mage);
+    void throwBall(const Ref<ZGameSprite>& mage, const Value& point);
+
+    Function pointListener_;
 };
 
 }  // namespace quorin
