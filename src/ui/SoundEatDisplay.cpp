@@ -19,6 +19,7 @@
 #include "platform/display/Quad.h"
 #include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
@@ -37,6 +38,18 @@
 namespace quorin {
 
 namespace {
+
+using C = SoundEatDisplay;
+
+const auto kClass = defineClass<C, Sprite>("ui.SoundEatDisplay")
+                        .field("score", &C::score)
+                        .field("isShowing", &C::isShowing)
+                        .field("initY", &C::initY)
+                        .field("speed", &C::speed)
+                        .field("ydIndex", &C::ydIndex)
+                        .field("isStartNewYD", &C::isStartNewYD)
+                        .field("contSP", &C::contSP)
+                        .method("eatStart", &C::eatStart);
 
 constexpr std::string_view kScreen = "UIEat";
 constexpr std::string_view kGuide = "竞技场驯服引导";
@@ -72,6 +85,7 @@ constexpr double kRatingRiseSeconds = 0.5;
 constexpr double kRatingStart = 0.1;
 constexpr double kHitScale = 5;
 constexpr double kHitSeconds = 0.2;
+constexpr double kScoreSlack = 1e-9;
 /// Up to half as much again as the maximum health.
 constexpr double kOverheal = 0.5;
 
@@ -389,14 +403,12 @@ void SoundEatDisplay::showRating(std::string_view rating, const Ref<Image>& note
         shown->play();
         const double rise = kRatingRise * Util::powerScale;
         Tween::to(shown, kRatingSeconds, {{"scale", 1}},
-                  {.transition = "easeOutBounce", .onComplete = Function([shown, rise] {
-                                                      Tween::to(shown, kRatingRiseSeconds,
-                                                                {{"y", shown->y() - rise}, {"alpha", 0}},
-                                                                {.transition = "easeOut",
-                                                                 .onComplete = Function([shown] {
-                                                                     Util::disposeDisplay(shown);
-                                                                 })});
-                                                  })});
+                  {.transition = "easeOutBounce",
+                   .onComplete = Function([shown, rise] {
+                       Tween::to(shown, kRatingRiseSeconds, {{"y", shown->y() - rise}, {"alpha", 0}},
+                                 {.transition = "easeOut",
+                                  .onComplete = Function([shown] { Util::disposeDisplay(shown); })});
+                   })});
     }
     // The note leaves the column and bursts where it was hit.
     const Point at = contSP->localTo(Ref<SoundEatDisplay>(this), {note->x(), note->y()});
@@ -418,7 +430,8 @@ void SoundEatDisplay::end() {
     const int missed = contSP->numChildren();
     Log::debug(fmt::format("错过了:{}", missed), Log::TIP);
     score -= missed * oneScore * kMissShare;
-    score = std::floor(std::max(0.0, score));
+    // The shares of a note add up to a hair under the whole: a perfect game is still worth 100.
+    score = std::floor(std::max(0.0, score) + kScoreSlack);
     Log::debug(fmt::format("分数:{}", score), Log::TIP);
     Util::saveSDK("eatScore", Value::record({{"score", fmt::format("s:{}%", score)},
                                              {"passNum", fmt::format("p:{}", missed)}}));
@@ -443,9 +456,8 @@ void SoundEatDisplay::end() {
     }
     if (ui_) {
         const Ref<ZUI> screen = ui_;
-        Tween::to(screen, kFadeSeconds, {{"alpha", 0}}, {.onComplete = Function([screen] {
-                                                             Util::disposeDisplay(screen);
-                                                         })});
+        Tween::to(screen, kFadeSeconds, {{"alpha", 0}},
+                  {.onComplete = Function([screen] { Util::disposeDisplay(screen); })});
     }
     for (const auto& image : {drink_, meat_}) {
         if (image) Util::disposeDisplay(image);
@@ -551,9 +563,9 @@ void SoundEatDisplay::dispose() {
     AnimationClock::remove(Ref<SoundEatDisplay>(this));
     if (channel) channel->stop();
     channel = nullptr;
-    for (const auto& shown : {ydQuad.as<DisplayObject>(), tipZM.as<DisplayObject>(), tipZM2.as<DisplayObject>(),
-                              q.as<DisplayObject>(), ui_.as<DisplayObject>(), drink_.as<DisplayObject>(),
-                              meat_.as<DisplayObject>()}) {
+    for (const auto& shown : {ydQuad.as<DisplayObject>(), tipZM.as<DisplayObject>(),
+                              tipZM2.as<DisplayObject>(), q.as<DisplayObject>(), ui_.as<DisplayObject>(),
+                              drink_.as<DisplayObject>(), meat_.as<DisplayObject>()}) {
         if (shown) Util::disposeDisplay(shown);
     }
     ydQuad = nullptr;

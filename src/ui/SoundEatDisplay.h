@@ -16,10 +16,10 @@ class ZClip;
 class ZGameSprite;
 class ZUI;
 
-/// The eating rhythm game of the inn meal: drink and meat notes fall in two columns to the beat music, and the
-/// player taps the left half of the screen to drink and the right half to eat as a note reaches the hit line.
-/// The score heals the player, up to half as much again as the maximum. Until its tutorial mission is taken,
-/// a tutorial of three steps pauses the game at the first notes and ends in an alert.
+/// The eating rhythm game of the inn meal: drink and meat notes fall in two columns to the beat music, and
+/// the player taps the left half of the screen to drink and the right half to eat as a note reaches the hit
+/// line. The score heals the player, up to half as much again as the maximum. Until its tutorial mission is
+/// taken, a tutorial of three steps pauses the game at the first notes and ends in an alert.
 class SoundEatDisplay : public Sprite, public Animatable {
 public:
     SoundEatDisplay();

@@ -9,6 +9,7 @@
 #include "logic/talk/ShowTalkLogic.h"
 #include "platform/display/Quad.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
@@ -20,6 +21,13 @@
 namespace quorin {
 
 namespace {
+
+const auto kClass = defineClass<CookLogic>("logic.CookLogic")
+                        .staticFunction("getInstance", CookLogic::getInstance)
+                        .staticProperty("instance", [] { return CookLogic::instance; })
+                        .field("money", &CookLogic::money)
+                        .field("isEatFin", &CookLogic::isEatFin)
+                        .field("sed", &CookLogic::sed);
 
 constexpr int kPrice = 100;
 constexpr double kFadeSeconds = 0.5;
@@ -56,7 +64,8 @@ Value CookLogic::start() {
         say(hero, "肚子好饱已经吃不下去了……");
     } else {
         money = kPrice;
-        talkStr = fmt::format("火鸡腿配大麦汁套餐需要<font color='#ff0000'>{}</font>个金币，要不要来一份？", money);
+        talkStr =
+            fmt::format("火鸡腿配大麦汁套餐需要<font color='#ff0000'>{}</font>个金币，要不要来一份？", money);
         say(npc(), talkStr);
     }
     waitTap();
@@ -115,7 +124,8 @@ void CookLogic::seatFin() {
 
     const auto assets = ZAssetManager::getInstance();
     assets->addLoad("UIEat", "ui");
-    if (MissionLogic::getInstance()->getMissionType(kGuideMission) == -2) assets->addLoad("竞技场驯服引导", "ui");
+    if (MissionLogic::getInstance()->getMissionType(kGuideMission) == -2)
+        assets->addLoad("竞技场驯服引导", "ui");
     assets->addLoad("吃饭节拍", "sound", bind(&CookLogic::soundRet));
     assets->loadStart();
 }
@@ -129,7 +139,10 @@ void CookLogic::soundRet(const Value&) {
 void CookLogic::maskOutFin() {
     if (m_) Util::disposeDisplay(std::exchange(m_, nullptr));
     t_ = nullptr;
-    if (isEatFin) ShowTalkLogic::getInstance()->talkFin();
+    if (!isEatFin) return;
+    // A meal ends the whole talk instead of letting it go on, so its "close" listener is never heard.
+    removeEventListeners(Util::EVENT_CLOSE);
+    ShowTalkLogic::getInstance()->talkFin();
 }
 
 void CookLogic::tableRet(const Value& table) {

@@ -3,6 +3,7 @@
 #include "game/role/RoleInfo.h"
 #include "logic/mission/MissionLogic.h"
 #include "logic/stage/CycleFightLogic.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Analytics.h"
@@ -11,6 +12,11 @@
 namespace quorin {
 
 namespace {
+
+const auto kClass = defineClass<HeimodaoshiTalk>("logic.HeimodaoshiTalk")
+                        .staticFunction("getInstance", HeimodaoshiTalk::getInstance)
+                        .staticProperty("instance", [] { return HeimodaoshiTalk::instance; })
+                        .field("money", &HeimodaoshiTalk::money);
 
 /// A tier of the refresh, by the refreshes already bought.
 struct Tier {

@@ -4,16 +4,16 @@
 
 namespace quorin {
 
-/// The dark mage's refresh of the roaming boss: for gold the world map's boss gives way to a tougher one with a
-/// better chance of its soul, three times at most until the count is reset, and never after a soul came out
+/// The dark mage's refresh of the roaming boss: for gold the world map's boss gives way to a tougher one with
+/// a better chance of its soul, three times at most until the count is reset, and never after a soul came out
 /// that day.
 class HeimodaoshiTalk : public NpcService {
 public:
     static Ref<HeimodaoshiTalk> instance;
     static Ref<HeimodaoshiTalk> getInstance();
 
-    /// Makes the offer, or says why there is none; gives this object, which sends "close" once the talk may go
-    /// on.
+    /// Makes the offer, or says why there is none; gives this object, which sends "close" once the talk may
+    /// go on.
     Value start();
 
 private:

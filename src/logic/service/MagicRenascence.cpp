@@ -158,13 +158,15 @@ constexpr std::pair<std::string_view, std::string_view> kDocs[] = {
      "buffer):Boolean 给一个近战队友加攻击"},
     {"magicZhaohuan",
      "(zg:ZGameSprite 施法者,mosterID:String 怪物ID,pstr:String=坐标点_1,showType:int=0):void 召唤怪物"},
-    {"magicBuffer", "(zg:ZGameSprite 施法者,target:ZGameSprite 目标,bufferStr:String buffer):void 执行buffer"},
+    {"magicBuffer",
+     "(zg:ZGameSprite 施法者,target:ZGameSprite 目标,bufferStr:String buffer):void 执行buffer"},
     {"magicAddDef",
      "(zg:ZGameSprite 施法者,buffer:String=配置:持续护盾,checkBuffer:String=持续护罩 已有的护盾,"
      "color:uint=0xFFFF99,pstr:String=坐标点_1,followZG:ZGameSprite=null 目标):void 给队友加护盾"},
     {"magicAddDefSelf", "(zg:ZGameSprite 施法者):void 给自己加护盾"},
     {"magicAddBufferByArea",
-     "(zg:ZGameSprite 施法者,areaID:String 区域ID,info:String 加血，可带%,type:int=1):void 给区域里的队友加血"},
+     "(zg:ZGameSprite 施法者,areaID:String 区域ID,info:String 加血，可带%,type:int=1):void "
+     "给区域里的队友加血"},
 };
 
 }  // namespace
@@ -189,8 +191,9 @@ void MagicRenascence::publish() {
               bind(&MagicRenascence::colourOfSky).withDefaults({{}, 255, 255, 255, kSkyKeepMs}));
     table.set("magicEffect",
               bind(&MagicRenascence::magicEffect).withDefaults({{}, {}, {}, nullptr, kSoulBlue, 1}));
-    table.set("magicAddHP", bind(&MagicRenascence::addHP).withDefaults(
-                                {{}, {}, {}, nullptr, {}, kHealGreen, 1, 1, Value(kNaN)}));
+    table.set(
+        "magicAddHP",
+        bind(&MagicRenascence::addHP).withDefaults({{}, {}, {}, nullptr, {}, kHealGreen, 1, 1, Value(kNaN)}));
     table.set("magicAddAtk", bind(&MagicRenascence::addAtk).withDefaults({{}, {}, Value(Text(kDefaultAtk))}));
     table.set("magicAddAllAtk",
               bind(&MagicRenascence::magicAddAllAtk).withDefaults({{}, {}, Value(Text(kDefaultAllAtk))}));
@@ -199,7 +202,8 @@ void MagicRenascence::publish() {
     table.set("magicBuffer", bind(&MagicRenascence::magicBuffer));
     table.set("magicAddDef", bind(&MagicRenascence::magicAddDef));
     table.set("magicAddDefSelf", bind(&MagicRenascence::magicAddDefSelf));
-    table.set("magicAddBufferByArea", bind(&MagicRenascence::magicAddBufferByArea).withDefaults({{}, {}, {}, 1}));
+    table.set("magicAddBufferByArea",
+              bind(&MagicRenascence::magicAddBufferByArea).withDefaults({{}, {}, {}, 1}));
     for (const auto& [key, rest] : kDocs) {
         const std::string name(key);
         Util::classdoc.set(Key(name), Util::parseClassDocStr(signature(key, rest)));
@@ -249,10 +253,12 @@ void MagicRenascence::colourOfSky(double al, double, double, double, double keep
     const Ref<StageLight> light = world->slight;
     if (!light) return;
     const auto alphaTo = [light](double from, double to, const Function& then) {
-        return Tween::number(from, to, kSkySeconds, [light](double a) {
-            light->setLightBgAlpha(a);
-            light->flushLight(0);
-        }, {.onComplete = then});
+        return Tween::number(from, to, kSkySeconds,
+                             [light](double a) {
+                                 light->setLightBgAlpha(a);
+                                 light->flushLight(0);
+                             },
+                             {.onComplete = then});
     };
     const double wait = numberOr(keep, kSkyKeepMs);
     alphaTo(light->lightBgAlpha(), al, Function([light, alphaTo, al, wait] {

@@ -6,6 +6,7 @@
 #include "logic/talk/TalkSelectUI.h"
 #include "movie/clip/ZClip.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/State.h"
@@ -13,6 +14,13 @@
 namespace quorin {
 
 namespace {
+
+const auto kClass = defineClass<SoulExchange>("logic.SoulExchange")
+                        .staticFunction("getInstance", SoulExchange::getInstance)
+                        .staticProperty("instance", [] { return SoulExchange::instance; })
+                        .field("q", &SoulExchange::q)
+                        .field("expend", &SoulExchange::expend)
+                        .field("expendType", &SoulExchange::expendType);
 
 /// A grade of boss souls: its option, the item that pays, the partner's quality and the price in gold.
 struct Grade {

@@ -11,8 +11,8 @@ public:
     static Ref<SoulExchange> instance;
     static Ref<SoulExchange> getInstance();
 
-    /// Offers the grades that the bag can pay for; gives this object, which sends "close" once the talk may go
-    /// on.
+    /// Offers the grades that the bag can pay for; gives this object, which sends "close" once the talk may
+    /// go on.
     Value start();
     void dispose() override;
 

@@ -1,0 +1,147 @@
+#include <gmock/gmock.h>
+
+#include "game/fighter/BasicPerson.h"
+#include "game/reward/ShowSpriteEffect.h"
+#include "logic/service/MagicRenascence.h"
+#include "logic/service/ServiceFixture.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+/// A caster whose frames carry the point "手" above its head, beside an ally of its side.
+class MagicRenascenceTest : public ServiceTest {
+public:
+    MagicRenascenceTest() {
+        MagicRenascence::getInstance();
+        addTopLayer();
+        ActorClip clip = ActorClip::standard();
+        for (int frame = 0; frame < 4; ++frame)
+            clip.at("frameInfo", "待机", frame,
+                    Value::record({{"position", Value::record({{"手", point()}})}}));
+        caster = addFighter(clip, 300);
+        ally = addFighter(ActorClip::standard().property("ff", "近"), 600);
+        RoleInfo::getInstance()->setUser(nullptr);
+        for (const auto& actor : {caster, ally}) {
+            actor->setGroup("1");
+            actor->maxHP = 1000;
+            actor->hp = 1000;
+        }
+        advanceFrames(2);
+    }
+    static Value point() { return Value::record({{"x", 0}, {"y", -180}}); }
+
+    static void cast(Key key, std::initializer_list<Value> arguments) {
+        const std::vector<Value> list(arguments);
+        Util::plugin(key).apply(Args(list.data(), list.size()));
+    }
+    static void arrive() {
+        ASSERT_TRUE(advanceUntil([] { return ShowSpriteEffect::instance->orbs().empty(); }, 10'000));
+    }
+
+    Ref<ZGameSprite> caster;
+    Ref<ZGameSprite> ally;
+};
+
+TEST_F(MagicRenascenceTest, HealingWithACapFillsTheGapInEqualShares) {
+    const struct {
+        double hp;
+        double healed;
+    } cases[] = {{400, 700}, {800, 810}};
+    for (const auto& one : cases) {
+        ally->hp = one.hp;
+        cast("magicAddHP", {Value(caster), 10, "手", nullptr, "5", 0x00FF66, 1, 1, 70});
+        EXPECT_EQ(ShowSpriteEffect::instance->orbs().size(), 10u);
+        arrive();
+        EXPECT_DOUBLE_EQ(ally->hp, one.healed) << one.hp;
+    }
+}
+
+TEST_F(MagicRenascenceTest, HealingPicksTheWeakestAllyUnlessTheCasterIsBelowHalf) {
+    ally->hp = 300;
+    caster->hp = 600;
+    cast("magicAddHP", {Value(caster), 2, "手", nullptr, "10%"});
+    arrive();
+    EXPECT_DOUBLE_EQ(ally->hp, 500);
+    EXPECT_DOUBLE_EQ(caster->hp, 600);
+
+    caster->hp = 400;
+    cast("magicAddHP", {Value(caster), 2, "手", nullptr, "10%"});
+    arrive();
+    EXPECT_DOUBLE_EQ(caster->hp, 600);
+    EXPECT_DOUBLE_EQ(ally->hp, 500);
+
+    // A heal that reaches a fallen ally does nothing.
+    ally->isDie = true;
+    cast("magicAddHP", {Value(caster), 2, "手", Value(ally), "100"});
+    advance(3000);
+    EXPECT_DOUBLE_EQ(ally->hp, 500);
+}
+
+TEST_F(MagicRenascenceTest, TheHerosTimedBuffLastsFromItsLastOrbAndIsAppliedOnce) {
+    RoleInfo::getInstance()->setUser(ally);
+    ASSERT_TRUE(Util::plugin("magicAddAtk")(caster, "手").truthy());
+    advance(500);
+    Util::plugin("magicAddAtk")(caster, "手");
+    Value first;
+    ASSERT_TRUE(advanceUntil([&] {
+        first = ally->getBufferCatchObj().opt("真破甲");
+        return first.isRecord();
+    }));
+    EXPECT_TRUE(ally->getBufferCatchObj().opt("无视霸体防御").isRecord());
+    arrive();
+    EXPECT_EQ(ally->getBufferCatchObj().opt("真破甲"), first) << "a running buff only lasts longer";
+
+    // The orbs are forgotten a little after their arrival.
+    advance(500);
+    EXPECT_TRUE(ally->getBufferCatchObj().opt("真破甲").isRecord());
+    advance(500);
+    EXPECT_FALSE(ally->getBufferCatchObj().opt("真破甲").isRecord());
+    EXPECT_TRUE(MagicRenascence::instance->addAtkCatch.empty());
+}
+
+TEST_F(MagicRenascenceTest, EachBuffOfAnotherAllyReadsItsOwnString) {
+    Util::plugin("magicAddAtk")(caster, "手", "破甲;time:1000");
+    arrive();
+    Util::plugin("magicAddAtk")(caster, "手", "吸血");
+    arrive();
+    EXPECT_TRUE(ally->getBufferCatchObj().opt("破甲").isRecord());
+    EXPECT_TRUE(ally->getBufferCatchObj().opt("吸血").isRecord());
+}
+
+TEST_F(MagicRenascenceTest, AnAttackBuffWithoutItsPointOrAnAllyIsRefused) {
+    EXPECT_FALSE(Util::plugin("magicAddAtk")(caster, "脚").truthy());
+    ally->setGroup("2");
+    EXPECT_FALSE(Util::plugin("magicAddAtk")(caster, "手").truthy());
+    EXPECT_FALSE(Util::plugin("magicAddAllAtk")(caster, "手").truthy());
+}
+
+TEST_F(MagicRenascenceTest, SummoningAMonsterThatIsNotInTheTableLogsAndSummonsNothing) {
+    const size_t before = world->persons.size();
+    cast("magicZhaohuan", {Value(caster), "没有这个怪", "手"});
+    EXPECT_TRUE(takeError("没有找到怪物ID为:没有这个怪的怪物"));
+    advance(1000);
+    EXPECT_EQ(world->persons.size(), before);
+}
+
+TEST_F(MagicRenascenceTest, ASummonedMonsterTakesTheCastersSettingsInACopyOfItsRow) {
+    caster->setFightData(Value::record({{"fightInit", "狂暴"}, {"initArgas", "2"}}));
+    const size_t before = world->persons.size();
+    cast("magicZhaohuan", {Value(caster), "b_wolf", "手"});
+    ASSERT_TRUE(advanceUntil([&] { return world->persons.size() > before; }, 10'000));
+    const Ref<ZGameSprite> wolf = world->persons.back();
+    EXPECT_EQ(wolf->group(), "1");
+    EXPECT_EQ(wolf->prop_user, caster);
+    EXPECT_EQ(wolf->alpha(), 0);
+    EXPECT_EQ(wolf->fightData().opt("fightInit"), Value("狂暴"));
+    advance(400);
+    EXPECT_EQ(wolf->alpha(), 1);
+    EXPECT_FALSE(wolf->isNoUnderAttack());
+
+    const Value table = ZAssetManager::getInstance()->readJson(Util::tablePath("guaiwuNPCbiao.jobj"));
+    EXPECT_TRUE(table["怪物表"]["b_wolf"][0].opt("fightInit").isAbsent());
+}
+
+}  // namespace
+}  // namespace quorin::test
