@@ -70,11 +70,13 @@ double number(const Value& row, Key key) {
     return std::isnan(n) ? 0 : n;
 }
 
-/// The pending experience of one slot.
+/// The pending experience of one slot, or of all with a null position, summed from the last entry to the
+/// first as the cost has always been.
 double pendingFor(const Value& pending, const Value& position) {
     double sum = 0;
-    for (const Value& entry : pending.items()) {
-        if (entry["pid"].equals(position)) sum += CastLogic::getSoExp(entry);
+    for (int i = pending.size() - 1; i >= 0; --i) {
+        const Value entry = pending[i];
+        if (position.isNull() || entry["pid"].equals(position)) sum += CastLogic::getSoExp(entry);
     }
     return sum;
 }
@@ -274,8 +276,7 @@ void CastLogic::select(const Ref<ZClip>& slot) {
     const Value record = slot->obj;
     const Value row = pieceRow(record);
     const double cap = number(row, "num");
-    double total = 0;
-    for (const Value& entry : seleteArr.items()) total += getSoExp(entry);
+    double total = pendingFor(seleteArr, nullptr);
     // Every slot's overflow comes from the pending list as it is now, so that material taken back by undo
     // no longer lowers the cost of the rest.
     double exp = 0;
