@@ -7,6 +7,7 @@
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Pause.h"
 #include "ui/SoundEatDisplay.h"
+#include "ui/ZAlert.h"
 
 namespace quorin::test {
 namespace {
@@ -160,6 +161,31 @@ TEST_F(MealTest, TheTutorialStopsANoteThatJumpsOverItsWindowOnATallScreen) {
     const double y = sed->contSP->children()[0]->y() + sed->contSP->y();
     EXPECT_GE(y, sed->initY);
     EXPECT_LT(y - sed->initY, sed->speed);
+}
+
+TEST_F(MealTest, TheTutorialGuidesThreeBitesAndRunsAgainFromItsFirstStepOnCancel) {
+    const auto sed = game(rows({{1000, "drink"}, {2000, "drink"}, {3000, "meat"}}), false);
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(advanceUntil([&] { return sed->tipZM != nullptr; }, 10'000)) << step;
+        ASSERT_TRUE(sed->clickD);
+        // A tap beside the pointed button is refused and changes nothing.
+        Input::tap({Util::stageW * 0.5, Util::stageH * 0.2});
+        advance(100);
+        EXPECT_EQ(sed->ydIndex, step);
+        Input::tap(sed->clickD->getBounds(nullptr).center());
+        advance(50);
+        EXPECT_EQ(sed->ydIndex, step + 1);
+    }
+    EXPECT_EQ(sed->score, 100);
+    ASSERT_TRUE(advanceUntil([] { return ZAlert::instance != nullptr && Util::realIsPauseing(); }, 5000));
+    advance(1000);
+    ZAlert::instance->clickCancel();
+    advance(100);
+    EXPECT_EQ(sed->ydIndex, 0);
+    EXPECT_TRUE(sed->isStartNewYD);
+    EXPECT_EQ(sed->score, 0);
+    EXPECT_EQ(sed->contSP->numChildren(), 3);
+    EXPECT_EQ(MissionLogic::getInstance()->getMissionType("吃饭新手引导"), -2);
 }
 
 }  // namespace
