@@ -98,14 +98,14 @@ void cheerBurst(int times) {
 }  // namespace arena
 
 std::string ColosseumHall::roundWord(int round) {
-    static constexpr std::string_view kWords[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-    return round >= 1 && round <= 10 ? std::string(kWords[round - 1]) : std::string();
+    static constexpr std::string_view cObj[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    return round >= 1 && round <= 10 ? std::string(cObj[round - 1]) : std::string();
 }
 
 std::string ColosseumHall::roundWordEnglish(int round) {
-    static constexpr std::string_view kWords[] = {"first", "second",  "third",  "fourth", "fifth",
-                                                  "sixth", "seventh", "eighth", "ninth",  "tenth"};
-    return round >= 1 && round <= 10 ? std::string(kWords[round - 1]) : std::string();
+    static constexpr std::string_view eObj[] = {"first", "second",  "third",  "fourth", "fifth",
+                                                "sixth", "seventh", "eighth", "ninth",  "tenth"};
+    return round >= 1 && round <= 10 ? std::string(eObj[round - 1]) : std::string();
 }
 
 void ColosseumHall::talkNext() {
