@@ -172,8 +172,8 @@ void FixLogic::sparkle() {
                 spark->setScale(0.2 + 0.3 * Util::getRandom());
                 spark->setBlendMode(BlendMode::ADD);
                 spark->setRotation(randomAngle());
-                spark->setPosition(box["width"].toNumber() * Util::getRandom(),
-                                   box["y"].toNumber() + box["height"].toNumber() * Util::getRandom());
+                spark->setPosition(box["w"].toNumber() * Util::getRandom(),
+                                   box["y"].toNumber() + box["h"].toNumber() * Util::getRandom());
                 spark->addEventListener(ZClip::EVENT_FRAME_COMPLETE, Function([](const Event& end) {
                                             Util::disposeDisplay(end.target.as<DisplayObject>());
                                         }));

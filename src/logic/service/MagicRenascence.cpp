@@ -106,8 +106,8 @@ std::optional<Point> effectPoint(const Ref<ZGameSprite>& zg, const std::string& 
     }
     if (!local && isArea) {
         if (const Value a = zg->getCurrAreaById(Value(pstr)); a.isRecord()) {
-            local = Point{a["x"].toNumber() + toInt(a["width"].toNumber() / 2),
-                          a["y"].toNumber() + toInt(a["height"].toNumber() / 2)};
+            local = Point{a["x"].toNumber() + toInt(a["w"].toNumber() / 2),
+                          a["y"].toNumber() + toInt(a["h"].toNumber() / 2)};
         }
     }
     const auto top = zg->getTopParent();
@@ -339,7 +339,7 @@ void MagicRenascence::magicAddBufferByArea(const Ref<ZGameSprite>& zg, const Val
     if (!area.isRecord()) return;
     const double y = area["y"].toNumber();
     double left = zg->localTo(zg->parent(), {area["x"].toNumber(), y}).x;
-    double right = zg->localTo(zg->parent(), {area["x"].toNumber() + area["width"].toNumber(), y}).x;
+    double right = zg->localTo(zg->parent(), {area["x"].toNumber() + area["w"].toNumber(), y}).x;
     // A caster facing left mirrors its area.
     if (left > right) std::swap(left, right);
     for (const auto& person : personsLastFirst()) {

@@ -24,7 +24,7 @@ public:
         role->setItem(json::parse(R"([{"itemId": "虎之魂", "num": 12}, {"itemId": "鬼之魂", "num": 10},
                                       {"itemId": "龙之魂", "num": 9}])"));
     }
-    void start() { listen(SoulExchange::getInstance()->start()); }
+    void start() { countCloses(SoulExchange::getInstance()->start()); }
     double rowY(std::string_view name) {
         const auto row = findText(root, name);
         return row ? row->getBounds(nullptr).y : kNaN;
@@ -114,7 +114,7 @@ public:
         RoleInfo::getInstance()->setTagObj(Value::record());
         MissionLogic::getInstance()->addMission("周期boss:1");
     }
-    void start() { listen(HeimodaoshiTalk::getInstance()->start()); }
+    void start() { countCloses(HeimodaoshiTalk::getInstance()->start()); }
     static void bought(int n) {
         if (n > 0) MissionLogic::getInstance()->addMission(fmt::format("周期boss刷新:{}", n));
     }

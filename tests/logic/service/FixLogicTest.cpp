@@ -3,6 +3,7 @@
 #include "logic/service/FixLogic.h"
 #include "logic/service/ServiceFixture.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
+#include "movie/clip/ZClip.h"
 
 namespace quorin::test {
 namespace {
@@ -19,7 +20,7 @@ public:
     }
 
     /// Starts the service with a talk listening for "close".
-    void start() { listen(FixLogic::getInstance()->start()); }
+    void start() { countCloses(FixLogic::getInstance()->start()); }
     static int brokenInRecord() {
         return ShowCurrScriptLogic::instance->getFightObj("batiDisableNum").intOr(-1);
     }
@@ -36,6 +37,21 @@ TEST_F(FixLogicTest, PayingForThreeBreaksEmptiesThePurseAndRefillsTheArmourAfter
     ASSERT_TRUE(advanceUntil([] { return brokenInRecord() == 0; }, 10000));
     EXPECT_EQ(hero->batiDisableNum(), 0);
     EXPECT_EQ(hero->batiNum, hero->batiCeiling());
+    // The sparkles twinkle on the hero's body box.
+    const Value body = hero->getUAreaObj();
+    int sparkles = 0;
+    for (int step = 0; step < 25; ++step) {
+        advance(100);
+        for (const auto& child : hero->children()) {
+            if (!child.as<ZClip>() || child->blendMode() != BlendMode::ADD) continue;
+            ++sparkles;
+            EXPECT_GE(child->x(), 0);
+            EXPECT_LE(child->x(), body["w"].toNumber());
+            EXPECT_GE(child->y(), body["y"].toNumber());
+            EXPECT_LE(child->y(), body["y"].toNumber() + body["h"].toNumber());
+        }
+    }
+    EXPECT_GT(sparkles, 0);
     EXPECT_EQ(closes, 0);
     tapAnywhere();
     EXPECT_EQ(closes, 1);

@@ -19,7 +19,7 @@ public:
             actor->hp = 1000;
         }
     }
-    void start() { listen(RecoverHP::getInstance()->start()); }
+    void start() { countCloses(RecoverHP::getInstance()->start()); }
 };
 
 TEST_F(HealerTest, AHeroBelowSixtyPerCentIsHealedFreeToSeventy) {

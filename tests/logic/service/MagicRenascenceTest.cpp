@@ -4,7 +4,9 @@
 #include "game/reward/ShowSpriteEffect.h"
 #include "logic/service/MagicRenascence.h"
 #include "logic/service/ServiceFixture.h"
+#include "movie/clip/ZClip.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Libraries.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -16,11 +18,14 @@ public:
     MagicRenascenceTest() {
         MagicRenascence::getInstance();
         addTopLayer();
-        ActorClip clip = ActorClip::standard();
-        for (int frame = 0; frame < 4; ++frame)
+        ActorClip clip = ActorClip().label("待机", 4);
+        for (int frame = 0; frame < 4; ++frame) {
             clip.at("frameInfo", "待机", frame,
                     Value::record({{"position", Value::record({{"手", point()}})}}));
-        caster = addFighter(clip, 300);
+            clip.boxes("待机", frame, {borderBox(), box(0, 0, 400, 200, {{"id", "圈"}})});
+        }
+        caster = Util::newPerson(actorLibrary(clip, "caster"));
+        place(caster, 300);
         ally = addFighter(ActorClip::standard().property("ff", "近"), 600);
         RoleInfo::getInstance()->setUser(nullptr);
         for (const auto& actor : {caster, ally}) {
@@ -77,6 +82,35 @@ TEST_F(MagicRenascenceTest, HealingPicksTheWeakestAllyUnlessTheCasterIsBelowHalf
     cast("magicAddHP", {Value(caster), 2, "手", Value(ally), "100"});
     advance(3000);
     EXPECT_DOUBLE_EQ(ally->hp, 500);
+}
+
+TEST_F(MagicRenascenceTest, AnAreaHealsAtOnceTheAlliesWithinItsSpan) {
+    const auto far = addFighter(ActorClip::standard(), 900);
+    for (const auto& actor : {ally, far}) {
+        actor->setGroup("1");
+        actor->maxHP = 1000;
+        actor->hp = 200;
+    }
+    cast("magicAddBufferByArea", {Value(caster), "圈", "100"});
+    EXPECT_DOUBLE_EQ(ally->hp, 300);
+    EXPECT_DOUBLE_EQ(far->hp, 200);
+}
+
+TEST_F(MagicRenascenceTest, EachCorpseShowsTheCircleAtItsFirstOrbAndRisesAtItsSeventh) {
+    std::vector<Ref<ZGameSprite>> corpses;
+    for (const double x : {500, 650, 800}) {
+        const auto corpse =
+            Util::newPerson(actorLibrary(ActorClip::standard().label("尸体", 4).label("复活", 4), "corpse"));
+        place(corpse, x);
+        corpse->gotoPlayLabel("尸体");
+        corpses.push_back(corpse);
+    }
+    advanceFrames(1);
+    for (const auto& corpse : corpses) listen(corpse, {ZClip::EVENT_GOTOPLAYLABEL});
+    cast("magicRenascence", {Value(caster), 1, "圈"});
+    EXPECT_EQ(ShowSpriteEffect::instance->orbs().size(), 21u);
+    arrive();
+    EXPECT_EQ(std::ranges::count(heard, "gotoPlayLabel:复活"), 3);
 }
 
 TEST_F(MagicRenascenceTest, TheHerosTimedBuffLastsFromItsLastOrbAndIsAppliedOnce) {

@@ -78,14 +78,14 @@ TEST_F(MealTest, ThePeaksOfTheBeatTableAreItsNotes) {
 
 TEST_F(MealTest, AFullHeroIsOfferedNothingAndOnePointBelowIsOfferedTheMeal) {
     hero->hp = 1000;
-    listen(CookLogic::getInstance()->start());
+    countCloses(CookLogic::getInstance()->start());
     EXPECT_EQ(said(hero), "肚子好饱已经吃不下去了……");
     tapAnywhere();
     EXPECT_FALSE(TalkSelectLogic::isShow());
     EXPECT_EQ(closes, 1);
 
     hero->hp = 999;
-    listen(CookLogic::getInstance()->start());
+    countCloses(CookLogic::getInstance()->start());
     EXPECT_THAT(said(npc), HasSubstr("<font color='#ff0000'>100</font>"));
     tapAnywhere();
     choose("算了");
@@ -94,7 +94,7 @@ TEST_F(MealTest, AFullHeroIsOfferedNothingAndOnePointBelowIsOfferedTheMeal) {
 }
 
 TEST_F(MealTest, TheLastHundredGoldPaysForTheMeal) {
-    listen(CookLogic::getInstance()->start());
+    countCloses(CookLogic::getInstance()->start());
     tapAnywhere();
     choose("好的");
     EXPECT_EQ(RoleInfo::getInstance()->gold(), 0);

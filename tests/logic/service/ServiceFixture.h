@@ -41,7 +41,7 @@ public:
     }
 
     /// Starts the service with a talk that counts its "close".
-    void listen(const Value& service) {
+    void countCloses(const Value& service) {
         const auto dispatcher = service.as<EventDispatcher>();
         ASSERT_TRUE(dispatcher);
         dispatcher->addEventListener(Util::EVENT_CLOSE, Function([this] { ++closes; }));
