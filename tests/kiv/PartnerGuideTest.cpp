@@ -54,6 +54,8 @@ public:
 };
 
 TEST_F(PartnerGuideTest, TheEquipGuideTakesThePartnerIntoTheFightsThroughTheBagAndTheContractBook) {
+    // Won in a contract fight, so that its page offers the call.
+    role->getSoul("b_2")["info"].set("status", 1);
     const auto guide = started<EquipZHSYD>();
     EXPECT_EQ(guide->partner, "b_2");
     tapTarget(guide, "背包_btn_弹动");
@@ -63,6 +65,8 @@ TEST_F(PartnerGuideTest, TheEquipGuideTakesThePartnerIntoTheFightsThroughTheBagA
     ASSERT_TRUE(Handbook::instance);
     tapTarget(guide, "");  // the partner's icon
     EXPECT_TRUE(guide->isShowFin);
+    ASSERT_TRUE(advanceUntil([&] { return guide->index == 3 && guide->clickD; }, 5000));
+    EXPECT_TRUE(guide->clickD->visible());
     tapTarget(guide, "装备_btn_弹动");
     EXPECT_EQ(role->getEquipItem().opt("5").opt("soulId"), "b_2");
     tapTarget(guide, "close_btn_弹动");

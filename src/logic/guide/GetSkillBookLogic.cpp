@@ -123,7 +123,9 @@ void GetSkillBookLogic::sendClose() {
 }
 
 void GetSkillBookLogic::giveUpSoon() {
-    // On the next turn, so that the caller that got the grant a moment ago hears its "close".
+    // On the next turn, so that the caller that got the grant a moment ago hears its "close". Nothing is
+    // awaited any more.
+    waitedMs_ = GuideOverlay::kLongestWaitMs;
     Timer::clear(patienceTimer_);
     patienceTimer_ = Timer::setTimeout(bind(&GetSkillBookLogic::outOfPatience), 0);
 }
@@ -131,6 +133,13 @@ void GetSkillBookLogic::giveUpSoon() {
 void GetSkillBookLogic::outOfPatience() {
     patienceTimer_ = 0;
     if (isDispose) return;
+    waitedMs_ += GuideOverlay::kPatienceMs;
+    // A HUD whose library is still loading is late, not missing.
+    if (!ico && GuideOverlay::isLoadingAssets() && waitedMs_ < GuideOverlay::kLongestWaitMs) {
+        patienceTimer_ =
+            Timer::setTimeout(bind(&GetSkillBookLogic::outOfPatience), GuideOverlay::kPatienceMs);
+        return;
+    }
     // The book is what the caller asked for; without the HUD there is only no show, and no guide to it.
     Log::debug("GetSkillBookLogic: no map HUD with a skill-book button came; the grant ends");
     grantItem();

@@ -53,6 +53,7 @@ private:
     bool isLifted_ = false;
     bool closeSent_ = false;
     int patienceTimer_ = 0;
+    double waitedMs_ = 0;
 };
 
 }  // namespace quorin

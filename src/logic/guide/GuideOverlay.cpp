@@ -14,6 +14,7 @@
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
+#include "tooles/assets/LoadEntry.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
@@ -163,6 +164,7 @@ void GuideOverlay::waitFor(std::string_view what) {
     if (isDispose) return;
     Timer::clear(patienceTimer_);
     awaited_ = std::string(what);
+    waitedMs_ = 0;
     patienceTimer_ = Timer::setTimeout(bind(&GuideOverlay::outOfPatience), kPatienceMs);
 }
 
@@ -172,7 +174,23 @@ void GuideOverlay::stopWaiting() {
 
 void GuideOverlay::outOfPatience() {
     patienceTimer_ = 0;
-    if (!isDispose) giveUp(awaited_ + " never came");
+    if (isDispose) return;
+    waitedMs_ += kPatienceMs;
+    // A screen whose library is still loading on a slow device is late, not missing.
+    if (isLoadingAssets() && waitedMs_ < kLongestWaitMs) {
+        patienceTimer_ = Timer::setTimeout(bind(&GuideOverlay::outOfPatience), kPatienceMs);
+        return;
+    }
+    giveUp(awaited_ + " never came");
+}
+
+bool GuideOverlay::isLoadingAssets() {
+    const Ref<ZAssetManager> assets = ZAssetManager::instance;
+    if (!assets) return false;
+    for (const Ref<LoadEntry>& entry : assets->loadv()) {
+        if (entry && entry->isLoading) return true;
+    }
+    return false;
 }
 
 void GuideOverlay::holdFight(bool isHold) {

@@ -46,7 +46,11 @@ public:
     static Point stagePointOf(const Ref<DisplayObject>& d, Point inParent);
 
     /// How long a guide waits, on the wall clock, for a screen or a control that it needs before it gives up.
+    /// Time in which the asset manager is still loading does not count, up to the longest wait.
     static constexpr double kPatienceMs = 8000;
+    static constexpr double kLongestWaitMs = 60000;
+    /// Whether the asset manager has a file still on its way.
+    static bool isLoadingAssets();
 
 protected:
     /// Where the guard, bubbles and markers go: the display root, or the stage itself above it.
@@ -117,6 +121,7 @@ private:
     bool closeSent_ = false;
     Ref<EventDispatcher> screen_;
     int patienceTimer_ = 0;
+    double waitedMs_ = 0;
     std::string awaited_;
 };
 

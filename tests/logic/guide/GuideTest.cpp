@@ -10,6 +10,7 @@
 #include "support/engine/Assets.h"
 #include "support/engine/Clips.h"
 #include "support/engine/EngineTest.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
 #include "tooles/util/State.h"
@@ -139,6 +140,23 @@ TEST_F(GuideTest, TheItemWheelGuideWithoutAWheelGivesTheFightBack) {
     EXPECT_FALSE(fight->_hold);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(guide->maskQ, nullptr);
+}
+
+TEST_F(GuideTest, ALoadStillOnItsWayPutsOffTheGivingUpButNotForEver) {
+    const auto fight = ParseMosterLogic::getInstance();
+    const auto guide = make<ZHYD>();
+    listen(guide);
+    advance(100);
+    // A request that is not started yet stays on its way, as a slow device's layout does.
+    ZAssetManager::getInstance()->addLoad("慢界面", "ui");
+    ASSERT_TRUE(GuideOverlay::isLoadingAssets());
+    advance(3 * GuideOverlay::kPatienceMs);
+    EXPECT_FALSE(guide->isDispose) << "late is not missing";
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(advanceUntil([&] { return guide->isDispose; }, GuideOverlay::kLongestWaitMs));
+    advance(20);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(fight->_hold);
 }
 
 }  // namespace
