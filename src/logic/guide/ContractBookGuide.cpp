@@ -71,6 +71,9 @@ void ContractBookGuide::point(std::string_view symbol, std::string_view text, bo
         return giveUp(std::string("ContractBookGuide: nothing to point at for \"") + std::string(text) +
                       "\"");
     showBubble(symbol, Value(text), isCentre ? centreOf(clickD) : topLeftOf(clickD));
+    // A screen tells that it is ready before it lies on the display root, so the guard is raised once more
+    // whenever a step shows.
+    raiseGuard();
 }
 
 void ContractBookGuide::hit() {
