@@ -1,6 +1,7 @@
 # Language level, warnings and code generation, the same for every target.
 
 option(QUORIN_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+option(QUORIN_FUZZ "Also build the fuzzers of tests/fuzz (needs QUORIN_SANITIZE)" OFF)
 option(QUORIN_DEBUG_INFO "Describe variables and types to the debugger (slower to build)" OFF)
 
 # One plain list, because the precompiled prelude must be built with exactly the flags of its users.

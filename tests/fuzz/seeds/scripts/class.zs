@@ -1,0 +1,1 @@
+class A extends B { var a:int = 1; function f(x, y = 2) { for (var i = 0; i < 3; i++) { if (x in this) break; } switch (y) { case 1: return [#ff0000, 0x1F, "s\n"]; default: return {a: 1}; } } }
