@@ -5,8 +5,8 @@
 using namespace quorin;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = (Script::init(Value::record({{"name", "stage"}})), true);
-    (void)ready;
+    // Each input starts from no classes and no cached trees, so that none depends on those before it.
+    Script::reset(Value::record({{"name", "stage"}}));
     fuzz::run([&] { Script::LoadFromString(fuzz::bytesOf(data, size)); });
     return 0;
 }
