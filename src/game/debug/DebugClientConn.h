@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "runtime/Object.h"
+#include "tooles/debug/DebugFrames.h"
 
 namespace quorin {
 
-class FrameReader;
 class TcpSocket;
 
 /// The device's end of a TCP debug link: it connects to a debug server, a desktop tool or another game, and
@@ -43,14 +43,11 @@ public:
     MaybeText serverIP;
 
 private:
-    void connectHandle();
-    void dataHandle(const Value& bytes);
-    void errorHandle(const Value& reason);
-    void closeHandle();
-    void frameHandle(const Value& record);
+    void dataHandle(std::string_view bytes);
+    void frameHandle(std::string_view payload);
 
     Ref<TcpSocket> socket_;
-    Ref<FrameReader> reader_;
+    FrameReader reader_{debuglink::maxFrame()};
 };
 
 }  // namespace quorin

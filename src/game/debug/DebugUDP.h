@@ -87,6 +87,8 @@ private:
     void saveFile(const Value& message);
     Value peerRecord(const std::string& name);
 
+    bool isAppending_ = false;
+
     static Ref<DebugUDP> instance;
 };
 

@@ -1,16 +1,40 @@
 #pragma once
 
+#include <deque>
+#include <string>
+#include <utility>
+
 #include "runtime/Object.h"
 
 namespace quorin {
 
-/// The developer link over UDP.
+class UdpSocket;
+
+/// The developer link over UDP, between devices that already share a TCP debug link. Each record goes three
+/// times, and the receiver drops the repeats.
 class UDPConn : public Object {
 public:
     static Ref<UDPConn> instance;
     static Ref<UDPConn> getInstance();
 
+    /// How many sequence numbers are remembered before the older half is forgotten.
+    static constexpr size_t kRemembered = 100;
+
     void construct();
+    ~UDPConn() override;
+
+    /// Sends the bytes of a record to the address; the caller's bytes stay as they are.
+    void send(const Ref<Bytes>& bytes, const std::string& address);
+    /// Takes one datagram from a source address.
+    void receive(std::string_view datagram, const std::string& source);
+
+    std::string ip;
+    int udpID = 0;
+
+private:
+    Ref<UdpSocket> socket_;
+    /// (source address, sequence number) of the datagrams taken, oldest first.
+    std::deque<std::pair<std::string, int>> received_;
 };
 
 }  // namespace quorin

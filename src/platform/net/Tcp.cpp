@@ -1,9 +1,16 @@
 #include "platform/net/Tcp.h"
 
+#include <netdb.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <asio/connect.hpp>
+#include <asio/generic/stream_protocol.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/local/stream_protocol.hpp>
 #include <asio/steady_timer.hpp>
+#include <filesystem>
+#include <vector>
 
 #include "platform/net/SocketLoop.h"
 #include "platform/time/EventLoop.h"
@@ -12,6 +19,39 @@ namespace quorin {
 namespace {
 
 using asio::ip::tcp;
+using Stream = asio::generic::stream_protocol;
+
+/// The numeric address of a network peer; empty for a peer on this machine.
+std::string addressOf(const Stream::endpoint& peer) {
+    if (peer.protocol().family() != AF_INET && peer.protocol().family() != AF_INET6) return {};
+    char host[NI_MAXHOST] = {};
+    getnameinfo(peer.data(), static_cast<socklen_t>(peer.size()), host, sizeof host, nullptr, 0,
+                NI_NUMERICHOST);
+    return host;
+}
+
+int portOf(const Stream::endpoint& peer) {
+    if (peer.protocol().family() == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in*>(peer.data())->sin_port);
+    }
+    if (peer.protocol().family() == AF_INET6) {
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(peer.data())->sin6_port);
+    }
+    return 0;
+}
+
+/// A folder for same-machine sockets that only this user can enter. Throws for one that others could.
+void checkPrivateFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        fail("{} is no folder", folder.string());
+    if (status.st_uid != getuid()) fail("{} belongs to another user", folder.string());
+    if ((status.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) {
+        fail("{} cannot be closed to other users", folder.string());
+    }
+}
 
 constexpr size_t kReadSize = 64 * 1024;
 /// A peer that falls this far behind has stopped reading.
@@ -23,7 +63,7 @@ constexpr std::chrono::milliseconds kAcceptRetryDelay(100);
 
 /// One connection. Its handlers outlive a close or a new `connect`, and then find no owner.
 struct TcpSocket::Link : std::enable_shared_from_this<Link> {
-    Link(TcpSocket* owner, tcp::socket socket) : owner(owner), socket(std::move(socket)) {}
+    Link(TcpSocket* owner, Stream::socket socket) : owner(owner), socket(std::move(socket)) {}
 
     /// A completion handler that runs `step` unless the link has been closed, or fails.
     template <class Step>
@@ -37,21 +77,27 @@ struct TcpSocket::Link : std::enable_shared_from_this<Link> {
 
     void connect(const std::string& host, uint16_t port) {
         pending = PendingIo::begin();
-        resolver.async_resolve(host, std::to_string(port), then([this](const auto& endpoints) {
-                                   asio::async_connect(socket, endpoints, then([this](const auto& peer) {
-                                                           begin(peer);
-                                                           SocketLoop::raise(*owner, CONNECT);
-                                                       }));
+        resolver.async_resolve(host, std::to_string(port), then([this](const auto& results) {
+                                   std::vector<Stream::endpoint> endpoints;
+                                   for (const auto& entry : results) endpoints.emplace_back(entry.endpoint());
+                                   connectTo(endpoints);
                                }));
     }
 
-    void begin(const tcp::endpoint& peer) {
+    void connectTo(const std::vector<Stream::endpoint>& endpoints) {
+        asio::async_connect(socket, endpoints, then([this](const Stream::endpoint& peer) {
+                                begin(peer);
+                                SocketLoop::raise(*owner, CONNECT);
+                            }));
+    }
+
+    void begin(const Stream::endpoint& peer) {
         pending.end();
         isConnected = true;
-        owner->remoteAddress_ = peer.address().to_string();
-        owner->remotePort_ = peer.port();
+        owner->remoteAddress_ = addressOf(peer);
+        owner->remotePort_ = portOf(peer);
         std::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
+        if (!owner->remoteAddress_.empty()) socket.set_option(tcp::no_delay(true), ignored);
         readNext();
     }
 
@@ -84,7 +130,7 @@ struct TcpSocket::Link : std::enable_shared_from_this<Link> {
     }
 
     Ref<TcpSocket> owner;
-    tcp::socket socket;
+    Stream::socket socket;
     tcp::resolver resolver{SocketLoop::context()};
     bool isConnected = false;
     /// Held while connecting and while bytes wait to leave. Nobody knows when a peer will speak.
@@ -99,8 +145,15 @@ struct TcpSocket::Link : std::enable_shared_from_this<Link> {
 void TcpSocket::connect(const std::string& host, int port) {
     const uint16_t checkedPort = SocketLoop::checkPort(port);
     close();
-    link_ = std::make_shared<Link>(this, tcp::socket(SocketLoop::context()));
+    link_ = std::make_shared<Link>(this, Stream::socket(SocketLoop::context()));
     link_->connect(host, checkedPort);
+}
+
+void TcpSocket::connectLocal(const std::string& path) {
+    close();
+    link_ = std::make_shared<Link>(this, Stream::socket(SocketLoop::context()));
+    link_->pending = PendingIo::begin();
+    link_->connectTo({Stream::endpoint(asio::local::stream_protocol::endpoint(path))});
 }
 
 void TcpSocket::send(std::string_view bytes) {
@@ -130,15 +183,21 @@ bool TcpSocket::connected() const {
 }
 
 struct TcpServer::Listener {
-    explicit Listener(const tcp::endpoint& local) : acceptor(SocketLoop::context(), local) {}
+    explicit Listener(const Stream::endpoint& local) : acceptor(SocketLoop::context(), local) {}
+    ~Listener() {
+        if (!path.empty()) unlink(path.c_str());
+    }
 
-    tcp::acceptor acceptor;
-    tcp::endpoint peer;
+    asio::basic_socket_acceptor<Stream> acceptor;
+    Stream::endpoint peer;
+    /// The socket file of a same-machine server, removed with it.
+    std::string path;
     asio::steady_timer retry{SocketLoop::context()};
 };
 
 void TcpServer::listen(int port, const std::string& address) {
-    const tcp::endpoint local(SocketLoop::parseAddress(address), SocketLoop::checkPort(port));
+    const Stream::endpoint local(
+        tcp::endpoint(SocketLoop::parseAddress(address), SocketLoop::checkPort(port)));
     close();
     try {
         listener_ = std::make_shared<Listener>(local);
@@ -148,9 +207,25 @@ void TcpServer::listen(int port, const std::string& address) {
     acceptNext();
 }
 
+void TcpServer::listenLocal(const std::string& path) {
+    close();
+    checkPrivateFolder(std::filesystem::path(path).parent_path());
+    // A file left by a process that ended without closing would keep the name taken.
+    if (TcpSocket::localServerAnswers(path)) fail("{} is taken", path);
+    unlink(path.c_str());
+    try {
+        listener_ =
+            std::make_shared<Listener>(Stream::endpoint(asio::local::stream_protocol::endpoint(path)));
+    } catch (const std::system_error& error) {
+        fail("cannot listen on {}: {}", path, error.code().message());
+    }
+    listener_->path = path;
+    acceptNext();
+}
+
 void TcpServer::acceptNext() {
     auto accepted = [this, self = Ref(this), listener = listener_](const std::error_code& error,
-                                                                   tcp::socket socket) {
+                                                                   Stream::socket socket) {
         if (listener != listener_) return;
         if (error) {
             listener->retry.expires_after(kAcceptRetryDelay);
@@ -179,7 +254,14 @@ void TcpServer::dispose() {
 }
 
 int TcpServer::localPort() const {
-    return listener_ ? listener_->acceptor.local_endpoint().port() : 0;
+    return listener_ ? portOf(listener_->acceptor.local_endpoint()) : 0;
+}
+
+bool TcpSocket::localServerAnswers(const std::string& path) {
+    asio::local::stream_protocol::socket probe(SocketLoop::context());
+    std::error_code error;
+    probe.connect(asio::local::stream_protocol::endpoint(path), error);
+    return !error;
 }
 
 }  // namespace quorin

@@ -22,6 +22,10 @@ public:
 
     /// Closes the previous connection first; the listeners stay. Throws for a number that is no port.
     void connect(const std::string& host, int port);
+    /// Connects to a server of this machine listening at a socket file.
+    void connectLocal(const std::string& path);
+    /// Whether a server of this machine listens at that socket file now. Blocks only briefly.
+    static bool localServerAnswers(const std::string& path);
     /// Queues the bytes. Throws when not connected.
     void send(std::string_view bytes);
     /// What is still queued is dropped.
@@ -29,7 +33,8 @@ public:
     void dispose() override;
 
     bool connected() const;
-    /// These two still tell the peer after the connection has closed.
+    /// These two still tell the peer after the connection has closed; a peer on this machine's socket file
+    /// has an empty address and the port 0.
     const std::string& remoteAddress() const { return remoteAddress_; }
     int remotePort() const { return remotePort_; }
 
@@ -50,6 +55,9 @@ public:
 
     /// Port 0 takes a free one. Throws when the port cannot be had.
     void listen(int port, const std::string& address = "0.0.0.0");
+    /// Listens at a socket file, in a folder that is made, or kept, closed to other users. Throws when
+    /// another server answers there already.
+    void listenLocal(const std::string& path);
     /// The accepted connections stay open.
     void close();
     void dispose() override;

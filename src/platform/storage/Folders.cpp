@@ -53,4 +53,15 @@ std::string settingsFile() {
     return xdgFolder("XDG_CONFIG_HOME", ".config") / "settings.conf";
 }
 
+std::string links() {
+    const std::string& given = Settings::current().debug.localFolder;
+    if (!given.empty()) return absoluteFolder(given);
+    const std::string& dataDir = Settings::current().dataDir;
+    if (!dataDir.empty()) return absoluteFolder(dataDir) / "links";
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        return fs::path(runtime) / "ashvale-links";
+    }
+    return fs::temp_directory_path() / ("ashvale-links-" + std::to_string(getuid()));
+}
+
 }  // namespace quorin::Folders

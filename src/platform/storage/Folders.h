@@ -17,5 +17,7 @@ std::string storage();
 std::string cache();
 /// The user's own settings file, which need not exist.
 std::string settingsFile();
+/// Where the same-machine sockets between this user's programs lie: a folder that only the user may enter.
+std::string links();
 
 }  // namespace quorin::Folders

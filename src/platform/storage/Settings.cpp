@@ -103,6 +103,28 @@ constexpr Option kOptions[] = {
      [](auto& settings, auto& value) { settings.timeShift = toInt(toNumber(value)); }},
     {"password-numbers", "A,B,C,D", "Even base, odd base, even step and odd step of the derived password",
      [](auto& settings, auto& value) { settings.password = parsePasswordNumbers(value); }},
+    {"debug-bind", "ADDRESS", "The address on which the developer links listen",
+     [](auto& settings, auto& value) { settings.debug.bindAddress = value; }},
+    {"debug-server-port", "PORT", "The port of the game's own debug server; 0 picks one",
+     [](auto& settings, auto& value) {
+         settings.debug.serverPort = static_cast<int>(parseWhole(value, 0, UINT16_MAX));
+     }},
+    {"debug-udp-port", "PORT", "The port of the developer link's datagrams",
+     [](auto& settings, auto& value) {
+         settings.debug.udpPort = static_cast<int>(parseWhole(value, 1, UINT16_MAX));
+     }},
+    {"debug-group-port", "PORT", "The port on which the developer peer group takes records; 0 picks one",
+     [](auto& settings, auto& value) {
+         settings.debug.groupPort = static_cast<int>(parseWhole(value, 0, UINT16_MAX));
+     }},
+    {"debug-token", "TEXT", "What a developer tool on the network must show before it may drive the game",
+     [](auto& settings, auto& value) { settings.debug.token = value; }},
+    {"debug-max-frame", "BYTES", "The largest record that a developer link takes",
+     [](auto& settings, auto& value) {
+         settings.debug.maxFrame = static_cast<int>(parseWhole(value, 1, INT32_MAX));
+     }},
+    {"debug-link-folder", "FOLDER", "Where the same-machine developer sockets lie",
+     [](auto& settings, auto& value) { settings.debug.localFolder = value; }},
 };
 
 }  // namespace

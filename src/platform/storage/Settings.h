@@ -36,6 +36,23 @@ struct HostMapping {
     int port = 0;
 };
 
+/// The developer links. A peer on the network drives the game only after showing `token`; with no token
+/// only peers on this machine may.
+struct DebugLinks {
+    /// The address that the links listen on and send from.
+    std::string bindAddress = "0.0.0.0";
+    /// The game's own debug server; 0 for 4444 and a random number below 10000.
+    int serverPort = 0;
+    int udpPort = 7777;
+    /// Where the peer group takes records; 0 for a free port.
+    int groupPort = 0;
+    std::string token;
+    /// The largest record that a debug link takes, in bytes.
+    int maxFrame = 32 * 1024 * 1024;
+    /// Where the same-machine sockets lie; empty for the user's runtime folder.
+    std::string localFolder;
+};
+
 /// How this run is set up: the defaults below, then a settings file, then the command line. The packer and
 /// the server read the same file, for the key words and password numbers must agree on all sides.
 struct Settings {
@@ -68,6 +85,7 @@ struct Settings {
     /// What the time service shifts its answer by.
     int timeShift = 314;
     PasswordNumbers password;
+    DebugLinks debug;
 
     /// The settings of this process. Tests and drivers assign to its members.
     static Settings& current();

@@ -9,6 +9,9 @@
 
 namespace quorin {
 
+class PeerGroup;
+class ZLocalConnect;
+
 /// A serverless link between games and developer tools on one network: a peer group found by multicast, a
 /// table of the peers' names, and sending to a peer by name over whichever carrier knows it. What the other
 /// carriers receive is fed in here, so that listeners see one stream of messages.
@@ -33,6 +36,8 @@ public:
     static constexpr std::string_view kMessageForThisPeer = "message";
     static constexpr std::string_view kNetworkChange = "networkChange";
 
+    /// The multicast choice kept in the store "udpNum".
+    static int storedUdpNum();
     /// The three multicast addresses that `num` of the store "udpNum" chooses among.
     static std::string groupAddress(int num);
 
@@ -40,6 +45,7 @@ public:
     void construct(const Function& statusListener = {}, const MaybeText& deviceName = {},
                    std::string_view groupName = "quorinGameGroup", bool groupMode = true,
                    const MaybeText& sid = {});
+    ~ZUDPConnect() override;
     void dispose() override;
 
     // ---- Connecting
@@ -67,10 +73,6 @@ public:
     Value getUserObj() const { return userNameObj_; }
     MaybeText nameToId(std::string_view name) const;
 
-    /// Whether the console takes commands, files and test records from the peer of that name: same-machine
-    /// peers always, network peers only once they have shown the token.
-    bool acceptsPeer(std::string_view peerName) const;
-
     // ---- Sending
 
     /// Sends to a peer by name over the carrier that knows it; with no name, feeds the record back to the
@@ -90,6 +92,7 @@ public:
     void receHandle(const Value& record, bool local = false);
 
 private:
+    void joinGroup();
     void statusHandle(std::string_view kind, const Value& datum);
     void notifyListeners(std::string_view kind, const Value& datum);
     void updateUser(const Value& record);
@@ -102,10 +105,12 @@ private:
     std::string groupName_;
     MaybeText sid_;
     bool groupMode_ = true;
+    Ref<PeerGroup> group_;
+    Ref<ZLocalConnect> local_;
     std::vector<std::string> udpClients_;
     Value userNameObj_;
     Value lastPosting_;
-    Value reconnectTimer_;
+    int reconnectTimer_ = 0;
     ListenerList listeners_{"udpListenerErr:"};
     std::vector<Function> filters_;
 };

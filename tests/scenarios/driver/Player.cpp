@@ -1,8 +1,16 @@
 #include "scenarios/driver/Player.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <map>
+#include <thread>
 
 #include "Ashvale.h"
 #include "platform/display/NativeStage.h"
@@ -166,6 +174,72 @@ void saveScreenshot(Words& line) {
     File(line.rest()).write(encodePng(*Painter::instance().readFrame()), File::Survives::Kill);
 }
 
+/// What the last console run printed.
+std::string consoleOutput;
+/// Real time that a console run may take.
+constexpr auto kConsolePatience = std::chrono::seconds(60);
+
+/// Runs the developer console against this game, which goes on meanwhile at the pace of the wall clock, for
+/// the console lives on real time. A word "device/…" names a file of the data folder.
+void runConsole(Words& line) {
+    const Settings& settings = Settings::current();
+    // Beside the driver, whatever folder the game was given.
+    const std::string tool =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ashvale-console";
+    std::vector<std::string> words = {tool, "--data-dir", settings.dataDir, "--app-id", settings.app.id};
+    while (!line.empty()) {
+        std::string word = line.word();
+        if (word.starts_with("device/"))
+            word = settings.dataDir + word.substr(std::string_view("device").size());
+        words.push_back(word);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) fail("no pipe for the console");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0) fail("the console does not start");
+    fcntl(output[0], F_SETFL, O_NONBLOCK);
+
+    consoleOutput.clear();
+    const auto until = std::chrono::steady_clock::now() + kConsolePatience;
+    int status = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < until) {
+        EventLoop::runFor(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        char buffer[4096];
+        for (ssize_t count; (count = read(output[0], buffer, sizeof buffer)) > 0;)
+            consoleOutput.append(buffer, count);
+        ended = waitpid(child, &status, WNOHANG) == child;
+    }
+    char buffer[4096];
+    for (ssize_t count; (count = read(output[0], buffer, sizeof buffer)) > 0;)
+        consoleOutput.append(buffer, count);
+    close(output[0]);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        fail("the console did not end");
+    }
+    std::cerr << consoleOutput;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("the console failed: {}", consoleOutput);
+}
+
+void expectOutput(Words& line) {
+    if (consoleOutput.find(line.rest()) == std::string::npos) {
+        fail("the console did not print \"{}\"", line.rest());
+    }
+}
+
 void quit(Words&) {
     Input::closeWindow();
     EventLoop::turn();
@@ -200,6 +274,8 @@ const std::map<std::string, void (*)(Words&)> kCommands = {
     {"lose-context", [](Words&) { GpuContext::loseAndRestore(); }},
     {"shot", saveScreenshot},
     {"describe", [](Words&) { std::cerr << describeScreen(); }},
+    {"console", runConsole},
+    {"expect-output", expectOutput},
     {"quit", quit},
     {"until-ended", untilEnded},
 };

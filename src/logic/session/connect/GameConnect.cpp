@@ -148,7 +148,6 @@ void GameConnect::netStatus(std::string_view kind, const Value& message) {
     if (kind != ZUDPConnect::kMessageForThisPeer || message.opt("type") != "debugStory") return;
     const auto link = DebugUDP::getInstance()->udp;
     const std::string sender = message["name"].str();
-    if (!link->acceptsPeer(sender)) return;
 
     guard("debugStoryErr:", [&] {
         // Read first, so that a damaged message costs nothing.

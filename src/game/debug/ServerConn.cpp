@@ -1,0 +1,165 @@
+#include "game/debug/ServerConn.h"
+
+#include "game/debug/DebugUDP.h"
+#include "logic/debug/UDPConn.h"
+#include "platform/net/NetworkInterface.h"
+#include "platform/net/Tcp.h"
+#include "platform/storage/Settings.h"
+#include "platform/time/Clock.h"
+#include "runtime/Guard.h"
+#include "runtime/Random.h"
+#include "runtime/Strings.h"
+#include "runtime/codec/Amf3.h"
+
+namespace quorin {
+namespace {
+
+constexpr int kFirstPort = 4444;
+constexpr int kPortRange = 10000;
+constexpr int kIdRandomRange = 1000;
+
+bool isUsableIPv4(const std::string& address) {
+    const auto pieces = text::split(address, ".");
+    bool anyNonZero = false;
+    for (const std::string& piece : pieces) {
+        if (piece.empty() || piece.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (piece != "0") anyNonZero = true;
+    }
+    return anyNonZero && address != "127.0.0.1";
+}
+
+std::string payloadOf(const Value& recordOrBytes) {
+    if (const auto bytes = recordOrBytes.as<Bytes>()) return std::string(bytes->view());
+    return amf3::encode(debuglink::withToken(recordOrBytes));
+}
+
+}  // namespace
+
+Ref<ServerConn> ServerConn::instance;
+
+Ref<ServerConn> ServerConn::getInstance() {
+    if (!instance) instance = make<ServerConn>();
+    return instance;
+}
+
+void ServerConn::construct() {
+    id = std::to_string(static_cast<long long>(Clock::date())) + "_" +
+         std::to_string(Random::below(kIdRandomRange));
+}
+
+ServerConn::~ServerConn() = default;
+
+MaybeText ServerConn::getIP() {
+    std::vector<NetworkInterface> interfaces;
+    if (!guardQuietly([&] { interfaces = NetworkInterface::list(); })) return {};
+    MaybeText remembered;
+    for (const NetworkInterface& adapter : interfaces) {
+        if (!adapter.active) continue;
+        for (auto address = adapter.addresses.rbegin(); address != adapter.addresses.rend(); ++address) {
+            if (!address->isIPv4 || !isUsableIPv4(address->address)) continue;
+            if (adapter.displayName == "无线网络连接" || adapter.displayName == "本地连接")
+                return address->address;
+            remembered = address->address;
+        }
+    }
+    return remembered;
+}
+
+std::string ServerConn::start() {
+    if (!server_) {
+        const DebugLinks& settings = Settings::current().debug;
+        server_ = make<TcpServer>();
+        server_->addEventListener(TcpServer::CONNECT,
+                                  [this](const Event&, const Ref<TcpSocket>& socket) { accepted(socket); });
+        point = settings.serverPort != 0 ? settings.serverPort : kFirstPort + Random::below(kPortRange);
+        debuglink::traced("debugServerErr:", [&] { server_->listen(point, settings.bindAddress); });
+        if (server_->listening()) point = server_->localPort();
+        // A server bound to one address is reached there.
+        ip = settings.bindAddress != "0.0.0.0" ? settings.bindAddress : getIP().value_or("");
+    }
+    // The server cannot reach its clients by name.
+    ZUDPConnect::serverSend = Function([] {});
+    return ip + ":" + std::to_string(point);
+}
+
+void ServerConn::accepted(const Ref<TcpSocket>& socket) {
+    Object* const key = socket.get();
+    clients_[key].socket = socket;
+    socket->addEventListener(TcpSocket::CLOSE, [this, key](const Event&) { drop(key); });
+    socket->addEventListener(
+        TcpSocket::DATA, [this, key](const Event&, const Bytes& bytes) { dataHandle(key, bytes.view()); });
+    DebugUDP::getInstance()->udp->receHandle(Value::record({{"type", "clientConn"}, {"client", socket}}),
+                                             true);
+}
+
+void ServerConn::dataHandle(Object* key, std::string_view bytes) {
+    const auto found = clients_.find(key);
+    if (found == clients_.end()) return;
+    // The client may be dropped by what a frame sets off, so the reader is not held across the frames.
+    const Ref<TcpSocket> socket = found->second.socket;
+    const bool whole = found->second.reader.feed(
+        bytes, [this, key](std::string_view payload) { frameHandle(key, payload); });
+    if (whole || !clients_.contains(key)) return;
+    trace("接收数据有问题");
+    drop(key);
+    socket->dispose();
+}
+
+void ServerConn::frameHandle(Object* key, std::string_view payload) {
+    const auto found = clients_.find(key);
+    if (found == clients_.end()) return;
+    const Ref<TcpSocket> socket = found->second.socket;
+    Value record;
+    if (!guardQuietly([&] { record = amf3::decode(payload); })) return;
+    if (!debuglink::takeToken(record)) {
+        // A client without the token is not heard at all.
+        drop(key);
+        socket->dispose();
+        return;
+    }
+    if (!found->second.trusted) {
+        found->second.trusted = true;
+        sendObjToClient(socket, Value::record({{"type", "ip"}, {"ip", ip}, {"point", point}}));
+    }
+    if (const Value clientID = record["clientID"]; clientID.isPresent()) clientIDs_[clientID.str()] = socket;
+    record.set("client", socket);
+    guardQuietly([&] { DebugUDP::getInstance()->udp->receHandle(record, true); });
+}
+
+void ServerConn::drop(Object* key) {
+    const auto found = clients_.find(key);
+    if (found == clients_.end()) return;
+    std::erase_if(clientIDs_, [key](const auto& entry) { return entry.second.get() == key; });
+    clients_.erase(found);
+}
+
+bool ServerConn::hasClientAt(std::string_view address) const {
+    for (const auto& [key, client] : clients_) {
+        if (client.socket->remoteAddress() == address) return true;
+    }
+    return false;
+}
+
+void ServerConn::sendBytes(const Ref<TcpSocket>& socket, const std::string& payload, bool udp) {
+    if (udp) {
+        UDPConn::getInstance()->send(make<Bytes>(payload), socket->remoteAddress());
+        return;
+    }
+    if (!socket->connected()) return;
+    debuglink::traced("debugServerSendErr:", [&] { socket->send(debuglink::frame(payload)); });
+}
+
+void ServerConn::sendObjToClient(const Ref<TcpSocket>& socket, const Value& recordOrBytes, bool udp) {
+    if (socket) sendBytes(socket, payloadOf(recordOrBytes), udp);
+}
+
+void ServerConn::sendObjToAllClient(const Value& recordOrBytes, const Ref<TcpSocket>& besides, bool udp) {
+    const std::string payload = payloadOf(recordOrBytes);
+    std::vector<Ref<TcpSocket>> targets;
+    for (const auto& [key, client] : clients_) {
+        if (client.trusted && client.socket != besides) targets.push_back(client.socket);
+    }
+    for (const auto& socket : targets) sendBytes(socket, payload, udp);
+}
+
+}  // namespace quorin

@@ -1,0 +1,123 @@
+#include "tooles/debug/DebugFrames.h"
+
+#include "platform/storage/Settings.h"
+#include "runtime/codec/Amf3.h"
+
+namespace quorin {
+namespace {
+
+/// More digits than any allowed length has.
+constexpr size_t kLongestLengthLine = 10;
+
+/// Compares without stopping at the first difference, so that the time taken tells nothing of the token.
+bool sameSecret(std::string_view given, std::string_view kept) {
+    if (given.size() != kept.size()) return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        difference |= static_cast<unsigned char>(given[i] ^ kept[i]);
+    }
+    return difference == 0;
+}
+
+}  // namespace
+
+FrameReader::FrameReader(size_t maxFrame) : maxFrame_(maxFrame) {}
+
+bool FrameReader::feed(std::string_view bytes, const std::function<void(std::string_view)>& frame) {
+    while (!broken_ && !bytes.empty()) {
+        if (!inPayload_) {
+            const char c = bytes.front();
+            bytes.remove_prefix(1);
+            if (c == '\n') {
+                if (lengthLine_.empty()) {
+                    broken_ = true;
+                    break;
+                }
+                length_ = std::stoull(lengthLine_);
+                lengthLine_.clear();
+                inPayload_ = true;
+                payload_.clear();
+                payload_.reserve(length_);
+            } else if (c < '0' || c > '9' || lengthLine_.size() == kLongestLengthLine) {
+                broken_ = true;
+            } else {
+                lengthLine_ += c;
+                if (std::stoull(lengthLine_) > maxFrame_) broken_ = true;
+            }
+            continue;
+        }
+        const size_t take = std::min(bytes.size(), length_ - payload_.size());
+        payload_.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (payload_.size() < length_) break;
+
+        inPayload_ = false;
+        const std::string whole = std::exchange(payload_, {});
+        frame(whole);
+    }
+    // A frame of length 0 ends with its line feed.
+    if (!broken_ && inPayload_ && length_ == 0) {
+        inPayload_ = false;
+        frame({});
+    }
+    return !broken_;
+}
+
+void FrameReader::clear() {
+    lengthLine_.clear();
+    inPayload_ = false;
+    length_ = 0;
+    payload_.clear();
+    broken_ = false;
+}
+
+namespace debuglink {
+
+size_t maxFrame() {
+    return static_cast<size_t>(Settings::current().debug.maxFrame);
+}
+
+std::string frame(std::string_view payload) {
+    std::string framed = std::to_string(payload.size());
+    framed += '\n';
+    framed += payload;
+    return framed;
+}
+
+Value withToken(const Value& record) {
+    const Value copy = record.shallowCopy();
+    const std::string& token = Settings::current().debug.token;
+    if (!token.empty() && copy.isRecord()) copy.set("token", token);
+    return copy;
+}
+
+std::string networkFrame(const Value& record) {
+    return frame(amf3::encode(withToken(record)));
+}
+
+bool takeToken(const Value& record) {
+    if (!record.isRecord()) return false;
+    const Value given = record["token"];
+    record.remove("token");
+    const std::string& token = Settings::current().debug.token;
+    return !token.empty() && given.isText() && sameSecret(given.view(), token);
+}
+
+bool isInsidePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    // "C:" and the like name a drive.
+    if (path.size() >= 2 && path[1] == ':') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = path.find_first_of("/\\", start);
+        const std::string_view piece = path.substr(start, end == std::string_view::npos ? end : end - start);
+        if (piece == "..") return false;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace debuglink
+
+}  // namespace quorin
