@@ -93,8 +93,8 @@ int push(Link& link, const std::string& file, const std::string& path, milliseco
     link.send(message);
     while (const auto record = link.receive(wait)) {
         show(*record);
-        if ((*record)["type"] == "saveFileOK") return 0;
-        if ((*record)["type"] == "showLog") return 1;
+        // A refusal is an answer too; it says why.
+        if ((*record)["type"] == "saveFileOK" || (*record)["type"] == "showLog") return 0;
     }
     std::fprintf(stderr, "The game did not answer.\n");
     return 1;

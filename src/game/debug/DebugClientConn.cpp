@@ -5,7 +5,6 @@
 #include "platform/storage/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "runtime/Guard.h"
-#include "runtime/Random.h"
 #include "runtime/codec/Amf3.h"
 #include "tooles/util/Hooks.h"
 
@@ -32,7 +31,7 @@ Ref<DebugClientConn> DebugClientConn::getInstance() {
 
 void DebugClientConn::construct() {
     id = std::to_string(static_cast<long long>(Clock::date())) + "_" +
-         std::to_string(Random::below(kIdRandomRange));
+         std::to_string(debuglink::randomBelow(kIdRandomRange));
 }
 
 DebugClientConn::~DebugClientConn() = default;

@@ -7,7 +7,6 @@
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
 #include "runtime/Guard.h"
-#include "runtime/Random.h"
 #include "runtime/Strings.h"
 #include "runtime/codec/Amf3.h"
 
@@ -44,7 +43,7 @@ Ref<ServerConn> ServerConn::getInstance() {
 
 void ServerConn::construct() {
     id = std::to_string(static_cast<long long>(Clock::date())) + "_" +
-         std::to_string(Random::below(kIdRandomRange));
+         std::to_string(debuglink::randomBelow(kIdRandomRange));
 }
 
 ServerConn::~ServerConn() = default;
@@ -71,7 +70,8 @@ std::string ServerConn::start() {
         server_ = make<TcpServer>();
         server_->addEventListener(TcpServer::CONNECT,
                                   [this](const Event&, const Ref<TcpSocket>& socket) { accepted(socket); });
-        point = settings.serverPort != 0 ? settings.serverPort : kFirstPort + Random::below(kPortRange);
+        point =
+            settings.serverPort != 0 ? settings.serverPort : kFirstPort + debuglink::randomBelow(kPortRange);
         debuglink::traced("debugServerErr:", [&] { server_->listen(point, settings.bindAddress); });
         if (server_->listening()) point = server_->localPort();
         // A server bound to one address is reached there.

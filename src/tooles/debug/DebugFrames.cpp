@@ -1,5 +1,7 @@
 #include "tooles/debug/DebugFrames.h"
 
+#include <random>
+
 #include "platform/storage/Settings.h"
 #include "runtime/codec/Amf3.h"
 
@@ -72,6 +74,11 @@ void FrameReader::clear() {
 }
 
 namespace debuglink {
+
+int randomBelow(int count) {
+    static std::random_device device;
+    return std::uniform_int_distribution<int>(0, count - 1)(device);
+}
 
 size_t maxFrame() {
     return static_cast<size_t>(Settings::current().debug.maxFrame);

@@ -45,6 +45,10 @@ bool traced(std::string_view label, Work&& work) {
     }
 }
 
+/// A number from 0 up to `count` that leaves the game's own random source alone, whose sequence replays a
+/// game.
+int randomBelow(int count);
+
 /// The largest frame that the settings allow.
 size_t maxFrame();
 

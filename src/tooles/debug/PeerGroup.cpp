@@ -6,7 +6,6 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
 #include "runtime/Guard.h"
-#include "runtime/Random.h"
 #include "runtime/codec/Amf3.h"
 #include "tooles/debug/ZUDPConnect.h"
 
@@ -18,7 +17,7 @@ constexpr int kPeerIdDigits = 16;
 std::string newPeerId() {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < kPeerIdDigits; ++i) id += kDigits[Random::below(16)];
+    for (int i = 0; i < kPeerIdDigits; ++i) id += kDigits[debuglink::randomBelow(16)];
     return id;
 }
 

@@ -136,16 +136,20 @@ void tap(Point at) {
     EventLoop::runFor(kPressMs);
 }
 
+/// One finger from the first point through every further one.
 void drag(Words& line) {
-    const Point from = pointOf(line);
-    const Point to = pointOf(line);
+    Point from = pointOf(line);
     Input::touchBegin(from);
-    for (int step = 1; step <= kDragSteps; ++step) {
-        EventLoop::runFrames(1);
-        const double share = static_cast<double>(step) / kDragSteps;
-        Input::touchMove({std::lerp(from.x, to.x, share), std::lerp(from.y, to.y, share)});
-    }
-    Input::touchEnd(to);
+    do {
+        const Point to = pointOf(line);
+        for (int step = 1; step <= kDragSteps; ++step) {
+            EventLoop::runFrames(1);
+            const double share = static_cast<double>(step) / kDragSteps;
+            Input::touchMove({std::lerp(from.x, to.x, share), std::lerp(from.y, to.y, share)});
+        }
+        from = to;
+    } while (!line.empty());
+    Input::touchEnd(from);
 }
 
 int keyOf(Words& line) {
