@@ -233,5 +233,26 @@ TEST_F(LanternGhostTest, DisposingTheGhostMidVolleyIsClean) {
     EXPECT_TRUE(glowsOf(ghost).empty() || ghost->isDispose());
 }
 
+/// The lamp nightmare wears the lantern ghost's moves in pictures of its own, and is loaded without it.
+TEST_F(ActorTest, ASkinsFireballsWearTheSkinWithoutTheLibraryItsMovesComeFrom) {
+    useSampleContent();
+    allowErrors("声音没有找到");
+    allowErrors("没有找到Sound");
+    const Value skin = loadSampleLibrary("keeper", "person");
+    ASSERT_TRUE(ZAssetManager::getInstance()->getLibObj("denglonggui", false).isAbsent());
+    const auto nightmare = Util::newPerson(skin);
+    place(nightmare, 600);
+    nightmare->getAi()->noAI = true;
+    std::vector<Ref<ZGameSprite>> fireballs;
+    nightmare->addEventListener(ZGameSprite::EVENT_ADDPROP_LISTENER, [&](const Event& event) {
+        fireballs.push_back(event.data.as<ZGameSprite>());
+    });
+
+    nightmare->gotoPlayLabel("施法");
+    advance(1200);
+    ASSERT_EQ(fireballs.size(), 3u);
+    for (const auto& fireball : fireballs) EXPECT_TRUE(fireball->defSkinObj.same(skin));
+}
+
 }  // namespace
 }  // namespace quorin::test

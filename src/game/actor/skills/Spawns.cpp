@@ -230,9 +230,12 @@ Ref<ZGameSprite> ZGameSprite::Spawns::makeSprite(const Value& request, const std
         Value::record({{"maxEffectScale", actor.maxEffectScale}, {"volumeScale", actor.volumeScale()}});
     const Value clip = ZAssetManager::getInstance()->getMCObject(lib, clipName);
 
+    // A skin borrows its clips from another library: what it spawns from them is made from the skin, so that
+    // it wears the skin's pictures, and that library's own pictures need not be loaded.
+    const Value made = actor.defSkinObj.isPresent() && lib.same(actor.libObj()) ? actor.defSkinObj : lib;
     Ref<ZGameSprite> sprite;
     if (clip.opt("frameLabels").opt("待机").isPresent()) {
-        sprite = Util::newPerson(lib, clipName, initObj);
+        sprite = Util::newPerson(made, clipName, initObj);
         if (!sprite) return nullptr;
         sprite->maxEffectScale = actor.maxEffectScale;
         sprite->setVolumeScale(actor.volumeScale());
@@ -245,7 +248,7 @@ Ref<ZGameSprite> ZGameSprite::Spawns::makeSprite(const Value& request, const std
         return sprite;
     }
 
-    sprite = make<ZGameSprite>(lib, clipName, item["s"].toNumber(), false, false, 1, initObj);
+    sprite = make<ZGameSprite>(made, clipName, item["s"].toNumber(), false, false, 1, initObj);
     actor.formatEffectColor(sprite, item);
     if (given(item["name"])) sprite->name = item["name"].str();
     if (item["finDispose"]) sprite->completeDispose = true;
