@@ -24,8 +24,8 @@ class ColosseumTest : public ActorTest {
 public:
     ColosseumTest() {
         useSampleContent();
-        allowErrors("没有找到Sound");
-        allowErrors("声音没有找到");
+        loadSampleLibrary("SoundLib", "sound");
+        loadSampleLibrary("竞技场", "sound");
         writeTable("guaiwuNPCbiao", json::parse(R"({"怪物表": {
             "m_imp": [{"id": "m_imp", "name": "小鬼", "model": "xiaogui", "exp": 5}],
             "m_wolf": [{"id": "m_wolf", "name": "灰狼", "model": "狼人", "exp": 7}],

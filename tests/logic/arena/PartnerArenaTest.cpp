@@ -23,8 +23,7 @@ class PartnerArenaTest : public ActorTest {
 public:
     PartnerArenaTest() {
         useSampleContent();
-        allowErrors("没有找到Sound");
-        allowErrors("声音没有找到");
+        loadSampleLibrary("SoundLib", "sound");
         const auto role = RoleInfo::getInstance();
         role->setValue(
             json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 100, "diamond": 20})"));

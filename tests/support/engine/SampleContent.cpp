@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "logic/boot/MainLogic.h"
+#include "support/GameTest.h"
 #include "support/engine/Assets.h"
 #include "support/runner/Folders.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -30,6 +32,13 @@ void useSampleContent() {
     mirror(buildDir() + "/content/installed", Util::applicationDirectoryPath);
     Util::vmDir = "demovmserver";
     MainLogic::updateGlobalJson();
+}
+
+Value loadSampleLibrary(std::string_view name, std::string_view dir) {
+    Value library;
+    ZAssetManager::load(name, dir, [&](const Value& libObj) { library = libObj; });
+    EXPECT_TRUE(GameTest::advanceUntil([&] { return !library.isUndefined(); })) << name;
+    return library;
 }
 
 }  // namespace quorin::test
