@@ -31,8 +31,11 @@ void show(const Value& record) {
     } else {
         return;
     }
-    size_t at = 0;
-    while ((at = text.find("<br>", at)) != std::string::npos) text.replace(at, 4, "\n");
+    // The game marks line breaks and JSON blocks; a terminal shows both as lines of their own.
+    for (const std::string_view mark : {"<br>", "<json>", "</json>"}) {
+        for (size_t at = 0; (at = text.find(mark, at)) != std::string::npos;)
+            text.replace(at, mark.size(), "\n");
+    }
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
 }
