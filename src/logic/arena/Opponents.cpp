@@ -128,8 +128,7 @@ void PartnerArena2::initItem(std::string_view panelName, int slot, double target
     renewCatch();
     Value opponent = record;
     if (!opponent.isRecord()) {
-        const Key key(std::to_string(slot));
-        opponent = catchObj.opt(key);
+        opponent = catchObj.opt(Key(std::to_string(slot)));
         if (!opponent.isRecord()) {
             opponent = generate(target, minLv, maxLv, starCounts, memberLimit);
             catchObj.set(Key(std::to_string(slot)), opponent);
