@@ -38,6 +38,7 @@
 #include "logic/update/UpdateVersionLogic.h"
 #include "plugins/PluginIdentity.h"
 #include "runtime/Guard.h"
+#include "tooles/util/Developer.h"
 #include "tooles/util/Hooks.h"
 #include "tooles/util/State.h"
 #include "ui/ZAlert.h"
@@ -74,13 +75,13 @@ Ref<Handbook> showHandbook(const MaybeText& id, int type) {
     return Handbook::instance;
 }
 
-/// The choices that the debug console offers for "testclass".
+/// The choices that the debug console offers for "testclass". The filter lab has always been offered twice.
 void listTestScenes() {
     for (const char* scene :
-         {"TestFilter",     "TestBook",      "TestSkill",     "TestDebugUI", "TestHuanzhuang",
-          "TestAI",         "TestEmbedFont", "TestSort",      "TestCamera",  "TestLongzi",
-          "TestChangeSkin", "TestOptimize",  "TestMP4Player", "TestLight",   "TestMap",
-          "TestDoujichang", "TestMemory",    "TestMapEffect", "TestBug1",    "TestZParticle"}) {
+         {"TestFilter",    "TestBook",      "TestSkill",    "TestDebugUI", "TestHuanzhuang", "TestFilter",
+          "TestAI",        "TestEmbedFont", "TestSort",     "TestCamera",  "TestLongzi",     "TestChangeSkin",
+          "TestOptimize",  "TestMP4Player", "TestLight",    "TestMap",     "TestDoujichang", "TestMemory",
+          "TestMapEffect", "TestBug1",      "TestZParticle"}) {
         Util::testParameterArr.push(fmt::format("com.velkor.quorin.test.{}", scene));
     }
 }
@@ -113,7 +114,7 @@ void CoreGameLib::init(const Value&, const Value& table) {
     SaveLogicToTmp::getInstance();
     Util::formatTalkContent = GameUtil::formatTalkContent;
     bindShared();
-    notBuilt("CoreGameLib::addDebugCommandsAndHelp");
+    addDebugCommandsAndHelp();
 }
 
 MaybeText CoreGameLib::updateExcel(const Ref<Bytes>& bytes, std::string_view fileName, const MaybeText& key) {
@@ -213,12 +214,22 @@ void CoreGameLib::bindOwnFunctions() const {
 
 void CoreGameLib::bindShared() {
     publish(Util::pluginObj, "getSkewtype", [] { return Util::skewtype; });
+    Util::classdoc.set("getSkewtype",
+                       Util::parseClassDocStr("getSkewtype 内容变体：和谐版与不同角色会改变部分剧情和特效，"
+                                              "和谐版为hexie():String"));
     publish(Util::pluginObj, "addContralTypeModifyListener", ZContralView::addContralTypeModifyListener);
     publish(Util::pluginObj, "removeContralTypeModifyListener",
             ZContralView::removeContralTypeModifyListener);
     publish(Util::pluginObj, "getContralType", ZContralView::contralType);
+    Util::classdoc.set("getContralType",
+                       Util::parseClassDocStr("getContralType 上键是换线(1)还是跳跃(2)():int"));
     publish(Util::pluginObj, "vampireEffect",
             onSingleton(&VampireEffect::start).withDefaults({{}, {}, 0, 1, 1000, 10, 0.2, 0.05, "吸血蝙蝠"}));
+    Util::classdoc.set(
+        "vampireEffect",
+        Util::parseClassDocStr("vampireEffect(bp:BasicPerson,endLabel:String,type:int,moveScale:Number,"
+                               "delay:Number,num:int,numScale:Number,underAttackNumScale:Number,"
+                               "libStr:String,mcName:String):void"));
     publish(Util::pluginObj, "周期boss战斗开始", onSingleton(&CycleFightLogic::start));
     publish(Util::pluginObj, "周期boss", cycleBoss);
     publish(Util::pluginObj, "周期boss头像", cycleBossHead);

@@ -55,6 +55,8 @@ private:
     void bindFeatures() const;
     void bindOwnFunctions() const;
     static void bindShared();
+    /// The developer commands, and the help texts of the designer tool (DebugCommands.cpp).
+    static void addDebugCommandsAndHelp();
 };
 
 }  // namespace quorin

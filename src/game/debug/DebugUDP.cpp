@@ -1,5 +1,6 @@
 #include "game/debug/DebugUDP.h"
 
+#include "game/debug/commands/ConsoleCommands.h"
 #include "movie/debug/DrawLogic.h"
 #include "movie/video/ZVideoDisplay.h"
 #include "movie/video/ZVideoImage.h"
@@ -51,7 +52,9 @@ Ref<DebugUDP> DebugUDP::instance;
 Function DebugUDP::saveFileFun;
 
 Ref<DebugUDP> DebugUDP::getInstance() {
-    if (!instance) instance = make<DebugUDP>();
+    if (instance) return instance;
+    instance = make<DebugUDP>();
+    ConsoleCommands::addAll();
     return instance;
 }
 

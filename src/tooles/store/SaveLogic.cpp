@@ -133,6 +133,14 @@ void SaveLogic::saveObjectToLocal(Key key, const Value& value) {
     flushStore();
 }
 
+void SaveLogic::saveToDevice(Key key, const Value& value) {
+    if (key_.empty()) return saveObjectToLocal(key, value);
+
+    const auto device = LocalStore::open(storeName(""));
+    value.isPresent() ? device->set(key, value) : void(device->remove(key));
+    guard("saveFlushErr:", [&] { device->flush(); });
+}
+
 Value SaveLogic::getObjectFromLocal(Key key) const {
     return store_->data().has(key) ? store_->get(key) : nullptr;
 }

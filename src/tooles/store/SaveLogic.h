@@ -53,6 +53,9 @@ public:
     Value getObject(Key key, bool isGetFromServer = false, const Function& retFun = {}, const Value& cs = {});
     /// These two pass by the batch record.
     void saveObjectToLocal(Key key, const Value& value);
+    /// Writes a plain key to the store of no user, whoever is logged in, since start-up reads such keys
+    /// before any login. An absent value deletes the key.
+    void saveToDevice(Key key, const Value& value);
     Value getObjectFromLocal(Key key) const;
     /// Writes the batch record now, if a change is waiting for it.
     void flushBatch();

@@ -100,9 +100,13 @@ void test(std::string_view parameter) {
     const Halves words(parameter);
     const auto scene = getClassByString(words.first.empty() ? parameter : words.first);
     if (!scene) return;
-    // A test scene sets itself up when it is made.
-    const Value argument = text::trim(words.rest);
-    guardQuietly([&] { scene->create(argument ? Args(&argument, 1) : Args()); });
+    // A test scene sets itself up when it is made. One that refuses what it was given is made the other way.
+    const std::string rest = text::trim(words.rest);
+    const Value argument = rest.empty() ? Value() : Value(rest);
+    const Value none = nullptr;
+    const Args first = argument ? Args(&argument, 1) : Args();
+    const Args second = argument ? Args() : Args(&none, 1);
+    if (!guardQuietly([&] { scene->create(first); })) guardQuietly([&] { scene->create(second); });
 }
 
 Value execPlugin(std::string_view str) {
