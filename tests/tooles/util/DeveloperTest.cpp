@@ -34,12 +34,12 @@ TEST_F(DeveloperTest, StartsATestSceneWithItsArgument) {
     std::string starts;
     defineStatics("test.Scene").factory([&](Args arguments) {
         starts += asJson(arguments);
-        fail("a failure is passed over");
+        fail("a failure is tried once the other way, and then passed over");
     });
     for (const char* line : {"test.Scene", "test.Scene  two words ", "test.Scene ", "test.Unknown", ""}) {
         Util::test(line);
     }
-    EXPECT_EQ(starts, R"([]["two words"][])");
+    EXPECT_EQ(starts, R"([][null]["two words"][][][null])");
 }
 
 TEST(ClassDocTest, ReadsSignatures) {
