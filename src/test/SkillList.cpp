@@ -15,7 +15,7 @@ constexpr int kUpdateCheckMs = 500;
 
 void fillIn(const Value& row, Key key, std::string_view id, const Value& value, std::string_view tip) {
     if (row.opt(key).isPresent()) return;
-    Log::debug(fmt::format("技能ID:{} {}", id, tip), Log::TIP);
+    Log::debug(fmt::format("技能ID:{}{}", id, tip), Log::TIP);
     row.set(key, value);
 }
 
@@ -30,8 +30,8 @@ std::string build(const Value& table, std::string_view job) {
         const std::string id(key.view());
         for (int i = rows.size() - 1; i >= 0; --i) {
             const Value row = rows[i];
-            fillIn(row, "level", id, "1", "没有等级，默认生成1级进行测试");
-            fillIn(row, "job", id, job, fmt::format("没有职业，默认生成职业{}进行测试", job));
+            fillIn(row, "level", id, "1", " 没有等级，默认生成1级进行测试");
+            fillIn(row, "job", id, job, std::string(" 没有职业，默认生成职业") + std::string(job) + "进行测试");
             if (!row["job"].equalsText(job)) continue;
 
             if (!list.empty()) list += ";";

@@ -59,7 +59,7 @@ void TestSkill::init(const MaybeText& model, const MaybeText& jobNumber, const M
     wqModel = nonEmpty(model) ? weapon : weapon.value_or(std::string(kDefaultWeapon));
     job = nonEmpty(jobNumber).value_or(std::string(kDefaultJob));
 
-    SaveLogic::getInstance()->saveObject("autoStartClass", std::string(SceneKit::kPackage) + "TestSkill");
+    SaveLogic::getInstance()->saveObject("autoStartClass", "com.velkor.quorin.test.TestSkill");
     if (const auto world = ZWorld::instance) world->dispose();
     const auto switcher = ShowCurrScriptLogic::getInstance();
     guardQuietly([&] { switcher->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE); });

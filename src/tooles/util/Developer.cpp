@@ -13,6 +13,7 @@ namespace {
 
 const auto kMembers = defineStatics("tooles.Util")
                           .staticFunction("execPlugin", execPlugin)
+                          .staticFunction("test", test)
                           .staticFunction("parseClassDocStr", parseClassDocStr);
 
 /// A text in two: what precedes the first `mark`, and what follows it, if anything.

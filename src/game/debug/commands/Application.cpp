@@ -55,15 +55,15 @@ void syncserverurl(std::string_view parameter, const MaybeText&) {
 }
 
 void appendList(std::string& text, std::string_view label, const Ref<List>& list) {
-    if (list) text += fmt::format("<br>{}:{}", label, list->join(";"));
+    if (list) text += std::string(label) + list->join(";");
 }
 
 void showserverurl(std::string_view, const MaybeText& name) {
     std::string text;
-    appendList(text, "serverURL", Util::serverURLArr);
-    appendList(text, "uploadURLArr", Util::uploadURLArr);
-    appendList(text, "clientURLArr", Util::clientURLArr);
-    appendList(text, "downloadURLArr", Util::downloadURLArr);
+    appendList(text, "<br>serverURL:", Util::serverURLArr);
+    appendList(text, "<br>uploadURLArr:", Util::uploadURLArr);
+    appendList(text, "<br>clientURLArr:", Util::clientURLArr);
+    appendList(text, "<br>downloadURLArr:", Util::downloadURLArr);
     reply(text, name);
 }
 
