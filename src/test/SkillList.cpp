@@ -31,7 +31,8 @@ std::string build(const Value& table, std::string_view job) {
         for (int i = rows.size() - 1; i >= 0; --i) {
             const Value row = rows[i];
             fillIn(row, "level", id, "1", " 没有等级，默认生成1级进行测试");
-            fillIn(row, "job", id, job, std::string(" 没有职业，默认生成职业") + std::string(job) + "进行测试");
+            fillIn(row, "job", id, job,
+                   std::string(" 没有职业，默认生成职业") + std::string(job) + "进行测试");
             if (!row["job"].equalsText(job)) continue;
 
             if (!list.empty()) list += ";";

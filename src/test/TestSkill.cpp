@@ -83,7 +83,8 @@ void TestSkill::loadQueue() {
     SceneKit::queue(ZContralView::contralModel(), "other");
     SceneKit::queue(p_model, "person");
     SceneKit::queue(kEnemy, "person");
-    if (wqModel) SceneKit::queue(*wqModel, "person");
+    // Weapon libraries lie in "other", which keeps the one library of each name.
+    if (wqModel) SceneKit::queue(*wqModel, "other");
     SceneKit::queue(SkillList::kTable, Util::vmDir);
     ZAssetManager::getInstance()->loadQueue(Function([self = Ref(this)](double progress) {
         if (progress < 1) {

@@ -1,0 +1,64 @@
+#include <gmock/gmock.h>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/codec/Json.h"
+#include "support/engine/EngineTest.h"
+#include "test/ArenaScene.h"
+#include "test/SkillList.h"
+#include "tooles/util/State.h"
+
+namespace quorin::test {
+namespace {
+
+using TestScenes = EngineTest;
+
+TEST_F(TestScenes, EveryOfferedSceneIsFoundByItsFullName) {
+    for (const Value& name : Util::testParameterArr.items()) {
+        EXPECT_TRUE(ClassInfo::find(name.view())) << name.str();
+    }
+    for (const char* name : {"com.velkor.quorin.test.TestIOS", "com.velkor.quorin.test.TestSkill"}) {
+        EXPECT_TRUE(ClassInfo::find(name)) << name;
+    }
+}
+
+TEST_F(TestScenes, TheSortPutsNegativesFirstAndOtherwiseTheLarger) {
+    ClassInfo::find("test.TestSort")->create();
+    EXPECT_EQ(
+        logged(R"([{"num":-10},{"num":-30},{"num":-300},{"num":530},{"num":320},{"num":100},{"num":1}])"), 1);
+}
+
+TEST_F(TestScenes, TheSkillListTakesTheJobsRowsAndMendsTheIncompleteOnes) {
+    const Value table = json::parse(R"({"技能": {"z": [{"level": "9", "job": "1"}]},
+        "技能动作": {"a": [{"level": "2", "job": "1"}, {"job": "2"}], "b": [{"label": "y"}, {"label": "y"}]}})");
+    EXPECT_EQ(SkillList::build(table, "2"), "a:1;b:1;b:1");
+    EXPECT_TRUE(takeError("技能ID:b 有重复"));
+    EXPECT_EQ(logged("技能ID:a 没有等级，默认生成1级进行测试"), 1);
+    EXPECT_EQ(logged("技能ID:b 没有职业，默认生成职业2进行测试"), 2);
+    EXPECT_EQ(table["技能动作"]["b"][0]["job"], "2") << "the defaults stay in the table";
+    EXPECT_EQ(SkillList::build(json::parse(R"({"技能": {"z": [{"level": "9", "job": "1"}]}})"), "1"), "z:9");
+}
+
+TEST_F(TestScenes, TheArenaHandsOutItsPaletteFromTheEnd) {
+    allowErrors();
+    const auto arena = make<TestDoujichang>();
+    arena->keyHandle('1');
+    EXPECT_EQ(arena->colour, 0xFF00FFu);
+    arena->keyHandle('2');
+    EXPECT_EQ(arena->colour, 0x00FFFFu);
+    arena->keyHandle('1');
+    EXPECT_EQ(arena->colour, 0xFF00FFu) << "a key keeps its colour";
+    for (const int key : {'3', '4', '5', '6'}) arena->keyHandle(key);
+    EXPECT_EQ(arena->colour, 0xFF0000u);
+    EXPECT_TRUE(arena->palette.empty());
+    arena->keyHandle('7');
+    EXPECT_EQ(arena->groupKey, '7');
+
+    arena->keyHandle('C');
+    EXPECT_EQ(arena->colour, 0xFF00FFu);
+    EXPECT_EQ(arena->colours.size(), 1u);
+    arena->keyHandle(' ');
+    EXPECT_TRUE(arena->isAI);
+}
+
+}  // namespace
+}  // namespace quorin::test
