@@ -95,8 +95,7 @@ Value ArenaLogic::start(bool isInit) {
         if (startNum <= 1) {
             // Nothing to show, not even tier 1: whatever waits on the screen goes on.
             Log::debug("ArenaLogic: the arena table holds no tier", Log::ERROR);
-            if (ArenaTalkLogic::instance) ArenaTalkLogic::instance->sendClose();
-            dispatchEventWith(Util::EVENT_CLOSE);
+            sendClose();
             return Value(this);
         }
         --startNum;
@@ -114,8 +113,7 @@ void ArenaLogic::libRet(const Value& libObj) {
     if (isDisposed()) return;
     if (libObj.isAbsent()) {
         Log::debug("UIArena: the layout did not load; the screen closes", Log::ERROR);
-        if (ArenaTalkLogic::instance) ArenaTalkLogic::instance->sendClose();
-        dispatchEventWith(Util::EVENT_CLOSE);
+        sendClose();
         return;
     }
     if (buildTimer_) Timer::clear(buildTimer_);
@@ -229,8 +227,16 @@ void ArenaLogic::close() {
     if (Util::plugin("uiShowTop")) Util::callPlugin("uiShowTop", false, Value(ui));
     Util::playSound("翻页");
     if (isStart) return;
+    sendClose();
+}
+
+void ArenaLogic::sendClose() {
+    const Ref<ArenaLogic> self(this);
     if (ArenaTalkLogic::instance) ArenaTalkLogic::instance->sendClose();
+    // The screen lives for the whole run, and each talk that opens it waits on it anew: a talk hears its
+    // "close" once.
     dispatchEventWith(Util::EVENT_CLOSE);
+    removeEventListeners(Util::EVENT_CLOSE);
 }
 
 void ArenaLogic::closeFin() {

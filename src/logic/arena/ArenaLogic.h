@@ -44,6 +44,8 @@ private:
     void next();
     void challenge();
     void close();
+    /// Lets the talks waiting on the screen go on, and forgets them.
+    void sendClose();
     void closeFin();
     void riseStep();
     void coverFin();

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
+#include "game/ui/ZUI.h"
+#include "logic/arena/ArenaLogic.h"
 #include "logic/arena/ArenaTable.h"
 #include "logic/arena/ArenaTalkLogic.h"
 #include "logic/arena/ColosseumHall.h"
@@ -12,6 +14,7 @@
 #include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/Display.h"
 #include "tooles/util/State.h"
 #include "tooles/util/Time.h"
 
@@ -136,6 +139,21 @@ TEST_F(ColosseumTest, TheDayOfAttemptsIsMadeWithThreeAndRenewedOnlyOnceTheServer
     Util::isConnServerSuccess = true;
     EXPECT_EQ(talk->attempts()["num"].toInt(), 3);
     EXPECT_EQ(SaveLogic::getInstance()->getObject("ArenaObj")["num"].toInt(), 3);
+}
+
+TEST_F(ColosseumTest, ClosingTheTierScreenLetsOnlyTheTalkThatOpenedItGoOn) {
+    RoleInfo::getInstance()->setTagValue("arenaNum", 3);
+    const auto arena = ArenaLogic::getInstance();
+    std::vector<int> heard;
+    for (int talk = 0; talk < 2; ++talk) {
+        arena->start().as<ArenaLogic>()->addEventListener(
+            Util::EVENT_CLOSE, Function([&heard, talk] { heard.push_back(talk); }));
+        ASSERT_TRUE(advanceUntil([&] { return arena->ui && arena->ui->alpha() == 1; }, 5000));
+        Util::findDisplayByName(arena->ui, "close_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+        advance(1000);
+        EXPECT_FALSE(arena->ui);
+    }
+    EXPECT_THAT(heard, ::testing::ElementsAre(0, 1));
 }
 
 TEST_F(ColosseumTest, DyingInARoundCostsThreeTenthsOfItsReputationRoundedUp) {
