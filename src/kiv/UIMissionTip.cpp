@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Pause.h"
@@ -108,6 +109,7 @@ void UIMissionTip::next() {
 
     const Value libObj = ZAssetManager::getInstance()->getLibObj(kLibrary);
     if (showCatch_.empty() || libObj.isAbsent()) {
+        if (!showCatch_.empty()) Log::debug("UIMissionTip: the layout did not load", Log::ERROR);
         isShowing = false;
         stopKeepOnTop();
         showCatch_.clear();

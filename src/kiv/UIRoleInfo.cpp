@@ -18,6 +18,7 @@
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Lifecycle.h"
@@ -86,7 +87,8 @@ bool UIRoleInfo::disposeUiType(const Value&) {
 }
 
 void UIRoleInfo::loadRet(const Value& libObj) {
-    if (isDisposed() || libObj.isAbsent()) return;
+    if (isDisposed()) return;
+    if (libObj.isAbsent()) return Log::debug("UIRoleInfo: the layout did not load", Log::ERROR);
     const auto hero = RoleInfo::getInstance()->user().as<BasicPerson>();
     if (!ZWorld::instance || (hero && !hero->isDisposed())) {
         build(libObj);

@@ -89,7 +89,8 @@ void UIRoleInfo3::show() {
 }
 
 void UIRoleInfo3::loadRet(const Value& libObj) {
-    if (isDisposed() || libObj.isAbsent()) return;
+    if (isDisposed()) return;
+    if (libObj.isAbsent()) return Log::debug("UIRoleInfo3: the layout did not load", Log::ERROR);
     if (!isBuilt_) build(libObj);
     Util::root()->addChild(this);
     answerWaiting();

@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Instances.h"
@@ -89,6 +90,7 @@ void UIShowMoney2::loadRet(const Value& libObj) {
     isLoading_ = false;
     if (libObj.isAbsent()) {
         // Nothing to show, now or for those who waited.
+        Log::debug("UIMoney2: the layout did not load", Log::ERROR);
         queue_.clear();
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
+#include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Lifecycle.h"
@@ -85,6 +86,7 @@ void UITip::next() {
 
     const Value libObj = ZAssetManager::getInstance()->getLibObj(kLibrary);
     if (showCatch_.empty() || libObj.isAbsent()) {
+        if (!showCatch_.empty()) Log::debug("UITip: the layout did not load", Log::ERROR);
         showCatch_.clear();
         isShowing = false;
         return;

@@ -144,6 +144,7 @@ TEST_F(StageSelectTest, WithoutItsLayoutTheScreenGivesTheHeroBackAndGoes) {
     const auto screen = UIShowStageSelect::getInstance();
     screen->show(std::string("灰谷林"));
     advance(500);
+    EXPECT_TRUE(takeError("UIShowStageSelect: the layout did not load"));
     EXPECT_FALSE(screen->isShowing);
     EXPECT_FALSE(UIShowStageSelect::instance);
 }

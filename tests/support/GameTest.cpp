@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -67,6 +68,10 @@ int GameTest::logged(std::string_view text) {
 
 bool GameTest::takeError(std::string_view text) {
     return std::erase_if(captured.unclaimedErrors, containing(text)) > 0;
+}
+
+std::vector<std::string> GameTest::takeErrors() {
+    return std::exchange(captured.unclaimedErrors, {});
 }
 
 void GameTest::allowErrors(std::string_view text) {

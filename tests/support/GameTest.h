@@ -35,6 +35,8 @@ public:
     static int logged(std::string_view text);
     /// Claims the error lines that contain `text`. False if there was none.
     [[nodiscard]] static bool takeError(std::string_view text);
+    /// Claims every error line that is still unclaimed, and gives them.
+    static std::vector<std::string> takeErrors();
     /// Errors that contain `text`, past or still to come, do not fail this test.
     static void allowErrors(std::string_view text = "");
     /// Forgets the lines, but not the errors that are unclaimed.

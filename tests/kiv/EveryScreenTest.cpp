@@ -1,0 +1,318 @@
+#include <filesystem>
+#include <functional>
+
+#include "KivTest.h"
+#include "game/ui/ZUI.h"
+#include "kiv/CastLogic2.h"
+#include "kiv/Handbook2.h"
+#include "kiv/ShowPropTip.h"
+#include "kiv/UIBuyDiamond.h"
+#include "kiv/UIDieYD.h"
+#include "kiv/UIDirSelect.h"
+#include "kiv/UIMail.h"
+#include "kiv/UIMissionTip.h"
+#include "kiv/UIOpenBox.h"
+#include "kiv/UIPaihangbang.h"
+#include "kiv/UIPaiqian.h"
+#include "kiv/UIPaiqian2.h"
+#include "kiv/UIQiming.h"
+#include "kiv/UIRandZhaomu.h"
+#include "kiv/UIRoleInfo.h"
+#include "kiv/UIRoleInfo3.h"
+#include "kiv/UIRoleInfoContent.h"
+#include "kiv/UISell.h"
+#include "kiv/UISetup.h"
+#include "kiv/UIShowBag.h"
+#include "kiv/UIShowBag2.h"
+#include "kiv/UIShowBook.h"
+#include "kiv/UIShowBuy.h"
+#include "kiv/UIShowBuy2.h"
+#include "kiv/UIShowMission.h"
+#include "kiv/UIShowMoney2.h"
+#include "kiv/UIShowProp.h"
+#include "kiv/UIShowPropTip.h"
+#include "kiv/UIShowStageSelect.h"
+#include "kiv/UIShowZhanting.h"
+#include "kiv/UITip.h"
+#include "kiv/UITips.h"
+#include "kiv/UIZhaomu.h"
+#include "logic/session/GameConnect.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
+#include "logic/stage/ShowStageLogic.h"
+#include "platform/display/Quad.h"
+#include "support/engine/FakeServer.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/util/Pause.h"
+#include "ui/book/Handbook.h"
+#include "ui/book/SkillBook.h"
+
+namespace quorin::test {
+namespace {
+
+/// One screen of the game: how it is opened, and the object that says "close" when it has that event.
+struct Opening {
+    const char* name;
+    std::function<Ref<EventDispatcher>()> open;
+    bool sendsClose = true;
+};
+
+/// How often the naming dialog let the story go on.
+int namingNexts = 0;
+
+Value record(const char* json) {
+    return json::parse(json);
+}
+
+template <class T>
+Ref<EventDispatcher> opened(const Ref<T>& screen, const std::function<void(const Ref<T>&)>& open) {
+    open(screen);
+    return screen;
+}
+
+/// Opens a screen whose `show` takes no arguments.
+template <class T>
+Opening plain(const char* name, bool sendsClose = true) {
+    return {name, [] { return opened<T>(T::getInstance(), [](const auto& screen) { screen->show(); }); },
+            sendsClose};
+}
+
+const std::vector<Opening>& everyScreen() {
+    static const std::vector<Opening> screens = {
+        {"map HUD", [] { return opened<UIRoleInfo3>(UIRoleInfo3::getInstance(), [](auto s) { s->show(); }); },
+         false},
+        {"money bar",
+         [] {
+             UIShowMoney2::getInstance()->show();
+             return Ref<EventDispatcher>();
+         },
+         false},
+        {"toast",
+         [] {
+             UITip::getInstance()->show("一句提示");
+             return Ref<EventDispatcher>();
+         },
+         false},
+        {"mission banner",
+         [] {
+             UIMissionTip::getInstance()->show(
+                 record(R"({"name": "猎人的委托", "comment": "去林子里看看"})"));
+             return Ref<EventDispatcher>();
+         },
+         false},
+        plain<UIRoleInfo>("role info", false),
+        {"hero and bag",
+         [] { return opened<UIShowBag2>(UIShowBag2::getInstance(), [](auto s) { s->show(); }); }},
+        {"old bag", [] { return opened<UIShowBag>(UIShowBag::getInstance(), [](auto s) { s->show(); }); }},
+        {"role details",
+         [] {
+             return opened<UIRoleInfoContent>(UIRoleInfoContent::getInstance(),
+                                              [](auto s) { s->show("英雄"); });
+         }},
+        {"item popup",
+         [] {
+             return opened<UITips>(UITips::getInstance(),
+                                   [](auto s) { s->show(record(R"({"itemId": "召唤卷轴", "num": 1})")); });
+         },
+         false},
+        {"item details",
+         [] {
+             return opened<ShowPropTip>(ShowPropTip::getInstance(), [](auto s) {
+                 s->show(record(R"({"itemId": "召唤卷轴", "num": 1})"));
+             });
+         }},
+        {"reward list",
+         [] {
+             return opened<UIShowProp>(UIShowProp::getInstance(), [](auto s) {
+                 s->show(record(R"([{"pid": "金币", "num": 50}, {"pid": "召唤卷轴", "num": 2}])"));
+             });
+         }},
+        {"item acquired",
+         [] {
+             return opened<UIShowPropTip>(UIShowPropTip::getInstance(), [](auto s) { s->show("召唤卷轴"); });
+         }},
+        {"casting", [] { return opened<CastLogic2>(CastLogic2::getInstance(), [](auto s) { s->start(); }); }},
+        {"altar",
+         [] { return opened<UIRandZhaomu>(UIRandZhaomu::getInstance(), [](auto s) { s->start(); }); }},
+        {"recruitment", [] { return opened<UIZhaomu>(UIZhaomu::getInstance(), [](auto s) { s->start(); }); }},
+        {"box opening",
+         [] {
+             return opened<UIOpenBox>(UIOpenBox::getInstance(),
+                                      [](auto s) { s->show("青铜宝箱", 1, "青铜神秘宝箱"); });
+         },
+         false},
+        plain<Handbook2>("contract book", false),
+        {"skill book", [] { return opened<SkillBook>(SkillBook::getInstance(), [](auto s) { s->show(); }); }},
+        {"summon handbook",
+         [] { return opened<Handbook>(Handbook::getInstance(), [](auto s) { s->show(); }); }},
+        plain<UISetup>("settings"),
+        {"naming",
+         [] {
+             return opened<UIQiming>(UIQiming::getInstance(),
+                                     [](auto s) { s->show(Function([] { ++namingNexts; })); });
+         },
+         false},
+        plain<UIDirSelect>("pad choice"),
+        plain<UISell>("sell"),
+        {"old shop",
+         [] { return opened<UIShowBuy>(UIShowBuy::getInstance(), [](auto s) { s->show("杂货"); }); }},
+        {"shop",
+         [] {
+             return opened<UIShowBuy2>(UIShowBuy2::getInstance(),
+                                       [](auto s) { s->show("商城道具", "商城界面2"); });
+         }},
+        plain<UIBuyDiamond>("recharge"),
+        plain<UIShowMission>("mission book"),
+        plain<UIMail>("mail"),
+        plain<UIPaiqian>("dispatch"),
+        {"dispatch team",
+         [] {
+             return opened<UIPaiqian2>(UIPaiqian2::getInstance(), [](auto s) {
+                 s->show(record(R"({"sceneID": "灰谷林", "order": 1, "star": 1})"));
+             });
+         }},
+        {"reader",
+         [] { return opened<UIShowBook>(UIShowBook::getInstance(), [](auto s) { s->show("huiguzhi"); }); }},
+        {"ranking",
+         [] {
+             // The ranking asks a server, which need not answer.
+             GameConnect::getInstance()->hc = make<FakeServer>();
+             return opened<UIPaihangbang>(UIPaihangbang::getInstance(), [](auto s) { s->show(); });
+         }},
+        plain<UIShowZhanting>("pause", false),
+        plain<UIDieYD>("death advice"),
+        {"stage select",
+         [] {
+             // The scene as the stage builder has it once the tables are read.
+             provideTable("ditupeizhibiao", record(R"({"地图配置表": {"灰谷林": [{"sceneid": "灰谷林"}]}})"));
+             return opened<UIShowStageSelect>(UIShowStageSelect::getInstance(),
+                                              [](auto s) { s->show(std::string("灰谷林")); });
+         },
+         false},
+    };
+    return screens;
+}
+
+std::string nameOf(const testing::TestParamInfo<size_t>& info) {
+    std::string name;
+    for (const char c : std::string(everyScreen()[info.param].name)) name += std::isalnum(c) ? c : '_';
+    return name;
+}
+
+/// The town, a hero with a partner waiting to be recruited, a box in the bag and the forest cleared.
+void furnish(KivTest& test) {
+    test.startPlugin();
+    test.role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+    // The old shop stands in no table of the sample.
+    provideTable("杂货", record(R"({"1": [{"id": "召唤卷轴"}, {"id": "白银钥匙"}]})"), "daojubiao");
+    Util::uiType = "1";
+    ShowCurrScriptLogic::getInstance()->isEffectFin = true;
+    ShowStageLogic::getInstance()->stageObj = record(R"({"sceneID": "无明之城", "uiType": "1"})");
+    test.role->addSoulNum("b_2", 6);
+    test.role->addItem("召唤卷轴", 3);
+    test.role->addItem("青铜神秘宝箱", 1);
+    SaveLogic::getInstance()->saveToSql("ff_灰谷林", record(R"({"1": {"1": {"fightTime": 100, "hpBl": 0}}})"),
+                                        false);
+}
+
+// Each screen, with no layout at all: it says so and gives the player the game back.
+
+class ScreenWithoutLayoutTest : public KivTest, public testing::WithParamInterface<size_t> {
+public:
+    ScreenWithoutLayoutTest() {
+        furnish(*this);
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(Util::applicationDirectoryPath + "/res/ui")) {
+            if (entry.path().extension() == ".zmc") fs::remove(entry.path());
+        }
+    }
+};
+
+TEST_P(ScreenWithoutLayoutTest, LogsItAndGivesControlBack) {
+    const Opening& screen = everyScreen()[GetParam()];
+    const auto before = Util::root()->children();
+    int closes = 0;
+    Ref<EventDispatcher> dispatcher;
+    // The load fails on a later turn, so the listener comes in time.
+    dispatcher = screen.open();
+    if (dispatcher) dispatcher->addEventListener(Util::EVENT_CLOSE, [&] { ++closes; });
+    advance(5000);
+
+    const auto errors = takeErrors();
+    EXPECT_TRUE(std::ranges::any_of(errors, [](const std::string& line) {
+        return line.find("没有找到文件") == std::string::npos;
+    })) << "the screen says nothing of its own";
+    EXPECT_FALSE(Util::realIsPauseing());
+    for (const auto& child : Util::root()->children()) {
+        if (std::ranges::find(before, child) != before.end()) continue;
+        EXPECT_FALSE(child->visible() && child->touchable()) << "a cover stays: " << child->name;
+    }
+    if (screen.sendsClose) EXPECT_EQ(closes, 1);
+    if (std::string_view(screen.name) == "naming") EXPECT_EQ(namingNexts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenWithoutLayoutTest, testing::Range<size_t>(0, everyScreen().size()),
+                         nameOf);
+
+// Each screen, as it looks on a wide window and on a pad: its buttons all lie on the stage.
+
+struct Look {
+    size_t screen;
+    Point size;
+};
+
+class ScreenLookTest : public KivTest, public testing::WithParamInterface<Look> {
+public:
+    ScreenLookTest() : KivTest(GetParam().size.x, GetParam().size.y) {
+        furnish(*this);
+        // The partners' figures and the items' pictures of the sample are not all drawn.
+        allowErrors("res/prop/");
+        allowErrors("res/person/");
+    }
+
+    /// The buttons that show, each with all that holds it.
+    static void shownButtons(const Ref<DisplayObject>& display, std::vector<Ref<DisplayObject>>& found) {
+        if (!display->visible() || display->alpha() <= 0) return;
+        if (display->name.find("_btn") != std::string::npos) found.push_back(display);
+        const auto container = display.as<Sprite>();
+        if (!container) return;
+        for (int i = 0; i < container->numChildren(); ++i) shownButtons(container->getChildAt(i), found);
+    }
+};
+
+std::string lookName(const testing::TestParamInfo<Look>& info) {
+    return fmt::format("{}_{}x{}", nameOf({info.param.screen, info.index}), info.param.size.x,
+                       info.param.size.y);
+}
+
+std::vector<Look> everyLook() {
+    std::vector<Look> looks;
+    for (size_t i = 0; i < everyScreen().size(); ++i) {
+        for (const Point size : {Point{1280, 720}, Point{1024, 768}}) looks.push_back({i, size});
+    }
+    return looks;
+}
+
+TEST_P(ScreenLookTest, ShowsWholeOnTheStage) {
+    const Opening& opening = everyScreen()[GetParam().screen];
+    // Screens open over the town's HUD, whose money bar stays on top of those that keep it.
+    UIRoleInfo3::getInstance()->show();
+    advance(1500);
+    opening.open();
+    advance(3000);
+    keep(lookName({GetParam(), 0}));
+
+    std::vector<Ref<DisplayObject>> buttons;
+    shownButtons(Util::root(), buttons);
+    Rect stage = screen->stage()->area();
+    // A button may lean a unit over the edge where the layout's scale rounds.
+    stage = {stage.x - 1, stage.y - 1, stage.width + 2, stage.height + 2};
+    for (const auto& button : buttons) {
+        EXPECT_TRUE(stage.containsRect(button->getBounds(nullptr))) << button->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLookTest, testing::ValuesIn(everyLook()), lookName);
+
+}  // namespace
+}  // namespace quorin::test
