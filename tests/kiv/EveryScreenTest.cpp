@@ -55,6 +55,8 @@ struct Opening {
     const char* name;
     std::function<Ref<EventDispatcher>()> open;
     bool sendsClose = true;
+    /// When its picture is taken: a notice that goes by itself is caught while it shows.
+    double shownAfterMs = 3000;
 };
 
 /// How often the naming dialog let the story go on.
@@ -92,14 +94,14 @@ const std::vector<Opening>& everyScreen() {
              UITip::getInstance()->show("一句提示");
              return Ref<EventDispatcher>();
          },
-         false},
+         false, 600},
         {"mission banner",
          [] {
              UIMissionTip::getInstance()->show(
                  record(R"({"name": "猎人的委托", "comment": "去林子里看看"})"));
              return Ref<EventDispatcher>();
          },
-         false},
+         false, 1200},
         plain<UIRoleInfo>("role info", false),
         {"hero and bag",
          [] { return opened<UIShowBag2>(UIShowBag2::getInstance(), [](auto s) { s->show(); }); }},
@@ -299,7 +301,7 @@ TEST_P(ScreenLookTest, ShowsWholeOnTheStage) {
     UIRoleInfo3::getInstance()->show();
     advance(1500);
     opening.open();
-    advance(3000);
+    advance(opening.shownAfterMs);
     keep(lookName({GetParam(), 0}));
 
     std::vector<Ref<DisplayObject>> buttons;
