@@ -4,6 +4,8 @@
 #include "logic/service/CookLogic.h"
 #include "logic/service/ServiceFixture.h"
 #include "platform/display/Sprite.h"
+#include "runtime/codec/Amf3.h"
+#include "support/engine/Assets.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Pause.h"
 #include "ui/SoundEatDisplay.h"
@@ -100,6 +102,24 @@ TEST_F(MealTest, TheLastHundredGoldPaysForTheMeal) {
     EXPECT_EQ(RoleInfo::getInstance()->gold(), 0);
     EXPECT_FALSE(CookLogic::instance->isEatFin);
     EXPECT_EQ(closes, 0) << "a meal ends the talk itself";
+}
+
+TEST_F(MealTest, ABeatTableThatIsNoListEndsTheMealAndBringsTheOthersBack) {
+    allowErrors("chifanjiepai.jobj");
+    installFileHooks();
+    EngineTest::writeAppFile("res/other/chifanjiepai.jobj", amf3::encode(Value::record({{"time", 1000}})));
+    const auto guest = addFighter(ActorClip::standard(), 700);
+    ShowTalkLogic::instance->isTalking = true;
+    countCloses(CookLogic::getInstance()->start());
+    tapAnywhere();
+    choose("好的");
+    ASSERT_TRUE(advanceUntil([] { return CookLogic::instance->isEatFin; }, 10'000));
+    EXPECT_TRUE(logged("the beat table is missing or no list"));
+    ASSERT_TRUE(advanceUntil([] { return !ShowTalkLogic::instance->isTalking; }, 5000));
+    EXPECT_DOUBLE_EQ(guest->alpha(), 1);
+    EXPECT_FALSE(CookLogic::instance->sed) << "no game without notes";
+    EXPECT_DOUBLE_EQ(hero->hp, 500);
+    EXPECT_EQ(closes, 0) << "the meal ends the talk itself";
 }
 
 TEST_F(MealTest, FivePerfectBitesHealToHalfAgainTheMaximum) {
