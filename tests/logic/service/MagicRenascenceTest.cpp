@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/light/StageLight.h"
+#include "game/reward/ExpSprite.h"
 #include "game/reward/ShowSpriteEffect.h"
+#include "game/world/ZWorld.h"
 #include "logic/service/MagicRenascence.h"
 #include "logic/service/ServiceFixture.h"
 #include "movie/clip/ZClip.h"
@@ -149,6 +153,62 @@ TEST_F(MagicRenascenceTest, AnAttackBuffWithoutItsPointOrAnAllyIsRefused) {
     ally->setGroup("2");
     EXPECT_FALSE(Util::plugin("magicAddAtk")(caster, "手").truthy());
     EXPECT_FALSE(Util::plugin("magicAddAllAtk")(caster, "手").truthy());
+}
+
+TEST_F(MagicRenascenceTest, AShieldGoesToAFighterOfTheFrontFirstThenToTheLastAllyFoundThenToTheCaster) {
+    // The sample game has no shield among its lasting effects; the orb's target is what counts here.
+    allowErrors("没有找到配置的持续效果参数");
+    // Read from the end of the world's list, the archer comes before the ally.
+    const auto archer = addFighter(ActorClip::standard(), 700);
+    archer->setGroup("1");
+    archer->getAi()->type = "远";
+    ally->getAi()->type = "近";
+    const auto shieldedBy = [&](const Value& pstr) -> Ref<DisplayObject> {
+        cast("magicAddDef", {Value(caster), nullptr, nullptr, kNaN, pstr, nullptr});
+        const auto& orbs = ShowSpriteEffect::instance->orbs();
+        const Ref<DisplayObject> target = orbs.empty() ? nullptr : orbs.front()->followD;
+        arrive();
+        return target;
+    };
+    EXPECT_EQ(shieldedBy("手"), ally);
+    ally->getAi()->type = "远";
+    EXPECT_EQ(shieldedBy("手"), ally) << "the last candidate collected";
+    archer->setGroup("2");
+    ally->setGroup("2");
+    EXPECT_EQ(shieldedBy("手"), caster);
+    EXPECT_EQ(shieldedBy(nullptr), nullptr) << "the caster's frames lack the default point";
+}
+
+TEST_F(MagicRenascenceTest, PlainOrbsFlyFromTheCastersAreaToTheHeroOrToTheTargetGiven) {
+    RoleInfo::getInstance()->setUser(hero);
+    const auto targets = [] {
+        std::vector<Ref<DisplayObject>> followed;
+        for (const auto& orb : ShowSpriteEffect::instance->orbs()) followed.push_back(orb->followD);
+        arrive();
+        return followed;
+    };
+    cast("magicEffect", {Value(caster), 3, "圈", nullptr});
+    EXPECT_THAT(targets(), ::testing::ElementsAre(hero, hero, hero));
+    cast("magicEffect", {Value(caster), 1, "圈", Value(ally)});
+    EXPECT_THAT(targets(), ::testing::ElementsAre(ally));
+    // The point "手" is a position, not an area.
+    cast("magicEffect", {Value(caster), 1, "手", nullptr});
+    EXPECT_TRUE(targets().empty());
+}
+
+TEST_F(MagicRenascenceTest, TheSkyBrightensForASecondHoldsAndReturnsToHalf) {
+    cast("colourOfSky", {0.9, 255, 255, 255, 2000});
+    ASSERT_EQ(world->lightType(), 5);
+    ASSERT_TRUE(world->slight);
+    advance(500);
+    EXPECT_GT(world->slight->lightBgAlpha(), 0.5);
+    EXPECT_LT(world->slight->lightBgAlpha(), 0.9);
+    advance(600);
+    EXPECT_NEAR(world->slight->lightBgAlpha(), 0.9, 1e-9);
+    advance(1800);
+    EXPECT_NEAR(world->slight->lightBgAlpha(), 0.9, 1e-9) << "held for two seconds";
+    advance(1300);
+    EXPECT_NEAR(world->slight->lightBgAlpha(), 0.5, 1e-9);
 }
 
 TEST_F(MagicRenascenceTest, SummoningAMonsterThatIsNotInTheTableLogsAndSummonsNothing) {
