@@ -49,7 +49,8 @@ constexpr std::array kItems{
     Fixed{5, 1, "小经验药剂", "经验小", "D_ZH_03_01", 0xFFFFFF},
     Fixed{20, 1, "大经验药剂", "经验大", "D_ZH_03_45", 0xFFFFFF},
     Fixed{20, 1, "虎之魂", "虎之魂", "灵魂碎片", 0x2DDCDA},
-    Fixed{50, 1, "凤之魂", "凤之魂", "灵魂碎片", 0xEE2EDE},
+    // The phoenix soul is kept under the id 鬼之魂, the one that the dark mage takes.
+    Fixed{50, 1, "凤之魂", "鬼之魂", "灵魂碎片", 0xEE2EDE},
     Fixed{100, 1, "龙之魂", "龙之魂", "灵魂碎片", 0xEEA92E},
 };
 
