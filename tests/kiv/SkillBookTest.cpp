@@ -11,7 +11,7 @@
 namespace quorin::test {
 namespace {
 
-/// The warrior's book of the sample: the cleave alone.
+/// The warrior's book of the sample: the cleave, and the spinning slash beside it.
 class SkillBookTest : public KivTest {
 public:
     Ref<SkillBook> opened() {
@@ -58,6 +58,29 @@ TEST_F(SkillBookTest, TooFewPointsChangeNothing) {
     book->okClick();
     EXPECT_FALSE(role->getSkillObjById("cleave"));
     EXPECT_THAT(tips, ElementsAre("<font color='#ff99ff'>技能点数不足:(</font>"));
+}
+
+TEST_F(SkillBookTest, ATapPicksACellAndASlotOfThePopup) {
+    role->setLevel(12);
+    role->learnSkill("cleave", 1);
+    role->learnSkill("spin", 1);
+    ASSERT_EQ(role->getEquipSkill("cleave"), "1");
+    const auto book = opened();
+
+    Input::tap(boxOf("空旋连斩").center());
+    advance(20);
+    EXPECT_EQ(text(book, "内容/name_txt"), "空旋连斩");
+    ASSERT_TRUE(book->ui->child("内容/装备_btn_弹动")->visible());
+
+    Input::tap(boxOf("装备_btn_弹动").center());
+    advance(600);
+    ASSERT_TRUE(book->kbe);
+    const auto slot = Util::findDisplayByName(book->kbe, "旋风攻击");
+    ASSERT_TRUE(slot);
+    Input::tap(slot->getBounds(nullptr).center());
+    advance(20);
+    EXPECT_EQ(role->getEquipSkill("spin"), "1");
+    EXPECT_FALSE(role->getSkillObjById("cleave").opt("order").isPresent());
 }
 
 }  // namespace

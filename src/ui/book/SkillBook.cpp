@@ -96,6 +96,8 @@ std::string effectLine(const std::string& key, const Value& value) {
 
 void SkillBookIco::construct(const Value& libObj, std::string_view mcName) {
     clip = addNew<ZClip>(libObj, mcName);
+    // A clip takes no touches of its own, and the cell has nothing else to be touched by.
+    clip->setTouchable(true);
 }
 
 void SkillBookIco::show(const Value& row, const Value& tabName) {
@@ -188,6 +190,8 @@ void SkillBookEquip::show(const Value& row) {
     Util::root()->addChild(Ref<DisplayObject>(this));
     if (!clip) {
         clip = addNew<ZClip>(libObj_, "装备选项");
+        clip->name = "装备选项";
+        clip->setTouchable(true);
         clip->setPosition(std::floor((Util::stageW - clip->width()) / 2),
                           std::floor((Util::stageH - clip->height()) / 2));
         if (const auto close = findChild(clip, "close_btn_弹动"))
