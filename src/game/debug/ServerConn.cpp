@@ -95,10 +95,11 @@ void ServerConn::accepted(const Ref<TcpSocket>& socket) {
 void ServerConn::dataHandle(Object* key, std::string_view bytes) {
     const auto found = clients_.find(key);
     if (found == clients_.end()) return;
-    // The client may be dropped by what a frame sets off, so the reader is not held across the frames.
+    // The client may be dropped by what a frame sets off, so socket and reader are held here for the frames.
     const Ref<TcpSocket> socket = found->second.socket;
-    const bool whole = found->second.reader.feed(
-        bytes, [this, key](std::string_view payload) { frameHandle(key, payload); });
+    const std::shared_ptr<FrameReader> reader = found->second.reader;
+    const bool whole =
+        reader->feed(bytes, [this, key](std::string_view payload) { frameHandle(key, payload); });
     if (whole || !clients_.contains(key)) return;
     trace("接收数据有问题");
     drop(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,8 @@ public:
 private:
     struct Client {
         Ref<TcpSocket> socket;
-        FrameReader reader{debuglink::maxFrame()};
+        /// Shared, so that a frame whose handling drops the client does not free the reader under itself.
+        std::shared_ptr<FrameReader> reader = std::make_shared<FrameReader>(debuglink::maxFrame());
         /// It has shown the token.
         bool trusted = false;
     };
