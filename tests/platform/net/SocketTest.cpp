@@ -45,7 +45,7 @@ protected:
 TEST_F(SocketTest, TcpCarriesMoreThanItsBuffersHoldInOrder) {
     const auto server = echoServer();
     auto client = makeClient();
-    client->connect("localhost", server->localPort());
+    client->connect("127.0.0.1", server->localPort());
     EXPECT_THROW(client->send("too early"), Error);
     settle();
     ASSERT_TRUE(client->connected());
