@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <numbers>
 
+#include "game/debug/DebugClientConn.h"
 #include "game/debug/DebugUDP.h"
 #include "movie/debug/DrawLogic.h"
 #include "platform/font/TextInput.h"
@@ -104,6 +106,38 @@ TEST_F(DrawLogicTest, AFoldStillTurningWhenTheFingerLiftsIsNoFold) {
                           Function([&] { ran.push_back("open"); }));
     draw({{0, 0}, {150, 0}, {300, 0}, {300, 150}});
     EXPECT_THAT(ran, ElementsAre("open"));
+}
+
+TEST_F(DrawLogicTest, ATurnAcrossTheLeftwardHeadingKeepsItsOwnRule) {
+    // Heading left and a little up (-3 rad), then right and down (0.5 rad): the turn is taken as +5.42 rad,
+    // where the usual wrap by 2π would give -2.78.
+    const Point bend{150 * std::cos(-3.0), 150 * std::sin(-3.0)};
+    const Point on{bend.x + 150 * std::cos(0.5), bend.y + 150 * std::sin(0.5)};
+    const Point further{on.x + 150 * std::cos(0.5), on.y + 150 * std::sin(0.5)};
+    const double turn = 3.5 - 3 * kPi + 0.5;
+    gestures->addCheckArr(Value::list({descriptor(-turn, 0, -turn, {-turn})}),
+                          Function([&] { ran.push_back("rule"); }));
+    gestures->addCheckArr(Value::list({descriptor(3.5 - 2 * kPi, 3.5 - 2 * kPi, 0, {3.5 - 2 * kPi})}),
+                          Function([&] { ran.push_back("wrap"); }));
+    draw({{0, 0}, bend, on, further});
+    EXPECT_THAT(ran, ElementsAre("rule"));
+}
+
+TEST_F(DrawLogicTest, FourStrokesOpenTheDeveloperField) {
+    // A corner to the right, a straight line, a corner, a straight line.
+    corner();
+    straight();
+    corner();
+    EXPECT_FALSE(gestures->zinput);
+    straight();
+    ASSERT_TRUE(gestures->zinput);
+    EXPECT_TRUE(gestures->zinput->parent());
+
+    // A typed address is the first word alone.
+    Util::appConfig.set("debug", "true");
+    gestures->typeLine("  127.0.0.1:1 and more ");
+    EXPECT_EQ(DebugClientConn::getInstance()->path, "127.0.0.1:1");
+    EXPECT_FALSE(gestures->zinput->parent());
 }
 
 TEST_F(DrawLogicTest, TheHiddenLabelComesBackFromItsStoredForm) {

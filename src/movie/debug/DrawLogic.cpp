@@ -251,12 +251,13 @@ void DrawLogic::typeLine(const std::string& line) {
         SaveGlobalLogic::getInstance()->saveObject("server", parameter.empty() ? Value() : Value(parameter));
         return;
     }
-    if (!Util::isDebugConfig()) return;
+    if (word.empty() || !Util::isDebugConfig()) return;
     const auto console = DebugUDP::getInstance();
     if (console->commends[word].isRecord()) {
         console->runCommend(word, parameter);
     } else {
-        DebugClientConn::getInstance()->start(typed);
+        // The word is the address, "host:port"; what follows it is no part of it.
+        DebugClientConn::getInstance()->start(word);
     }
 }
 

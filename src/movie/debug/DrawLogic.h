@@ -1,12 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <optional>
-#include "runtime/Object.h"
-
 #include "platform/geometry/Point.h"
+#include "runtime/Object.h"
 
 namespace quorin {
 
