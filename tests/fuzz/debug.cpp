@@ -1,5 +1,5 @@
 // What a developer link takes from a peer: a byte stream cut into length-prefixed frames, each an AMF3 record
-// that must show the token, then handed to the console's link; a pushed file comes as a compressed block.
+// sealed under the token, then handed to the console's link; a pushed file comes as a compressed block.
 #include <algorithm>
 
 #include "Harness.h"
@@ -36,12 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FrameReader reader(debuglink::maxFrame());
         const auto frame = [&](std::string_view payload) {
             fuzz::run([&] {
-                const Value record = amf3::decode(payload);
+                // A peer that holds the token may still send anything.
+                const auto sealed = debuglink::unseal(debuglink::seal(make<Bytes>(std::string(payload))));
+                if (!sealed) return;
+                const Value record = *sealed;
                 struct Release {
                     const Value& record;
                     ~Release() { fuzz::release(record); }
                 } release{record};
-                if (!debuglink::takeToken(record)) return;
                 fuzz::run([&] { readPushedFile(record); });
                 link->receHandle(record, true);
             });

@@ -5,7 +5,6 @@
 #include "platform/storage/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "runtime/Guard.h"
-#include "runtime/codec/Amf3.h"
 #include "tooles/util/Hooks.h"
 
 namespace quorin {
@@ -13,12 +12,6 @@ namespace {
 
 constexpr std::string_view kRestartStore = "DebugClient";
 constexpr int kIdRandomRange = 1000;
-
-/// A record in AMF3, or bytes as they are.
-std::string payloadOf(const Value& recordOrBytes) {
-    if (const auto bytes = recordOrBytes.as<Bytes>()) return std::string(bytes->view());
-    return amf3::encode(debuglink::withToken(recordOrBytes));
-}
 
 }  // namespace
 
@@ -59,7 +52,7 @@ void DebugClientConn::start(std::string_view address) {
 
 void DebugClientConn::send(const Value& recordOrBytes, bool udp) {
     if (udp && Util::udpSend && serverIP) {
-        guardQuietly([&] { Util::udpSend(make<Bytes>(payloadOf(recordOrBytes)), *serverIP); });
+        guardQuietly([&] { Util::udpSend(make<Bytes>(debuglink::seal(recordOrBytes)), *serverIP); });
         return;
     }
     if (!connected()) {
@@ -67,7 +60,7 @@ void DebugClientConn::send(const Value& recordOrBytes, bool udp) {
         return;
     }
     debuglink::traced("debugClientSendErr:",
-                      [&] { socket_->send(debuglink::frame(payloadOf(recordOrBytes))); });
+                      [&] { socket_->send(debuglink::frame(debuglink::seal(recordOrBytes))); });
 }
 
 void DebugClientConn::restart() {
@@ -101,8 +94,9 @@ void DebugClientConn::dataHandle(std::string_view bytes) {
 
 void DebugClientConn::frameHandle(std::string_view payload) {
     guardQuietly([&] {
-        const Value record = amf3::decode(payload);
-        if (!debuglink::takeToken(record)) return;
+        const auto sealed = debuglink::unseal(payload);
+        if (!sealed) return;
+        const Value record = *sealed;
         if (record["type"] == "ip") {
             serverIP = record["ip"].maybeText();
             return;

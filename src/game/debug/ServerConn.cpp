@@ -8,7 +8,6 @@
 #include "platform/time/Clock.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
-#include "runtime/codec/Amf3.h"
 
 namespace quorin {
 namespace {
@@ -25,11 +24,6 @@ bool isUsableIPv4(const std::string& address) {
         if (piece != "0") anyNonZero = true;
     }
     return anyNonZero && address != "127.0.0.1";
-}
-
-std::string payloadOf(const Value& recordOrBytes) {
-    if (const auto bytes = recordOrBytes.as<Bytes>()) return std::string(bytes->view());
-    return amf3::encode(debuglink::withToken(recordOrBytes));
 }
 
 }  // namespace
@@ -110,9 +104,10 @@ void ServerConn::frameHandle(Object* key, std::string_view payload) {
     const auto found = clients_.find(key);
     if (found == clients_.end()) return;
     const Ref<TcpSocket> socket = found->second.socket;
-    Value record;
-    if (!guardQuietly([&] { record = amf3::decode(payload); })) return;
-    if (!debuglink::takeToken(record)) {
+    std::optional<Value> sealed;
+    // An undecodable frame is passed over.
+    if (!guardQuietly([&] { sealed = debuglink::unseal(payload); })) return;
+    if (!sealed) {
         // A client without the token is not heard at all.
         drop(key);
         socket->dispose();
@@ -122,6 +117,7 @@ void ServerConn::frameHandle(Object* key, std::string_view payload) {
         found->second.trusted = true;
         sendObjToClient(socket, Value::record({{"type", "ip"}, {"ip", ip}, {"point", point}}));
     }
+    const Value record = *sealed;
     if (const Value clientID = record["clientID"]; clientID.isPresent()) clientIDs_[clientID.str()] = socket;
     record.set("client", socket);
     guardQuietly([&] { DebugUDP::getInstance()->udp->receHandle(record, true); });
@@ -151,11 +147,11 @@ void ServerConn::sendBytes(const Ref<TcpSocket>& socket, const std::string& payl
 }
 
 void ServerConn::sendObjToClient(const Ref<TcpSocket>& socket, const Value& recordOrBytes, bool udp) {
-    if (socket) sendBytes(socket, payloadOf(recordOrBytes), udp);
+    if (socket) sendBytes(socket, debuglink::seal(recordOrBytes), udp);
 }
 
 void ServerConn::sendObjToAllClient(const Value& recordOrBytes, const Ref<TcpSocket>& besides, bool udp) {
-    const std::string payload = payloadOf(recordOrBytes);
+    const std::string payload = debuglink::seal(recordOrBytes);
     std::vector<Ref<TcpSocket>> targets;
     for (const auto& [key, client] : clients_) {
         if (client.trusted && client.socket != besides) targets.push_back(client.socket);

@@ -50,9 +50,8 @@ void UDPConn::construct() {
 UDPConn::~UDPConn() = default;
 
 void UDPConn::send(const Ref<Bytes>& bytes, const std::string& address) {
-    const Value datagram = debuglink::withToken(
+    const std::string encoded = debuglink::seal(
         Value::record({{"ba", make<Bytes>(std::string(bytes->view()))}, {"uid", udpID}, {"ip", ip}}));
-    const std::string encoded = amf3::encode(datagram);
     ++udpID;
     const int port = Settings::current().debug.udpPort;
     const Ref<UdpSocket> socket = socket_;
@@ -66,8 +65,9 @@ void UDPConn::send(const Ref<Bytes>& bytes, const std::string& address) {
 void UDPConn::receive(std::string_view bytes, const std::string& source) {
     guardQuietly([&] {
         if (!isKnownPeer(source)) return;
-        const Value datagram = amf3::decode(bytes);
-        if (!debuglink::takeToken(datagram)) return;
+        const auto sealed = debuglink::unseal(bytes);
+        if (!sealed) return;
+        const Value datagram = *sealed;
         // Every sender counts from 0, so a number is a repeat only from the same address.
         const std::pair<std::string, int> key(source, datagram["uid"].toInt());
         if (std::find(received_.begin(), received_.end(), key) != received_.end()) return;
@@ -76,7 +76,6 @@ void UDPConn::receive(std::string_view bytes, const std::string& source) {
             received_.erase(received_.begin(), received_.begin() + kRemembered / 2);
 
         const Value record = amf3::decode(datagram["ba"].as<Bytes>()->view());
-        record.remove("token");
         DebugUDP::getInstance()->udp->receHandle(record, true);
     });
 }

@@ -117,7 +117,8 @@ constexpr Option kOptions[] = {
      [](auto& settings, auto& value) {
          settings.debug.groupPort = static_cast<int>(parseWhole(value, 0, UINT16_MAX));
      }},
-    {"debug-token", "TEXT", "What a developer tool on the network must show before it may drive the game",
+    {"debug-token", "TEXT",
+     "The secret that a developer tool on the network seals its records with to drive the game",
      [](auto& settings, auto& value) { settings.debug.token = value; }},
     {"debug-max-frame", "BYTES", "The largest record that a developer link takes",
      [](auto& settings, auto& value) {

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/net/MessageTag.h"
 #include "platform/storage/Settings.h"
 #include "runtime/codec/Amf3.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 /// More digits than any allowed length has.
 constexpr size_t kLongestLengthLine = 10;
-
-/// Compares without stopping at the first difference, so that the time taken tells nothing of the token.
-bool sameSecret(std::string_view given, std::string_view kept) {
-    if (given.size() != kept.size()) return false;
-    unsigned char difference = 0;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        difference |= static_cast<unsigned char>(given[i] ^ kept[i]);
-    }
-    return difference == 0;
-}
 
 }  // namespace
 
@@ -91,23 +82,26 @@ std::string frame(std::string_view payload) {
     return framed;
 }
 
-Value withToken(const Value& record) {
-    const Value copy = record.shallowCopy();
-    const std::string& token = Settings::current().debug.token;
-    if (!token.empty() && copy.isRecord()) copy.set("token", token);
-    return copy;
+std::string seal(const Value& recordOrBytes) {
+    const auto given = recordOrBytes.as<Bytes>();
+    const std::string payload = given ? std::string(given->view()) : amf3::encode(recordOrBytes);
+    const std::string tag = messageTag(Settings::current().debug.token, payload);
+    return amf3::encode(Value::record({{"ba", make<Bytes>(payload)}, {"mac", make<Bytes>(tag)}}));
 }
 
 std::string networkFrame(const Value& record) {
-    return frame(amf3::encode(withToken(record)));
+    return frame(seal(record));
 }
 
-bool takeToken(const Value& record) {
-    if (!record.isRecord()) return false;
-    const Value given = record["token"];
-    record.remove("token");
+std::optional<Value> unseal(std::string_view payload) {
+    const Value outer = amf3::decode(payload);
+    if (!outer.isRecord()) return std::nullopt;
+    const auto inner = outer["ba"].as<Bytes>();
+    const auto tag = outer["mac"].as<Bytes>();
     const std::string& token = Settings::current().debug.token;
-    return !token.empty() && given.isText() && sameSecret(given.view(), token);
+    if (token.empty() || !inner || !tag) return std::nullopt;
+    if (!sameTag(tag->view(), messageTag(token, inner->view()))) return std::nullopt;
+    return amf3::decode(inner->view());
 }
 
 bool isInsidePath(std::string_view path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,14 +56,15 @@ size_t maxFrame();
 /// A payload with its length line.
 std::string frame(std::string_view payload);
 
-/// A record as it travels to a peer on the network: with the token of the settings, in AMF3, framed.
+/// A record in AMF3, or bytes as they are, as they travel to a peer on the network: inside the record
+/// {ba: those bytes, mac: their keyed tag under the token of the settings}. The token itself never travels.
+std::string seal(const Value& recordOrBytes);
+/// A sealed record with its length line.
 std::string networkFrame(const Value& record);
-/// A record with the token of the settings, for a datagram; the caller's record is left alone.
-Value withToken(const Value& record);
-
-/// Whether a record from the network shows the token of the settings; the token is taken out. Without a
-/// token in the settings nothing from the network is taken.
-bool takeToken(const Value& record);
+/// The record inside a payload from the network, or none when the payload does not carry the tag of the
+/// token of the settings; without a token in the settings nothing from the network is taken. Throws when
+/// the payload, or what it carries, is no AMF3.
+std::optional<Value> unseal(std::string_view payload);
 
 /// A path that a peer names: relative, and without a ".." piece, so that it stays inside the folder it is
 /// joined to.

@@ -6,7 +6,6 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
 #include "runtime/Guard.h"
-#include "runtime/codec/Amf3.h"
 #include "tooles/debug/ZUDPConnect.h"
 
 namespace quorin {
@@ -53,9 +52,8 @@ void PeerGroup::start() {
 
     beacons_ = make<UdpSocket>();
     beacons_->addEventListener(UdpSocket::DATA, [this](const Event&, const Value& datagram) {
-        guardQuietly([&] {
-            beaconHandle(amf3::decode(datagram["data"].as<Bytes>()->view()), datagram["srcAddress"].str());
-        });
+        guardQuietly(
+            [&] { datagramHandle(datagram["data"].as<Bytes>()->view(), datagram["srcAddress"].str()); });
     });
     beacons_->joinGroup(address_, port_);
     joined_ = true;
@@ -82,9 +80,9 @@ void PeerGroup::close() {
 
 void PeerGroup::tick() {
     if (!joined_) return;
-    const Value beacon = debuglink::withToken(
-        Value::record({{"group", groupName_}, {"pid", peerId_}, {"port", server_->localPort()}}));
-    debuglink::traced("groupBeaconErr:", [&] { beacons_->send(amf3::encode(beacon), address_, port_); });
+    const Value beacon =
+        Value::record({{"group", groupName_}, {"pid", peerId_}, {"port", server_->localPort()}});
+    debuglink::traced("groupBeaconErr:", [&] { beacons_->send(debuglink::seal(beacon), address_, port_); });
 
     std::vector<std::string> silent;
     for (const auto& [id, member] : members_) {
@@ -101,14 +99,21 @@ void PeerGroup::tick() {
     }
 }
 
-void PeerGroup::beaconHandle(const Value& beacon, const std::string& address) {
+void PeerGroup::datagramHandle(std::string_view datagram, const std::string& address) {
     // Only members that know the token belong to the group.
-    if (!debuglink::takeToken(beacon)) return;
+    const auto beacon = debuglink::unseal(datagram);
+    if (beacon) beaconHandle(*beacon, address);
+}
+
+void PeerGroup::beaconHandle(const Value& beacon, const std::string& address) {
     if (beacon["group"] != groupName_) return;
     const std::string id = beacon["pid"].str();
     if (id.empty() || id == peerId_) return;
 
     const bool isNew = !members_.contains(id);
+    // A member keeps the address it was first heard from until it falls silent, so that a beacon sent again
+    // from elsewhere cannot draw its records away.
+    if (!isNew && members_[id].address != address) return;
     Member& member = members_[id];
     member.address = address;
     member.port = beacon["port"].toInt();
@@ -166,9 +171,8 @@ void PeerGroup::dataHandle(Object* key, std::string_view bytes) {
     if (found == incoming_.end()) return;
     const bool whole = found->second.reader.feed(bytes, [this](std::string_view payload) {
         guardQuietly([&] {
-            const Value envelope = amf3::decode(payload);
-            if (!debuglink::takeToken(envelope)) return;
-            status_(ZUDPConnect::kMessageForThisPeer, envelope["record"]);
+            const auto envelope = debuglink::unseal(payload);
+            if (envelope) status_(ZUDPConnect::kMessageForThisPeer, (*envelope)["record"]);
         });
     });
     if (!whole) dropConnection(key);

@@ -35,8 +35,8 @@ public:
     /// Sends a record to a member by its id; gives "sent", or null for a member that is not known.
     MaybeText send(const Value& record, std::string_view peerId);
 
-    /// Takes one announcement that arrived from `address`.
-    void beaconHandle(const Value& beacon, const std::string& address);
+    /// Takes one datagram that arrived from `address`: the announcement of a member that holds the token.
+    void datagramHandle(std::string_view datagram, const std::string& address);
 
 private:
     struct Member {
@@ -50,6 +50,7 @@ private:
     };
 
     void tick();
+    void beaconHandle(const Value& beacon, const std::string& address);
     void accepted(const Ref<TcpSocket>& peer);
     void dataHandle(Object* key, std::string_view bytes);
     void dropConnection(Object* key);

@@ -10,6 +10,7 @@
 #include "runtime/codec/Amf3.h"
 #include "support/GameTest.h"
 #include "tooles/debug/DebugFrames.h"
+#include "tooles/debug/PeerGroup.h"
 #include "tooles/debug/ZLocalConnect.h"
 
 namespace quorin {
@@ -69,16 +70,47 @@ TEST(DebugLinkTest, APeerNamesOnlyPathsInsideTheFolder) {
     }
 }
 
-TEST(DebugLinkTest, OnlyTheSetTokenLetsARecordIn) {
-    Settings::current().debug.token = "";
-    EXPECT_FALSE(debuglink::takeToken(Value::record({{"token", ""}})));
-
+TEST(DebugLinkTest, OnlyARecordSealedUnderTheSetTokenIsOpened) {
     Settings::current().debug.token = kToken;
-    const Value shown = Value::record({{"type", "command"}, {"token", kToken}});
-    EXPECT_TRUE(debuglink::takeToken(shown));
-    EXPECT_FALSE(shown.has("token"));
-    EXPECT_FALSE(debuglink::takeToken(Value::record({{"token", "open sesamE"}})));
-    EXPECT_FALSE(debuglink::takeToken(Value::record({{"type", "command"}})));
+    const std::string sealed = debuglink::seal(Value::record({{"type", "command"}}));
+    EXPECT_EQ(sealed.find(kToken), std::string::npos);
+    EXPECT_EQ((*debuglink::unseal(sealed))["type"], "command");
+    EXPECT_EQ(*debuglink::unseal(debuglink::seal(make<Bytes>(amf3::encode(7)))), 7);
+
+    // Bytes changed on the way, a record that shows the token itself, and one sealed under another token.
+    std::string changed = sealed;
+    changed[changed.size() / 2] ^= 1;
+    bool opened = false;
+    guardQuietly([&] { opened = debuglink::unseal(changed).has_value(); });
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(debuglink::unseal(amf3::encode(Value::record({{"type", "command"}, {"token", kToken}}))));
+    Settings::current().debug.token = "open sesamE";
+    EXPECT_FALSE(debuglink::unseal(sealed));
+
+    // With no token set, nothing from the network is taken, not even what is sealed under no token.
+    Settings::current().debug.token = "";
+    EXPECT_FALSE(debuglink::unseal(debuglink::seal(Value::record({{"type", "command"}}))));
+}
+
+using GroupBeaconTest = test::GameTest;
+
+TEST_F(GroupBeaconTest, OnlyAMemberThatSealsItsBeaconUnderTheTokenJoins) {
+    Settings::current().debug.token = kToken;
+    std::vector<std::string> heard;
+    const auto group = make<PeerGroup>("quorinDebugGroup", "239.254.254.2:30304",
+                                       Function([&](const std::string& kind, const Value& datum) {
+                                           heard.push_back(kind + ":" + datum.str());
+                                       }));
+    const Value beacon = Value::record({{"group", "quorinDebugGroup"}, {"pid", "p1"}, {"port", 5}});
+    group->datagramHandle(amf3::encode(beacon), "10.0.0.1");
+    const Value showingToken = beacon.shallowCopy();
+    showingToken.set("token", kToken);
+    group->datagramHandle(amf3::encode(showingToken), "10.0.0.1");
+    EXPECT_TRUE(heard.empty());
+
+    group->datagramHandle(debuglink::seal(beacon), "10.0.0.1");
+    group->datagramHandle(debuglink::seal(Value::record({{"group", "other"}, {"pid", "p2"}})), "10.0.0.1");
+    EXPECT_THAT(heard, ElementsAre("neighborConnect:p1"));
 }
 
 /// The game's debug server on loopback, and the records that reach the console's link from it.
@@ -188,8 +220,8 @@ protected:
 
     static std::string datagram(int uid, int n) {
         const Value carried = Value::record({{"n", n}});
-        return amf3::encode(debuglink::withToken(
-            Value::record({{"ba", make<Bytes>(amf3::encode(carried))}, {"uid", uid}, {"ip", "127.0.0.1"}})));
+        return debuglink::seal(
+            Value::record({{"ba", make<Bytes>(amf3::encode(carried))}, {"uid", uid}, {"ip", "127.0.0.1"}}));
     }
 
     std::vector<int> fed;
