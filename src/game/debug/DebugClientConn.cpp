@@ -3,7 +3,6 @@
 #include "game/debug/DebugUDP.h"
 #include "platform/net/Tcp.h"
 #include "platform/storage/LocalStore.h"
-#include "platform/time/Clock.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Hooks.h"
 
@@ -11,7 +10,6 @@ namespace quorin {
 namespace {
 
 constexpr std::string_view kRestartStore = "DebugClient";
-constexpr int kIdRandomRange = 1000;
 
 }  // namespace
 
@@ -23,8 +21,7 @@ Ref<DebugClientConn> DebugClientConn::getInstance() {
 }
 
 void DebugClientConn::construct() {
-    id = std::to_string(static_cast<long long>(Clock::date())) + "_" +
-         std::to_string(debuglink::randomBelow(kIdRandomRange));
+    id = debuglink::linkId();
 }
 
 DebugClientConn::~DebugClientConn() = default;

@@ -5,7 +5,6 @@
 #include "platform/net/NetworkInterface.h"
 #include "platform/net/Tcp.h"
 #include "platform/storage/Settings.h"
-#include "platform/time/Clock.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 constexpr int kFirstPort = 4444;
 constexpr int kPortRange = 10000;
-constexpr int kIdRandomRange = 1000;
 
 bool isUsableIPv4(const std::string& address) {
     const auto pieces = text::split(address, ".");
@@ -36,8 +34,7 @@ Ref<ServerConn> ServerConn::getInstance() {
 }
 
 void ServerConn::construct() {
-    id = std::to_string(static_cast<long long>(Clock::date())) + "_" +
-         std::to_string(debuglink::randomBelow(kIdRandomRange));
+    id = debuglink::linkId();
 }
 
 ServerConn::~ServerConn() = default;

@@ -4,6 +4,7 @@
 
 #include "platform/net/MessageTag.h"
 #include "platform/storage/Settings.h"
+#include "platform/time/Clock.h"
 #include "runtime/codec/Amf3.h"
 
 namespace quorin {
@@ -11,6 +12,7 @@ namespace {
 
 /// More digits than any allowed length has.
 constexpr size_t kLongestLengthLine = 10;
+constexpr int kIdRange = 1000;
 
 }  // namespace
 
@@ -69,6 +71,11 @@ namespace debuglink {
 int randomBelow(int count) {
     static std::random_device device;
     return std::uniform_int_distribution<int>(0, count - 1)(device);
+}
+
+std::string linkId() {
+    return std::to_string(static_cast<long long>(Clock::date())) + "_" +
+           std::to_string(randomBelow(kIdRange));
 }
 
 size_t maxFrame() {

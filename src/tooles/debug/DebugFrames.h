@@ -50,6 +50,10 @@ bool traced(std::string_view label, Work&& work) {
 /// game.
 int randomBelow(int count);
 
+/// The current time in milliseconds, "_" and a random number below 1000: a name for this device's end of a
+/// link, which others tell it by.
+std::string linkId();
+
 /// The largest frame that the settings allow.
 size_t maxFrame();
 
