@@ -169,7 +169,8 @@ void PeerGroup::accepted(const Ref<TcpSocket>& peer) {
 void PeerGroup::dataHandle(Object* key, std::string_view bytes) {
     const auto found = incoming_.find(key);
     if (found == incoming_.end()) return;
-    const bool whole = found->second.reader.feed(bytes, [this](std::string_view payload) {
+    const std::shared_ptr<FrameReader> reader = found->second.reader;
+    const bool whole = reader->feed(bytes, [this](std::string_view payload) {
         guardQuietly([&] {
             const auto envelope = debuglink::unseal(payload);
             if (envelope) status_(ZUDPConnect::kMessageForThisPeer, (*envelope)["record"]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,8 @@ private:
     };
     struct Connection {
         Ref<TcpSocket> socket;
-        FrameReader reader{debuglink::maxFrame()};
+        /// Shared, so that a record whose handling closes the group does not free the reader under itself.
+        std::shared_ptr<FrameReader> reader = std::make_shared<FrameReader>(debuglink::maxFrame());
     };
 
     void tick();

@@ -99,16 +99,17 @@ ZLocalConnect::Outgoing& ZLocalConnect::outgoing(const std::string& path) {
 void ZLocalConnect::accepted(const Ref<TcpSocket>& peer) {
     Object* const key = peer.get();
     incoming_[key] = peer;
-    readers_.emplace(key, FrameReader(debuglink::maxFrame()));
+    readers_[key] = std::make_shared<FrameReader>(debuglink::maxFrame());
     const auto drop = [this, key](const Event&) {
         incoming_.erase(key);
         readers_.erase(key);
     };
     peer->addEventListener(TcpSocket::CLOSE, drop);
     peer->addEventListener(TcpSocket::DATA, [this, key](const Event&, const Bytes& bytes) {
-        const auto reader = readers_.find(key);
-        if (reader == readers_.end()) return;
-        const bool whole = reader->second.feed(bytes.view(), [this](std::string_view payload) {
+        const auto found = readers_.find(key);
+        if (found == readers_.end()) return;
+        const std::shared_ptr<FrameReader> reader = found->second;
+        const bool whole = reader->feed(bytes.view(), [this](std::string_view payload) {
             guardQuietly([&] { rece(amf3::decode(payload)); });
         });
         if (whole) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ private:
     MaybeText appId_;
     Ref<TcpServer> server_;
     std::map<Object*, Ref<TcpSocket>> incoming_;
-    std::map<Object*, FrameReader> readers_;
+    /// Shared, so that a record whose handling drops its connection does not free the reader under itself.
+    std::map<Object*, std::shared_ptr<FrameReader>> readers_;
     std::map<std::string, Outgoing> outgoing_;
     /// Application id to the wall-clock time of its last heartbeat.
     Value heartbeats_;
