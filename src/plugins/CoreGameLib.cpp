@@ -221,8 +221,10 @@ void CoreGameLib::bindShared() {
     publish(Util::pluginObj, "removeContralTypeModifyListener",
             ZContralView::removeContralTypeModifyListener);
     publish(Util::pluginObj, "getContralType", ZContralView::contralType);
-    Util::classdoc.set("getContralType",
-                       Util::parseClassDocStr("getContralType 上键是换线(1)还是跳跃(2)():int"));
+    Util::classdoc.set(
+        "getContralType",
+        Util::parseClassDocStr(
+            "getContralType 获得是按上是跳界还是按上是跳的状态，返回1代表上为跳界，返回2代表上是跳():int"));
     publish(Util::pluginObj, "vampireEffect",
             onSingleton(&VampireEffect::start).withDefaults({{}, {}, 0, 1, 1000, 10, 0.2, 0.05, "吸血蝙蝠"}));
     Util::classdoc.set(

@@ -1,5 +1,6 @@
 #include "FightStageTest.h"
 #include "game/ui/ZFightUI.h"
+#include "logic/arena/ColosseumHall.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/story/StoryLogic.h"
 #include "platform/time/Clock.h"
@@ -98,6 +99,38 @@ TEST_F(DeathTest, NearDeathTheScreenBeatsRedAndWithoutTheDeathMissionTheWarStart
     EXPECT_TRUE(SaveLogic::getInstance()->getObject("isDie").isAbsent()) << "no offer waits";
     EXPECT_TRUE(ParseMosterLogic::fightInfo["minfo"]["user"].opt("hp").isAbsent()) << "full health again";
     EXPECT_GT(ShowStageLogic::maxHurtNum, 0);
+}
+
+TEST_F(DeathTest, ADeathInTheArenaIsReportedWithTheRoundOrThePartnerBeingWon) {
+    struct Case {
+        const char* round;
+        const char* soul;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"id": "c1", "group": "g2"})", "null", "死亡场景:竞技场竞技场ID:c1 组:g2;"},
+        {"null", R"({"id": "b_2"})", "死亡场景:竞技场收服竞技场:b_2;"},
+        {R"({"id": "c1", "group": "g2"})", R"({"id": "b_2"})", "死亡场景:竞技场竞技场ID:c1 组:g2;"},
+    };
+    enter(war("灰谷林"));
+    hero->dispose();
+    stages->user = nullptr;
+    stages->isNoDefaultDieLogic = true;
+    const auto hall = ColosseumHall::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        stages->stageObj.set("warID", "竞技场");
+        hall->currFO = json::parse(c.round);
+        hall->soul = json::parse(c.soul);
+        const auto user = stages->getUser(std::string("shouyeren.zmc"));
+        ASSERT_TRUE(user);
+        user->modifyHP(-user->hp - 1);
+        ASSERT_TRUE(user->isDie);
+        EXPECT_EQ(SaveLogic::getInstance()->getObject(c.text), "1");
+        SaveLogic::getInstance()->removeSave(c.text);
+        user->dispose();
+        stages->user = nullptr;
+    }
 }
 
 TEST_F(DeathTest, AWayOutOfADeathLeadsToTheChurchWithOneHealthPoint) {

@@ -122,9 +122,15 @@ std::string fightText(bool isDeathText) {
     if (groupID.isPresent()) text += "怪物组:" + groupID.str() + ";";
     const Value stage = C::getInstance()->stageObj;
     if (isDeathText && text.empty()) text = "死亡场景:" + stageID(stage).str();
-    if (isArena(stage) && ColosseumHall::instance && ColosseumHall::instance->currFO.isPresent()) {
+    if (isArena(stage) && ColosseumHall::instance) {
         const Value round = ColosseumHall::instance->currFO;
-        text += "竞技场ID:" + round.opt("id").str() + " 组:" + round.opt("group").str() + ";";
+        const Value soul = ColosseumHall::instance->soul;
+        if (round.isPresent()) {
+            text += "竞技场ID:" + round.opt("id").str() + " 组:" + round.opt("group").str() + ";";
+        } else if (soul.isPresent()) {
+            // A contract fight: the partner being won.
+            text += "收服竞技场:" + soul.opt("id").str() + ";";
+        }
     }
     return text;
 }
