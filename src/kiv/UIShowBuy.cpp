@@ -249,7 +249,7 @@ void UIShowBuy::flush() {
         for (const std::string& name : tabNames) labels.set(Key(name), Value::record());
         saveObj.set("labelObj", labels);
         makeTabs(tabNames);
-        showLabel(tabNames.front(), false);
+        selectLabelLogic(tabNames.front(), false);
     }
     const Ref<UIShowBuy> self = this;
     save(Function([self](const Value& status) {
@@ -364,10 +364,10 @@ void UIShowBuy::selectLabelByString(const std::string& str, bool isSetContent) {
         const double scale = isChosen ? 1 : kUnselectedScale;
         Tween::to(Value(tab), kTabSeconds, {{"scaleX", scale}, {"scaleY", scale}});
     }
-    showLabel(str, isSetContent);
+    selectLabelLogic(str, isSetContent);
 }
 
-void UIShowBuy::showLabel(const std::string& name, bool isSetContent) {
+void UIShowBuy::selectLabelLogic(const std::string& name, bool isSetContent) {
     currSelectLabel = name;
     clearCells();
     const Value tab = saveObj.opt("labelObj").opt(Key(name));
@@ -393,7 +393,7 @@ void UIShowBuy::showLabel(const std::string& name, bool isSetContent) {
         self->setStatus("");
         if (self->saveObj.opt("timeout").isPresent())
             SaveLogic::getInstance()->saveObject(Key(self->recordKey()), self->saveObj);
-        self->showLabel(name, true);
+        self->selectLabelLogic(name, true);
     }));
 }
 

@@ -36,7 +36,10 @@ public:
     void modifySaveNum(const std::string& key, int val);
     /// Draws the shop anew.
     void flush();
+    /// Selects a tab: its clip stands out, and its cells are drawn.
     void selectLabelByString(const std::string& str, bool isSetContent = true);
+    /// Shows a tab's cells, and leaves the tab clips as they are.
+    void selectLabelLogic(const std::string& name, bool isSetContent = true);
     void save(const Function& saveRet = nullptr);
 
     std::string buyName;
@@ -66,7 +69,6 @@ private:
     void makeTabs(const std::vector<std::string>& names);
     void removeTabs();
     void tabTouch(const Event& event);
-    void showLabel(const std::string& name, bool isSetContent);
     void refreshClick();
     void refreshRet(int type);
     void tick();
