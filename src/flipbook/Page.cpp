@@ -78,11 +78,11 @@ void Page::setPageB(const Ref<DisplayObject>& pb) {
     if (pb_) c_mc2_->addChild(pb_);
 }
 
-void Page::flushPageA() {
+void Page::flush_pa() {
     if (pa_) c_mc1_->addChild(pa_);
 }
 
-void Page::flushPageB() {
+void Page::flush_pb() {
     if (pb_) c_mc2_->addChild(pb_);
 }
 

@@ -25,8 +25,8 @@ public:
     void setPageA(const Ref<DisplayObject>& pa);
     void setPageB(const Ref<DisplayObject>& pb);
     /// Puts a face back into its holder, on top.
-    void flushPageA();
-    void flushPageB();
+    void flush_pa();
+    void flush_pb();
 
     /// The moving holder's rotation as computed, not brought into a half turn.
     double _rotation = 0;

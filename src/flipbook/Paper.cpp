@@ -189,11 +189,11 @@ void Paper::setPageB(const Ref<DisplayObject>& b) {
 }
 
 void Paper::flushPageA() {
-    pageMC_->flushPageA();
+    pageMC_->flush_pa();
 }
 
 void Paper::flushPageB() {
-    pageMC_->flushPageB();
+    pageMC_->flush_pb();
 }
 
 }  // namespace quorin
