@@ -3,6 +3,7 @@
 #include "platform/gpu/Texture.h"
 #include "platform/picture/Picture.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/debug/ViewTexture.h"
 #include "tooles/util/ErrorLine.h"
 
 namespace quorin {
@@ -39,8 +40,16 @@ Ref<Texture> ZTexture::fromBitmapData(const Ref<Picture>& data, double scale, co
     return texture;
 }
 
+// No compressed format can be uploaded here, so compressed data fails as a third retry would.
 Ref<Texture> ZTexture::fromAtfData(const Ref<Bytes>& data) {
-    showFailure(data ? "加载ATF资源异常:compressed textures are not supported" : "加载ATF资源为空");
+    if (!data) {
+        showFailure("加载ATF资源为空");
+        return nullptr;
+    }
+    if (!ZAssetManager::instance) return nullptr;
+    showFailure("加载ATF资源异常:compressed textures are not supported");
+    // The developer sees at once which pages hold the GPU memory.
+    ViewTexture::getInstance()->show();
     return nullptr;
 }
 

@@ -72,8 +72,11 @@ void TestDoujichang::build() {
     world_->cameraMoveToP(std::floor(world_->contentWidth() / 2), kNaN, kLowCameraScale, kLowCameraScale);
     onKey([self = Ref(this)](const KeyEvent& event) { self->keyHandle(event.keyCode); });
     WindowSystem::setTextBox(std::nullopt);
-    NativeStage::instance()->addEventListener(NativeStage::EVENT_ACTIVATE,
-                                              Function([] { WindowSystem::setTextBox(std::nullopt); }));
+    const Function activated([] { WindowSystem::setTextBox(std::nullopt); });
+    NativeStage::instance()->addEventListener(NativeStage::EVENT_ACTIVATE, activated);
+    atNextScene([activated] {
+        NativeStage::instance()->removeEventListener(NativeStage::EVENT_ACTIVATE, activated);
+    });
 }
 
 void TestDoujichang::keyHandle(int code) {

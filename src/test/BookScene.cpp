@@ -71,6 +71,7 @@ public:
         bindJump();
         zbook_ = findChild<ZBookClip>(ui_, "zbook");
         addChild(ui_);
+        if (!parent()) shownUntilNextScene(this);
         Util::stage()->addChild(this);
         if (!zbook_) return;
         const Value pages = book_.opt("arr");

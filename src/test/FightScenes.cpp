@@ -49,7 +49,8 @@ public:
         place(world, b, 2500);
         b->isCheckWorldBorder = true;
         b->isForceRighdBody = true;
-        Timer::setInterval(Function([b] { b->gotoPlayLabel("攻击"); }), kAttackMs);
+        const Timer::Id attacks = Timer::setInterval(Function([b] { b->gotoPlayLabel("攻击"); }), kAttackMs);
+        atNextScene([attacks] { Timer::clear(attacks); });
         onKey([a = a_](const KeyEvent& event) {
             if (event.keyCode == '1') a->gotoPlayLabel("突击");
         });
@@ -196,8 +197,9 @@ public:
         }
 
         const auto b = person("1.zmc");
-        b->addMergeTextureLib(library("1_wuqi.zmc"));
         place(world, b, 1500, 1);
+        // Merged once the fighter stands in the world and shows a frame of its label.
+        b->addMergeTextureLib(library("1_wuqi.zmc"));
         drive(b, kPad);
         b->isNoPush = true;
 
@@ -251,7 +253,10 @@ public:
                                           if (const auto hit = weak.lock()) hit->die();
                                       }));
         }
-        if (const auto screen = Screen::current()) screen->showStats();
+        if (const auto screen = Screen::current(); screen && !screen->isShowingStats()) {
+            screen->showStats();
+            atNextScene([screen] { screen->hideStats(); });
+        }
     }
 
 private:

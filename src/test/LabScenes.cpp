@@ -62,7 +62,11 @@ class TestDebugUI : public Object {
 public:
     void construct() {
         queue("UIBug.zmc", "ui");
-        loadAll([] { Util::root()->addChild(make<ZUI>(library("UIBug.zmc"), "UIBug")); });
+        loadAll([] {
+            const auto screen = make<ZUI>(library("UIBug.zmc"), "UIBug");
+            Util::root()->addChild(screen);
+            shownUntilNextScene(screen);
+        });
     }
 };
 
@@ -70,10 +74,11 @@ public:
 class TestMP4Player : public Object {
 public:
     void construct() {
-        if (const auto stage = Util::stage()) stage->setColor(0x000000);
+        blackenStage();
         const auto video = make<ZVideoDisplay>();
         video->setBlendMode(BlendMode::ADD);
         Util::root()->addChild(video);
+        shownUntilNextScene(video);
         video->playFromPath(Util::applicationDirectoryPath + "/res/lsb.mp4");
     }
 };
@@ -86,6 +91,7 @@ public:
 
     void construct() {
         Util::root()->addChild(this);
+        shownUntilNextScene(this);
         queue("UIdaditu.zmc", "ui", Function([self = Ref(this)](const Value& library) {
                   const auto clip = make<ZClip>(library, std::string(kShownRecord));
                   self->addChild(clip);
@@ -109,7 +115,11 @@ public:
     void build() {
         world_ = makeWorld("demo地下墓穴.zmc");
         dragCamera(world_);
-        Util::stage()->addEventListener(TouchEvent::TOUCH, bind(&TestMapEffect::touchHandle));
+        const Function listener = bind(&TestMapEffect::touchHandle);
+        Util::stage()->addEventListener(TouchEvent::TOUCH, listener);
+        atNextScene([listener] {
+            if (const auto stage = Util::stage()) stage->removeEventListener(TouchEvent::TOUCH, listener);
+        });
     }
 
     // A touch that acts does not count as the last one, so a third quick tap acts again.
@@ -155,6 +165,7 @@ public:
         if (!square_) {
             square_ = make<Quad>(kSquare, kSquare, 0xFFFFFF);
             Util::stage()->addChild(square_);
+            shownUntilNextScene(square_);
             BlendModeDebug::debug(square_);
         }
         square_->setAlpha(al);
@@ -185,8 +196,9 @@ public:
                     library, Function([self = Ref(this)](const Value& parsed) { self->pictures_ = parsed; }));
             }
         }
-        if (const auto stage = Util::stage()) stage->setColor(0x000000);
+        blackenStage();
         Util::root()->addChild(particles_);
+        shownUntilNextScene(particles_);
         particles_->setPosition(std::floor(Util::stageW / 2), std::floor(Util::stageH / 2));
     }
 
@@ -272,6 +284,8 @@ public:
                   dragCamera(self->world_);
                   self->preview_ = make<Image>(Texture::fromColor(kMapSide, kMapSide, 0, 0));
                   NativeStage::instance()->addChild(self->preview_);
+                  shownUntilNextScene(self->preview_);
+                  atNextScene([self] { Tween::cancel(self->wave_); });
                   self->flush();
                   self->preview_->setX(NativeStage::instance()->stageWidth() - self->preview_->width());
               }));

@@ -4,9 +4,11 @@
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
 #include "platform/display/NativeStage.h"
+#include "platform/display/Stage.h"
 #include "platform/input/KeyEvent.h"
 #include "runtime/Strings.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Developer.h"
 #include "tooles/util/Libraries.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
@@ -69,10 +71,26 @@ void dragCamera(const Ref<ZWorld>& world) {
 }
 
 void onKey(std::function<void(const KeyEvent&)> handle) {
-    NativeStage::instance()->addEventListener(KeyEvent::KEY_DOWN,
-                                              Function([handle = std::move(handle)](const Event& event) {
-                                                  handle(static_cast<const KeyEvent&>(event));
-                                              }));
+    const Function listener(
+        [handle = std::move(handle)](const Event& event) { handle(static_cast<const KeyEvent&>(event)); });
+    NativeStage::instance()->addEventListener(KeyEvent::KEY_DOWN, listener);
+    atNextScene([listener] { NativeStage::instance()->removeEventListener(KeyEvent::KEY_DOWN, listener); });
+}
+
+void atNextScene(std::function<void()> teardown) {
+    Util::addTestTeardown(Function(std::move(teardown)));
+}
+
+void shownUntilNextScene(const Ref<DisplayObject>& shown) {
+    atNextScene([shown] { shown->removeFromParent(true); });
+}
+
+void blackenStage() {
+    const auto stage = Util::stage();
+    if (!stage) return;
+    const uint32_t colour = stage->color();
+    stage->setColor(0x000000);
+    atNextScene([stage, colour] { stage->setColor(colour); });
 }
 
 }  // namespace quorin::SceneKit

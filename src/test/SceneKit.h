@@ -9,6 +9,7 @@
 namespace quorin {
 
 class BasicPerson;
+class DisplayObject;
 class KeyEvent;
 class ZWorld;
 
@@ -37,8 +38,15 @@ void drive(const Ref<BasicPerson>& fighter, std::string_view pad = {});
 /// The developer drags the camera and zooms with the wheel.
 void dragCamera(const Ref<ZWorld>& world);
 
-/// Calls `handle` for every key that goes down, for as long as the program runs.
+/// Calls `handle` for every key that goes down, until the next test scene starts.
 void onKey(std::function<void(const KeyEvent&)> handle);
+
+/// Runs `teardown` when the next test scene starts.
+void atNextScene(std::function<void()> teardown);
+/// What a scene shows outside its world goes when the next test scene starts.
+void shownUntilNextScene(const Ref<DisplayObject>& shown);
+/// The stage's background turns black, and the next test scene gets the colour back.
+void blackenStage();
 
 }  // namespace SceneKit
 }  // namespace quorin

@@ -34,6 +34,7 @@ constexpr int kFirstShownHit = 4;
 constexpr std::string_view kHeroSetUp = "lv:3;job:1;e1:5111001";
 /// A buffer of this type works on the attacker.
 constexpr int kOnAttacker = 2;
+constexpr double kReloadDelayMs = 1000;
 
 std::optional<Point> pointOf(const Value& p) {
     if (!p.isRecord()) return std::nullopt;
@@ -57,6 +58,10 @@ void TestAI::init() {
     SceneKit::queue(SkillList::kTable, Util::vmDir);
     SceneKit::loadAll([self = Ref(this)] { self->flush(); }, true);
     UpdateVersionLogic::getInstance()->addUpdateFileListener(bind(&TestAI::updateFileListener));
+    SceneKit::atNextScene([self = Ref(this)] {
+        UpdateVersionLogic::getInstance()->removeUpdateFileListener(self->bind(&TestAI::updateFileListener));
+        Timer::clear(std::exchange(self->timeout, 0));
+    });
     SceneKit::onKey([self = Ref(this)](const KeyEvent& event) { self->keyHandle(event); });
 }
 
@@ -140,7 +145,8 @@ bool TestAI::updateFileListener(std::string_view fileName, const Value&) {
     Timer::clear(timeout);
     ZLoading::getInstance()->show();
     timeout = Timer::setTimeout(
-        Function([self = Ref(this), name = std::string(fileName)] { self->disposeFlush(name); }), 1000);
+        Function([self = Ref(this), name = std::string(fileName)] { self->disposeFlush(name); }),
+        kReloadDelayMs);
     return false;
 }
 

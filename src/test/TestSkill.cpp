@@ -17,7 +17,9 @@
 #include "test/SkillList.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/Lifecycle.h"
 #include "tooles/util/State.h"
+#include "ui/ZAlert.h"
 #include "ui/ZLoading.h"
 
 namespace quorin {
@@ -38,6 +40,9 @@ constexpr double kReloadDelayMs = 1000;
 constexpr double kRepeatMs = 1000;
 constexpr double kTimeStep = 0.1;
 constexpr size_t kMostWords = 3;
+constexpr Key kAutoStartKey = "autoStartClass";
+/// The shared-table key of the fight HUD's pause button, which offers the way out of the bench.
+constexpr Key kPauseKey = "showZhanting";
 
 MaybeText nonEmpty(const MaybeText& text) {
     return text && !text->empty() ? text : std::nullopt;
@@ -59,13 +64,11 @@ void TestSkill::init(const MaybeText& model, const MaybeText& jobNumber, const M
     wqModel = nonEmpty(model) ? weapon : weapon.value_or(std::string(kDefaultWeapon));
     job = nonEmpty(jobNumber).value_or(std::string(kDefaultJob));
 
-    SaveLogic::getInstance()->saveObject("autoStartClass", "com.velkor.quorin.test.TestSkill");
-    if (const auto world = ZWorld::instance) world->dispose();
-    const auto switcher = ShowCurrScriptLogic::getInstance();
-    guardQuietly([&] { switcher->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE); });
-    guardQuietly([&] { switcher->disposeAll(true); });
+    SaveLogic::getInstance()->saveObject(kAutoStartKey, "com.velkor.quorin.test.TestSkill");
+    clearStage();
     UpdateVersionLogic::getInstance()->addUpdateFileListener(bind(&TestSkill::updateFileListener));
     ZAssetManager::getInstance()->disposeAll();
+    offerLeave();
 
     DebugUDP::addCommend("debugaction", Function([self = Ref(this)](std::string_view parameter) {
                              self->debugaction(parameter);
@@ -75,6 +78,39 @@ void TestSkill::init(const MaybeText& model, const MaybeText& jobNumber, const M
     loadQueue();
     SceneKit::onKey([self = Ref(this)](const KeyEvent& event) { self->keyHandle(event); });
     SkillList::askForUpdates({"技能表.xlsx", "技能动作表.xlsx"});
+}
+
+void TestSkill::clearStage() {
+    if (const auto world = ZWorld::instance) world->dispose();
+    const auto switcher = ShowCurrScriptLogic::getInstance();
+    guardQuietly([&] { switcher->dispatchEventWith(ShowCurrScriptLogic::EVENT_TURN_STAGE); });
+    guardQuietly([&] { switcher->disposeAll(true); });
+}
+
+// While the bench runs, the pause button asks whether to leave it; the next test scene gives the button back.
+void TestSkill::offerLeave() {
+    const Value paused = Util::pluginObj.opt(kPauseKey);
+    Util::pluginObj.set(kPauseKey, bind(&TestSkill::leave));
+    SceneKit::atNextScene([self = Ref(this), paused] {
+        Util::pluginObj.set(kPauseKey, paused);
+        UpdateVersionLogic::getInstance()->removeUpdateFileListener(
+            self->bind(&TestSkill::updateFileListener));
+        Timer::clear(std::exchange(self->dnum, 0));
+        Timer::clear(std::exchange(self->timeout, 0));
+    });
+}
+
+void TestSkill::leave() {
+    ZAlert::show("是否要退出技能调试？", ZAlert::OK | ZAlert::CLOSE, bind(&TestSkill::leaveAnswer));
+}
+
+void TestSkill::leaveAnswer(int answer) {
+    if (answer != ZAlert::OK) return;
+    UpdateVersionLogic::getInstance()->removeUpdateFileListener(bind(&TestSkill::updateFileListener));
+    SaveLogic::getInstance()->saveObject(kAutoStartKey, nullptr);
+    clearStage();
+    ZAssetManager::getInstance()->disposeAll();
+    Util::restart();
 }
 
 void TestSkill::loadQueue() {
@@ -102,9 +138,10 @@ void TestSkill::flush() {
     hero = SceneKit::person(SceneKit::library(p_model));
     hero->contralStart(Value(kPad));
     hero->follow();
-    if (wqModel) guardQuietly([&] { hero->addMergeTextureLib(SceneKit::library(*wqModel)); });
     hero->isCheckWorldBorder = true;
     SceneKit::place(world, hero, kHeroX);
+    // Merged once the hero stands in the world and shows a frame of its label.
+    if (wqModel) guardQuietly([&] { hero->addMergeTextureLib(SceneKit::library(*wqModel)); });
     RoleInfo::getInstance()->setUser(hero);
 
     const Value table = ZAssetManager::getInstance()->getLibObj(SkillList::kTable);

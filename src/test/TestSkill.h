@@ -26,6 +26,9 @@ public:
     void disposeFlush(const std::string& fileName);
     /// The enemy repeats an action label every so many ms (1000 unless given).
     void debugaction(std::string_view parameter);
+    /// Asks whether to leave the bench; leaving disarms it and restarts the program.
+    void leave();
+    void leaveAnswer(int answer);
 
     std::string p_model;
     std::string job;
@@ -39,6 +42,9 @@ public:
 private:
     void keyHandle(const KeyEvent& event);
     void loadQueue();
+    /// The live world and the stage switcher's objects go.
+    static void clearStage();
+    void offerLeave();
 };
 
 /// The AI bench: the little spider as hero in a mine, with the skills of job 1 and a hit resolution of its

@@ -21,6 +21,7 @@
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
 #include "runtime/codec/Amf3.h"
+#include "test/SceneKit.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/BytearrayToDisplay.h"
@@ -52,11 +53,17 @@ public:
         const auto self = Ref(this);
         ZAssetManager::getInstance()->logFun = Function([self](std::string_view line) { self->log(line); });
         ZLoadZMC::debugLogFun = Function([self](std::string_view line) { self->log(line); });
+        SceneKit::atNextScene([] {
+            ZAssetManager::getInstance()->logFun = nullptr;
+            ZLoadZMC::debugLogFun = nullptr;
+        });
         log(fmt::format("privateMemory:{}", Value(System::privateMemory()).toText()));
         log(fmt::format("freeMemory:{}", Value(System::freeMemory()).toText()));
         log(fmt::format("processCPUUsage:{}", Value(System::processCpuUsage()).toText()));
-        if (const auto screen = Screen::current())
+        if (const auto screen = Screen::current()) {
             screen->showStats(Screen::Corner::bottomRight, kStatsScale);
+            SceneKit::atNextScene([screen] { screen->hideStats(); });
+        }
         addSquares();
     }
 
@@ -79,6 +86,7 @@ private:
         format.bold = true;
         text_->block().setDefaultTextFormat(format);
         stage->addChild(text_);
+        SceneKit::shownUntilNextScene(text_);
     }
 
     static void tearDown() {
@@ -99,8 +107,10 @@ private:
         left_ = make<Quad>(side, side, 0xFF0000);
         right_ = make<Quad>(side, side, 0xFF0000);
         right_->setX(Util::stageW - side);
-        stage->addChild(left_);
-        stage->addChild(right_);
+        for (const auto& square : {left_, right_}) {
+            stage->addChild(square);
+            SceneKit::shownUntilNextScene(square);
+        }
         left_->addEventListener(TouchEvent::TOUCH, bind(&TestMemory::leftTouch));
         right_->addEventListener(TouchEvent::TOUCH, bind(&TestMemory::rightTouch));
     }
@@ -231,6 +241,7 @@ private:
         sample->setWidth(kSampleWidth);
         sample->setPosition(0, y);
         Util::stage()->addChild(sample);
+        SceneKit::shownUntilNextScene(sample);
         y += sample->height() + 10;
 
         const auto input = make<TextInput>();
@@ -241,6 +252,7 @@ private:
         const Point origin = screen ? Point{screen->viewport().x, screen->viewport().y} : Point{};
         input->setPosition(origin.x, origin.y + y);
         NativeStage::instance()->addChild(input);
+        SceneKit::shownUntilNextScene(input);
         return y + kInputHeight + 30;
     }
 

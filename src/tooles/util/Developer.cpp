@@ -1,5 +1,8 @@
 #include "tooles/util/Developer.h"
 
+#include <utility>
+#include <vector>
+
 #include "game/debug/DebugUDP.h"
 #include "game/world/ZWorld.h"
 #include "runtime/ClassInfo.h"
@@ -25,6 +28,9 @@ struct Halves {
     std::string first;
     std::string rest;
 };
+
+/// What the test scene started last leaves behind.
+std::vector<Function> testTeardowns;
 
 Value callQuietly(const Function& function, Args arguments) {
     Value result = nullptr;
@@ -97,6 +103,7 @@ void test(std::string_view parameter) {
     if (const auto assets = ZAssetManager::instance) guardQuietly([&] { assets->disposeAll(); });
     if (const auto world = ZWorld::instance) guardQuietly([&] { world->dispose(); });
     if (parameter.empty()) return;
+    for (const Function& teardown : std::exchange(testTeardowns, {})) guardQuietly([&] { teardown(); });
 
     const Halves words(parameter);
     const auto scene = getClassByString(words.first.empty() ? parameter : words.first);
@@ -108,6 +115,10 @@ void test(std::string_view parameter) {
     const Args first = argument ? Args(&argument, 1) : Args();
     const Args second = argument ? Args() : Args(&none, 1);
     if (!guardQuietly([&] { scene->create(first); })) guardQuietly([&] { scene->create(second); });
+}
+
+void addTestTeardown(const Function& teardown) {
+    testTeardowns.push_back(teardown);
 }
 
 Value execPlugin(std::string_view str) {

@@ -9,6 +9,9 @@ namespace quorin::Util {
 
 /// Clears the assets and the world, and starts the test scene "qualified.Class argument".
 void test(std::string_view parameter);
+/// Runs `teardown` when the next test scene is started, so that what a scene put on the stages or left
+/// listening does not stay over the next one.
+void addTestTeardown(const Function& teardown);
 
 /// Runs "name argument argument…" against `pluginObj`. Null for an unknown name or a failure.
 Value execPlugin(std::string_view str);

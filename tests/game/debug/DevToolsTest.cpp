@@ -4,11 +4,14 @@
 #include "game/fighter/BasicPerson.h"
 #include "logic/debug/DebugCheckLen.h"
 #include "logic/debug/StartFightDebug.h"
+#include "movie/ZTexture.h"
 #include "platform/display/Quad.h"
 #include "platform/gpu/BlendMode.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "support/engine/Actors.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/debug/ViewTexture.h"
 
 namespace quorin::test {
 namespace {
@@ -81,6 +84,22 @@ TEST_F(DevTools, TheDistanceCircleIsAsWideAsItsRadius) {
     const Rect bounds = circle->getChildAt(0)->getBounds(circle);
     EXPECT_NEAR(bounds.width, 2 * 502 * 0.5, 1);
     EXPECT_NEAR(bounds.x, -bounds.width / 2, 0.01);
+}
+
+TEST_F(DevTools, ACompressedTextureThatCannotBeUploadedOpensTheTextureViewer) {
+    EXPECT_FALSE(ZTexture::fromAtfData(make<Bytes>("ATF")));
+    EXPECT_FALSE(ViewTexture::instance) << "no message and no viewer without the asset manager";
+
+    ZAssetManager::getInstance();
+    EXPECT_FALSE(ZTexture::fromAtfData(make<Bytes>("ATF")));
+    EXPECT_TRUE(takeError("加载ATF资源异常:"));
+    ASSERT_TRUE(ViewTexture::instance);
+    EXPECT_TRUE(ViewTexture::instance->parent());
+
+    ViewTexture::instance->dispose();
+    EXPECT_FALSE(ZTexture::fromAtfData(nullptr));
+    EXPECT_TRUE(takeError("加载ATF资源为空"));
+    EXPECT_FALSE(ViewTexture::instance) << "empty data opens nothing";
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include "support/engine/EngineTest.h"
 #include "test/ArenaScene.h"
 #include "test/SkillList.h"
+#include "test/TestSkill.h"
+#include "tooles/store/SaveLogic.h"
+#include "tooles/util/Developer.h"
+#include "tooles/util/Hooks.h"
 #include "tooles/util/State.h"
+#include "ui/ZAlert.h"
 
 namespace quorin::test {
 namespace {
@@ -19,6 +24,38 @@ TEST_F(TestScenes, EveryOfferedSceneIsFoundByItsFullName) {
     for (const char* name : {"com.velkor.quorin.test.TestIOS", "com.velkor.quorin.test.TestSkill"}) {
         EXPECT_TRUE(ClassInfo::find(name)) << name;
     }
+}
+
+TEST_F(TestScenes, WhatASceneLeavesGoesWhenTheNextOneStarts) {
+    int teardowns = 0;
+    Util::addTestTeardown(Function([&] { ++teardowns; }));
+    Util::test("");
+    EXPECT_EQ(teardowns, 0) << "an empty launch only clears the assets and the world";
+    Util::test("com.velkor.quorin.test.TestSort");
+    EXPECT_EQ(teardowns, 1);
+    Util::test("com.velkor.quorin.test.TestSort");
+    EXPECT_EQ(teardowns, 1);
+}
+
+TEST_F(TestScenes, TheSkillBenchsPauseButtonOffersTheWayOut) {
+    allowErrors();
+    const Function pause([] {});
+    Util::pluginObj.set("showZhanting", pause);
+    const auto bench = make<TestSkill>();
+    EXPECT_EQ(SaveLogic::getInstance()->getObject("autoStartClass"), "com.velkor.quorin.test.TestSkill");
+
+    Util::callPlugin("showZhanting");
+    EXPECT_TRUE(ZAlert::instance) << "the pause button asks";
+    bench->leaveAnswer(ZAlert::CANCEL);
+    EXPECT_EQ(SaveLogic::getInstance()->getObject("autoStartClass"), "com.velkor.quorin.test.TestSkill");
+    int restarts = 0;
+    Util::restartFun = Function([&] { ++restarts; });
+    bench->leaveAnswer(ZAlert::OK);
+    EXPECT_TRUE(SaveLogic::getInstance()->getObject("autoStartClass").isNull());
+    EXPECT_EQ(restarts, 1);
+
+    Util::test("com.velkor.quorin.test.TestSort");
+    EXPECT_EQ(Util::pluginObj["showZhanting"], pause) << "the next scene gives the button back";
 }
 
 TEST_F(TestScenes, TheSortPutsNegativesFirstAndOtherwiseTheLarger) {

@@ -72,7 +72,15 @@ protected:
 
     static constexpr std::string_view kPath = "/res/other/font";
     const std::string font = File("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf").read();
-    const std::vector<Value> kAnswer = {nullptr, "context"};
+    /// What the callback heard: the names of the faces registered, then the caller's arguments.
+    std::string answered() const {
+        const Value list = Value::list();
+        for (const Value& answer : answers) list.push(answer);
+        return json::stringify(list);
+    }
+
+    static constexpr std::string_view kAnswer = R"([["DejaVu Sans Mono"],"context"])";
+    static constexpr std::string_view kRefused = R"([null,"context"])";
     std::vector<Value> answers;
 };
 
@@ -81,7 +89,7 @@ TEST_F(EmbedFontTest, TheApplicationsCopyBecomesTheDefaultFontOnce) {
     writeCacheFile(kPath, "not read where modules are not loaded");
     Util::isLoadModule = false;
     embed();
-    EXPECT_EQ(answers, kAnswer);
+    EXPECT_EQ(answered(), kAnswer);
     EXPECT_EQ(Util::defFontName, "DejaVu Sans Mono");
 
     answers.clear();
@@ -93,7 +101,7 @@ TEST_F(EmbedFontTest, TheApplicationsCopyBecomesTheDefaultFontOnce) {
 TEST_F(EmbedFontTest, AnUpdatedCopyAnswersToTheDefaultName) {
     writeCacheFile(kPath, font);
     embed();
-    EXPECT_EQ(answers, kAnswer);
+    EXPECT_EQ(answered(), kAnswer);
     EXPECT_EQ(Util::defFontName, "微软雅黑");
     EXPECT_THAT(Fonts::registered(), testing::Contains(testing::Field(&FontInfo::name, "微软雅黑")));
 }
@@ -102,8 +110,18 @@ TEST_F(EmbedFontTest, AnUpdatedFileThatIsNoFontIsRefused) {
     writeCacheFile(kPath, "\177ELF");
     embed();
     EXPECT_TRUE(takeError("加载字体文件路径:/res/other/font 错误"));
-    EXPECT_EQ(answers, kAnswer);
+    EXPECT_EQ(answered(), kRefused);
     EXPECT_TRUE(Fonts::registered().empty());
+}
+
+// A developer's font test hands over a file by its own path: its faces join, and the default stays.
+TEST_F(EmbedFontTest, AFontFileNamedOutrightAddsItsFacesOnly) {
+    const std::string path = writeCacheFile("/fonts/mono.ttf", font);
+    Util::defFontName = "微软雅黑";
+    Util::embedFont(path, [this](Args arguments) { answers.assign(arguments.begin(), arguments.end()); });
+    settle();
+    EXPECT_EQ(answered(), R"([["DejaVu Sans Mono"]])");
+    EXPECT_EQ(Util::defFontName, "微软雅黑");
 }
 
 }  // namespace
