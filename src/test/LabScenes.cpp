@@ -10,7 +10,7 @@
 #include "game/world/FloorSprite.h"
 #include "game/world/ZWorld.h"
 #include "movie/clip/ZClip.h"
-#include "movie/particle/ZParticleClip.h"
+#include "movie/particle/ZParticle.h"
 #include "movie/video/ZVideoDisplay.h"
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
@@ -188,7 +188,7 @@ private:
 class TestZParticle : public Object {
 public:
     void construct() {
-        particles_ = make<ZParticleClip>();
+        particles_ = make<ZParticle>();
         if (const Function exported = Util::plugin("getExportObject")) {
             const Value library = exported();
             if (library.isPresent()) {
@@ -208,8 +208,10 @@ public:
         for (const std::string& name : text::split(textures["val"].str(), ";")) names.push(name);
         record.set("tarr", names);
         record.set("libObj", pictures_.isPresent() ? pictures_ : Value(nullptr));
-        for (const auto& [name, setting] : settings()) {
-            record.set(name, setting["val"]);
+        for (const auto& [name, member] : kFields) {
+            if (text::contains(name.view(), "_arr") || name == "textures") continue;
+            const Value setting = this->*member;
+            record.set(name, setting.isRecord() ? setting["val"] : setting);
         }
         for (const Key angle : {Key("rmax"), Key("rmin")}) {
             record.set(angle, record[angle].toNumber() * std::numbers::pi / 180);
@@ -255,23 +257,31 @@ public:
     const Value xrand_arr = json::parse(R"([{"l": "否", "val": false}, {"l": "是", "val": true}])");
     const Value yrand_arr = json::parse(R"([{"l": "否", "val": false}, {"l": "是", "val": true}])");
 
-private:
-    /// The descriptors that go into the particle record, in their order; the pictures and options do not.
-    struct Named {
+    /// Every public setting, in its order, as the outside editor sees it.
+    struct Field {
         Key name;
-        Value setting;
+        const Value TestZParticle::*member;
     };
-    std::vector<Named> settings() const {
-        return {{"num", num},     {"xmax", xmax},   {"ymax", ymax}, {"xmin", xmin},   {"ymin", ymin},
-                {"gmax", gmax},   {"gmin", gmin},   {"fmax", fmax}, {"fmin", fmin},   {"xrand", xrand},
-                {"yrand", yrand}, {"smax", smax},   {"smin", smin}, {"xnmax", xnmax}, {"xnmin", xnmin},
-                {"ynmax", ynmax}, {"ynmin", ynmin}, {"rmax", rmax}, {"rmin", rmin},   {"lmax", lmax},
-                {"lmin", lmin}};
-    }
+    static const Field kFields[24];
 
-    Ref<ZParticleClip> particles_;
+private:
+    Ref<ZParticle> particles_;
     Value pictures_;
 };
+
+const TestZParticle::Field TestZParticle::kFields[24] = {
+    {"textures", &TestZParticle::textures},   {"num", &TestZParticle::num},
+    {"xmax", &TestZParticle::xmax},           {"ymax", &TestZParticle::ymax},
+    {"xmin", &TestZParticle::xmin},           {"ymin", &TestZParticle::ymin},
+    {"gmax", &TestZParticle::gmax},           {"gmin", &TestZParticle::gmin},
+    {"fmax", &TestZParticle::fmax},           {"fmin", &TestZParticle::fmin},
+    {"xrand", &TestZParticle::xrand},         {"yrand", &TestZParticle::yrand},
+    {"smax", &TestZParticle::smax},           {"smin", &TestZParticle::smin},
+    {"xnmax", &TestZParticle::xnmax},         {"xnmin", &TestZParticle::xnmin},
+    {"ynmax", &TestZParticle::ynmax},         {"ynmin", &TestZParticle::ynmin},
+    {"rmax", &TestZParticle::rmax},           {"rmin", &TestZParticle::rmin},
+    {"lmax", &TestZParticle::lmax},           {"lmin", &TestZParticle::lmin},
+    {"xrand_arr", &TestZParticle::xrand_arr}, {"yrand_arr", &TestZParticle::yrand_arr}};
 
 /// The displacement-map lab: a map drawn from its settings distorts the tavern, still or in waves.
 class TestFilter : public Object {
@@ -342,6 +352,11 @@ public:
     const Value gradientType_arr =
         json::parse(R"([{"label": "RADIAL", "value": "radial"}, {"label": "LINEAR", "value": "linear"}])");
     const Value drawType_arr = json::parse(R"(["drawCircle", "drawRect", "noise"])");
+    const Value color1_arr = json::parse(
+        R"([{"label": "RED", "value": 16711680}, {"label": "GREEN", "value": 65280}, {"label": "BLUE", "value": 255}])");
+    const Value color2_arr = color1_arr;
+    const Value color3_arr = color1_arr;
+    const Value color4_arr = color1_arr;
     const Value addNum =
         Value::record({{"al1", 0.1}, {"al2", 0.1}, {"al3", 0.1}, {"al4", 0.1}, {"resolution", 0.1}});
 
@@ -419,25 +434,7 @@ const auto kClasses = [] {
     auto particle = defineClass<TestZParticle>("test.TestZParticle")
                         .constructor<>()
                         .method("flush", &TestZParticle::flush);
-    using Setting = const Value TestZParticle::*;
-    struct Field {
-        Key name;
-        Setting member;
-    };
-    const Field settings[] = {
-        {"textures", &TestZParticle::textures},   {"num", &TestZParticle::num},
-        {"xmax", &TestZParticle::xmax},           {"ymax", &TestZParticle::ymax},
-        {"xmin", &TestZParticle::xmin},           {"ymin", &TestZParticle::ymin},
-        {"gmax", &TestZParticle::gmax},           {"gmin", &TestZParticle::gmin},
-        {"fmax", &TestZParticle::fmax},           {"fmin", &TestZParticle::fmin},
-        {"xrand", &TestZParticle::xrand},         {"yrand", &TestZParticle::yrand},
-        {"smax", &TestZParticle::smax},           {"smin", &TestZParticle::smin},
-        {"xnmax", &TestZParticle::xnmax},         {"xnmin", &TestZParticle::xnmin},
-        {"ynmax", &TestZParticle::ynmax},         {"ynmin", &TestZParticle::ynmin},
-        {"rmax", &TestZParticle::rmax},           {"rmin", &TestZParticle::rmin},
-        {"lmax", &TestZParticle::lmax},           {"lmin", &TestZParticle::lmin},
-        {"xrand_arr", &TestZParticle::xrand_arr}, {"yrand_arr", &TestZParticle::yrand_arr}};
-    for (const auto& [name, member] : settings) particle.field(name, member);
+    for (const auto& [name, member] : TestZParticle::kFields) particle.field(name, member);
     defineClass<TestFilter>("test.TestFilter")
         .constructor<>()
         .method("flush", &TestFilter::flush)
@@ -460,6 +457,14 @@ const auto kClasses = [] {
         .field("time", &TestFilter::time)
         .field("drawType", &TestFilter::drawType)
         .field("r", &TestFilter::r)
+        .field("cx_arr", &TestFilter::cx_arr)
+        .field("cy_arr", &TestFilter::cy_arr)
+        .field("gradientType_arr", &TestFilter::gradientType_arr)
+        .field("drawType_arr", &TestFilter::drawType_arr)
+        .field("color1_arr", &TestFilter::color1_arr)
+        .field("color2_arr", &TestFilter::color2_arr)
+        .field("color3_arr", &TestFilter::color3_arr)
+        .field("color4_arr", &TestFilter::color4_arr)
         .field("addNum", &TestFilter::addNum);
     return 0;
 }();

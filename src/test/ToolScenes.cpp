@@ -248,6 +248,7 @@ private:
         input->block().setDefaultTextFormat(format);
         input->setWidth(Util::stageW);
         input->setHeight(kInputHeight);
+        input->border = true;
         const auto screen = Screen::current();
         const Point origin = screen ? Point{screen->viewport().x, screen->viewport().y} : Point{};
         input->setPosition(origin.x, origin.y + y);

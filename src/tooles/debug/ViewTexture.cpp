@@ -1,6 +1,5 @@
 #include "tooles/debug/ViewTexture.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/display/Image.h"
@@ -9,6 +8,7 @@
 #include "platform/gpu/RootTexture.h"
 #include "platform/input/Touch.h"
 #include "runtime/Guard.h"
+#include "runtime/Sort.h"
 #include "tooles/assets/LoadEntry.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Instances.h"
@@ -70,8 +70,8 @@ void ViewTexture::collectPages() {
             }
         });
     }
-    std::stable_sort(pages_.begin(), pages_.end(),
-                     [](const Page& a, const Page& b) { return a.gpuMemory > b.gpuMemory; });
+    // Unmeasured pages bring NaN, on which the standard sorts are undefined.
+    stableSort(pages_, [](const Page& a, const Page& b) { return a.gpuMemory > b.gpuMemory; });
 }
 
 std::string ViewTexture::formatMemory(double bytes) {

@@ -26,6 +26,38 @@ double lap() {
     return now - std::exchange(stepStart, now);
 }
 
+// The steps of one measurement, in their order.
+
+void pictureDecoded(const Ref<DisplayLoader>& loader, const Value& library, const Function& retFun) {
+    if (!loader) return;
+    const auto picture = loader->picture();
+    loader->dispose();
+    lap();
+    const auto texture = ZTexture::fromBitmapData(picture, library.opt("scale").numberOr(1));
+    ZLoadZMC::log(fmt::format("转换Texture用时:{}", toInt(lap())));
+    if (texture) texture->dispose();
+    guard("ZLoadZMC:", [&] { retFun(library); });
+}
+
+void pictureRead(const Ref<Bytes>& bytes, const Value& library, const Function& retFun) {
+    if (!bytes) return;
+    BytearrayToDisplay::loadBinaryData(bytes, Function([library, retFun](const Ref<DisplayLoader>& loader) {
+                                           pictureDecoded(loader, library, retFun);
+                                       }));
+}
+
+// The picture is asked for before the decoding is logged, so that this step's time covers the decoding.
+void libraryRead(const Ref<Bytes>& bytes, const Function& retFun) {
+    if (!bytes) return;
+    ZLoadZMC::log(fmt::format("加载二进制文件用时:{}", toInt(lap())));
+    const Value library = amf3::decode(bytes->data);
+    ZLoadZMC::expand(library);
+    Util::getFileByteArraySync(
+        Util::tmpDirectoryPath + std::string(kPicture),
+        Function([library, retFun](const Ref<Bytes>& picture) { pictureRead(picture, library, retFun); }));
+    ZLoadZMC::log(fmt::format("转换成Object用时:{}", toInt(lap())));
+}
+
 }  // namespace
 
 void ZLoadZMC::log(std::string_view str, int type) {
@@ -43,32 +75,8 @@ void ZLoadZMC::expand(const Value& library) {
 void ZLoadZMC::load(std::string_view name, std::string_view dir, const Function& retFun) {
     const std::string file = text::contains(name, ".zmc") ? std::string(name) : std::string(name) + ".zmc";
     stepStart = Clock::stopwatch();
-    const auto pictureRead = [retFun](const Value& library) {
-        return Function([retFun, library](const Ref<Bytes>& bytes) {
-            if (!bytes) return;
-            BytearrayToDisplay::loadBinaryData(
-                bytes, Function([retFun, library](const Ref<DisplayLoader>& loader) {
-                    if (!loader) return;
-                    const auto picture = loader->picture();
-                    loader->dispose();
-                    lap();
-                    const auto texture = ZTexture::fromBitmapData(picture, library.opt("scale").numberOr(1));
-                    log(fmt::format("转换Texture用时:{}", toInt(lap())));
-                    if (texture) texture->dispose();
-                    guard("ZLoadZMC:", [&] { retFun(library); });
-                }));
-        });
-    };
     Util::getFileByteArraySync(fmt::format("{}/res/{}/{}", Util::tmpDirectoryPath, dir, file),
-                               Function([pictureRead](const Ref<Bytes>& bytes) {
-                                   if (!bytes) return;
-                                   log(fmt::format("加载二进制文件用时:{}", toInt(lap())));
-                                   const Value library = amf3::decode(bytes->data);
-                                   expand(library);
-                                   Util::getFileByteArraySync(Util::tmpDirectoryPath + std::string(kPicture),
-                                                              pictureRead(library));
-                                   log(fmt::format("转换成Object用时:{}", toInt(lap())));
-                               }));
+                               Function([retFun](const Ref<Bytes>& bytes) { libraryRead(bytes, retFun); }));
 }
 
 }  // namespace quorin

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
+#include "movie/particle/ZParticle.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/codec/Json.h"
+#include "support/engine/Assets.h"
+#include "support/engine/Clips.h"
 #include "support/engine/EngineTest.h"
 #include "test/ArenaScene.h"
 #include "test/SkillList.h"
@@ -56,6 +61,37 @@ TEST_F(TestScenes, TheSkillBenchsPauseButtonOffersTheWayOut) {
 
     Util::test("com.velkor.quorin.test.TestSort");
     EXPECT_EQ(Util::pluginObj["showZhanting"], pause) << "the next scene gives the button back";
+}
+
+TEST_F(TestScenes, TheParticleEditorBurstsFromTheMiddleWithThePicturesItIsGiven) {
+    ClipLibrary pictures;
+    pictures.picture("光点", 6, 6);
+    provideLibrary("粒子库", "effect", pictures);
+    const Value scene = ClassInfo::find("test.TestZParticle")->create();
+    const Ref<Object> editor = scene.as<Object>();
+    const auto system = root->getChildAt(root->numChildren() - 1).as<ZParticle>();
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->x(), std::floor(Util::stageW / 2));
+    EXPECT_EQ(system->y(), std::floor(Util::stageH / 2));
+    EXPECT_TRUE(system->particles().empty()) << "no burst before the first flush";
+
+    const Function flush = editor->getMember("flush").asFunction();
+    flush();
+    EXPECT_TRUE(system->particles().empty()) << "the default names no picture";
+
+    editor->getMember("textures").set("val", "光点;missing");
+    editor->getMember("num").set("val", 40);
+    flush();
+    const size_t made = system->particles().size();
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, 40u) << "a name found nowhere makes no particle";
+    system->advanceTime(0.1);
+    for (const auto& particle : system->particles()) {
+        EXPECT_FALSE(isNaN(particle.position.x) || isNaN(particle.position.y))
+            << "the record has no spin, and still shows";
+    }
+    flush();
+    EXPECT_LE(system->particles().size(), 40u) << "a flush replaces the burst";
 }
 
 TEST_F(TestScenes, TheSortPutsNegativesFirstAndOtherwiseTheLarger) {
