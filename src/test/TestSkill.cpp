@@ -92,7 +92,9 @@ void TestSkill::offerLeave() {
     const Value paused = Util::pluginObj.opt(kPauseKey);
     Util::pluginObj.set(kPauseKey, bind(&TestSkill::leave));
     SceneKit::atNextScene([self = Ref(this), paused] {
-        Util::pluginObj.set(kPauseKey, paused);
+        // Unless a restart has bound the button anew since.
+        if (Util::pluginObj.opt(kPauseKey) == self->bind(&TestSkill::leave))
+            Util::pluginObj.set(kPauseKey, paused);
         UpdateVersionLogic::getInstance()->removeUpdateFileListener(
             self->bind(&TestSkill::updateFileListener));
         Timer::clear(std::exchange(self->dnum, 0));

@@ -61,6 +61,12 @@ TEST_F(TestScenes, TheSkillBenchsPauseButtonOffersTheWayOut) {
 
     Util::test("com.velkor.quorin.test.TestSort");
     EXPECT_EQ(Util::pluginObj["showZhanting"], pause) << "the next scene gives the button back";
+
+    make<TestSkill>();
+    const Function rebound([] {});
+    Util::pluginObj.set("showZhanting", rebound);
+    Util::test("com.velkor.quorin.test.TestSort");
+    EXPECT_EQ(Util::pluginObj["showZhanting"], rebound) << "a button bound anew since stays";
 }
 
 TEST_F(TestScenes, TheParticleEditorBurstsFromTheMiddleWithThePicturesItIsGiven) {
