@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Looks.h"
+#include "tooles/util/Preferences.h"
 
 namespace quorin {
 namespace {
@@ -71,6 +72,58 @@ bool deferRedraw(int& flushId, double delayNum, const Function& redraw) {
     if (delayNum == 0) return false;
     if (flushId == 0) flushId = ZSetTimeout::setTimeout(redraw, delayNum);
     return true;
+}
+
+std::vector<Value>& worldLights(ZWorld& zw) {
+    return zw.lightV;
+}
+
+Value LightMaskLayer::attach(const Ref<ZWorld>& zw, const Ref<StageLight>& sl, const LightValues& defaults,
+                             double bgDelay) {
+    zw_ = zw;
+    sl_ = sl;
+    bgDelay_ = bgDelay;
+    const Value property = zw->mcObj.opt("property");
+    const LightValues values = readLightValues(property, defaults);
+    _lightBgColor = values.bgColor;
+    _lightBgAlpha = values.bgAlpha;
+    lightColor_ = values.color;
+    lightAlpha_ = values.alpha;
+    lightSize_ = values.size;
+    return property;
+}
+
+void LightMaskLayer::setLightBgColor(double color) {
+    _lightBgColor = color;
+    flush(bgDelay_);
+}
+
+void LightMaskLayer::setLightBgAlpha(double alpha) {
+    _lightBgAlpha = alpha;
+    flush(bgDelay_);
+}
+
+void LightMaskLayer::flush(double delayNum) {
+    if (isDispose_) return;
+    if (isDrawn_ && Util::imglevel() < 1) return;
+    if (!flushStep_) flushStep_ = bind(&LightMaskLayer::flushNow);
+    if (!deferRedraw(flushId_, delayNum, flushStep_)) flushNow();
+}
+
+bool LightMaskLayer::beginRedraw() {
+    if (isDispose_) return false;
+    if (flushId_ != 0) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
+    isDrawn_ = true;
+    return true;
+}
+
+void LightMaskLayer::release() {
+    isDispose_ = true;
+    if (flushId_ != 0 && ZSetTimeout::instance) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
+    if (root_) root_->dispose();
+    sl_ = nullptr;
+    zw_ = nullptr;
+    flushStep_ = nullptr;
 }
 
 }  // namespace quorin

@@ -33,16 +33,8 @@ const auto kMembers = defineClass<C, Object>("game.light.StageLight2")
 }  // namespace
 
 void StageLight2::construct(const Ref<ZWorld>& zw, const Ref<StageLight>& sl) {
-    zw_ = zw;
-    sl_ = sl;
-    const Value property = zw->mcObj.opt("property");
-    const LightValues values = readLightValues(
-        property, {.bgColor = 0xFFFFFF, .bgAlpha = 0.05, .color = 0xFFFFFF, .alpha = 1, .size = 900});
-    _lightBgColor = values.bgColor;
-    _lightBgAlpha = values.bgAlpha;
-    lightColor_ = values.color;
-    lightAlpha_ = values.alpha;
-    lightSize_ = values.size;
+    const Value property =
+        attach(zw, sl, {.bgColor = 0xFFFFFF, .bgAlpha = 0.05, .color = 0xFFFFFF, .alpha = 1, .size = 900}, 0);
     nafl = property.opt("nafl").truthy();
 }
 
@@ -57,46 +49,21 @@ void StageLight2::setStageStype(int) {
     flush(0);
 }
 
-void StageLight2::setLightBgColor(double color) {
-    _lightBgColor = color;
-    flush(0);
-}
-
-void StageLight2::setLightBgAlpha(double alpha) {
-    _lightBgAlpha = alpha;
-    flush(0);
-}
-
-void StageLight2::flush(double delayNum) {
-    if (isDispose_) return;
-    if (isDrawn_ && Util::imglevel() < 1) return;
-    if (!flushStep_) flushStep_ = bind(&C::flushNow);
-    if (!deferRedraw(flushId_, delayNum, flushStep_)) flushNow();
-}
-
 void StageLight2::lightFrame(const Event&) {
     flush();
 }
 
 // Runs every 10 ms while lights exist: it reads the records in place and makes nothing.
 void StageLight2::flushNow() {
-    if (isDispose_ || !rt_) return;
-    if (flushId_ != 0) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
-    isDrawn_ = true;
+    if (!rt_ || !beginRedraw()) return;
     rt_->clear(lightColorOf(_lightBgColor), _lightBgAlpha);
 
-    auto& records = zw_->lightV;
     const Value lightProperty = sl_ ? sl_->lightProperty : Value();
-    for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(records.size())) continue;
-        const Value record = records[i];
+    eachLight([&](const Value& record) {
         const auto* d = record["d"].peek<DisplayObject>();
         const auto* p = record["p"].peek<Sprite>();
         // A light or a container that is gone would be drawn from freed state: it goes first.
-        if (!d || d->isDisposed() || !p || p->isDisposed()) {
-            records.erase(records.begin() + i);
-            continue;
-        }
+        if (!d || d->isDisposed() || !p || p->isDisposed()) return false;
         const Ref<DisplayObject> light(const_cast<DisplayObject*>(d));
         applyLightProperty(lightProperty, *light);
         if (light->rotation() == 0 && light->skewX() == 0 && light->skewY() == 0) {
@@ -125,12 +92,12 @@ void StageLight2::flushNow() {
         }
         // Drawn hidden or not: an erase light stays hidden in its own container.
         rt_->draw(light);
-    }
-    if (!nafl && !records.empty()) flush();
+        return true;
+    });
+    if (!nafl && !zw_->lightV.empty()) flush();
 }
 
 void StageLight2::dispose() {
-    if (flushId_ != 0 && ZSetTimeout::instance) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
     isDispose_ = true;
     if (zw_ && nafl) {
         for (const Value& record : zw_->lightV) {
@@ -138,12 +105,9 @@ void StageLight2::dispose() {
                 clip->removeEventListener(ZClip::EVENT_ENTER_FRAME, bind(&C::lightFrame));
         }
     }
-    if (root_) root_->dispose();
     if (rt_) rt_->dispose();
     if (maskImg_) maskImg_->dispose();
-    sl_ = nullptr;
-    zw_ = nullptr;
-    flushStep_ = nullptr;
+    release();
     Object::dispose();
 }
 

@@ -40,16 +40,7 @@ const auto kMembers = defineClass<C, Object>("game.light.StageLight3")
 }  // namespace
 
 void StageLight3::construct(const Ref<ZWorld>& zw, const Ref<StageLight>& sl) {
-    zw_ = zw;
-    sl_ = sl;
-    const LightValues values =
-        readLightValues(zw->mcObj.opt("property"),
-                        {.bgColor = 0xFFFFFF, .bgAlpha = 0.5, .color = 0xFFFFFF, .alpha = 1, .size = 1});
-    _lightBgColor = values.bgColor;
-    _lightBgAlpha = values.bgAlpha;
-    lightColor_ = values.color;
-    lightAlpha_ = values.alpha;
-    lightSize_ = values.size;
+    attach(zw, sl, {.bgColor = 0xFFFFFF, .bgAlpha = 0.5, .color = 0xFFFFFF, .alpha = 1, .size = 1}, 10);
     lightStrength_ = sl ? sl->lightStrength() : 1;
 }
 
@@ -179,16 +170,6 @@ Ref<Sprite> StageLight3::personLight(const Ref<BasicPerson>& person) const {
     return nullptr;
 }
 
-void StageLight3::setLightBgColor(double color) {
-    _lightBgColor = color;
-    flush();
-}
-
-void StageLight3::setLightBgAlpha(double alpha) {
-    _lightBgAlpha = alpha;
-    flush();
-}
-
 void StageLight3::setLightSize(double size) {
     lightSize_ = size;
     for (const auto& light : personLights_) light.zm->setScale(size);
@@ -204,37 +185,20 @@ void StageLight3::setLightStrength(int strength) {
     }
 }
 
-void StageLight3::flush(double delayNum) {
-    if (isDispose_) return;
-    if (isDrawn_ && Util::imglevel() < 1) return;
-    if (!deferRedraw(flushId_, delayNum, bind(&C::flushNow))) flushNow();
-}
-
 void StageLight3::flushNow() {
-    if (isDispose_) return;
-    if (flushId_ != 0) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
-    isDrawn_ = true;
+    if (!beginRedraw()) return;
     tint_->setColor(lightColorOf(_lightBgColor));
     tint_->setAlpha(_lightBgAlpha);
     for (const auto& light : personLights_) place(light);
 
-    auto& records = zw_->lightV;
     const Value lightProperty = sl_ ? sl_->lightProperty : Value();
-    for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(records.size())) continue;
-        const Value record = records[i];
+    eachLight([&](const Value& record) {
         const auto d = record["d"].as<DisplayObject>();
-        if (!d || d->isDisposed()) {
-            records.erase(records.begin() + i);
-            continue;
-        }
+        if (!d || d->isDisposed()) return false;
         makeLightContainer();
         applyLightProperty(lightProperty, *d);
         const auto p = record["p"].as<Sprite>();
-        if (!p || p->isDisposed() || !p->stage()) {
-            records.erase(records.begin() + i);
-            continue;
-        }
+        if (!p || p->isDisposed() || !p->stage()) return false;
         const bool isWorldLayer =
             p == zw_->floorSp || p == zw_->mosterSp || p == zw_->mosterSp2 || p == zw_->mosterSp3;
         if (!isWorldLayer) {
@@ -254,25 +218,23 @@ void StageLight3::flushNow() {
             d->setBlendMode(Util::getBlendMode(StageLight::kLightBlend));
             lightSp_->addChild(d);
         }
-    }
+        return true;
+    });
 }
 
 void StageLight3::dispose() {
     isDispose_ = true;
-    if (flushId_ != 0 && ZSetTimeout::instance) ZSetTimeout::clearTimeout(std::exchange(flushId_, 0));
-    if (root_) root_->dispose();
     if (tint_) tint_->dispose();
     if (lightSp_) lightSp_->dispose();
     if (zw_) {
         zw_->removeEventListener(ZWorld::EVENT_CAMERA_MOVE, bind(&C::cameraMoved));
         zw_->removeEventListener(ZWorld::EVENT_ADD_PERSON, bind(&C::personJoined));
     }
-    sl_ = nullptr;
     for (const auto& light : std::exchange(personLights_, {})) {
         listenTo(*light.person, false);
         light.zm->dispose();
     }
-    zw_ = nullptr;
+    release();
     Object::dispose();
 }
 

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "runtime/Object.h"
-#include "runtime/Value.h"
+#include "game/light/LightMask.h"
 
 namespace quorin {
 
@@ -11,29 +10,17 @@ class BasicPerson;
 class Event;
 class Quad;
 class Sprite;
-class StageLight;
-class ZWorld;
 
 /// The tint mask of light types 3 to 5: a flat colour over the scene, and above it the registered light
 /// displays, which brighten what they fall on. It can also give the player, or every person, a light.
-class StageLight3 : public Object {
+class StageLight3 : public LightMaskLayer {
 public:
     void construct(const Ref<ZWorld>& zw, const Ref<StageLight>& sl);
     void dispose() override;
 
     void setStageStype(int type);
-    void flush(double delayNum = 10);
-    void setLightBgColor(double color);
-    void setLightBgAlpha(double alpha);
-    void setLightColor(double color) { lightColor_ = color; }
-    void setLightAlpha(double alpha) { lightAlpha_ = alpha; }
     void setLightSize(double size);
     void setLightStrength(int strength);
-    Ref<Sprite> getLightDisplayObjectContainer() const { return root_; }
-
-    /// The darkness, which the scene light may set without a redraw.
-    double _lightBgColor = 0xFFFFFF;
-    double _lightBgAlpha = 0.5;
 
     /// The person-light type: 1 the player only, any other every person.
     int personLType() const { return personLType_; }
@@ -47,7 +34,7 @@ private:
         Ref<Sprite> zm;
     };
 
-    void flushNow();
+    void flushNow() override;
     void addPersonLights();
     void personJoined(const Event& event);
     void personGone(const Event& event);
@@ -61,21 +48,12 @@ private:
     void makeLightContainer();
     void cameraMoved(const Event& event);
 
-    Ref<ZWorld> zw_;
-    Ref<StageLight> sl_;
-    double lightColor_ = 0xFFFFFF;
-    double lightAlpha_ = 1;
-    double lightSize_ = 1;
     int lightStrength_ = 1;
     int personLType_ = 0;
-    Ref<Sprite> root_;
     Ref<Quad> tint_;
     Ref<Sprite> lightSp_;
     std::vector<PersonLight> personLights_;
-    bool isDispose_ = false;
-    bool isDrawn_ = false;
     bool listensToCamera_ = false;
-    int flushId_ = 0;
 };
 
 }  // namespace quorin
