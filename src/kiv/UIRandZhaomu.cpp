@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <fmt/format.h>
 
@@ -11,6 +10,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
+#include "kiv/RecruitLayout.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/component/UIBox.h"
 #include "kiv/kit/Figure.h"
@@ -27,6 +27,7 @@
 #include "tooles/util/Display.h"
 #include "tooles/util/Drops.h"
 #include "tooles/util/Forwarding.h"
+#include "tooles/util/GameData.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Sounds.h"
 #include "tooles/util/Stage.h"
@@ -73,10 +74,6 @@ constexpr int kOwnChannel = 2;
 
 RoleInfo& role() {
     return *RoleInfo::getInstance();
-}
-
-double firstStar() {
-    return Util::staticObj.opt("星级1").toNumber();
 }
 
 }  // namespace
@@ -156,7 +153,7 @@ void UIRandZhaomu::arrive() {
 }
 
 Ref<ZClip> UIRandZhaomu::content() const {
-    return ui() ? findChild<ZClip>(ui(), "内容") : nullptr;
+    return recruitLayout::content(ui());
 }
 
 Rect UIRandZhaomu::figureArea() const {
@@ -181,11 +178,7 @@ void UIRandZhaomu::flushHead() {
 
     hs_ =
         make<HeadSelect>(1, kDrawablePool, kHeadScale, nullptr, kHorizontal, Value("招募"), minNum_, maxNum_);
-    const auto holder = needChild<ZClip>(ui(), "头像选择");
-    const Rect area = areaRect(holder->getCurrAreaById(Value("头像")));
-    hs_->setPosition(area.x, area.y);
-    hs_->setSize(area.width, area.height);
-    holder->addChild(hs_);
+    recruitLayout::placeHeads(ui(), hs_);
 }
 
 void UIRandZhaomu::readBounds(std::string_view pack) {
@@ -319,7 +312,8 @@ void UIRandZhaomu::playEffect(const Result& result) {
 bool UIRandZhaomu::playFin(bool isCheckNext) {
     if (currBox_) Tween::cancel(currBox_->t);
     if (boxV_.empty()) return true;
-    if (const auto flown = std::exchange(currObj_, std::nullopt); flown && flown->num >= firstStar()) {
+    if (const auto flown = std::exchange(currObj_, std::nullopt);
+        flown && flown->num >= Util::recruitStones()) {
         playEffectModel(flown->id);
         return false;
     }
@@ -360,11 +354,8 @@ void UIRandZhaomu::playEffectModel(const std::string& id) {
     const std::string model = row.isRecord() ? row.opt("model").toText() : std::string();
     figureModel_ = model;
     const Ref<UIRandZhaomu> self = this;
-    const auto assets = ZAssetManager::getInstance();
-    assets->addLoad(model, "person",
-                    Function([self, model](const Value& libObj) { self->loadPersonRet(libObj, model); }),
-                    nullptr, nullptr, "/res", false, 0, 0, true, false);
-    assets->loadStart();
+    recruitLayout::loadFigure(
+        model, Function([self, model](const Value& libObj) { self->loadPersonRet(libObj, model); }));
 }
 
 void UIRandZhaomu::loadPersonRet(const Value& libObj, const std::string& model) {
@@ -385,15 +376,10 @@ void UIRandZhaomu::loadPersonRet(const Value& libObj, const std::string& model) 
     }
     // A figure that did not load leaves the stones shown, and the reveal goes on without it.
     playFin();
-    if (const auto circle = Util::findDisplayByName(ui(), "法阵特效").as<ZClip>()) {
-        circle->gotoPlay(0);
-    }
+    recruitLayout::playCircle(ui());
     if (czp_) czp_->dispose();
-    czp_ = make<ZEmitterSystem>(ui()->libObj(), "抽中");
-    czp_->setScale(kFigureEmitterScale);
-    czp_->setRotation(-std::numbers::pi / 2);
     const Point feet = mosterZM_ ? Point{mosterZM_->x(), mosterZM_->y()} : kit::feetOf(figureArea());
-    czp_->setPosition(feet.x, feet.y);
+    czp_ = recruitLayout::makeBurst(ui(), kFigureEmitterScale, feet);
     box->addChild(czp_);
     ZSetTimeout::clearTimeout(figureTimer_);
     figureTimer_ = ZSetTimeout::setTimeout(bind(&UIRandZhaomu::playModelFin), kFigureMs);
@@ -441,16 +427,7 @@ void UIRandZhaomu::jiasu() {
 
 void UIRandZhaomu::close() {
     if (isDispose() || isClosing()) return;
-    if (ui()) {
-        ui()->setTouchable(false);
-        Util::disposeDisplay(Util::findDisplayByName(ui(), "光层"));
-        const auto box = content();
-        if (const auto back = findChild(box, "背景")) {
-            back->removeFromParent();
-            Util::disposeDisplay(back);
-        }
-        Util::disposeDisplay(findChild(box, "info"));
-    }
+    recruitLayout::strip(ui());
     kit::Screen::close();
 }
 

@@ -192,7 +192,7 @@ void UIRoleInfo3::checkBagNew() {
 void UIRoleInfo3::checkQiyueNew() {
     if (!qiyueBook || !qiyueBook->visible()) return;
     const auto role = RoleInfo::getInstance();
-    const double recruitStones = Util::staticObj.opt("星级1").toNumber();
+    const double recruitStones = Util::recruitStones();
     bool isNew = false;
     for (const Value& row : role->getAllSoulArr().items()) {
         const Value soul = role->getSoul(row.opt("id").str());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <fmt/format.h>
 
@@ -10,6 +9,7 @@
 #include "game/role/RoleInfo.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
+#include "kiv/RecruitLayout.h"
 #include "kiv/UIRandZhaomu.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/kit/Figure.h"
@@ -46,10 +46,6 @@ constexpr double kEmitterScale = 1.5;
 
 RoleInfo& role() {
     return *RoleInfo::getInstance();
-}
-
-double firstStar() {
-    return Util::staticObj.opt("星级1").toNumber();
 }
 
 }  // namespace
@@ -141,18 +137,14 @@ void UIZhaomu::enter() {
 }
 
 Ref<ZClip> UIZhaomu::content() const {
-    return ui() ? findChild<ZClip>(ui(), "内容") : nullptr;
+    return recruitLayout::content(ui());
 }
 
 void UIZhaomu::flushHead() {
     if (!showArr_ || hs_ || !ui() || isDispose()) return;
     hs_ = make<HeadSelect>(1, kWaitingPartners, kHeadScale, nullptr, kHorizontal, Value(Text(kRecruitWord)));
     hs_->addEventListener(HeadSelect::EVENT_HEAD_SELECT, bind(&UIZhaomu::headSelectHandle));
-    const auto holder = needChild<ZClip>(ui(), "头像选择");
-    const Rect area = areaRect(holder->getCurrAreaById(Value("头像")));
-    hs_->setPosition(area.x, area.y);
-    hs_->setSize(area.width, area.height);
-    holder->addChild(hs_);
+    recruitLayout::placeHeads(ui(), hs_);
     if (sid_.isPresent() && !sid_.isNull()) hs_->select(sid_);
 }
 
@@ -168,7 +160,7 @@ void UIZhaomu::headSelectHandle(const Event& event) {
 void UIZhaomu::showSelection(const Ref<HeadItem>& head) {
     const Value soul = head->o();
     const double num = soul.opt("num").toNumber();
-    const double need = firstStar();
+    const double need = Util::recruitStones();
     const bool isEnough = num >= need;
 
     const auto button = needChild(ui(), kButton);
@@ -187,11 +179,8 @@ void UIZhaomu::showSelection(const Ref<HeadItem>& head) {
         const std::string model = row.opt("model").toText();
         currLoadModel_ = model;
         const Ref<UIZhaomu> self = this;
-        const auto assets = ZAssetManager::getInstance();
-        assets->addLoad(model, "person",
-                        Function([self, model](const Value& libObj) { self->loadModelRet(libObj, model); }),
-                        nullptr, nullptr, "/res", false, 0, 0, true, false);
-        assets->loadStart();
+        recruitLayout::loadFigure(
+            model, Function([self, model](const Value& libObj) { self->loadModelRet(libObj, model); }));
         if (findChild(content(), "伙伴介绍_txt"))
             setChildText(content(), "伙伴介绍_txt",
                          row.opt("description").isPresent() ? row["description"] : Value(""));
@@ -239,7 +228,7 @@ void UIZhaomu::recruitClick() {
     // One recruitment at a time: a second tap in the short while before the close repeats nothing.
     if (finTimer_ || closeTimer_) return;
     const Value soul = hs_->currSelect->o();
-    if (soul.opt("num").toNumber() < firstStar()) {
+    if (soul.opt("num").toNumber() < Util::recruitStones()) {
         if (const auto heads = std::exchange(hs_, nullptr)) heads->dispose();
         if (altar_) altar_->removeEventListener(Util::EVENT_CLOSE, bind(&UIZhaomu::altarClosed));
         altar_ = UIRandZhaomu::getInstance()->start().as<EventDispatcher>();
@@ -250,13 +239,10 @@ void UIZhaomu::recruitClick() {
 
     role().addSoul(soul.opt("id").toText());
     if (const auto old = std::exchange(czp_, nullptr)) old->dispose();
-    czp_ = make<ZEmitterSystem>(ui()->libObj(), "抽中");
-    czp_->setScale(kEmitterScale);
-    czp_->setRotation(-std::numbers::pi / 2);
-    czp_->setPosition(mosterZM_->x(), mosterZM_->y());
+    czp_ = recruitLayout::makeBurst(ui(), kEmitterScale, {mosterZM_->x(), mosterZM_->y()});
     if (const auto parent = mosterZM_->parent())
         parent->addChildAt(czp_, parent->getChildIndex(mosterZM_) + 1);
-    if (const auto circle = Util::findDisplayByName(ui(), "法阵特效").as<ZClip>()) circle->gotoPlay(0);
+    recruitLayout::playCircle(ui());
     kit::taunt(mosterZM_);
     hs_->setTouchable(false);
     finTimer_ = ZSetTimeout::setTimeout(bind(&UIZhaomu::zhaomuFin), kColourMs);
@@ -295,16 +281,7 @@ void UIZhaomu::close() {
         Tween::cancel(mqTween_);
         mqTween_ = Tween::to(Value(mq_), kLayoutOutSeconds, {{"alpha", 0}}, {.transition = "easeOut"});
     }
-    if (ui()) {
-        Util::disposeDisplay(Util::findDisplayByName(ui(), "光层"));
-        ui()->setTouchable(false);
-        const auto box = content();
-        if (const auto back = findChild(box, "背景")) {
-            back->removeFromParent();
-            Util::disposeDisplay(back);
-        }
-        Util::disposeDisplay(findChild(box, "info"));
-    }
+    recruitLayout::strip(ui());
     kit::Screen::close();
 }
 

@@ -71,6 +71,10 @@ double getDifficultScale(int level) {
     return level == 0 ? difficult : level;
 }
 
+double recruitStones() {
+    return staticObj.opt(kStarCosts[0]).toNumber();
+}
+
 int getStarByNum(int num) {
     int stars = 0;
     int level = 0;

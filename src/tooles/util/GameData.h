@@ -25,6 +25,8 @@ double getDifficultScale(int level = 0);
 
 /// The stars, 0 to 5, that this many soul pieces earn.
 int getStarByNum(int num);
+/// The soul stones that recruit a partner: the first star's cost.
+double recruitStones();
 /// The one-character name of a damage element.
 std::string formatDamTypeName(std::string_view damType);
 /// Job "1" or "1_…" to its name, and a name to its number. Anything else is given back as it is.
