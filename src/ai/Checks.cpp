@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ai/ModelAI.h"
+#include "game/ai/SideKeys.h"
 #include "game/ai/SmallSort.h"
 #include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
@@ -170,13 +171,7 @@ bool ModelAI::checkRzgFarLogic() {
     pCheckRZGTime = now;
     const double distance = std::abs(rzg->x() - bp->x());
     if (distance > DEFAULT_RUN_JL) {
-        if (rzg->x() > bp->x()) {
-            bp->key_left(false);
-            bp->key_right(true);
-        } else {
-            bp->key_right(false);
-            bp->key_left(true);
-        }
+        ai::pressSide(*bp, rzg->x() > bp->x());
         run();
         checkBlockJumpLine();
         isRunningToRZG = true;

@@ -5,6 +5,7 @@
 #include "ai/ModelAI.h"
 #include "ai/RunAwayAI.h"
 #include "ai/ZuandiAI.h"
+#include "game/ai/SideKeys.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
@@ -31,21 +32,6 @@ constexpr double kClimbSpreadMs = 3000;
 
 std::string attackLabelOf(const BasicPerson& bp) {
     return bp.firstActLabel.empty() ? std::string("攻击") : bp.firstActLabel;
-}
-
-void press(BasicPerson& bp, bool right) {
-    if (right) {
-        bp.key_left(false);
-        bp.key_right(true);
-    } else {
-        bp.key_right(false);
-        bp.key_left(true);
-    }
-}
-
-void releaseKeys(BasicPerson& bp) {
-    bp.key_left(false);
-    bp.key_right(false);
 }
 
 }  // namespace
@@ -91,7 +77,7 @@ bool FollowAI::check() {
     if (!follow) return false;
     const double d = ModelAI::getJuli(*bp, *follow);
     if (d < minFar) {
-        releaseKeys(*bp);
+        ai::releaseSides(*bp);
         mai->noRun(0);
         if (bp->x() > follow->x()) {
             bp->turnLeft();
@@ -117,12 +103,12 @@ bool FollowAI::check() {
         if (lr.rmin <= minFar) {
             bp->jumpLine();
         } else {
-            press(*bp, true);
+            ai::pressSide(*bp, true);
         }
     } else if (lr.lmin <= minFar) {
         bp->jumpLine();
     } else {
-        press(*bp, false);
+        ai::pressSide(*bp, false);
     }
     return true;
 }
@@ -147,7 +133,7 @@ bool FollowAI::areaStep() {
     const double spot = isLeft ? x - mai->srcMinFar - half : x2 + mai->srcMinFar + half;
     const double dist = std::abs(bp->x() - spot);
     if (dist < ModelAI::ljNum) {
-        releaseKeys(*bp);
+        ai::releaseSides(*bp);
         mai->noRun(0);
         if (isLeft) {
             bp->turnRight();
@@ -157,7 +143,7 @@ bool FollowAI::areaStep() {
         if (!bp->isHoleMovie) bp->gotoPlayLabel(attackLabelOf(*bp));
     } else {
         if (dist > ModelAI::DEFAULT_RUN_JL) mai->run();
-        press(*bp, spot > bp->x());
+        ai::pressSide(*bp, spot > bp->x());
     }
     return true;
 }
@@ -183,11 +169,11 @@ void RunAwayAI::check() {
     const auto lr = mai->checkMinFar(true);
     const auto& side = mai->ai->runAwayPosition;
     if (side == "右") {
-        press(*bp, true);
+        ai::pressSide(*bp, true);
         if (lr.rm && lr.rmin < minFar && !mai->stopJumpLine) bp->jumpLine();
         if (bp->x() > world->rightBorder + bp->width()) return succeed();
     } else if (side == "左") {
-        press(*bp, false);
+        ai::pressSide(*bp, false);
         if (lr.lm && lr.lmin < minFar && !mai->stopJumpLine) bp->jumpLine();
         if (bp->x() < world->leftBorder - bp->width()) return succeed();
     }
@@ -223,7 +209,7 @@ void ZuandiAI::check() {
     if (!target) return surface();
     const double dx = std::trunc(std::abs(target->x() - bp->x()));
     if (dx > minFar) {
-        press(*bp, target->x() > bp->x());
+        ai::pressSide(*bp, target->x() > bp->x());
     } else if (target->parent() != bp->parent()) {
         bp->jumpLine(true);
     } else {

@@ -228,6 +228,8 @@ public:
     bool checkChildCon(ai::Row& eo, const Ref<ZGameSprite>& zg = {});
     /// Reads the row's condition text into its tests, once.
     static void parseCondition(ai::Row& eo);
+    bool conditionHolds(const ai::Condition& c, ZGameSprite& subject, const Ref<ZGameSprite>& target);
+    bool groupHolds(const ai::Condition& c, ZWorld* world);
 
     // ---- Tick, targets, movement and idle (ai/Tick.cpp) ----
 
@@ -366,7 +368,6 @@ private:
     std::vector<ai::RowPtr> listA_;
     std::vector<ai::RowPtr> listB_;
     void pressUp(bool up);
-    void pressSide(bool right);
 
     // Actions.
     void runSequence(const ai::RowPtr& eo, const Ref<ZGameSprite>& zg, bool& started);
@@ -377,6 +378,13 @@ private:
 
     // Triggers.
     void readKey(std::string_view key, const Value& list);
+    bool readDistanceSetting(std::string_view key);
+    bool readMomentKey(std::string_view key, std::vector<ai::RowPtr>& rows);
+    void readEventKey(std::string_view key, std::vector<ai::RowPtr>& rows);
+    void readLabelKey(std::string_view key, const std::vector<ai::RowPtr>& rows);
+    void readDeathKey(std::string_view key, const std::vector<ai::RowPtr>& rows);
+    void readCountKey(std::string_view key, std::vector<ai::RowPtr>& rows);
+    void readHitPropKey(std::string_view key, const std::vector<ai::RowPtr>& rows);
     void readParamKey(std::string_view key, std::vector<ai::RowPtr>& rows, int kind);
     void removeListeners();
     void underAttackHandle(const Event& event);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ai/ModelAI.h"
+#include "game/ai/SideKeys.h"
 #include "game/ai/SmallSort.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
@@ -45,16 +46,6 @@ void ModelAI::pressUp(bool up) {
     } else {
         bp->key_up(false);
         bp->key_down(true);
-    }
-}
-
-void ModelAI::pressSide(bool right) {
-    if (right) {
-        bp->key_left(false);
-        bp->key_right(true);
-    } else {
-        bp->key_right(false);
-        bp->key_left(true);
     }
 }
 
@@ -241,13 +232,13 @@ bool ModelAI::flyLogic() {
         const double gap = getJuli(*bp, *target);
         bool placedX = false;
         if (gap > far) {
-            pressSide(target->x() > bp->x());
+            ai::pressSide(*bp, target->x() > bp->x());
         } else if (gap < near) {
             const double m = (isNaN(bp->halfX) ? 0 : bp->halfX) * kBackOffHalfWidths;
             if (target->x() > bp->x()) {
-                pressSide(world && target->x() - near - m < world->leftBorder);
+                ai::pressSide(*bp, world && target->x() - near - m < world->leftBorder);
             } else {
-                pressSide(!(world && target->x() + near + m > world->rightBorder));
+                ai::pressSide(*bp, !(world && target->x() + near + m > world->rightBorder));
             }
         } else {
             bp->key_left(false);
@@ -292,7 +283,7 @@ bool ModelAI::flyLogic() {
             const double lo = world->leftBorder + inset;
             const double hi = world->rightBorder - inset;
             randMoveX = lo + (hi - lo) * Random::next();
-            pressSide(randMoveX > bp->x());
+            ai::pressSide(*bp, randMoveX > bp->x());
         }
     } else if ((bp->keyX < 0 && bp->x() < randMoveX) || (bp->keyX > 0 && bp->x() > randMoveX)) {
         randMoveX = kNaN;

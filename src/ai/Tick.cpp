@@ -4,6 +4,7 @@
 #include "ai/ModelAI.h"
 #include "ai/RunAwayAI.h"
 #include "ai/ZuandiAI.h"
+#include "game/ai/SideKeys.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
@@ -267,13 +268,7 @@ void ModelAI::walkTo(int side, double gap, const SideScan& lr) {
     } else if (isNaN(defRunStopJL) || !(gap > defRunStopJL * bp->jScale())) {
         noRun(kNoRunMs);
     }
-    if (side > 0) {
-        bp->key_left(false);
-        bp->key_right(true);
-    } else {
-        bp->key_right(false);
-        bp->key_left(true);
-    }
+    ai::pressSide(*bp, side > 0);
 }
 
 // ---- Movement ----

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ai/HitAiLogic.h"
+#include "game/ai/SideKeys.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
@@ -26,16 +27,6 @@ void MoveAiLogic::construct(const Ref<ZAI>& host) {
     ai = host;
     bp = host->bp;
     checkJumpLineTime = kLaneCheckBaseMs + kLaneCheckSpreadMs * Random::next();
-}
-
-void MoveAiLogic::press(bool right) {
-    if (right) {
-        bp->key_left(false);
-        bp->key_right(true);
-    } else {
-        bp->key_right(false);
-        bp->key_left(true);
-    }
 }
 
 void MoveAiLogic::faceAndHold() {
@@ -82,7 +73,7 @@ void MoveAiLogic::advanceTime(double) {
         if (fao >= 0) {
             farPosition(fao, dx, s, now);
         } else {
-            press(target->x() > bp->x());
+            ai::pressSide(*bp, target->x() > bp->x());
         }
         return;
     }
@@ -106,9 +97,9 @@ void MoveAiLogic::nearPosition(int index, double dx, double s, double now) {
             faceAndHold();
         }
     } else if (dx < entry.minX * s) {
-        press(!toRight);
+        ai::pressSide(*bp, !toRight);
     } else {
-        press(toRight);
+        ai::pressSide(*bp, toRight);
     }
     laneCheck(true, now);
 }
@@ -140,7 +131,7 @@ void MoveAiLogic::farPosition(int index, double dx, double s, double now) {
         moveDir = point > bp->x() ? 1 : -1;
     }
 
-    press(moveDir > 0);
+    ai::pressSide(*bp, moveDir > 0);
     if ((moveDir > 0 && bp->x() >= farMoveNum) || (moveDir < 0 && bp->x() <= farMoveNum)) farMoveNum = kNaN;
     if (isClose) laneCheck(false, now);
 }

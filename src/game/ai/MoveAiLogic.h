@@ -33,7 +33,6 @@ private:
     void faceAndHold();
     /// `follow` changes lane toward a target on the other lane; otherwise away from one on the same lane.
     bool laneCheck(bool follow, double now);
-    void press(bool right);
 };
 
 }  // namespace quorin

@@ -1,4 +1,5 @@
 #include "game/ai/ZAI.h"
+#include "game/ai/SideKeys.h"
 
 #include <cmath>
 
@@ -391,13 +392,7 @@ void ZAI::moveToXY(double xNum, double yNum, const Function& moveFin, const Valu
                 bp->turnLeft();
             }
         }
-        if (toRight) {
-            bp->key_left(false);
-            bp->key_right(true);
-        } else {
-            bp->key_right(false);
-            bp->key_left(true);
-        }
+        ai::pressSide(*bp, toRight);
         isMoveX_ = true;
     }
     if (!isNaN(yNum) && yNum != bp->y()) {
