@@ -191,123 +191,139 @@ bool ModelAI::checkChildCon(ai::Row& eo, const Ref<ZGameSprite>& zgGiven) {
     if (!eo.hasCondition || !bp) return true;
     const Ref<ZGameSprite> target = ai->target;
     ZGameSprite& subject = zgGiven ? *zgGiven : target ? *target : static_cast<ZGameSprite&>(*bp);
-    const auto world = bp->placedWorld();
-    const double scale = Util::powerScale * bp->jScale();
-
     for (const Condition& c : eo.childConObj) {
-        bool holds = true;
-        switch (c.kind) {
-            case CK::Variable:
-                holds = variablesHold(c.variables,
-                                      [&](Key name) { return bp->ecz ? bp->getValue(name) : Value(); });
-                break;
-            case CK::GlobalVariable:
-                holds = variablesHold(c.variables, [](Key name) { return ExecZScript::getValue(name); });
-                break;
-            case CK::UnderAttackNum:
-                if (c.op == '=') {
-                    holds = isNaN(c.number) || underAttackNum == c.number;
-                } else {
-                    holds = compareInclusive(c, underAttackNum);
-                }
-                break;
-            case CK::FoeNum: {
-                int count = 0;
-                if (world && isFightStage())
-                    for (const auto& p : world->persons)
-                        if (p && p->group() != bp->group() && !p->isDie && p->ai) ++count;
-                holds = compareCount(c, count);
-                break;
-            }
-            case CK::OwnNum: holds = compareCount(c, world ? world->getGroupNum(bp->group()) : 0); break;
-            case CK::TargetDistance:
-                if (!target) {
-                    holds = false;
-                } else if (!isNaN(c.number) && (c.op == '<' || c.op == '>')) {
-                    const double gap = getJuli(*bp, *target);
-                    holds = c.op == '<' ? gap <= c.number * scale : gap >= c.number * scale;
-                }
-                break;
-            case CK::TargetControlled:
-                holds = target && (c.isNo ? !isControlled(*target) : isControlled(*target));
-                break;
-            case CK::Label: holds = bp->currPlayLabel() == c.text; break;
-            case CK::ParentLabel: holds = bp->getParentPlayLabel() == c.text; break;
-            case CK::NotTalking: holds = !bp->isTalkShowing(); break;
-            case CK::Hp:
-                if (c.op == '<' || c.op == '>') holds = compareInclusive(c, hpPercent(*bp));
-                break;
-            case CK::SameLine: holds = subject.parent() == bp->parent(); break;
-            case CK::OtherLine: holds = subject.parent() != bp->parent(); break;
-            case CK::Facing:
-                holds = subject.x() > bp->x() ? subject.gameDirection() != 1 : subject.gameDirection() != -1;
-                break;
-            case CK::Back:
-                holds = subject.x() > bp->x() ? subject.gameDirection() != -1 : subject.gameDirection() != 1;
-                break;
-            case CK::SameGroup: holds = subject.group() == bp->group(); break;
-            case CK::OtherGroup: holds = subject.group() != bp->group(); break;
-            case CK::MonstersCleared:
-                holds = !ParseMosterLogic::instance || ParseMosterLogic::instance->isClearMoster;
-                break;
-            case CK::MonstersLeft:
-                holds = ParseMosterLogic::instance && !ParseMosterLogic::instance->isClearMoster;
-                break;
-            case CK::NotHeld: holds = !bp->isHoleMovie; break;
-            case CK::NotHit: holds = !bp->isUnderAttack(); break;
-            case CK::Hit: holds = bp->isUnderAttack(); break;
-            case CK::NotStunned: holds = !text::contains(bp->currPlayLabel(), "眩晕"); break;
-            case CK::Stunned: holds = text::contains(bp->currPlayLabel(), "眩晕"); break;
-            case CK::TargetSameLine:
-                holds = !target || target->parent() == bp->parent() || target->isJumpLineing;
-                break;
-            case CK::TargetOtherLine:
-                holds = !target || target->parent() != bp->parent() || target->isJumpLineing;
-                break;
-            case CK::TargetSpeed:
-                if (target && target->zml && !isNaN(c.number) && (c.op == '<' || c.op == '>')) {
-                    const double speed = std::abs(target->zml->xp);
-                    holds = c.op == '<' ? speed <= c.number * scale : speed >= c.number * scale;
-                }
-                break;
-            case CK::OwnMelee: {
-                if (!world || isNaN(c.number) || (c.op != '<' && c.op != '>')) break;
-                int count = 0;
-                for (const auto& p : world->persons) {
-                    if (!p || p == bp || p->group() != bp->group() || p->isDie || !p->ai) continue;
-                    const auto& style = p->ai->type;
-                    if (style.empty() || style == "近" || style == "中") ++count;
-                }
-                holds = c.op == '<' ? count < c.number : count > c.number;
-                break;
-            }
-            case CK::OwnWithoutBuffer: {
-                holds = false;
-                if (!world) break;
-                for (const auto& p : world->persons)
-                    if (p && p->group() == bp->group() && !p->isDie && !p->getIsBufferIng(c.text)) {
-                        holds = true;
-                        break;
-                    }
-                break;
-            }
-            case CK::OwnHp: {
-                holds = false;
-                if (!world || isNaN(c.number) || (c.op != '<' && c.op != '>')) break;
-                for (const auto& p : world->persons) {
-                    if (!p || p->group() != bp->group() || p->isDie) continue;
-                    const double percent = hpPercent(*p);
-                    if (c.op == '<' ? percent < c.number : percent > c.number) {
-                        holds = true;
-                        break;
-                    }
-                }
-                break;
-            }
-        }
-        if (!holds) return false;
+        if (!conditionHolds(c, subject, target)) return false;
     }
     return true;
+}
+
+bool ModelAI::conditionHolds(const Condition& c, ZGameSprite& subject, const Ref<ZGameSprite>& target) {
+    const auto world = bp->placedWorld();
+    const double scale = Util::powerScale * bp->jScale();
+    bool holds = true;
+    switch (c.kind) {
+        case CK::Variable:
+            holds =
+                variablesHold(c.variables, [&](Key name) { return bp->ecz ? bp->getValue(name) : Value(); });
+            break;
+        case CK::GlobalVariable:
+            holds = variablesHold(c.variables, [](Key name) { return ExecZScript::getValue(name); });
+            break;
+        case CK::UnderAttackNum:
+            if (c.op == '=') {
+                holds = isNaN(c.number) || underAttackNum == c.number;
+            } else {
+                holds = compareInclusive(c, underAttackNum);
+            }
+            break;
+        case CK::FoeNum:
+        case CK::OwnMelee:
+        case CK::OwnWithoutBuffer:
+        case CK::OwnHp: holds = groupHolds(c, world.get()); break;
+        case CK::OwnNum: holds = compareCount(c, world ? world->getGroupNum(bp->group()) : 0); break;
+        case CK::TargetDistance:
+            if (!target) {
+                holds = false;
+            } else if (!isNaN(c.number) && (c.op == '<' || c.op == '>')) {
+                const double gap = getJuli(*bp, *target);
+                holds = c.op == '<' ? gap <= c.number * scale : gap >= c.number * scale;
+            }
+            break;
+        case CK::TargetControlled:
+            holds = target && (c.isNo ? !isControlled(*target) : isControlled(*target));
+            break;
+        case CK::Label: holds = bp->currPlayLabel() == c.text; break;
+        case CK::ParentLabel: holds = bp->getParentPlayLabel() == c.text; break;
+        case CK::NotTalking: holds = !bp->isTalkShowing(); break;
+        case CK::Hp:
+            if (c.op == '<' || c.op == '>') holds = compareInclusive(c, hpPercent(*bp));
+            break;
+        case CK::SameLine: holds = subject.parent() == bp->parent(); break;
+        case CK::OtherLine: holds = subject.parent() != bp->parent(); break;
+        case CK::Facing:
+            holds = subject.x() > bp->x() ? subject.gameDirection() != 1 : subject.gameDirection() != -1;
+            break;
+        case CK::Back:
+            holds = subject.x() > bp->x() ? subject.gameDirection() != -1 : subject.gameDirection() != 1;
+            break;
+        case CK::SameGroup: holds = subject.group() == bp->group(); break;
+        case CK::OtherGroup: holds = subject.group() != bp->group(); break;
+        case CK::MonstersCleared:
+            holds = !ParseMosterLogic::instance || ParseMosterLogic::instance->isClearMoster;
+            break;
+        case CK::MonstersLeft:
+            holds = ParseMosterLogic::instance && !ParseMosterLogic::instance->isClearMoster;
+            break;
+        case CK::NotHeld: holds = !bp->isHoleMovie; break;
+        case CK::NotHit: holds = !bp->isUnderAttack(); break;
+        case CK::Hit: holds = bp->isUnderAttack(); break;
+        case CK::NotStunned: holds = !text::contains(bp->currPlayLabel(), "眩晕"); break;
+        case CK::Stunned: holds = text::contains(bp->currPlayLabel(), "眩晕"); break;
+        case CK::TargetSameLine:
+            holds = !target || target->parent() == bp->parent() || target->isJumpLineing;
+            break;
+        case CK::TargetOtherLine:
+            holds = !target || target->parent() != bp->parent() || target->isJumpLineing;
+            break;
+        case CK::TargetSpeed:
+            if (target && target->zml && !isNaN(c.number) && (c.op == '<' || c.op == '>')) {
+                const double speed = std::abs(target->zml->xp);
+                holds = c.op == '<' ? speed <= c.number * scale : speed >= c.number * scale;
+            }
+            break;
+    }
+    return holds;
+}
+
+// The conditions that count over the fighters of the world.
+bool ModelAI::groupHolds(const Condition& c, ZWorld* world) {
+    bool holds = true;
+    switch (c.kind) {
+        case CK::FoeNum: {
+            int count = 0;
+            if (world && isFightStage())
+                for (const auto& p : world->persons)
+                    if (p && p->group() != bp->group() && !p->isDie && p->ai) ++count;
+            holds = compareCount(c, count);
+            break;
+        }
+        case CK::OwnMelee: {
+            if (!world || isNaN(c.number) || (c.op != '<' && c.op != '>')) break;
+            int count = 0;
+            for (const auto& p : world->persons) {
+                if (!p || p == bp || p->group() != bp->group() || p->isDie || !p->ai) continue;
+                const auto& style = p->ai->type;
+                if (style.empty() || style == "近" || style == "中") ++count;
+            }
+            holds = c.op == '<' ? count < c.number : count > c.number;
+            break;
+        }
+        case CK::OwnWithoutBuffer: {
+            holds = false;
+            if (!world) break;
+            for (const auto& p : world->persons)
+                if (p && p->group() == bp->group() && !p->isDie && !p->getIsBufferIng(c.text)) {
+                    holds = true;
+                    break;
+                }
+            break;
+        }
+        case CK::OwnHp: {
+            holds = false;
+            if (!world || isNaN(c.number) || (c.op != '<' && c.op != '>')) break;
+            for (const auto& p : world->persons) {
+                if (!p || p->group() != bp->group() || p->isDie) continue;
+                const double percent = hpPercent(*p);
+                if (c.op == '<' ? percent < c.number : percent > c.number) {
+                    holds = true;
+                    break;
+                }
+            }
+            break;
+        }
+        default: break;
+    }
+    return holds;
 }
 
 }  // namespace quorin

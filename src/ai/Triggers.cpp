@@ -1,4 +1,6 @@
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "ai/ModelAI.h"
 #include "game/ai/ZAI.h"
@@ -31,6 +33,17 @@ constexpr double kSpacingShare = 0.7;
 constexpr double kFarStyleDistance = 1000;
 
 enum ParamKind { kFoeDistance, kFoeSpeed, kAllyDistance, kSkill };
+
+/// The checks that a key names by a word anywhere in it, the first match first.
+constexpr std::pair<std::string_view, ParamKind> kParamWords[] = {
+    {"距离敌方", kFoeDistance}, {"敌方速度", kFoeSpeed}, {"距离我方", kAllyDistance}, {"距离敌人", kSkill}};
+
+std::optional<int> paramKindOf(std::string_view key) {
+    for (const auto& [word, kind] : kParamWords) {
+        if (text::contains(key, word)) return kind;
+    }
+    return std::nullopt;
+}
 
 /// The number of a setting key: the prefix, one character of any kind, then the number.
 double settingNumber(std::string_view key, std::string_view prefix) {
@@ -146,14 +159,24 @@ void ModelAI::init() {
     execSkillArr2.reserve(16);
 }
 
+// A key of the AI table is a setting, a check of distances or speeds, a moment at which rows run, or an
+// event that the AI then listens to. The first kind that knows a key reads it, in this order.
+
 void ModelAI::readKey(std::string_view key, const Value& list) {
     std::vector<RowPtr> rows;
     for (const Value& record : list.items())
         if (record.isRecord()) rows.push_back(makeRow(record));
     stableSort(rows, orderBefore);
+
+    if (readDistanceSetting(key)) return;
+    if (const auto kind = paramKindOf(key)) return readParamKey(key, rows, *kind);
+    if (readMomentKey(key, rows)) return;
+    readEventKey(key, rows);
+}
+
+bool ModelAI::readDistanceSetting(std::string_view key) {
     const double scale = Util::powerScale;
     const double jScale = bp->jScale();
-
     if (key.starts_with("最小距离地面")) {
         minJumpY = settingNumber(key, "最小距离地面") * scale;
     } else if (key.starts_with("最大距离地面")) {
@@ -164,15 +187,14 @@ void ModelAI::readKey(std::string_view key, const Value& list) {
         const double n = settingNumber(key, "最小距离");
         minFar = srcMinFar = n * scale * jScale;
         if (n >= kFarStyleDistance && ai->type == "近") ai->type = "远";
-    } else if (text::contains(key, "距离敌方")) {
-        readParamKey(key, rows, kFoeDistance);
-    } else if (text::contains(key, "敌方速度")) {
-        readParamKey(key, rows, kFoeSpeed);
-    } else if (text::contains(key, "距离我方")) {
-        readParamKey(key, rows, kAllyDistance);
-    } else if (text::contains(key, "距离敌人")) {
-        readParamKey(key, rows, kSkill);
-    } else if (key == "空闲") {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ModelAI::readMomentKey(std::string_view key, std::vector<RowPtr>& rows) {
+    if (key == "空闲") {
         for (const auto& row : rows) {
             if (!hasAction(*row)) continue;
             // Idle rows play a single label of their "动作": they are not read into label groups.
@@ -182,20 +204,6 @@ void ModelAI::readKey(std::string_view key, const Value& list) {
         }
     } else if (key == "剧情可启动") {
         ai->isStoryStop = false;
-    } else if (key.starts_with("动作:") || key.starts_with("目标动作:")) {
-        const bool isOwn = key.starts_with("动作:");
-        auto& map = isOwn ? actionListenerCatch : targetActionListenerCatch;
-        std::vector<RowPtr> reversed(rows.rbegin(), rows.rend());
-        for (const auto& label : text::split(text::after(key, ":"), "|")) {
-            auto& mapped = map[label];
-            mapped.insert(mapped.end(), reversed.begin(), reversed.end());
-        }
-        if (isOwn && !listensLabels_) {
-            listensLabels_ = true;
-            bp->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, bind(&ModelAI::labelHandle));
-        }
-    } else if (key.starts_with("空闲间隔")) {
-        freeMinTime = settingNumber(key, "空闲间隔");
     } else if (key == "挨打") {
         underAttackCatch.rows = std::move(rows);
     } else if (key == "被目标追") {
@@ -206,43 +214,14 @@ void ModelAI::readKey(std::string_view key, const Value& list) {
         jumpLineEndCheck.rows = std::move(rows);
     } else if (key == "逼入死角") {
         sijiaoCheck.rows = std::move(rows);
-    } else if (key.starts_with("hp")) {
-        if (key.size() < 3 || (key[2] != '<' && key[2] != '>')) return;
-        checkHPCatch.push_back({key[2], Value(key.substr(3)).toNumber(), std::move(rows)});
-        bp->addEventListener(ZGameSprite::EVENT_MODIFY_HP, bind(&ModelAI::modifyHpHandle));
-    } else if (key.starts_with("死亡")) {
-        const std::string name = text::contains(key, ":") ? text::after(key, ":") : std::string();
-        if (name.empty()) {
-            meDieCheck.insert(meDieCheck.end(), rows.begin(), rows.end());
-            bp->addEventListener(ZGameClip::EVENT_DIE, bind(&ModelAI::dieHandle));
-        } else {
-            auto& mapped = dieCheck[name];
-            mapped.insert(mapped.end(), rows.begin(), rows.end());
-            if (zw) {
-                listenedWorld_ = zw;
-                zw->addEventListener(ZWorld::EVENT_DIE_PERSON, bind(&ModelAI::worldDieHandle));
-            }
-        }
-    } else if (key.starts_with("我方剩余") || key.starts_with("敌方剩余")) {
-        const bool isOwn = key.starts_with("我方剩余");
-        const std::string_view rest = key.substr(std::string_view("我方剩余").size());
-        if (rest.empty() || (rest[0] != '>' && rest[0] != '<' && rest[0] != '=' && rest[0] != ':')) return;
-        const char fh = rest[0] == ':' ? '=' : rest[0];
-        (isOwn ? checkMeNumArr : checkONumArr)
-            .push_back({fh, Value(rest.substr(1)).toNumber(), std::move(rows)});
-        if (zw) {
-            listenedWorld_ = zw;
-            const auto count = bind(&ModelAI::personCountHandle);
-            zw->addEventListener(ZWorld::EVENT_ADD_PERSON, count);
-            zw->addEventListener(ZWorld::EVENT_REMOVE_PERSON, count);
-            zw->addEventListener(ZWorld::EVENT_DIE_PERSON, count);
-        }
     } else if (key == "逃跑成功") {
         runAway = std::move(rows);
     } else if (key == "初始化") {
         execEoArr(rows);
     } else if (key == "目标移动") {
         targetMoveCheck = std::move(rows);
+    } else if (key == "目标破甲") {
+        targetPJ = std::move(rows);
     } else if (key == "变量变化") {
         stateChange = std::move(rows);
         bp->addEventListener(ZClip::EVENT_VALUE_CHANGE, bind(&ModelAI::valueChangeHandle));
@@ -250,24 +229,89 @@ void ModelAI::readKey(std::string_view key, const Value& list) {
         globalStateChange = std::move(rows);
         listensGlobals_ = true;
         ExecZScript::addValueChange(bind(&ModelAI::globalValueChange));
-    } else if (key == "目标破甲") {
-        targetPJ = std::move(rows);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ModelAI::readEventKey(std::string_view key, std::vector<RowPtr>& rows) {
+    if (key.starts_with("动作:") || key.starts_with("目标动作:")) {
+        readLabelKey(key, rows);
+    } else if (key.starts_with("空闲间隔")) {
+        freeMinTime = settingNumber(key, "空闲间隔");
+    } else if (key.starts_with("hp")) {
+        if (key.size() < 3 || (key[2] != '<' && key[2] != '>')) return;
+        checkHPCatch.push_back({key[2], Value(key.substr(3)).toNumber(), std::move(rows)});
+        bp->addEventListener(ZGameSprite::EVENT_MODIFY_HP, bind(&ModelAI::modifyHpHandle));
+    } else if (key.starts_with("死亡")) {
+        readDeathKey(key, rows);
+    } else if (key.starts_with("我方剩余") || key.starts_with("敌方剩余")) {
+        readCountKey(key, rows);
     } else if (key.starts_with("武器击回")) {
-        const std::string_view rest = key.substr(std::string_view("武器击回").size());
-        std::string owner;
-        if (rest.empty()) {
-            owner = "all";
-        } else if (rest[0] == ':') {
-            owner = std::string(rest.substr(1));
-        } else {
-            return;
-        }
-        auto& mapped = hitPropObj[owner];
-        mapped.insert(mapped.end(), rows.begin(), rows.end());
-        if (zw) {
-            listenedWorld_ = zw;
-            zw->addEventListener(ZWorld::EVENT_HIT_PROP, bind(&ModelAI::hitPropHandle));
-        }
+        readHitPropKey(key, rows);
+    }
+}
+
+void ModelAI::readLabelKey(std::string_view key, const std::vector<RowPtr>& rows) {
+    const bool isOwn = key.starts_with("动作:");
+    auto& map = isOwn ? actionListenerCatch : targetActionListenerCatch;
+    const std::vector<RowPtr> reversed(rows.rbegin(), rows.rend());
+    for (const auto& label : text::split(text::after(key, ":"), "|")) {
+        auto& mapped = map[label];
+        mapped.insert(mapped.end(), reversed.begin(), reversed.end());
+    }
+    if (isOwn && !listensLabels_) {
+        listensLabels_ = true;
+        bp->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, bind(&ModelAI::labelHandle));
+    }
+}
+
+void ModelAI::readDeathKey(std::string_view key, const std::vector<RowPtr>& rows) {
+    const std::string name = text::contains(key, ":") ? text::after(key, ":") : std::string();
+    if (name.empty()) {
+        meDieCheck.insert(meDieCheck.end(), rows.begin(), rows.end());
+        bp->addEventListener(ZGameClip::EVENT_DIE, bind(&ModelAI::dieHandle));
+        return;
+    }
+    auto& mapped = dieCheck[name];
+    mapped.insert(mapped.end(), rows.begin(), rows.end());
+    if (zw) {
+        listenedWorld_ = zw;
+        zw->addEventListener(ZWorld::EVENT_DIE_PERSON, bind(&ModelAI::worldDieHandle));
+    }
+}
+
+void ModelAI::readCountKey(std::string_view key, std::vector<RowPtr>& rows) {
+    const bool isOwn = key.starts_with("我方剩余");
+    const std::string_view rest = key.substr(std::string_view("我方剩余").size());
+    if (rest.empty() || (rest[0] != '>' && rest[0] != '<' && rest[0] != '=' && rest[0] != ':')) return;
+    const char fh = rest[0] == ':' ? '=' : rest[0];
+    (isOwn ? checkMeNumArr : checkONumArr).push_back({fh, Value(rest.substr(1)).toNumber(), std::move(rows)});
+    if (zw) {
+        listenedWorld_ = zw;
+        const auto count = bind(&ModelAI::personCountHandle);
+        zw->addEventListener(ZWorld::EVENT_ADD_PERSON, count);
+        zw->addEventListener(ZWorld::EVENT_REMOVE_PERSON, count);
+        zw->addEventListener(ZWorld::EVENT_DIE_PERSON, count);
+    }
+}
+
+void ModelAI::readHitPropKey(std::string_view key, const std::vector<RowPtr>& rows) {
+    const std::string_view rest = key.substr(std::string_view("武器击回").size());
+    std::string owner;
+    if (rest.empty()) {
+        owner = "all";
+    } else if (rest[0] == ':') {
+        owner = std::string(rest.substr(1));
+    } else {
+        return;
+    }
+    auto& mapped = hitPropObj[owner];
+    mapped.insert(mapped.end(), rows.begin(), rows.end());
+    if (zw) {
+        listenedWorld_ = zw;
+        zw->addEventListener(ZWorld::EVENT_HIT_PROP, bind(&ModelAI::hitPropHandle));
     }
 }
 
