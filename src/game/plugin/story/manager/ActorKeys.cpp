@@ -28,6 +28,7 @@ namespace {
 using story::is;
 using story::isSet;
 using story::isUnset;
+using story::kDone;
 using story::numberIn;
 using story::numberOf;
 using story::present;
@@ -35,7 +36,6 @@ using story::splitAtColon;
 using story::valueOf;
 using RowPass = StoryManager::RowPass;
 
-constexpr std::string_view kDone = "完成";
 /// The camera follows an actor this fast and eases in over this many seconds, unless the row says.
 constexpr double kFollowSpeed = 0.2;
 constexpr double kFollowEase = 2;

@@ -34,12 +34,12 @@ namespace {
 
 using story::isSet;
 using story::isUnset;
+using story::kDone;
 using story::numberIn;
 using story::present;
 using story::splitAtColon;
 using story::valueOf;
 
-constexpr std::string_view kDone = "完成";
 constexpr std::string_view kDispose = "销毁";
 constexpr std::string_view kLibraryExtension = ".zmc";
 constexpr std::string_view kPersonFolder = "person";

@@ -27,13 +27,13 @@ namespace {
 using story::is;
 using story::isSet;
 using story::isUnset;
+using story::kDone;
 using story::numberIn;
 using story::present;
 using story::splitAtColon;
 using story::valueOf;
 using RowPass = StoryManager::RowPass;
 
-constexpr std::string_view kDone = "完成";
 constexpr std::string_view kBreak = "中断";
 constexpr std::string_view kNoSpeaker = "-1";
 constexpr std::string_view kSummon = "召唤兽";

@@ -49,13 +49,13 @@ namespace {
 
 using story::is;
 using story::isSet;
+using story::kDone;
 using story::numberOf;
 using story::present;
 using story::splitAtColon;
 using story::valueOf;
 using RowPass = StoryManager::RowPass;
 
-constexpr std::string_view kDone = "完成";
 constexpr double kLightMs = 1000;
 constexpr double kMaskFadeMs = 500;
 constexpr double kBlackOutSeconds = 2.5;

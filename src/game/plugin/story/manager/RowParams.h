@@ -83,6 +83,9 @@ inline bool isUnset(const Value& cell) {
     return cell.isAbsent() || (cell.isText() && cell.str().empty());
 }
 
+/// The delay word of a row that waits for its action to end.
+inline constexpr std::string_view kDone = "完成";
+
 /// Designer switches: "是" or "true" is on.
 inline bool isYes(std::string_view word) {
     return word == "是" || word == "true";

@@ -2,6 +2,7 @@
 
 #include "game/actor/ZGameSprite.h"
 #include "game/ai/ZAI.h"
+#include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/talk/LargeTalk.h"
 #include "game/world/ZWorld.h"
@@ -32,7 +33,6 @@ constexpr std::string_view kIgnoreDispose = "无视销毁";
 constexpr std::string_view kKeepHold = "剧情锁定";
 constexpr std::string_view kUnlockWord = "剧情解锁";
 constexpr std::string_view kTapWord = "点击";
-constexpr std::string_view kDoneWord = "完成";
 constexpr std::string_view kDefaultWaitWord = "默认待机";
 constexpr std::string_view kCameraEntry = "进入镜头";
 /// The tap wait of a line spoken in a house bubble.
@@ -244,7 +244,7 @@ StoryManager::RowSteps::Delay StoryManager::RowSteps::setUpDelay(const std::stri
 
     const DelayItem parsed = parseItem(item);
     const std::string& word = parsed.word;
-    if (word == kDoneWord || text::contains(item, kTapWord)) {
+    if (word == story::kDone || text::contains(item, kTapWord)) {
         if (word == kTapWord && parsed.value) pass.delayAction = std::string(kTapWord) + ":" + *parsed.value;
         hold();
         return Delay::Continue;

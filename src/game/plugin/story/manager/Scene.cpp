@@ -37,13 +37,13 @@ namespace {
 
 using story::isSet;
 using story::isUnset;
+using story::kDone;
 using story::numberIn;
 using story::numberOf;
 using story::present;
 using story::valueOf;
 using RowPass = StoryManager::RowPass;
 
-constexpr std::string_view kDone = "完成";
 constexpr std::string_view kLibraryExtension = ".zmc";
 constexpr std::string_view kAnimationFolder = "ui";
 /// "other" and "其它" rows load from here, as the preload list does.

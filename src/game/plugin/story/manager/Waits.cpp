@@ -4,6 +4,7 @@
 #include "game/actor/ZGameSprite.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/plugin/story/manager/RowParams.h"
 #include "game/plugin/story/manager/StoryManager.h"
 #include "game/world/ZWorld.h"
 #include "logic/stage/ParseMosterLogic.h"
@@ -219,7 +220,7 @@ void StoryManager::moveFin(const Ref<ZGameSprite>& bp, const Value& cs) {
 void StoryManager::moveFinDispose(const Ref<ZGameSprite>& bp, const Value& cs) {
     std::erase_if(moveingCatch, [&](const Moving& m) { return m.mover == bp; });
     if (bp) bp->dispose();
-    if (cs == "完成") nextCG();
+    if (cs.equalsText(story::kDone)) nextCG();
 }
 
 void StoryManager::cameraMoveFin(const Event& e) {
