@@ -1,5 +1,4 @@
 #include <cmath>
-#include <filesystem>
 
 #include "KivTest.h"
 #include "game/actor/ZGameSprite.h"
@@ -272,16 +271,9 @@ TEST_F(AltarTest, ClosingSendsCloseBeforeItsFadeAndThenGoes) {
 }
 
 TEST_F(AltarTest, AMissingLayoutIsLoggedAndGivesControlBack) {
-    std::filesystem::remove(Util::applicationDirectoryPath + "/res/ui/huobanzhaomu.zmc");
     const auto screen = UIRandZhaomu::getInstance();
-    int closes = 0;
-    screen->addEventListener(Util::EVENT_CLOSE, [&] { ++closes; });
-    screen->start();
-    EXPECT_TRUE(advanceUntil([&] { return screen->isDispose(); }));
-    EXPECT_TRUE(takeError("没有找到文件:/res/ui/huobanzhaomu.zmc"));
-    EXPECT_TRUE(takeError("伙伴招募: the layout did not load"));
+    EXPECT_EQ(startWithoutRecruitLayout(screen), 1);
     EXPECT_TRUE(screen->isDispose());
-    EXPECT_EQ(closes, 1);
     EXPECT_EQ(screen->parent(), nullptr);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
@@ -63,6 +66,20 @@ public:
     }
     Rect boxOf(std::string_view name) const { return shown(name)->getBounds(nullptr); }
     static void keep(std::string_view name) { savePng(screenshot(), name); }
+
+    /// Starts a screen of the layout "伙伴招募" after the layout's file has gone, and waits until the screen
+    /// has gone, with the errors of the missing file. Gives how often it sent close.
+    template <class Screen>
+    int startWithoutRecruitLayout(const Ref<Screen>& recruitScreen) {
+        std::filesystem::remove(Util::applicationDirectoryPath + "/res/ui/huobanzhaomu.zmc");
+        const auto closes = std::make_shared<int>(0);
+        recruitScreen->addEventListener(Util::EVENT_CLOSE, [closes] { ++*closes; });
+        recruitScreen->start();
+        EXPECT_TRUE(advanceUntil([&] { return recruitScreen->isDispose(); }));
+        EXPECT_TRUE(takeError("没有找到文件:/res/ui/huobanzhaomu.zmc"));
+        EXPECT_TRUE(takeError("伙伴招募: the layout did not load"));
+        return *closes;
+    }
 
     const Ref<RoleInfo> role = RoleInfo::getInstance();
 };

@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "KivTest.h"
 #include "game/actor/ZGameSprite.h"
 #include "game/text/ZTextField.h"
@@ -220,15 +218,7 @@ TEST_F(RecruitTest, WithNobodyWaitingTheTalkingNpcSaysSoAndCloseFollows) {
 }
 
 TEST_F(RecruitTest, AMissingLayoutIsLoggedAndTakesTheBlackCoverAway) {
-    std::filesystem::remove(Util::applicationDirectoryPath + "/res/ui/huobanzhaomu.zmc");
-    const auto screen = UIZhaomu::getInstance();
-    int closes = 0;
-    screen->addEventListener(Util::EVENT_CLOSE, [&] { ++closes; });
-    screen->start();
-    EXPECT_TRUE(advanceUntil([&] { return screen->isDispose(); }));
-    EXPECT_TRUE(takeError("没有找到文件:/res/ui/huobanzhaomu.zmc"));
-    EXPECT_TRUE(takeError("伙伴招募: the layout did not load"));
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(startWithoutRecruitLayout(UIZhaomu::getInstance()), 1);
     for (const auto& child : Util::root()->children()) EXPECT_EQ(child.as<Quad>(), nullptr);
 }
 
