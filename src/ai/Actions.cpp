@@ -119,17 +119,24 @@ void ModelAI::runSequence(const ai::RowPtr& eo, const Ref<ZGameSprite>& zg, bool
     bp->startAct();
 }
 
+// An item of a row's "动作" names what it does; each kind of item is read by one of these steps.
+
 void ModelAI::applyItem(std::string_view item, const Value& value, const ai::RowPtr& eo,
                         const Ref<ZGameSprite>&, bool sequenceStarted) {
-    const std::string text = value.isAbsent() ? std::string() : value.str();
-    const bool has = value.isPresent();
-    const double number = has ? value.toNumber() : kNaN;
-    const double scale = Util::powerScale * bp->jScale();
+    const ItemValue v{value.isAbsent() ? std::string() : value.str(), value.isPresent(),
+                      value.isPresent() ? value.toNumber() : kNaN};
+    if (applyMotionItem(item, v, eo, sequenceStarted)) return;
+    if (applySettingItem(item, v)) return;
+    applySceneItem(item, v);
+}
 
+bool ModelAI::applyMotionItem(std::string_view item, const ItemValue& v, const ai::RowPtr& eo,
+                              bool sequenceStarted) {
+    [[maybe_unused]] const auto& [text, has, number] = v;
     if (item == "动作") {
-        if (sequenceStarted || !has) return;
+        if (sequenceStarted || !has) return true;
         const std::string label = pickOne(text);
-        if (label.empty() || !bp->getIsExistLabel(Key(label)) || bp->currPlayLabel() == label) return;
+        if (label.empty() || !bp->getIsExistLabel(Key(label)) || bp->currPlayLabel() == label) return true;
         ai->stopMovie();
         bp->isHoleMovie = false;
         bp->gotoPlayLabel(label);
@@ -139,24 +146,10 @@ void ModelAI::applyItem(std::string_view item, const Value& value, const ai::Row
     } else if (item == "启用标签") {
         if (has)
             for (const auto& label : text::split(text, "|")) bp->removeDisableLabel(label);
-    } else if (item == "剧情可启动") {
-        ai->isStoryStop = text == "false";
-    } else if (item == "任务移除" || item == "接任务" || item == "剧情") {
-        if (!has) return;
-        const auto ids = text::split(text, "|");
-        for (size_t i = ids.size(); i-- > 0;) {
-            if (item == "剧情") {
-                ShowTalkLogic::getInstance()->gotoStoryID(ids[i]);
-            } else if (item == "接任务") {
-                MissionLogic::getInstance()->addMission(ids[i]);
-            } else {
-                MissionLogic::getInstance()->removeMission(ids[i]);
-            }
-        }
     } else if (item == "逃跑") {
         if (has) ai->runAway(text);
     } else if (item == "全员逃跑") {
-        if (!has || !zw) return;
+        if (!has || !zw) return true;
         const auto persons = zw->persons;
         for (const auto& p : persons) {
             if (!p || p->group() != bp->group() || !p->ai) continue;
@@ -167,7 +160,7 @@ void ModelAI::applyItem(std::string_view item, const Value& value, const ai::Row
         rzg = nullptr;
         isRunningToRZG = false;
     } else if (item == "环绕") {
-        if (!has) return;
+        if (!has) return true;
         rzg = nullptr;
         const Value found = zw ? zw->getChildByGameSpriteNameArr(text) : Value();
         for (int i = found.isList() ? found.size() - 1 : -1; i >= 0; --i) {
@@ -177,30 +170,65 @@ void ModelAI::applyItem(std::string_view item, const Value& value, const ai::Row
             break;
         }
         isRunningToRZG = false;
-    } else if (item == "战斗状态") {
-        if (has) ai->type = text;
-    } else if (item == "停止跳界") {
-        stopJumpLine = text != "false";
-    } else if (item == "强制霸体") {
-        bp->isForceRighdBody = text != "false";
-    } else if (item == "音效") {
-        if (has) Util::playSound(pickOne(text));
-    } else if (item == "说话") {
-        if (has) bp->talkBubble(pickOne(text), kBubbleWidth, {}, true, -bp->gameDirection(), kBubbleMs);
     } else if (item == "跟随") {
-        if (!has || !zw) return;
+        if (!has || !zw) return true;
         const auto leader = Ref(dynamic_cast<BasicPerson*>(zw->getChildByGameSpriteName(text).get()));
-        if (!leader) return;
+        if (!leader) return true;
         if (!fai) fai = make<FollowAI>(Ref(this), bp);
         fai->setFollow(eo, leader);
     } else if (item == "跳界") {
         jumpLine();
     } else if (item == "跑") {
         run();
+    } else if (item == "速率") {
+        if (!isNaN(number)) bp->setTimeScale(number);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ModelAI::applySettingItem(std::string_view item, const ItemValue& v) {
+    [[maybe_unused]] const auto& [text, has, number] = v;
+    const double scale = Util::powerScale * bp->jScale();
+    if (item == "剧情可启动") {
+        ai->isStoryStop = text == "false";
+    } else if (item == "战斗状态") {
+        if (has) ai->type = text;
+    } else if (item == "停止跳界") {
+        stopJumpLine = text != "false";
+    } else if (item == "强制霸体") {
+        bp->isForceRighdBody = text != "false";
     } else if (item == "最小距离") {
         if (has) minFar = srcMinFar = number * scale;
     } else if (item == "最大距离") {
         if (has) maxFar = srcMaxFar = number * scale;
+    } else if (item == "霸体") {
+        if (!isNaN(number)) setBati(number);
+    } else if (item == "弹刀概率") {
+        if (!isNaN(number)) bp->tandaoRand = toInt(std::trunc(number));
+    } else if (item == "切换ai") {
+        if (has) start(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ModelAI::applySceneItem(std::string_view item, const ItemValue& v) {
+    [[maybe_unused]] const auto& [text, has, number] = v;
+    if (item == "任务移除" || item == "接任务" || item == "剧情") {
+        if (!has) return true;
+        const auto ids = text::split(text, "|");
+        for (size_t i = ids.size(); i-- > 0;) {
+            if (item == "剧情") {
+                ShowTalkLogic::getInstance()->gotoStoryID(ids[i]);
+            } else if (item == "接任务") {
+                MissionLogic::getInstance()->addMission(ids[i]);
+            } else {
+                MissionLogic::getInstance()->removeMission(ids[i]);
+            }
+        }
     } else if (item == "变量") {
         if (has)
             forEachPair(text, [&](const std::string& name, const std::string& v) { bp->setValue(name, v); });
@@ -208,25 +236,24 @@ void ModelAI::applyItem(std::string_view item, const Value& value, const ai::Row
         if (has)
             forEachPair(
                 text, [](const std::string& name, const std::string& v) { ExecZScript::setValue(name, v); });
-    } else if (item == "速率") {
-        if (!isNaN(number)) bp->setTimeScale(number);
-    } else if (item == "霸体") {
-        if (!isNaN(number)) setBati(number);
-    } else if (item == "弹刀概率") {
-        if (!isNaN(number)) bp->tandaoRand = toInt(std::trunc(number));
+    } else if (item == "音效") {
+        if (has) Util::playSound(pickOne(text));
+    } else if (item == "说话") {
+        if (has) bp->talkBubble(pickOne(text), kBubbleWidth, {}, true, -bp->gameDirection(), kBubbleMs);
     } else if (item == "显示动画") {
         if (has) playMovie(text);
     } else if (item == "隐藏动画") {
-        if (!has) return;
+        if (!has) return true;
         const auto display = Util::findDisplayByName(Util::root(), text);
-        if (!display) return;
+        if (!display) return true;
         Tween::to(display, kHideSeconds, {{"alpha", 0.0}},
                   {.onComplete = Function([display] { Util::disposeDisplay(display); })});
-    } else if (item == "切换ai") {
-        if (has) start(text);
     } else if (item == "表情") {
         if (has) bp->showFace(text);
+    } else {
+        return false;
     }
+    return true;
 }
 
 void ModelAI::setBati(double n) {

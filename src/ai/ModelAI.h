@@ -373,6 +373,16 @@ private:
     void runSequence(const ai::RowPtr& eo, const Ref<ZGameSprite>& zg, bool& started);
     void applyItem(std::string_view item, const Value& value, const ai::RowPtr& eo,
                    const Ref<ZGameSprite>& zg, bool sequenceStarted);
+    /// An action item's value: its text, whether it is there at all, and its number.
+    struct ItemValue {
+        std::string text;
+        bool has;
+        double number;
+    };
+    bool applyMotionItem(std::string_view item, const ItemValue& v, const ai::RowPtr& eo,
+                         bool sequenceStarted);
+    bool applySettingItem(std::string_view item, const ItemValue& v);
+    bool applySceneItem(std::string_view item, const ItemValue& v);
     void setBati(double n);
     void loadMoveRet(const Value& lib, const Value& cs);
 
