@@ -44,11 +44,6 @@ void TextBlock::setDefaultTextFormat(TextFormat format) {
     layoutChanged();
 }
 
-void TextBlock::setTextFormat(const TextFormat& format) {
-    text_.restyle([&](TextFormat& used) { used = format; });
-    setDefaultTextFormat(format);
-}
-
 void TextBlock::setTextFormatKeepingColors(const TextFormat& format) {
     const auto change = [format](TextFormat& used) { used.color = std::exchange(used, format).color; };
     text_.restyle(change);

@@ -37,8 +37,7 @@ public:
     /// For text that is set from now on.
     const TextFormat& defaultTextFormat() const { return defaultFormat_; }
     void setDefaultTextFormat(TextFormat format);
-    /// These three change the text that is there, and the default format with it.
-    void setTextFormat(const TextFormat& format);
+    /// These two change the text that is there, and the default format with it.
     void setTextFormatKeepingColors(const TextFormat& format);
     void setTextColor(uint32_t color);
 
