@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/effect/MagicBall.h"
 #include "game/role/RoleInfo.h"
 #include "game/world/ZWorld.h"
 #include "logic/boot/MainLogic.h"
@@ -8,9 +9,7 @@
 #include "logic/mission/ShowMissionLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/story/StoryLogic.h"
-#include "platform/tween/Tween.h"
 #include "plugins/CoreGameLib.h"
-#include "runtime/Guard.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Chance.h"
@@ -26,13 +25,6 @@ constexpr Key kBossIDKey = "周期bossID";
 constexpr Key kSoulTodayKey = "今天已出魂";
 constexpr std::string_view kCycleMission = "周期boss";
 constexpr std::string_view kWhiteMage = "白魔导士";
-constexpr std::string_view kMageLabel = "突击";
-constexpr Key kBallPoint = "坐标点_魔法球";
-constexpr std::string_view kBallClip = "召唤水晶球";
-constexpr double kBallDelaySeconds = 1;
-constexpr double kBallFlightSeconds = 1;
-/// The ball ends this far above the hero's feet, in design units.
-constexpr double kBallRise = 200;
 
 /// A soul group id of a monster row: its own `gid`, else the one its model gives.
 MaybeText groupOf(const Value& row, bool isGidFirst = true) {
@@ -66,32 +58,6 @@ void fillCandidates(const Value& sheet, std::string& errors) {
             errors += std::string(error.what()) + ";";
         }
     }
-}
-
-/// The ball rises from the mage's hand towards the hero and fades; the story hold ends with it.
-void throwBall(const Ref<ZGameSprite>& mage, const Value& point, const Value& holder) {
-    const auto story = StoryLogic::getInstance();
-    const auto world = ZWorld::instance;
-    if (!point.isRecord() || !world || !mage->parent()) {
-        story->removeHold(holder);
-        return;
-    }
-    const Point at = mage->localTo(mage->parent(), {point["x"].toNumber(), point["y"].toNumber()});
-    const auto ball = make<ZGameSprite>("effect", std::string(kBallClip));
-    world->addProp(ball);
-    mage->parent()->addChild(ball);
-    ball->setX(at.x);
-    ball->setY(at.y);
-    ball->setBlendMode(BlendMode::named("add"));
-    ball->play();
-    const auto hero = RoleInfo::getInstance()->user();
-    const double x = hero ? hero->x() : at.x;
-    const double y = (hero ? hero->y() : at.y) - kBallRise * Util::powerScale;
-    Tween::to(ball, kBallFlightSeconds, {{"alpha", 0}, {"x", x}, {"y", y}},
-              {.delay = kBallDelaySeconds, .onComplete = Function([ball, holder] {
-                                               ball->dispose();
-                                               StoryLogic::getInstance()->removeHold(holder);
-                                           })});
 }
 
 }  // namespace
@@ -155,19 +121,8 @@ void CoreGameLib::reviveMovie() {
     if (!mage) return;
     const Value holder = Value(getInstance());
     StoryLogic::getInstance()->addHold(holder);
-    mage->isHoleMovie = false;
-    mage->gotoPlayLabel(std::string(kMageLabel));
-    // The first of the two events reads the point; both listeners go with it.
-    const auto listener = std::make_shared<Function>();
-    *listener = Function([mage, holder, listener] {
-        mage->removeEventListener(ZClip::EVENT_GOTOPLAYLABEL, *listener);
-        mage->removeEventListener(ZClip::EVENT_POSITION, *listener);
-        const Value point = mage->getCurrPositionByName(kBallPoint);
-        *listener = {};
-        guard("reviveMovieErr:", [&] { throwBall(mage, point, holder); });
-    });
-    mage->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, *listener);
-    mage->addEventListener(ZClip::EVENT_POSITION, *listener);
+    magicBall::cast(mage, Function([holder] { StoryLogic::getInstance()->removeHold(holder); }),
+                    "reviveMovieErr:");
 }
 
 bool CoreGameLib::checkIsStorying(const Value&) {

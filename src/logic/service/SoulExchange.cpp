@@ -1,11 +1,11 @@
 #include "logic/service/SoulExchange.h"
 
 #include "game/actor/ZGameSprite.h"
+#include "game/effect/MagicBall.h"
 #include "game/role/RoleInfo.h"
 #include "game/world/ZWorld.h"
 #include "logic/talk/TalkSelectUI.h"
 #include "movie/clip/ZClip.h"
-#include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Instances.h"
@@ -41,13 +41,6 @@ constexpr int kItemsPerExchange = 10;
 constexpr std::string_view kLeave = "离开";
 constexpr Key kKillsKey = "dieSoul";
 constexpr std::string_view kMage = "黑魔导士";
-constexpr std::string_view kMageLabel = "突击";
-constexpr Key kBallPoint = "坐标点_魔法球";
-constexpr std::string_view kBallClip = "召唤水晶球";
-constexpr double kBallDelaySeconds = 1;
-constexpr double kBallFlightSeconds = 1;
-/// How far above the hero's feet the ball vanishes, in design units.
-constexpr double kBallRise = 200;
 
 const Grade* gradeOf(std::string_view name, bool isItem) {
     for (const Grade& grade : kGrades) {
@@ -127,42 +120,7 @@ void SoulExchange::summonShow() {
     // Without a world there is no scene to play, and the talk goes on at once.
     const auto mage = world ? world->getChildByGameSpriteName(kMage).as<ZGameSprite>() : nullptr;
     if (!mage) return sendClose();
-    mage->isHoleMovie = false;
-    mage->gotoPlayLabel(std::string(kMageLabel));
-    // The first of the two events reads the point; both listeners go with it.
-    const Ref<ZGameSprite> caster = mage;
-    pointListener_ = Function([this, caster] { ballPoint(caster); });
-    mage->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, pointListener_);
-    mage->addEventListener(ZClip::EVENT_POSITION, pointListener_);
-}
-
-void SoulExchange::ballPoint(const Ref<ZGameSprite>& mage) {
-    mage->removeEventListener(ZClip::EVENT_GOTOPLAYLABEL, pointListener_);
-    mage->removeEventListener(ZClip::EVENT_POSITION, pointListener_);
-    pointListener_ = {};
-    throwBall(mage, mage->getCurrPositionByName(kBallPoint));
-}
-
-void SoulExchange::throwBall(const Ref<ZGameSprite>& mage, const Value& point) {
-    const auto world = ZWorld::instance;
-    if (!point.isRecord() || !world || !mage->parent()) return sendClose();
-    const Point at = mage->localTo(mage->parent(), {point["x"].toNumber(), point["y"].toNumber()});
-    const auto ball = make<ZGameSprite>("effect", std::string(kBallClip));
-    world->addProp(ball);
-    mage->parent()->addChild(ball);
-    ball->setX(at.x);
-    ball->setY(at.y);
-    ball->setBlendMode(BlendMode::ADD);
-    ball->play();
-    const auto hero = player();
-    const double x = hero ? hero->x() : at.x;
-    const double y = (hero ? hero->y() : at.y) - kBallRise * Util::powerScale;
-    const Ref<SoulExchange> self(this);
-    Tween::to(ball, kBallFlightSeconds, {{"alpha", 0}, {"x", x}, {"y", y}},
-              {.delay = kBallDelaySeconds, .onComplete = Function([ball, self] {
-                                               ball->dispose();
-                                               self->sendClose();
-                                           })});
+    magicBall::cast(mage, bind(&SoulExchange::sendClose), "soulExchangeErr:");
 }
 
 void SoulExchange::dispose() {

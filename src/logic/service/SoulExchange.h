@@ -28,10 +28,6 @@ private:
     /// The first soul met in fights of quality `q` of which the player holds no record.
     MaybeText findSoul() const;
     void summonShow();
-    void ballPoint(const Ref<ZGameSprite>& mage);
-    void throwBall(const Ref<ZGameSprite>& mage, const Value& point);
-
-    Function pointListener_;
 };
 
 }  // namespace quorin
