@@ -3,6 +3,7 @@
 #include "game/debug/DebugUDP.h"
 #include "platform/net/Tcp.h"
 #include "platform/storage/LocalStore.h"
+#include "platform/storage/Settings.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Hooks.h"
 
@@ -36,6 +37,7 @@ void DebugClientConn::start(std::string_view address) {
         socket_->addEventListener(TcpSocket::CONNECT, [this](const Event&) {
             trace("成功连接调试服务器!");
             serverIP.reset();
+            serverUdpPort = 0;
             reader_.clear();
         });
         socket_->addEventListener(TcpSocket::IO_ERROR, [](const Event&, const Value& reason) {
@@ -49,7 +51,8 @@ void DebugClientConn::start(std::string_view address) {
 
 void DebugClientConn::send(const Value& recordOrBytes, bool udp) {
     if (udp && Util::udpSend && serverIP) {
-        guardQuietly([&] { Util::udpSend(make<Bytes>(debuglink::seal(recordOrBytes)), *serverIP); });
+        guardQuietly(
+            [&] { Util::udpSend(make<Bytes>(debuglink::seal(recordOrBytes)), *serverIP, serverUdpPort); });
         return;
     }
     if (!connected()) {
@@ -96,6 +99,9 @@ void DebugClientConn::frameHandle(std::string_view payload) {
         const Value record = *sealed;
         if (record["type"] == "ip") {
             serverIP = record["ip"].maybeText();
+            serverUdpPort = record["udpPoint"].toInt();
+            // The server sends its datagrams to this device's own port, which need not be its.
+            send(Value::record({{"type", "udpPoint"}, {"point", Settings::current().debug.udpPort}}));
             return;
         }
         DebugUDP::getInstance()->udp->receHandle(record, true);

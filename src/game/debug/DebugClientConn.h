@@ -39,8 +39,10 @@ public:
     std::string id;
     /// "host:port" of the last server started.
     std::string path;
-    /// The server's address on the network, from its "ip" record.
+    /// The server's address on the network, and its datagram port (0 when it did not say), from its "ip"
+    /// record.
     MaybeText serverIP;
+    int serverUdpPort = 0;
 
 private:
     void dataHandle(std::string_view bytes);

@@ -112,9 +112,16 @@ void ServerConn::frameHandle(Object* key, std::string_view payload) {
     }
     if (!found->second.trusted) {
         found->second.trusted = true;
-        sendObjToClient(socket, Value::record({{"type", "ip"}, {"ip", ip}, {"point", point}}));
+        sendObjToClient(socket, Value::record({{"type", "ip"},
+                                               {"ip", ip},
+                                               {"point", point},
+                                               {"udpPoint", Settings::current().debug.udpPort}}));
     }
     const Value record = *sealed;
+    if (record["type"] == "udpPoint") {
+        found->second.udpPort = record["point"].toInt();
+        return;
+    }
     if (const Value clientID = record["clientID"]; clientID.isPresent()) clientIDs_[clientID.str()] = socket;
     record.set("client", socket);
     guardQuietly([&] { DebugUDP::getInstance()->udp->receHandle(record, true); });
@@ -134,9 +141,14 @@ bool ServerConn::hasClientAt(std::string_view address) const {
     return false;
 }
 
-void ServerConn::sendBytes(const Ref<TcpSocket>& socket, const std::string& payload, bool udp) {
+int ServerConn::udpPortOf(const Ref<TcpSocket>& socket) const {
+    const auto found = clients_.find(socket.get());
+    return found == clients_.end() ? 0 : found->second.udpPort;
+}
+
+void ServerConn::sendBytes(const Ref<TcpSocket>& socket, const std::string& payload, bool udp, int udpPort) {
     if (udp) {
-        UDPConn::getInstance()->send(make<Bytes>(payload), socket->remoteAddress());
+        UDPConn::getInstance()->send(make<Bytes>(payload), socket->remoteAddress(), udpPort);
         return;
     }
     if (!socket->connected()) return;
@@ -144,16 +156,16 @@ void ServerConn::sendBytes(const Ref<TcpSocket>& socket, const std::string& payl
 }
 
 void ServerConn::sendObjToClient(const Ref<TcpSocket>& socket, const Value& recordOrBytes, bool udp) {
-    if (socket) sendBytes(socket, debuglink::seal(recordOrBytes), udp);
+    if (socket) sendBytes(socket, debuglink::seal(recordOrBytes), udp, udpPortOf(socket));
 }
 
 void ServerConn::sendObjToAllClient(const Value& recordOrBytes, const Ref<TcpSocket>& besides, bool udp) {
     const std::string payload = debuglink::seal(recordOrBytes);
-    std::vector<Ref<TcpSocket>> targets;
+    std::vector<std::pair<Ref<TcpSocket>, int>> targets;
     for (const auto& [key, client] : clients_) {
-        if (client.trusted && client.socket != besides) targets.push_back(client.socket);
+        if (client.trusted && client.socket != besides) targets.emplace_back(client.socket, client.udpPort);
     }
-    for (const auto& socket : targets) sendBytes(socket, payload, udp);
+    for (const auto& [socket, udpPort] : targets) sendBytes(socket, payload, udp, udpPort);
 }
 
 }  // namespace quorin

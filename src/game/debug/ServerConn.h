@@ -48,13 +48,16 @@ private:
         std::shared_ptr<FrameReader> reader = std::make_shared<FrameReader>(debuglink::maxFrame());
         /// It has shown the token.
         bool trusted = false;
+        /// Its datagram port, once it has told it; 0 for the port of this device's own link.
+        int udpPort = 0;
     };
 
     void accepted(const Ref<TcpSocket>& socket);
     void dataHandle(Object* key, std::string_view bytes);
     void frameHandle(Object* key, std::string_view payload);
     void drop(Object* key);
-    void sendBytes(const Ref<TcpSocket>& socket, const std::string& payload, bool udp);
+    void sendBytes(const Ref<TcpSocket>& socket, const std::string& payload, bool udp, int udpPort);
+    int udpPortOf(const Ref<TcpSocket>& socket) const;
 
     Ref<TcpServer> server_;
     std::map<Object*, Client> clients_;

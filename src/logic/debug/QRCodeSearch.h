@@ -1,14 +1,71 @@
 #pragma once
 
+#include <string>
+
+#include "platform/time/Timer.h"
+#include "runtime/Function.h"
 #include "runtime/Object.h"
 
 namespace quorin {
 
-/// The camera's scanner for the QR code of another device's debug server.
+class Camera;
+class Event;
+class Image;
+class Shape;
+class TextInput;
+class TouchEvent;
+
+/// The camera's scanner for a QR code, such as the address of another device's debug server. It samples the
+/// middle of the picture once a second; a device without a camera offers a field to type the text instead.
 class QRCodeSearch : public Object {
 public:
-    /// Opens the scanner; `onFound` takes the text read, and without one the debug client connects to it.
-    static void show(const Function& onFound = {});
+    static Ref<QRCodeSearch> instance;
+    /// In worker mode the decoding runs on a thread of its own, started here.
+    static Ref<QRCodeSearch> getInstance();
+
+    /// Two presses closer together than this close the scanner.
+    static constexpr double kDoublePressMs = 300;
+    static constexpr double kSampleMs = 1000;
+
+    void construct();
+
+    /// Opens the scanner unless it is open already. `receHandle` takes the text read; without one a web
+    /// address opens in the browser, "host:port" connects the debug client, and any other text is ignored.
+    void show(const Function& receHandle = {});
+    /// Closes the scanner, or the field.
+    void dispose() override;
+    bool isOpen() const { return isOpen_; }
+
+    /// Samples the square window once, as the timer does.
+    void sample();
+    /// What happens with a text read: the scanner closes, then the text goes where `show` said.
+    void found(const std::string& text);
+
+    /// The square window of the video that is read, in video pixels.
+    int cutX = 0;
+    int cutY = 0;
+    int cutW = 0;
+    int cutH = 0;
+
+    Ref<Camera> camera;
+    Ref<Image> video;
+    Ref<Shape> mask;
+    /// The field for the text, on a device without a camera.
+    Ref<TextInput> inputTF;
+
+private:
+    void openCamera();
+    void openField();
+    void buildMask();
+    void touchHandle(const TouchEvent& event);
+    void enterHandle(const Event& event);
+    void workerAnswer(const std::string& text);
+
+    Function receHandle_;
+    bool isOpen_ = false;
+    Timer::Id timer_ = 0;
+    double lastPress_ = -1e9;
+    bool isWorker_ = false;
 };
 
 }  // namespace quorin

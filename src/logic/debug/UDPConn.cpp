@@ -43,17 +43,18 @@ void UDPConn::construct() {
         receive(datagram["data"].as<Bytes>()->view(), datagram["srcAddress"].str());
     });
     debuglink::traced("udpConnErr:", [&] { socket_->bindTo(settings.udpPort, settings.bindAddress); });
-    Util::udpSend =
-        Function([this](const Ref<Bytes>& bytes, const std::string& address) { send(bytes, address); });
+    Util::udpSend = Function([this](const Ref<Bytes>& bytes, const std::string& address, int port) {
+        send(bytes, address, port);
+    });
 }
 
 UDPConn::~UDPConn() = default;
 
-void UDPConn::send(const Ref<Bytes>& bytes, const std::string& address) {
+void UDPConn::send(const Ref<Bytes>& bytes, const std::string& address, int peerPort) {
     const std::string encoded = debuglink::seal(
         Value::record({{"ba", make<Bytes>(std::string(bytes->view()))}, {"uid", udpID}, {"ip", ip}}));
     ++udpID;
-    const int port = Settings::current().debug.udpPort;
+    const int port = peerPort > 0 ? peerPort : Settings::current().debug.udpPort;
     const Ref<UdpSocket> socket = socket_;
     const auto once = [socket, encoded, address, port] {
         guardQuietly([&] { socket->send(encoded, address, port); });

@@ -23,8 +23,9 @@ public:
     void construct();
     ~UDPConn() override;
 
-    /// Sends the bytes of a record to the address; the caller's bytes stay as they are.
-    void send(const Ref<Bytes>& bytes, const std::string& address);
+    /// Sends the bytes of a record to the address, at the peer's datagram port when it is known (two games
+    /// on one machine listen on two), else at this link's own; the caller's bytes stay as they are.
+    void send(const Ref<Bytes>& bytes, const std::string& address, int port = 0);
     /// Takes one datagram from a source address.
     void receive(std::string_view datagram, const std::string& source);
 

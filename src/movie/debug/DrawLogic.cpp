@@ -276,7 +276,7 @@ void DrawLogic::pressIcon() {
     }
     if (!Util::isDebugConfig()) return;
     closeField();
-    QRCodeSearch::show();
+    QRCodeSearch::getInstance()->show();
 }
 
 void DrawLogic::closeField() {

@@ -41,9 +41,14 @@ Ref<Picture> encodeQrCode(std::string_view text, int size) {
 
 MaybeText decodeQrCode(const Picture& picture) {
     if (picture.isDisposed()) return std::nullopt;
-    std::vector<uint32_t> onPaper(picture.pixels().size());
-    std::ranges::transform(picture.pixels(), onPaper.begin(),
-                           [](uint32_t p) { return pixel::over(p, kWhite); });
+    return decodeQrCode(picture.pixels(), picture.width(), picture.height());
+}
+
+MaybeText decodeQrCode(std::span<const uint32_t> argb, int width, int height) {
+    if (width <= 0 || height <= 0 || argb.size() < size_t(width) * size_t(height)) return std::nullopt;
+    std::vector<uint32_t> onPaper(size_t(width) * size_t(height));
+    std::transform(argb.begin(), argb.begin() + onPaper.size(), onPaper.begin(),
+                   [](uint32_t p) { return pixel::over(p, kWhite); });
 
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
@@ -53,8 +58,8 @@ MaybeText decodeQrCode(const Picture& picture) {
     MaybeText text;
     guardQuietly([&] {
         const ZXing::Result result =
-            ZXing::ReadBarcode({reinterpret_cast<const uint8_t*>(onPaper.data()), picture.width(),
-                                picture.height(), ZXing::ImageFormat::BGRX},
+            ZXing::ReadBarcode({reinterpret_cast<const uint8_t*>(onPaper.data()), width, height,
+                                ZXing::ImageFormat::BGRX},
                                hints);
         if (result.isValid()) text = result.text();
     });

@@ -10,5 +10,7 @@ Ref<Picture> encodeQrCode(std::string_view text, int size);
 
 /// The text of the QR code in the picture, if one can be read.
 MaybeText decodeQrCode(const Picture& picture);
+/// The same for pixels as a picture holds them, row after row; safe on any thread.
+MaybeText decodeQrCode(std::span<const uint32_t> argb, int width, int height);
 
 }  // namespace quorin

@@ -86,6 +86,8 @@ struct Settings {
     int timeShift = 314;
     PasswordNumbers password;
     DebugLinks debug;
+    /// The picture that the camera's stand-in sees; empty for a device without a camera.
+    std::string cameraPicture;
 
     /// The settings of this process. Tests and drivers assign to its members.
     static Settings& current();

@@ -53,7 +53,7 @@ extern Function saveTmpLogic;
 extern Function readTmpLogic;
 /// (points, clip): hands a clip's ambient sound points to the live world.
 extern Function addAroundSound;
-/// (bytes, address), through the debug link.
+/// (bytes, address, port), through the debug link; port 0 is the link's own.
 extern Function udpSend;
 
 }  // namespace quorin::Util
