@@ -49,6 +49,7 @@ const auto kMembers = defineClass<DebugP2PTest>("logic.DebugP2PTest")
                           .method("openHost", &DebugP2PTest::openHost)
                           .method("openJoiner", &DebugP2PTest::openJoiner)
                           .method("rece", &DebugP2PTest::rece)
+                          .method("ownId", &DebugP2PTest::ownId)
                           .field("address", &DebugP2PTest::address)
                           .field("isClient", &DebugP2PTest::isClient)
                           .field("person", &DebugP2PTest::person);
@@ -84,10 +85,19 @@ bool isSafeName(const Value& name) {
     return name.isText() && debuglink::isInsidePath(name.view());
 }
 
+/// The name of the file that a library was loaded from, without its ending: the other device loads it by
+/// that name. A library may call itself otherwise, such as an outfit of another fighter.
+Value fileNameOf(const Value& library) {
+    std::string name = ZAssetManager::getInstance()->getLibName(library).value_or("");
+    if (name.empty()) return library.opt("fileName");
+    if (name.ends_with(".zmc")) name.resize(name.size() - 4);
+    return Value(name);
+}
+
 /// What the other device is told of one person.
-Value entryOf(const Ref<BasicPerson>& person, const std::string& ownId) {
+Value entryOf(const Ref<BasicPerson>& person, const std::string& ownId, const Value& fileName = {}) {
     const bool isOwn = person->name == kOwnName;
-    return Value::record({{"fileName", person->libObj().opt("fileName")},
+    return Value::record({{"fileName", fileName.isText() ? fileName : fileNameOf(person->libObj())},
                           {"group", person->group()},
                           {"x", person->x()},
                           {"y", person->y()},
@@ -179,7 +189,7 @@ void DebugP2PTest::clientConn(const Value& record) {
     }
     const Value message = Value::record({{"type", "clientInit"},
                                          {"serverID", id},
-                                         {"world", world->libObj.opt("fileName")},
+                                         {"world", fileNameOf(world->libObj)},
                                          {"pArr", pArr},
                                          {"powerScale", Util::powerScale},
                                          {"w", world->width()},
@@ -305,7 +315,9 @@ void DebugP2PTest::buildJoinerWorld() {
 
     const std::string id = DebugClientConn::getInstance()->id;
     DebugClientConn::getInstance()->send(Value::record(
-        {{"type", "serverInit"}, {"pArr", Value::list({entryOf(hero, id)})}, {"clientID", id}}));
+        {{"type", "serverInit"},
+         {"pArr", Value::list({entryOf(hero, id, Value(kJoinerModel))})},
+         {"clientID", id}}));
     addPersons(world);
 }
 

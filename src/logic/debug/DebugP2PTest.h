@@ -54,6 +54,8 @@ public:
 
     // ---- Records
 
+    /// This device's id in the records: the server's on the host, the client's on a joiner.
+    std::string ownId() const;
     /// Takes the records of the test from the console's link; true when one was consumed.
     bool receDataHandle(const Value& record);
 
@@ -79,8 +81,6 @@ private:
     /// Adds the persons of `initObj` that come from the other device.
     void addPersons(const Ref<ZWorld>& world);
 
-    /// This device's id in the records: the server's on the host, the client's on a joiner.
-    std::string ownId() const;
     /// Subscribes to the hero's keys and labels and starts one more heartbeat.
     void watch(const Ref<BasicPerson>& hero);
     void keyHandle(const Event& event);

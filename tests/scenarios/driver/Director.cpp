@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <map>
+#include <thread>
 
 #include "platform/storage/Folders.h"
 #include "platform/time/Clock.h"
@@ -17,6 +20,12 @@ constexpr std::string_view kSampleHost = "play.ashvale.example";
 constexpr double kRelaunchMs = 5000;
 /// How much game time a repeat may take: long enough for a whole fight.
 constexpr double kRepeatPatienceMs = 600'000;
+/// The slice of game time that each of two games runs before the other's turn.
+constexpr double kTogetherSliceMs = 20;
+/// The real time between two slices, in which the sockets deliver.
+constexpr auto kTogetherPause = std::chrono::milliseconds(2);
+/// The options whose next word is a folder or file of the run.
+constexpr std::string_view kPathOptions[] = {"--app-dir", "--debug-link-folder", "--camera-picture"};
 
 std::string program(std::string_view name) {
     return File(Folders::application()).child(name).nativePath();
@@ -70,26 +79,79 @@ void Director::obey(Words line, const File& scenario) {
     if (name == "include") return play(scenario.parent().child(line.word()));
     if (name == "repeat") return repeat(line, scenario);
     if (name == "keep") return keep(line);
+    if (name == "peer") return peer(line, scenario);
+    if (name == "together") return together(line);
     if (kCommands.contains(name)) return (this->*kCommands.at(name))(line);
     tellGame(whole);
 }
 
 std::string Director::tellGame(const std::string& command) {
-    if (!game_) fail("the game is not running");
-    game_->writeLine(command);
-    const auto answer = game_->readLine();
+    return tell(game_, date_, command);
+}
+
+std::string Director::tellPeer(const std::string& command) {
+    return tell(peer_, peerDate_, command);
+}
+
+std::string Director::tell(std::optional<Child>& game, double& date, const std::string& command) {
+    if (!game) fail("the game is not running");
+    game->writeLine(command);
+    const auto answer = game->readLine();
     if (!answer) fail("the game has crashed");
 
     Words words(*answer);
     const std::string outcome = words.word();
     if (outcome == "failed") fail("{}", words.rest());
-    date_ = words.number();
+    date = words.number();
     if (outcome == "ended") {
-        while (game_->readLine()) {
+        while (game->readLine()) {
         }
-        game_.reset();
+        game.reset();
     }
     return words.rest();
+}
+
+void Director::peer(Words& line, const File& scenario) {
+    const std::string whole = line.rest();
+    const std::string name = line.word();
+    const std::string ownDevice = std::exchange(device_, kPeerDevice);
+    try {
+        if (name == "launch") {
+            if (peer_) fail("the second game is running already");
+            peerDate_ = date_;
+            peer_.emplace(commandLine(line, peerDate_));
+        } else if (name == "include") {
+            // Shared steps speak to the game alone.
+            for (const std::string& step : text::split(scenario.parent().child(line.word()).read(), "\n")) {
+                const Words words(step);
+                if (!words.empty() && !words.rest().starts_with('#')) tellPeer(words.rest());
+            }
+        } else if (name == "keep") {
+            const std::string kept = line.word();
+            kept_[kept] = tellPeer("note " + line.rest());
+        } else if (name == "shot") {
+            tellPeer("shot " + shotsDir_.value_or(workDir_).child(line.word() + ".png").nativePath());
+        } else if (name == "kill") {
+            tellPeer("wait 0");
+            peer_.reset();
+        } else {
+            tellPeer(whole);
+        }
+    } catch (...) {
+        device_ = ownDevice;
+        throw;
+    }
+    device_ = ownDevice;
+}
+
+void Director::together(Words& line) {
+    const double span = line.number();
+    for (double run = 0; run < span; run += kTogetherSliceMs) {
+        tellGame("wait " + toText(kTogetherSliceMs));
+        std::this_thread::sleep_for(kTogetherPause);
+        tellPeer("wait " + toText(kTogetherSliceMs));
+        std::this_thread::sleep_for(kTogetherPause);
+    }
 }
 
 void Director::keep(Words& line) {
@@ -131,21 +193,24 @@ void Director::launch(Words& line) {
     if (game_) fail("the game is running already");
     date_ += kRelaunchMs;
     if (server_) control("date=" + toText(date_));
+    game_.emplace(commandLine(line, date_));
+}
 
-    std::vector<std::string> commandLine{program("play"),
-                                         "--game",
-                                         toText(date_),
-                                         "--seed",
-                                         std::to_string(++launchCount_),
-                                         "--data-dir",
-                                         deviceDir().nativePath(),
-                                         "--connect-to",
-                                         fmt::format("{}=127.0.0.1:{}", kSampleHost, port_)};
+std::vector<std::string> Director::commandLine(Words& line, double date) {
+    std::vector<std::string> words{program("play"),
+                                   "--game",
+                                   toText(date),
+                                   "--seed",
+                                   std::to_string(++launchCount_),
+                                   "--data-dir",
+                                   deviceDir().nativePath(),
+                                   "--connect-to",
+                                   fmt::format("{}=127.0.0.1:{}", kSampleHost, port_)};
     while (!line.empty()) {
-        const bool isFolder = commandLine.back() == "--app-dir";
-        commandLine.push_back(isFolder ? fileAt(line.word()).nativePath() : line.word());
+        const bool isPath = std::ranges::find(kPathOptions, words.back()) != std::end(kPathOptions);
+        words.push_back(isPath ? fileAt(line.word()).nativePath() : line.word());
     }
-    game_.emplace(commandLine);
+    return words;
 }
 
 void Director::kill(Words&) {

@@ -24,6 +24,14 @@ private:
     void obey(Words line, const File& scenario);
     /// What the game answered after its date: the noted value of a `note`, or nothing.
     std::string tellGame(const std::string& command);
+    /// The same for the second game, which has its own device folder and date.
+    std::string tellPeer(const std::string& command);
+    std::string tell(std::optional<Child>& game, double& date, const std::string& command);
+    /// `peer COMMAND`: launches or steers a second game beside the first, as two devices on one machine.
+    void peer(Words& line, const File& scenario);
+    /// Steps both games by turns, for so many ms of game time each, so that what each sends the other is
+    /// taken while it arrives.
+    void together(Words& line);
     /// Whether the game finds the condition true; a failed look counts as false.
     bool holdsInGame(const std::string& condition);
     /// Plays shared steps again and again until a condition holds.
@@ -33,6 +41,7 @@ private:
     std::string withKeptValues(const std::string& line) const;
 
     void launch(Words& line);
+    std::vector<std::string> commandLine(Words& line, double date);
     void kill(Words& line);
     void useDevice(Words& line);
     void later(Words& line);
@@ -63,6 +72,10 @@ private:
     int port_ = 0;
     std::optional<Child> server_;
     std::optional<Child> game_;
+    std::optional<Child> peer_;
+    double peerDate_ = 0;
+    /// The second game's device folder.
+    static constexpr const char* kPeerDevice = "peer";
     std::map<std::string, std::string> kept_;
 };
 
