@@ -60,8 +60,7 @@ Value straight() {
 }
 
 Value step() {
-    return Value::record(
-        {{"r", 0}, {"lr", -1.5708}, {"rr", 1.5708}, {"zd", Value::list({1.5708, -1.5708})}});
+    return Value::record({{"r", 0}, {"lr", -1.5708}, {"rr", 1.5708}, {"zd", Value::list({1.5708, -1.5708})}});
 }
 
 Value hostGesture() {
@@ -314,10 +313,10 @@ void DebugP2PTest::buildJoinerWorld() {
     watch(hero);
 
     const std::string id = DebugClientConn::getInstance()->id;
-    DebugClientConn::getInstance()->send(Value::record(
-        {{"type", "serverInit"},
-         {"pArr", Value::list({entryOf(hero, id, Value(kJoinerModel))})},
-         {"clientID", id}}));
+    DebugClientConn::getInstance()->send(
+        Value::record({{"type", "serverInit"},
+                       {"pArr", Value::list({entryOf(hero, id, Value(kJoinerModel))})},
+                       {"clientID", id}}));
     addPersons(world);
 }
 

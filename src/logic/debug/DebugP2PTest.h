@@ -25,9 +25,9 @@ public:
     static Ref<DebugP2PTest> getInstance();
 
     /// The virtual keys that a mirrored record may press on the other device's copy of a hero.
-    static constexpr std::string_view kKeyHandlers[] = {"key_up", "key_down", "key_left", "key_right", "key_a",
-                                                        "key_b",  "key_c",    "key_d",    "key_u",     "key_i",
-                                                        "key_o",  "key_x",    "key_y",    "key_z"};
+    static constexpr std::string_view kKeyHandlers[] = {
+        "key_up", "key_down", "key_left", "key_right", "key_a", "key_b", "key_c",
+        "key_d",  "key_u",    "key_i",    "key_o",     "key_x", "key_y", "key_z"};
     /// The own hero is sent every so many wall-clock ms, in the short form.
     static constexpr double kHeartbeatMs = 3000;
 

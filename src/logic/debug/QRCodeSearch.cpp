@@ -20,12 +20,12 @@
 #include "platform/picture/QrCode.h"
 #include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
+#include "platform/video/Camera.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
 #include "tooles/util/Codecs.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
-#include "platform/video/Camera.h"
 
 namespace quorin {
 namespace {

@@ -57,10 +57,9 @@ MaybeText decodeQrCode(std::span<const uint32_t> argb, int width, int height) {
 
     MaybeText text;
     guardQuietly([&] {
-        const ZXing::Result result =
-            ZXing::ReadBarcode({reinterpret_cast<const uint8_t*>(onPaper.data()), width, height,
-                                ZXing::ImageFormat::BGRX},
-                               hints);
+        const ZXing::Result result = ZXing::ReadBarcode(
+            {reinterpret_cast<const uint8_t*>(onPaper.data()), width, height, ZXing::ImageFormat::BGRX},
+            hints);
         if (result.isValid()) text = result.text();
     });
     return text;

@@ -126,7 +126,8 @@ constexpr Option kOptions[] = {
      }},
     {"debug-link-folder", "FOLDER", "Where the same-machine developer sockets lie",
      [](auto& settings, auto& value) { settings.debug.localFolder = value; }},
-    {"camera-picture", "FILE", "A picture that the camera sees in every frame; without one there is no camera",
+    {"camera-picture", "FILE",
+     "A picture that the camera sees in every frame; without one there is no camera",
      [](auto& settings, auto& value) { settings.cameraPicture = value; }},
 };
 

@@ -61,7 +61,8 @@ void SyncScreenLogic::sendToClient(std::string_view type, const Value& o, const 
 
 void SyncScreenLogic::sendToAllClients(std::string_view type, const Value& o) {
     const std::vector<std::string> followers = clients;
-    for (auto peer = followers.rbegin(); peer != followers.rend(); ++peer) sendToClient(type, o, Value(*peer));
+    for (auto peer = followers.rbegin(); peer != followers.rend(); ++peer)
+        sendToClient(type, o, Value(*peer));
 }
 
 void SyncScreenLogic::statusHandle(std::string_view kind, const Value& datum) {
@@ -82,9 +83,10 @@ void SyncScreenLogic::messageHandle(const Value& record) {
     const Value type = record["type"];
     if (type == "userName") {
         if (!mainPid && pid != udp->getNearID()) {
-            sendToClient("checkMain",
-                         Value::record({{"startTime", startTime}, {"clientNum", static_cast<int>(clients.size())}}),
-                         Value(pid));
+            sendToClient(
+                "checkMain",
+                Value::record({{"startTime", startTime}, {"clientNum", static_cast<int>(clients.size())}}),
+                Value(pid));
         }
     } else if (type == "checkMain") {
         checkMain(pid, record["o"]);
@@ -158,7 +160,8 @@ void SyncScreenLogic::forget(const std::string& pid) {
 Value SyncScreenLogic::act(std::string_view kind, const Value& o) {
     if (!actionFunction) return {};
     Value answer;
-    guard("syncScreenActionErr:", [&] { answer = o.isAbsent() ? actionFunction(kind) : actionFunction(kind, o); });
+    guard("syncScreenActionErr:",
+          [&] { answer = o.isAbsent() ? actionFunction(kind) : actionFunction(kind, o); });
     return answer;
 }
 
