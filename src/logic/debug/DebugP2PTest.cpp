@@ -35,9 +35,7 @@ namespace {
 constexpr int kEnter = 13;
 constexpr int kQRSize = 400;
 constexpr double kQRHeightShare = 0.8;
-constexpr double kFieldWidthShare = 0.8;
 constexpr double kTextSize = 100;
-constexpr double kFieldTop = 30;
 constexpr double kHeroX = 1500;
 constexpr std::string_view kOwnName = "user";
 constexpr std::string_view kJoinerModel = "2";
@@ -224,24 +222,10 @@ void DebugP2PTest::openJoiner() {
         return;
     }
     if (!inputTF) {
-        const double size = kTextSize * Util::powerScale;
-        inputTF = make<TextInput>();
-        inputTF->name = "p2pAddressField";
-        TextFormat format = inputTF->defaultTextFormat();
-        format.size = size;
-        format.color = 0x000000;
-        inputTF->setDefaultTextFormat(format);
-        inputTF->border = true;
-        inputTF->background = true;
-        inputTF->backgroundColor = 0xFFFFFF;
-        inputTF->setWidth(stageWidth() * kFieldWidthShare);
-        inputTF->setHeight(size);
+        inputTF = QRCodeSearch::addressField("p2pAddressField");
         inputTF->addEventListener(KeyEvent::KEY_DOWN, bind(&DebugP2PTest::enterHandle));
     }
-    inputTF->setX(std::floor((stageWidth() - inputTF->width()) / 2));
-    inputTF->setY(kFieldTop * Util::powerScale);
-    NativeStage::instance()->addChild(inputTF);
-    NativeStage::instance()->setFocus(inputTF);
+    QRCodeSearch::showField(inputTF);
 }
 
 void DebugP2PTest::enterHandle(const Event& event) {
@@ -250,10 +234,7 @@ void DebugP2PTest::enterHandle(const Event& event) {
 }
 
 void DebugP2PTest::rece(const std::string& text) {
-    if (inputTF) {
-        if (NativeStage::instance()->focus() == inputTF) NativeStage::instance()->setFocus(nullptr);
-        inputTF->removeFromParent();
-    }
+    QRCodeSearch::hideField(inputTF);
     DebugClientConn::getInstance()->start(text);
     isClient = true;
 }

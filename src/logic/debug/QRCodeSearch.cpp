@@ -165,28 +165,44 @@ void QRCodeSearch::buildMask() {
     mask->setTouchable(false);
 }
 
+Ref<TextInput> QRCodeSearch::addressField(std::string_view name) {
+    const double size = kTextSize * Util::powerScale;
+    const auto field = make<TextInput>();
+    field->name = name;
+    TextFormat format = field->defaultTextFormat();
+    format.size = size;
+    format.color = 0x000000;
+    field->setDefaultTextFormat(format);
+    field->border = true;
+    field->background = true;
+    field->backgroundColor = 0xFFFFFF;
+    field->setWidth(stageWidth() * kFieldWidthShare);
+    field->setHeight(size);
+    return field;
+}
+
+void QRCodeSearch::showField(const Ref<TextInput>& field) {
+    field->setX(std::floor((stageWidth() - field->width()) / 2));
+    field->setY(kFieldTop * Util::powerScale);
+    NativeStage::instance()->addChild(field);
+    NativeStage::instance()->setFocus(field);
+}
+
+void QRCodeSearch::hideField(const Ref<TextInput>& field) {
+    if (!field) return;
+    const auto native = NativeStage::instance();
+    if (native->focus() == field) native->setFocus(nullptr);
+    field->removeFromParent();
+}
+
 void QRCodeSearch::openField() {
     // Without a camera the text is typed: the address under the other device's code.
     if (!inputTF) {
-        const double size = kTextSize * Util::powerScale;
-        inputTF = make<TextInput>();
-        inputTF->name = "qrAddressField";
-        TextFormat format = inputTF->defaultTextFormat();
-        format.size = size;
-        format.color = 0x000000;
-        inputTF->setDefaultTextFormat(format);
-        inputTF->border = true;
-        inputTF->background = true;
-        inputTF->backgroundColor = 0xFFFFFF;
-        inputTF->setWidth(stageWidth() * kFieldWidthShare);
-        inputTF->setHeight(size);
+        inputTF = addressField("qrAddressField");
         inputTF->addEventListener(KeyEvent::KEY_DOWN, bind(&QRCodeSearch::enterHandle));
     }
     inputTF->setText("");
-    inputTF->setX(std::floor((stageWidth() - inputTF->width()) / 2));
-    inputTF->setY(kFieldTop * Util::powerScale);
-    NativeStage::instance()->addChild(inputTF);
-    NativeStage::instance()->setFocus(inputTF);
+    showField(inputTF);
     isOpen_ = true;
 }
 
@@ -252,10 +268,7 @@ void QRCodeSearch::dispose() {
     if (mask) mask->removeFromParent();
     video = nullptr;
     camera = nullptr;
-    if (inputTF) {
-        if (native->focus() == inputTF) native->setFocus(nullptr);
-        inputTF->removeFromParent();
-    }
+    hideField(inputTF);
 }
 
 }  // namespace quorin

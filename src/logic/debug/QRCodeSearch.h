@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/time/Timer.h"
 #include "runtime/Function.h"
@@ -34,6 +35,13 @@ public:
     void show(const Function& receHandle = {});
     /// Closes the scanner, or the field.
     void dispose() override;
+
+    /// A field for an address: 0.8 of the stage wide, a line of large text, with a border.
+    static Ref<TextInput> addressField(std::string_view name);
+    /// Puts a field near the top of the native layer, with the keyboard's focus.
+    static void showField(const Ref<TextInput>& field);
+    /// Takes a field down, and the focus with it.
+    static void hideField(const Ref<TextInput>& field);
     bool isOpen() const { return isOpen_; }
 
     /// Samples the square window once, as the timer does.

@@ -26,7 +26,8 @@ TEST_F(TestScenes, EveryOfferedSceneIsFoundByItsFullName) {
     for (const Value& name : Util::testParameterArr.items()) {
         EXPECT_TRUE(ClassInfo::find(name.view())) << name.str();
     }
-    for (const char* name : {"com.velkor.quorin.test.TestIOS", "com.velkor.quorin.test.TestSkill"}) {
+    for (const char* name : {"com.velkor.quorin.test.TestIOS", "com.velkor.quorin.test.TestSkill",
+                             "com.velkor.quorin.test.TestP2PConn"}) {
         EXPECT_TRUE(ClassInfo::find(name)) << name;
     }
 }
