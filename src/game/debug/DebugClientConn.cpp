@@ -52,7 +52,7 @@ void DebugClientConn::start(std::string_view address) {
 void DebugClientConn::send(const Value& recordOrBytes, bool udp) {
     if (udp && Util::udpSend && serverIP) {
         guardQuietly(
-            [&] { Util::udpSend(make<Bytes>(debuglink::seal(recordOrBytes)), *serverIP, serverUdpPort); });
+            [&] { Util::udpSend(make<Bytes>(debuglink::plain(recordOrBytes)), *serverIP, serverUdpPort); });
         return;
     }
     if (!connected()) {

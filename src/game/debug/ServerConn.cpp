@@ -24,6 +24,11 @@ bool isUsableIPv4(const std::string& address) {
     return anyNonZero && address != "127.0.0.1";
 }
 
+/// The datagram link seals a datagram whole, so what it carries goes plain inside.
+std::string payloadFor(const Value& recordOrBytes, bool udp) {
+    return udp ? debuglink::plain(recordOrBytes) : debuglink::seal(recordOrBytes);
+}
+
 }  // namespace
 
 Ref<ServerConn> ServerConn::instance;
@@ -156,11 +161,11 @@ void ServerConn::sendBytes(const Ref<TcpSocket>& socket, const std::string& payl
 }
 
 void ServerConn::sendObjToClient(const Ref<TcpSocket>& socket, const Value& recordOrBytes, bool udp) {
-    if (socket) sendBytes(socket, debuglink::seal(recordOrBytes), udp, udpPortOf(socket));
+    if (socket) sendBytes(socket, payloadFor(recordOrBytes, udp), udp, udpPortOf(socket));
 }
 
 void ServerConn::sendObjToAllClient(const Value& recordOrBytes, const Ref<TcpSocket>& besides, bool udp) {
-    const std::string payload = debuglink::seal(recordOrBytes);
+    const std::string payload = payloadFor(recordOrBytes, udp);
     std::vector<std::pair<Ref<TcpSocket>, int>> targets;
     for (const auto& [key, client] : clients_) {
         if (client.trusted && client.socket != besides) targets.emplace_back(client.socket, client.udpPort);

@@ -89,9 +89,13 @@ std::string frame(std::string_view payload) {
     return framed;
 }
 
-std::string seal(const Value& recordOrBytes) {
+std::string plain(const Value& recordOrBytes) {
     const auto given = recordOrBytes.as<Bytes>();
-    const std::string payload = given ? std::string(given->view()) : amf3::encode(recordOrBytes);
+    return given ? std::string(given->view()) : amf3::encode(recordOrBytes);
+}
+
+std::string seal(const Value& recordOrBytes) {
+    const std::string payload = plain(recordOrBytes);
     const std::string tag = messageTag(Settings::current().debug.token, payload);
     return amf3::encode(Value::record({{"ba", make<Bytes>(payload)}, {"mac", make<Bytes>(tag)}}));
 }

@@ -63,6 +63,8 @@ std::string frame(std::string_view payload);
 /// A record in AMF3, or bytes as they are, as they travel to a peer on the network: inside the record
 /// {ba: those bytes, mac: their keyed tag under the token of the settings}. The token itself never travels.
 std::string seal(const Value& recordOrBytes);
+/// A record in AMF3, or bytes as they are: what the datagram link carries, as it seals each datagram whole.
+std::string plain(const Value& recordOrBytes);
 /// A sealed record with its length line.
 std::string networkFrame(const Value& record);
 /// The record inside a payload from the network, or none when the payload does not carry the tag of the

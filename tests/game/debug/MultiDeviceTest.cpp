@@ -6,12 +6,14 @@
 #include "game/fighter/BasicPerson.h"
 #include "logic/debug/DebugP2PTest.h"
 #include "logic/debug/QRCodeSearch.h"
+#include "logic/debug/UDPConn.h"
 #include "platform/display/NativeStage.h"
 #include "platform/font/TextInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/System.h"
 #include "platform/net/Tcp.h"
+#include "platform/net/UdpSocket.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/picture/QrCode.h"
 #include "platform/storage/File.h"
@@ -126,6 +128,10 @@ protected:
         DebugLinks& settings = Settings::current().debug;
         settings.bindAddress = "127.0.0.1";
         settings.token = kToken;
+        const auto probe = make<UdpSocket>();
+        probe->bindTo(0, "127.0.0.1");
+        settings.udpPort = probe->localPort();
+        probe->dispose();
         hero = addFighter(ActorClip::standard(), 200).as<BasicPerson>();
         hero->name = "user";
         DebugP2PTest::getInstance()->startFun();
@@ -185,6 +191,16 @@ TEST_F(HostTest, EachJoinerIsToldEveryPersonWithTheHostsHeroUnderItsId) {
     const auto second = connect();
     EXPECT_THAT(names(second->records[0]),
                 ElementsAre("first-joiner", ServerConn::getInstance()->id, "other-device"));
+}
+
+TEST_F(HostTest, TheHostsDatagramsArriveAsRecords) {
+    const auto joiner = connect();
+    joiner->socket->send(debuglink::networkFrame(Value::record({{"type", "udpPoint"}, {"point", 0}})));
+    ASSERT_TRUE(advanceUntil([&] { return joiner->records.size() == 2; }));
+    // Sent to this very machine's datagram link, which knows the joiner's address.
+    UDPConn::getInstance();
+    ServerConn::getInstance()->sendObjToAllClient(syncAction("other-device", {{"x", 555}}), {}, true);
+    EXPECT_TRUE(advanceUntil([&] { return copy->x() == 555; }));
 }
 
 TEST_F(HostTest, AJoinerWithoutTheTokenMovesNothingAndIsCutOff) {
