@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <cstdio>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -38,13 +37,6 @@ ReportSink setTraceSink(ReportSink sink) {
 
 void reportCaught(std::string_view label, const std::exception& error) {
     report(fmt::format("{}{}", label, error.what()));
-}
-
-void notBuilt(std::string_view member) {
-    static std::set<std::string, std::less<>> logged;
-    if (logged.contains(member)) return;
-    logged.emplace(member);
-    trace(fmt::format("not built: {}", member));
 }
 
 }  // namespace quorin

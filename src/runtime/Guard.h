@@ -42,7 +42,4 @@ bool guardQuietly(Work&& work) {
     }
 }
 
-/// Stands as the body of a member that is still to be written; logs its name once.
-void notBuilt(std::string_view member);
-
 }  // namespace quorin

@@ -11,7 +11,6 @@ namespace {
 class ContractBookTest : public KivTest {
 public:
     explicit ContractBookTest(double width = 1280, double height = 720) : KivTest(width, height) {
-        allowErrors("not built");
         role->addSoulNum("b_1", 3);
         role->addSoulNum("b_2", 60);
         role->addSoul("b_2", Value::record({{"exp", 0}, {"status", 1}}));

@@ -20,7 +20,6 @@ namespace {
 class PartnerGuideTest : public KivTest {
 public:
     PartnerGuideTest() {
-        allowErrors("not built");
         startPlugin();
         Util::uiType = "1";
         role->prop = json::parse(R"({

@@ -21,11 +21,7 @@ public:
     std::vector<std::string> answers(Key command, std::string_view parameter) {
         clearLog();
         DebugUDP::getInstance()->runCommend(command, parameter);
-        std::vector<std::string> lines;
-        for (const std::string& line : logLines()) {
-            if (!line.starts_with("not built")) lines.push_back(line);
-        }
-        return lines;
+        return logLines();
     }
 
     const Ref<ZHitNumLogic> numbers = make<ZHitNumLogic>();

@@ -25,7 +25,6 @@ public:
         allowErrors("没有找到Sound");
         allowErrors("声音没有找到");
         allowErrors("res/talkface/");
-        allowErrors("not built");
         Util::pluginObj.set("newUIBag", Function([] { return make<UIBag>(); }));
         // The fight records, kept as the session keeps them.
         const Value fightObj = Value::record();

@@ -27,7 +27,6 @@ namespace {
 class ShowMapLogicTest : public EngineTest {
 public:
     ShowMapLogicTest() : EngineTest(1280, 720) {
-        allowErrors("notBuilt");
         useSampleContent();
         for (const auto& [name, folder] : {std::pair{"大地图", "maps"}, {"UIMap", "ui"}, {"灰狼", "head"}}) {
             bool loaded = false;
@@ -259,7 +258,6 @@ TEST_F(ShowMapLogicTest, AFollowerHeadsBeyondItsLeaderOnTheFarSide) {
 
 TEST_F(ShowMapLogicTest, TheExitEffectFadesThenDisposesTheMapAndDropsLaterRequests) {
     const auto map = shown();
-    allowErrors("not built");
     const auto circle = Util::callPlugin("checkLen").as<DisplayObject>();
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->parent(), map->zm);
