@@ -39,8 +39,7 @@ public:
         DebugUDP::getInstance()->runCommend(name, parameter);
         // Paying has no sound to play here.
         std::erase_if(traced, [](const std::string& line) {
-            return line.find("Sound") != std::string::npos ||
-                   line.find("声音") != std::string::npos;
+            return line.find("Sound") != std::string::npos || line.find("声音") != std::string::npos;
         });
         return traced;
     }
