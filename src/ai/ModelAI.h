@@ -257,6 +257,16 @@ public:
     void noRun(double delay = 1000);
     void moveCheckFun();
     void checkMove();
+    /// The sides on which the fighter may walk.
+    struct OpenSides {
+        bool left = true;
+        bool right = true;
+    };
+    bool teleportTowards(const ZGameSprite& target, double gap);
+    void leaveCorner(const SideScan& lr);
+    /// Each gives true when the fighter walked.
+    bool closeIn(const ZGameSprite& target, double gap, const SideScan& lr, const OpenSides& open);
+    bool keepAway(const ZGameSprite& target, double gap, const SideScan& lr, OpenSides open);
     void checkMoveAction();
     void isJumpLineLogic(const SideScan* sameLineObj = nullptr);
     void sijiao();

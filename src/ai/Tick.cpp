@@ -273,6 +273,9 @@ void ModelAI::walkTo(int side, double gap, const SideScan& lr) {
 
 // ---- Movement ----
 
+// The fighter keeps its target within its band of distances: it teleports or walks in from afar, backs off
+// from too near, and leaves a corner over the other lane.
+
 void ModelAI::checkMove() {
     if (rzg) {
         checkAttack();
@@ -282,98 +285,90 @@ void ModelAI::checkMove() {
     const Ref<ZGameSprite> target = ai->target;
     if (!target) return;
     const double gap = getJuli(*bp, *target);
-    const double now = ZSetTimeout::getNow();
-
-    if (bp->getIsExistLabel("瞬移开始") && !bp->getIsExistLabel("后跳") && !bp->isHoleMovie &&
-        (isNaN(bp->parentMagicMoveTime) || now - bp->parentMagicMoveTime > kTeleportGapMs) &&
-        !isNaN(maxFar) && gap > kTeleportReach * maxFar) {
-        const double d = isNaN(minFar) ? maxFar : minFar + (maxFar - minFar) * 0.5;
-        const double half = isNaN(target->halfX) ? 0 : target->halfX;
-        const double x = bp->x() > target->x() ? target->x() + half + d : target->x() - half - d;
-        if (bp->magicMove(x)) return;
-    }
+    if (teleportTowards(*target, gap)) return;
 
     const SideScan lr = checkMinFar(true);
-    bool leftOpen = true;
-    bool rightOpen = true;
-    if (!isNaN(minFar) && lr.lmin < minFar && lr.rmin < minFar) {
-        if (checkJumpLine()) {
-            const SideScan other = checkMinFar(false);
-            if (other.lmin < minFar && other.rmin < minFar) {
-                sijiao();
-                checkAttack(true);
-            } else {
-                isJumpLineLogic(&lr);
-            }
-        } else {
-            sijiao();
-            checkAttack(true);
-        }
-        return;
-    }
+    if (!isNaN(minFar) && lr.lmin < minFar && lr.rmin < minFar) return leaveCorner(lr);
+    OpenSides open;
     if (!isNaN(minFar)) {
         if (lr.lmin < minFar) {
-            leftOpen = false;
+            open.left = false;
         } else if (lr.rmin < minFar) {
-            rightOpen = false;
+            open.right = false;
         }
     }
-
     if (isNaN(maxFar)) {
         checkAttack();
         return;
     }
-    bool walked = false;
-    const int targetSide = target->x() > bp->x() ? 1 : -1;
-    if (gap > maxFar) {
-        if (targetSide > 0 ? rightOpen : leftOpen) {
-            walkTo(targetSide, gap, lr);
-            walked = true;
-        } else if (checkJumpLine()) {
+    const bool walked = gap > maxFar ? closeIn(*target, gap, lr, open) : keepAway(*target, gap, lr, open);
+    if (walked) checkMoveAction();
+}
+
+bool ModelAI::teleportTowards(const ZGameSprite& target, double gap) {
+    const double now = ZSetTimeout::getNow();
+    if (!bp->getIsExistLabel("瞬移开始") || bp->getIsExistLabel("后跳") || bp->isHoleMovie) return false;
+    if (!isNaN(bp->parentMagicMoveTime) && now - bp->parentMagicMoveTime <= kTeleportGapMs) return false;
+    if (isNaN(maxFar) || !(gap > kTeleportReach * maxFar)) return false;
+    const double d = isNaN(minFar) ? maxFar : minFar + (maxFar - minFar) * 0.5;
+    const double half = isNaN(target.halfX) ? 0 : target.halfX;
+    const double x = bp->x() > target.x() ? target.x() + half + d : target.x() - half - d;
+    return bp->magicMove(x);
+}
+
+void ModelAI::leaveCorner(const SideScan& lr) {
+    if (checkJumpLine()) {
+        const SideScan other = checkMinFar(false);
+        if (!(other.lmin < minFar && other.rmin < minFar)) {
             isJumpLineLogic(&lr);
             return;
-        } else {
-            forceFindTarget();
-            checkAttack();
-        }
-    } else {
-        noRun(kNoRunMs);
-        const double jScale = bp->jScale();
-        if (!isNaN(minFar) && gap < minFar + ljNum * jScale) {
-            if (isCloseStyle(ai->type)) {
-                leftOpen = rightOpen = false;
-                bp->key_left(false);
-                bp->key_right(false);
-            }
-            if (leftOpen && rightOpen) {
-                if (target->parent() != bp->parent() && checkJumpLine()) {
-                    bp->key_left(false);
-                    bp->key_right(false);
-                    jumpLine();
-                    return;
-                }
-                // It keeps its way.
-                const bool goesRight = bp->keyX > 0 || (bp->keyX == 0 && bp->gameDirection() > 0);
-                if (goesRight) {
-                    leftOpen = false;
-                } else {
-                    rightOpen = false;
-                }
-            }
-            if (leftOpen) {
-                walkTo(-1, gap, lr);
-                walked = true;
-            } else if (rightOpen) {
-                walkTo(1, gap, lr);
-                walked = true;
-            } else {
-                checkAttack();
-            }
-        } else {
-            checkAttack();
         }
     }
-    if (walked) checkMoveAction();
+    sijiao();
+    checkAttack(true);
+}
+
+bool ModelAI::closeIn(const ZGameSprite& target, double gap, const SideScan& lr, const OpenSides& open) {
+    const int targetSide = target.x() > bp->x() ? 1 : -1;
+    if (targetSide > 0 ? open.right : open.left) {
+        walkTo(targetSide, gap, lr);
+        return true;
+    }
+    if (checkJumpLine()) {
+        isJumpLineLogic(&lr);
+        return false;
+    }
+    forceFindTarget();
+    checkAttack();
+    return false;
+}
+
+bool ModelAI::keepAway(const ZGameSprite& target, double gap, const SideScan& lr, OpenSides open) {
+    noRun(kNoRunMs);
+    if (isNaN(minFar) || !(gap < minFar + ljNum * bp->jScale())) {
+        checkAttack();
+        return false;
+    }
+    if (isCloseStyle(ai->type)) {
+        open.left = open.right = false;
+        ai::releaseSides(*bp);
+    }
+    if (open.left && open.right) {
+        if (target.parent() != bp->parent() && checkJumpLine()) {
+            ai::releaseSides(*bp);
+            jumpLine();
+            return false;
+        }
+        // It keeps its way.
+        const bool goesRight = bp->keyX > 0 || (bp->keyX == 0 && bp->gameDirection() > 0);
+        (goesRight ? open.left : open.right) = false;
+    }
+    if (open.left || open.right) {
+        walkTo(open.left ? -1 : 1, gap, lr);
+        return true;
+    }
+    checkAttack();
+    return false;
 }
 
 void ModelAI::checkMoveAction() {
