@@ -2,43 +2,23 @@
 
 #include <cmath>
 
+#include "WatchmenTest.h"
 #include "ai/FollowAI.h"
 #include "ai/ModelAI.h"
 #include "game/ai/ZAI.h"
-#include "game/fighter/BasicPerson.h"
 #include "movie/script/ExecZScript.h"
 #include "runtime/codec/Json.h"
-#include "support/engine/Actors.h"
-#include "support/engine/SampleContent.h"
 #include "tooles/ZSetTimeout.h"
-#include "tooles/assets/ZAssetManager.h"
-#include "tooles/util/Libraries.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
 namespace {
 
-/// The sample's night watchmen fight in a world with borders, the hero's side against the monsters'.
-class ModelAITest : public ActorTest {
+class ModelAITest : public WatchmenTest {
 public:
-    ModelAITest() {
-        useSampleContent();
-        allowErrors("声音没有找到");
-        allowErrors("没有找到Sound");
-        world->leftBorder = 0;
-        world->rightBorder = 3000;
-        ZAssetManager::load("守夜人", "person", Function([this](const Value& lib) { library = lib; }));
-        EXPECT_TRUE(advanceUntil([this] { return library.isPresent(); }));
-    }
-
+    /// A watchman of 100 health.
     Ref<BasicPerson> fighter(double x, const std::string& group, const std::string& ai = "无") {
-        const auto person = Util::newPerson(library).as<BasicPerson>();
-        place(person, x);
-        person->setGroup(group);
-        person->setFightData(Value::record({{"ai", ai}}));
-        person->maxHP = person->hp = 100;
-        advance(100);
-        return person;
+        return WatchmenTest::fighter(x, group, ai, 100);
     }
 
     /// A monster with that table, started.
@@ -55,8 +35,6 @@ public:
     static double gap(const Ref<BasicPerson>& a, const Ref<BasicPerson>& b) {
         return ModelAI::getJuli(*a, *b);
     }
-
-    Value library;
 };
 
 Value ModelAITest::table(std::string_view text) {

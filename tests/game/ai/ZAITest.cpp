@@ -1,40 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "WatchmenTest.h"
 #include "game/ai/HitAiLogic.h"
 #include "game/ai/ZAI.h"
-#include "game/fighter/BasicPerson.h"
-#include "support/engine/Actors.h"
-#include "support/engine/SampleContent.h"
-#include "tooles/assets/ZAssetManager.h"
-#include "tooles/util/Libraries.h"
 
 namespace quorin::test {
 namespace {
 
 /// The host and its built-in action AI, on the sample's night watchmen.
-class ZAITest : public ActorTest {
-public:
-    ZAITest() {
-        useSampleContent();
-        allowErrors("声音没有找到");
-        allowErrors("没有找到Sound");
-        world->leftBorder = 0;
-        world->rightBorder = 3000;
-        ZAssetManager::load("守夜人", "person", Function([this](const Value& lib) { library = lib; }));
-        EXPECT_TRUE(advanceUntil([this] { return library.isPresent(); }));
-    }
-
-    Ref<BasicPerson> fighter(double x, const std::string& group) {
-        const auto person = Util::newPerson(library).as<BasicPerson>();
-        place(person, x);
-        person->setGroup(group);
-        person->setFightData(Value::record({{"ai", "无"}}));
-        advance(100);
-        return person;
-    }
-
-    Value library;
-};
+using ZAITest = WatchmenTest;
 
 TEST_F(ZAITest, TheActionTextBuildsOneEntryPerLabel) {
     const auto self = fighter(500, "2");
