@@ -89,10 +89,27 @@ void BuyItem::redrawFromPool(const Value& record) {
                               drawn.isPresent() ? reduced(drawn) : Value(nullptr));
 }
 
+// A saved entry is completed from its shop row, counted against what was bought, given its goods' record,
+// and shown: the icon, the price, and for equipment the level, quality and element.
+
 void BuyItem::setContentObj(const Value& saved) {
     init();
-    const Value rows = candidates();
     const Value record = saved.shallowCopy();
+    if (!completeFromRow(record) || !shop::passes(record)) return redrawFromPool(record);
+    if (!countUnits(record)) return redrawFromPool(record);
+    if (!readGoods(record)) return;
+    obj_ = record;
+
+    const auto attributes = findChild(zm_, "属性");
+    showIcon(record, attributes);
+    showPrice();
+    if (record.opt("info").isPresent()) showInfo(record, attributes);
+    listenToRole(true);
+    setTouchable(true);
+}
+
+bool BuyItem::completeFromRow(const Value& record) {
+    const Value rows = candidates();
     bool isComplete = false;
     for (const Value& row : rows.items()) {
         if (!shop::sameRow(record, row)) continue;
@@ -101,27 +118,32 @@ void BuyItem::setContentObj(const Value& saved) {
         }
         isComplete = true;
     }
-    if (!isComplete || !shop::passes(record)) return redrawFromPool(record);
+    return isComplete;
+}
 
+bool BuyItem::countUnits(const Value& record) {
     if (record.opt("num").isAbsent()) {
         if (!isEquipmentShop(record)) record.set("num", kDefaultNum);
         unitsLeft_ = kNaN;
-    } else {
-        const int bought = record.opt("buyNum").toInt();
-        if (bought >= record.opt("num").toInt()) return redrawFromPool(record);
-        const int left = record.opt("num").toInt() - bought;
-        record.set("num", left);
-        unitsLeft_ = left;
-        if (isEquipmentShop(record)) {
-            record.remove("num");
-            record.set("numLimit", left);
-        }
+        return true;
     }
+    const int bought = record.opt("buyNum").toInt();
+    if (bought >= record.opt("num").toInt()) return false;
+    const int left = record.opt("num").toInt() - bought;
+    record.set("num", left);
+    unitsLeft_ = left;
+    if (isEquipmentShop(record)) {
+        record.remove("num");
+        record.set("numLimit", left);
+    }
+    return true;
+}
 
+bool BuyItem::readGoods(const Value& record) {
     const auto role = RoleInfo::getInstance();
     const Text id = record.opt("id").toKey();
     const Value table = isEquipmentShop(record) ? role->wuqi().opt(id) : role->prop.opt(id);
-    if (!table.isRecord()) return;
+    if (!table.isRecord()) return false;
     record.set("model", table.opt("model"));
     data_ = table.shallowCopy();
     if (record.opt("money").isPresent() || record.opt("diamond").isPresent()) {
@@ -132,8 +154,10 @@ void BuyItem::setContentObj(const Value& saved) {
                   Util::callPlugin("getLVBuyMoney", table.opt("lvmoney")).toNumber() * kLevelPriceFactor);
     }
     record.set("data", data_);
-    obj_ = record;
+    return true;
+}
 
+void BuyItem::showIcon(const Value& record, const Ref<DisplayObject>& attributes) {
     icon_ = make<DisplayLoading>();
     icon_->name = "ico";
     icon_->setTouchable(false);
@@ -142,13 +166,14 @@ void BuyItem::setContentObj(const Value& saved) {
     icon_->setX(area.x);
     icon_->setY(area.y);
     icon_->setSize(area.width, area.height);
-    const auto attributes = findChild(zm_, "属性");
     if (findChild(zm_, "lv_txt") && attributes)
         zm_->addChildAt(icon_, zm_->getChildIndex(attributes) + 1);
     else
         zm_->addChildAt(icon_, 0);
     icon_->showLib(record.opt("model").str(), "res/prop");
+}
 
+void BuyItem::showPrice() {
     const bool isDiamond = data_.opt("diamond").isPresent() && !data_.opt("diamond").equalsText("0");
     setChildVisible(zm_, "money_txt", true);
     if (const auto price = findChild<ZTextField>(zm_, "money_txt")) {
@@ -159,30 +184,27 @@ void BuyItem::setContentObj(const Value& saved) {
     colourPrice();
     const Ref<BuyItem> self = this;
     Timer::setTimeout(Function([self] { self->colourPrice(); }), kRecolourMs);
+}
 
-    if (record.opt("info").isPresent()) {
-        const int level = data_.opt("level").toInt();
-        if (const auto lv = findChild<ZTextField>(zm_, "lv_txt")) {
-            lv->setVisible(true);
-            lv->setText(Value("LV." + std::to_string(level)));
-            lv->setColor(role->level() < level ? kRed : kWhite);
-        }
-        for (const char* group : {"品质", "属性"}) {
-            if (const auto marks = findChild<Sprite>(zm_, group)) {
-                for (const auto& child : marks->children()) child->setVisible(false);
-                marks->setVisible(true);
-            }
-        }
-        if (data_.opt("position").equals(Value(1)) && attributes) {
-            const Value damage = record.opt("info").opt("dam_type").isPresent()
-                                     ? record.opt("info").opt("dam_type")
-                                     : data_.opt("dam_type");
-            if (const auto mark = findChild(attributes, "b_" + damage.str())) mark->setVisible(true);
-        }
-        if (const auto mark = findChild(zm_, "品质/q_" + data_.opt("quality").str())) mark->setVisible(true);
+void BuyItem::showInfo(const Value& record, const Ref<DisplayObject>& attributes) {
+    const int level = data_.opt("level").toInt();
+    if (const auto lv = findChild<ZTextField>(zm_, "lv_txt")) {
+        lv->setVisible(true);
+        lv->setText(Value("LV." + std::to_string(level)));
+        lv->setColor(RoleInfo::getInstance()->level() < level ? kRed : kWhite);
     }
-    listenToRole(true);
-    setTouchable(true);
+    for (const char* group : {"品质", "属性"}) {
+        if (const auto marks = findChild<Sprite>(zm_, group)) {
+            for (const auto& child : marks->children()) child->setVisible(false);
+            marks->setVisible(true);
+        }
+    }
+    if (data_.opt("position").equals(Value(1)) && attributes) {
+        const Value damage = record.opt("info").opt("dam_type").isPresent() ? record.opt("info").opt("dam_type")
+                                                                             : data_.opt("dam_type");
+        if (const auto mark = findChild(attributes, "b_" + damage.str())) mark->setVisible(true);
+    }
+    if (const auto mark = findChild(zm_, "品质/q_" + data_.opt("quality").str())) mark->setVisible(true);
 }
 
 void BuyItem::colourPrice() {

@@ -44,6 +44,15 @@ private:
     Value candidates() const;
     bool isEquipmentShop(const Value& record) const;
     void redrawFromPool(const Value& record);
+    /// False when no shop row matches.
+    bool completeFromRow(const Value& record);
+    /// False when all of it has been bought.
+    bool countUnits(const Value& record);
+    /// False when the goods have no record.
+    bool readGoods(const Value& record);
+    void showIcon(const Value& record, const Ref<DisplayObject>& attributes);
+    void showPrice();
+    void showInfo(const Value& record, const Ref<DisplayObject>& attributes);
     void colourPrice();
     void touchHandle(const TouchEvent& event);
     void listenToRole(bool isOn);
