@@ -1,7 +1,7 @@
 #include "logic/guide/SLCYD.h"
 
 #include "KivTest.h"
-#include "kiv/UIRandZhaomu.h"
+#include "kiv/recruit/UIRandZhaomu.h"
 #include "platform/display/Quad.h"
 #include "platform/input/Input.h"
 

@@ -1,13 +1,13 @@
-#include "kiv/UIPaiqian.h"
+#include "kiv/dispatch/UIPaiqian.h"
 
 #include <set>
 
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
-#include "kiv/UIPaiqian2.h"
-#include "kiv/component/PaiqianItem.h"
-#include "kiv/logic/PaiqianLogic.h"
+#include "kiv/dispatch/PaiqianItem.h"
+#include "kiv/dispatch/PaiqianLogic.h"
+#include "kiv/dispatch/UIPaiqian2.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
 #include "tooles/ZSetTimeout.h"

@@ -1,6 +1,6 @@
 #include "kiv/UIShowBag2.h"
 
-#include "kiv/UIBuyDiamond.h"
+#include "kiv/shop/UIBuyDiamond.h"
 
 #include "KivTest.h"
 #include "game/text/ZTextField.h"

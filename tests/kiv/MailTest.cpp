@@ -1,9 +1,9 @@
-#include "kiv/UIMail.h"
+#include "kiv/mail/UIMail.h"
 
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
-#include "kiv/component/MailList.h"
+#include "kiv/mail/MailList.h"
 #include "platform/input/Input.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"

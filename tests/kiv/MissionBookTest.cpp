@@ -1,4 +1,4 @@
-#include "kiv/UIShowMission.h"
+#include "kiv/mission/UIShowMission.h"
 
 #include <tuple>
 

@@ -1,7 +1,7 @@
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
-#include "kiv/UIMissionTip.h"
 #include "kiv/UITip.h"
+#include "kiv/mission/UIMissionTip.h"
 #include "logic/mission/MissionLogic.h"
 #include "movie/clip/ZClip.h"
 #include "tooles/util/Forwarding.h"

@@ -3,7 +3,7 @@
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
-#include "kiv/UIBuyDiamond.h"
+#include "kiv/shop/UIBuyDiamond.h"
 #include "logic/rules/Presentation.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "movie/clip/ZClip.h"

@@ -1,4 +1,4 @@
-#include "kiv/UIShowBook.h"
+#include "kiv/mail/UIShowBook.h"
 
 #include "KivTest.h"
 #include "flipbook/ZBookClip.h"

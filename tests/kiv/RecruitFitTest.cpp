@@ -1,7 +1,7 @@
 #include "KivTest.h"
 #include "game/ui/ZUI.h"
-#include "kiv/UIRandZhaomu.h"
-#include "kiv/UIZhaomu.h"
+#include "kiv/recruit/UIRandZhaomu.h"
+#include "kiv/recruit/UIZhaomu.h"
 
 namespace quorin::test {
 namespace {

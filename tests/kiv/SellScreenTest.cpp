@@ -1,4 +1,4 @@
-#include "kiv/UISell.h"
+#include "kiv/shop/UISell.h"
 
 #include "KivTest.h"
 #include "game/ui/ZUI.h"

@@ -1,5 +1,5 @@
 #include "KivTest.h"
-#include "kiv/logic/UIShowBuyLogic.h"
+#include "kiv/shop/UIShowBuyLogic.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Time.h"
 

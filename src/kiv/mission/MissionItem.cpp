@@ -5,7 +5,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "hitcheck/ZHitCheck.h"
-#include "kiv/UIShowMission.h"
+#include "kiv/mission/UIShowMission.h"
 #include "logic/mission/MissionLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"

@@ -8,7 +8,7 @@
 #include "game/text/HtmlPage.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
-#include "kiv/UIShowMission.h"
+#include "kiv/mission/UIShowMission.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"

@@ -1,4 +1,4 @@
-#include "kiv/component/BuyItem.h"
+#include "kiv/shop/BuyItem.h"
 
 #include <cmath>
 
@@ -6,9 +6,9 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "game/ui/DisplayLoading.h"
-#include "kiv/UIShowBuy.h"
-#include "kiv/logic/ShopDraw.h"
-#include "kiv/logic/UIShowBuyLogic.h"
+#include "kiv/shop/ShopDraw.h"
+#include "kiv/shop/UIShowBuy.h"
+#include "kiv/shop/UIShowBuyLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
 #include "platform/time/Timer.h"
@@ -200,8 +200,9 @@ void BuyItem::showInfo(const Value& record, const Ref<DisplayObject>& attributes
         }
     }
     if (data_.opt("position").equals(Value(1)) && attributes) {
-        const Value damage = record.opt("info").opt("dam_type").isPresent() ? record.opt("info").opt("dam_type")
-                                                                             : data_.opt("dam_type");
+        const Value damage = record.opt("info").opt("dam_type").isPresent()
+                                 ? record.opt("info").opt("dam_type")
+                                 : data_.opt("dam_type");
         if (const auto mark = findChild(attributes, "b_" + damage.str())) mark->setVisible(true);
     }
     if (const auto mark = findChild(zm_, "品质/q_" + data_.opt("quality").str())) mark->setVisible(true);

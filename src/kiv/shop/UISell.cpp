@@ -1,4 +1,4 @@
-#include "kiv/UISell.h"
+#include "kiv/shop/UISell.h"
 
 #include "game/role/RoleInfo.h"
 #include "game/ui/Children.h"

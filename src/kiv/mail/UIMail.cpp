@@ -1,4 +1,4 @@
-#include "kiv/UIMail.h"
+#include "kiv/mail/UIMail.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,7 +10,7 @@
 #include "game/ui/ZUI.h"
 #include "kiv/ShowPropTip.h"
 #include "kiv/UIRoleInfo3.h"
-#include "kiv/component/MailList.h"
+#include "kiv/mail/MailList.h"
 #include "logic/rules/Conditions.h"
 #include "logic/rules/Presentation.h"
 #include "movie/clip/ZClip.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "kiv/dispatch/PaiqianLogic.h"
 #include "kiv/kit/Screen.h"
-#include "kiv/logic/PaiqianLogic.h"
 
 namespace quorin {
 

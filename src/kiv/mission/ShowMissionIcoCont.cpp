@@ -1,4 +1,4 @@
-#include "kiv/logic/ShowMissionIcoCont.h"
+#include "kiv/mission/ShowMissionIcoCont.h"
 
 #include <cmath>
 

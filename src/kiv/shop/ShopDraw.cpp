@@ -1,4 +1,4 @@
-#include "kiv/logic/ShopDraw.h"
+#include "kiv/shop/ShopDraw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "kiv/component/MailList.h"
+#include "kiv/mail/MailList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "game/role/RoleInfo.h"
 #include "game/ui/Children.h"
 #include "hitcheck/ZHitCheck.h"
-#include "kiv/UIMail.h"
+#include "kiv/mail/UIMail.h"
 #include "movie/clip/ZClip.h"
 #include "platform/gpu/filters/ColorMatrixFilter.h"
 #include "runtime/Guard.h"

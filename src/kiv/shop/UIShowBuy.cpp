@@ -1,4 +1,4 @@
-#include "kiv/UIShowBuy.h"
+#include "kiv/shop/UIShowBuy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "game/ui/ZUI.h"
 #include "game/world/ZHouse.h"
 #include "game/world/ZWorld.h"
-#include "kiv/component/BuyItem.h"
-#include "kiv/logic/UIShowBuyLogic.h"
+#include "kiv/shop/BuyItem.h"
+#include "kiv/shop/UIShowBuyLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/input/Touch.h"

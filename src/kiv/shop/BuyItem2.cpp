@@ -1,4 +1,4 @@
-#include "kiv/component/BuyItem2.h"
+#include "kiv/shop/BuyItem2.h"
 
 #include <cmath>
 #include <limits>
@@ -9,9 +9,9 @@
 #include "game/ui/Children.h"
 #include "game/ui/DisplayLoading.h"
 #include "kiv/ShowPropTip.h"
-#include "kiv/UIShowBuy2.h"
 #include "kiv/kit/ItemCell.h"
-#include "kiv/logic/ShopDraw.h"
+#include "kiv/shop/ShopDraw.h"
+#include "kiv/shop/UIShowBuy2.h"
 #include "logic/boot/MainLogic.h"
 #include "logic/mission/MissionLogic.h"
 #include "logic/rules/Payment.h"

@@ -1,10 +1,10 @@
-#include "kiv/logic/UIShowBuyLogic.h"
+#include "kiv/shop/UIShowBuyLogic.h"
 
 #include <algorithm>
 
 #include "game/debug/DebugUDP.h"
 #include "game/role/RoleInfo.h"
-#include "kiv/logic/ShopDraw.h"
+#include "kiv/shop/ShopDraw.h"
 #include "platform/storage/File.h"
 #include "runtime/Guard.h"
 #include "tooles/assets/AssetNames.h"

@@ -1,4 +1,4 @@
-#include "kiv/UIMissionTip.h"
+#include "kiv/mission/UIMissionTip.h"
 
 #include <algorithm>
 #include <cmath>

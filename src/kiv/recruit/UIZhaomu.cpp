@@ -1,4 +1,4 @@
-#include "kiv/UIZhaomu.h"
+#include "kiv/recruit/UIZhaomu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "game/role/RoleInfo.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
-#include "kiv/RecruitLayout.h"
-#include "kiv/UIRandZhaomu.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/kit/Figure.h"
+#include "kiv/recruit/RecruitLayout.h"
+#include "kiv/recruit/UIRandZhaomu.h"
 #include "logic/story/TouchMask.h"
 #include "logic/talk/ShowTalkLogic.h"
 #include "movie/particle/ZEmitterSystem.h"

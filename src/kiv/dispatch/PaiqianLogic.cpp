@@ -1,4 +1,4 @@
-#include "kiv/logic/PaiqianLogic.h"
+#include "kiv/dispatch/PaiqianLogic.h"
 
 #include <cmath>
 #include <limits>

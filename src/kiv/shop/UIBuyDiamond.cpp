@@ -1,4 +1,4 @@
-#include "kiv/UIBuyDiamond.h"
+#include "kiv/shop/UIBuyDiamond.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "game/ui/ZUI.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/UIShowBag.h"
-#include "kiv/component/DiamondBuyItem.h"
-#include "kiv/logic/ShopDraw.h"
+#include "kiv/shop/DiamondBuyItem.h"
+#include "kiv/shop/ShopDraw.h"
 #include "logic/stage/ShowMapLogic.h"
 #include "movie/clip/ZClip.h"
 #include "tooles/util/Instances.h"

@@ -1,4 +1,4 @@
-#include "kiv/UIPaiqian2.h"
+#include "kiv/dispatch/UIPaiqian2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
-#include "kiv/UIPaiqian.h"
+#include "kiv/dispatch/UIPaiqian.h"
 #include "logic/rules/Scenes.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"

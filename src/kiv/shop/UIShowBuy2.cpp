@@ -1,4 +1,4 @@
-#include "kiv/UIShowBuy2.h"
+#include "kiv/shop/UIShowBuy2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "game/ui/ZUI.h"
 #include "kiv/ShowPropTip.h"
 #include "kiv/UIRoleInfo3.h"
-#include "kiv/component/BuyItem2.h"
-#include "kiv/logic/ShopDraw.h"
-#include "kiv/logic/UIShowBuyLogic.h"
+#include "kiv/shop/BuyItem2.h"
+#include "kiv/shop/ShopDraw.h"
+#include "kiv/shop/UIShowBuyLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"

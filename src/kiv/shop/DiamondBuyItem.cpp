@@ -1,4 +1,4 @@
-#include "kiv/component/DiamondBuyItem.h"
+#include "kiv/shop/DiamondBuyItem.h"
 
 #include <array>
 

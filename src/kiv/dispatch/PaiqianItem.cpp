@@ -1,4 +1,4 @@
-#include "kiv/component/PaiqianItem.h"
+#include "kiv/dispatch/PaiqianItem.h"
 
 #include <fmt/format.h>
 
@@ -6,10 +6,10 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "hitcheck/ZHitCheck.h"
-#include "kiv/UIPaiqian.h"
-#include "kiv/UIPaiqian2.h"
 #include "kiv/UIRoleInfo3.h"
-#include "kiv/logic/PaiqianLogic.h"
+#include "kiv/dispatch/PaiqianLogic.h"
+#include "kiv/dispatch/UIPaiqian.h"
+#include "kiv/dispatch/UIPaiqian2.h"
 #include "logic/rules/Scenes.h"
 #include "platform/input/Touch.h"
 #include "platform/time/Timer.h"

@@ -1,4 +1,4 @@
-#include "kiv/UIRandZhaomu.h"
+#include "kiv/recruit/UIRandZhaomu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
-#include "kiv/RecruitLayout.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/component/UIBox.h"
 #include "kiv/kit/Figure.h"
+#include "kiv/recruit/RecruitLayout.h"
 #include "logic/rules/Presentation.h"
 #include "movie/particle/ZEmitterSystem.h"
 #include "platform/input/Touch.h"

@@ -1,12 +1,12 @@
-#include "kiv/UIPaiqian.h"
+#include "kiv/dispatch/UIPaiqian.h"
 
 #include <vector>
 
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
 #include "kiv/UIRoleInfo3.h"
-#include "kiv/component/PaiqianItem.h"
-#include "kiv/logic/PaiqianLogic.h"
+#include "kiv/dispatch/PaiqianItem.h"
+#include "kiv/dispatch/PaiqianLogic.h"
 #include "logic/rules/Scenes.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"

@@ -1,4 +1,4 @@
-#include "kiv/RecruitLayout.h"
+#include "kiv/recruit/RecruitLayout.h"
 
 #include <numbers>
 
