@@ -138,6 +138,89 @@ void removeRewards(ZGameSprite& actor) {
     actor.propArr = nullptr;
 }
 
+/// The monster of the table's row that stands in the world, the last first, and of that name when one is
+/// given.
+Ref<ZGameSprite> placedMonster(const Value& record, const std::string& name) {
+    const auto world = ZWorld::instance;
+    if (!world) return nullptr;
+    for (auto person = world->persons.rbegin(); person != world->persons.rend(); ++person) {
+        const Value data = (*person)->fightData();
+        if (!data.opt("id").equals(record.opt("id"))) continue;
+        if (!name.empty() && (*person)->name != name) continue;
+        return *person;
+    }
+    return nullptr;
+}
+
+/// The library and the AI table of a monster: away from a fight a row may name others, and a row's
+/// params may name the AI.
+struct MonsterLook {
+    std::string library;
+    std::string ai;
+};
+
+MonsterLook monsterLook(const Value& record, const Value& o) {
+    MonsterLook look{record.opt("model").str(), record.opt("ai").str()};
+    if (!isFightStage()) {
+        if (isSet(record, "czModel")) look.library = record["czModel"].str();
+        if (isSet(record, "czAi")) look.ai = record["czAi"].str();
+    }
+    if (isSet(paramsOf(o), "ai")) look.ai = valueOf(paramsOf(o), "ai");
+    return look;
+}
+
+/// A new actor of the library, in the place of `old` or added to the world, registered as the stage's NPC
+/// of its name and, as a boss, given its bar.
+Ref<ZGameSprite> bringOnMonster(const Value& library, const std::string& clip, const Ref<ZGameSprite>& old,
+                                const Value& record, const std::string& name) {
+    const auto world = ZWorld::instance;
+    const auto stage = ShowStageLogic::instance;
+    const auto made = Util::newPerson(library, clip);
+    if (!made) return nullptr;
+    made->isAutoSkip = GameUtil::checkIsHold();
+    if (old) {
+        made->turnGameSprite(old);
+    } else if (world) {
+        if (const auto fighter = made.as<BasicPerson>()) {
+            world->addPerson(fighter, 1);
+        } else {
+            world->addGameSprite(made, 1);
+        }
+        world->flushDepth();
+    }
+    if (stage) {
+        if (const Value npc = stage->getNPCObject(name); npc.isRecord()) npc.set("d", made);
+    }
+    if (!old && record.opt("boss").equalsText("1") && !record.opt("group").equalsText("-1"))
+        ZBossUI::getInstance()->show(made);
+    return made;
+}
+
+/// Gives the actor its own copy of the row's fight data, the death of the wave row it took or, with none on a
+/// stage with a level, no rewards, and its AI table.
+void equipMonster(ZGameSprite& actor, const Value& record, const Value& o, const Value& waveRow,
+                  const std::string& aiName) {
+    const auto stage = ShowStageLogic::instance;
+    if (!aiName.empty()) actor.isNoAutoSetAI = true;
+    const Value data = record.shallowCopy();
+    // A monster that no wave paid for gives nothing on a stage with a level.
+    const bool isUnpaid = waveRow.isAbsent() && stage && stage->stageObj.opt("lv").truthy();
+    // The level goes onto the actor's own copy: the record is the monster table's shared row.
+    if (isSet(paramsOf(o), "lv")) data.set("lv", valueOf(paramsOf(o), "lv"));
+    actor.setFightData(data);
+    if (waveRow.isPresent()) {
+        if (const auto fight = ParseMosterLogic::instance)
+            fight->formatDieInfo(Ref<ZGameSprite>(&actor), waveRow);
+    } else if (isUnpaid) {
+        Log::debug("由剧情调用出来的怪物，但是没有在战场的怪物组中找到此怪物，强制移除掉该怪物的所有收益",
+                   Log::TIP);
+        removeRewards(actor);
+    }
+    if (!aiName.empty()) {
+        if (const auto ai = actor.getAi()) ai->setAIModel(aiName);
+    }
+}
+
 }  // namespace
 
 struct StoryManager::ActorSteps {
@@ -433,11 +516,12 @@ void StoryManager::loadMosterRet(const Value& libObj, const Value& o) {
     execData(o);
 }
 
+// A monster row: the actor that stands in the world already, or a new one of the monster table's library,
+// given the row's fight data and AI.
+
 Ref<ZGameSprite> StoryManager::getMosterZGS(const Value& o, const Value& modelObj) {
     Ref<ZGameSprite> actor = modelObj.as<ZGameSprite>();
-    const auto world = ZWorld::instance;
     const auto fight = ParseMosterLogic::instance;
-    const auto stage = ShowStageLogic::instance;
     std::string model = o.opt("model").str();
     if (text::contains(model, "{") && isSet(o, "srcmodel")) model = o["srcmodel"].str();
     const bool isFollower = model.starts_with("fid:");
@@ -449,74 +533,26 @@ Ref<ZGameSprite> StoryManager::getMosterZGS(const Value& o, const Value& modelOb
         return actor;
     }
     const std::string name = o.opt("name").str();
-    if (!actor && world) {
-        for (auto person = world->persons.rbegin(); person != world->persons.rend(); ++person) {
-            const Value data = (*person)->fightData();
-            if (!data.opt("id").equals(record.opt("id"))) continue;
-            if (!name.empty() && (*person)->name != name) continue;
-            actor = *person;
-            break;
-        }
-    }
+    if (!actor) actor = placedMonster(record, name);
 
-    std::string libName = record.opt("model").str();
-    std::string aiName = record.opt("ai").str();
-    if (!isFightStage()) {
-        if (isSet(record, "czModel")) libName = record["czModel"].str();
-        if (isSet(record, "czAi")) aiName = record["czAi"].str();
-    }
-    Log::debug("加载ID:" + id + " 加载模型:" + libName, Log::TIP);
-    const Value library = loadedLibrary(libName);
+    const MonsterLook look = monsterLook(record, o);
+    Log::debug("加载ID:" + id + " 加载模型:" + look.library, Log::TIP);
+    const Value library = loadedLibrary(look.library);
     if (library.isAbsent()) {
-        ActorSteps::loadRowLibrary(*this, o, libName);
+        ActorSteps::loadRowLibrary(*this, o, look.library);
         return actor;
     }
-    const std::string clip = isSet(o, "mcName") ? o["mcName"].str() : record.opt("mcName").str();
-    if (isSet(paramsOf(o), "ai")) aiName = valueOf(paramsOf(o), "ai");
 
     Value waveRow;
-    if (!actor && fight && !isFollower) waveRow = fight->removeByMosterID(id, Value(libName));
+    if (!actor && fight && !isFollower) waveRow = fight->removeByMosterID(id, Value(look.library));
     const bool tookWave = waveRow.isPresent() && !waveRow.isNull();
     const Ref<ZGameSprite> old = actor;
     if (!old || !library.same(old->libObj())) {
-        const auto made = Util::newPerson(library, clip);
-        if (!made) return old;
-        made->isAutoSkip = GameUtil::checkIsHold();
-        if (old) {
-            made->turnGameSprite(old);
-        } else if (world) {
-            if (const auto fighter = made.as<BasicPerson>()) {
-                world->addPerson(fighter, 1);
-            } else {
-                world->addGameSprite(made, 1);
-            }
-            world->flushDepth();
-        }
-        if (stage) {
-            if (const Value npc = stage->getNPCObject(name); npc.isRecord()) npc.set("d", made);
-        }
-        if (!old && record.opt("boss").equalsText("1") && !record.opt("group").equalsText("-1"))
-            ZBossUI::getInstance()->show(made);
-        actor = made;
+        const std::string clip = isSet(o, "mcName") ? o["mcName"].str() : record.opt("mcName").str();
+        actor = bringOnMonster(library, clip, old, record, name);
+        if (!actor) return old;
     }
-
-    if (!aiName.empty()) actor->isNoAutoSetAI = true;
-    const Value data = record.shallowCopy();
-    // A monster that no wave paid for gives nothing on a stage with a level.
-    const bool isUnpaid = !tookWave && stage && stage->stageObj.opt("lv").truthy();
-    // The level goes onto the actor's own copy: the record is the monster table's shared row.
-    if (isSet(paramsOf(o), "lv")) data.set("lv", valueOf(paramsOf(o), "lv"));
-    actor->setFightData(data);
-    if (tookWave) {
-        fight->formatDieInfo(actor, waveRow);
-    } else if (isUnpaid) {
-        Log::debug("由剧情调用出来的怪物，但是没有在战场的怪物组中找到此怪物，强制移除掉该怪物的所有收益",
-                   Log::TIP);
-        removeRewards(*actor);
-    }
-    if (!aiName.empty()) {
-        if (const auto ai = actor->getAi()) ai->setAIModel(aiName);
-    }
+    equipMonster(*actor, record, o, tookWave ? waveRow : Value(), look.ai);
     return actor;
 }
 
