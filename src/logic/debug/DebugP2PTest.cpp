@@ -21,6 +21,7 @@
 #include "platform/net/Tcp.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "runtime/Strings.h"
 #include "test/TestP2PConn.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/debug/DebugFrames.h"
@@ -36,6 +37,8 @@ constexpr int kEnter = 13;
 constexpr int kQRSize = 400;
 constexpr double kQRHeightShare = 0.8;
 constexpr double kTextSize = 100;
+constexpr double kFieldWidthShare = 0.8;
+constexpr double kFieldTop = 30;
 constexpr double kHeroX = 1500;
 constexpr std::string_view kOwnName = "user";
 constexpr std::string_view kJoinerModel = "2";
@@ -103,6 +106,23 @@ Value entryOf(const Ref<BasicPerson>& person, const std::string& ownId, const Va
                           {"line", person->line()},
                           {"isCheckWorldBorder", person->isCheckWorldBorder},
                           {"isCheckBorder", person->isCheckBorder()}});
+}
+
+/// The field for the host's address: 0.8 of the stage wide, a line of large text, with a border.
+Ref<TextInput> addressField() {
+    const double size = kTextSize * Util::powerScale;
+    const auto field = make<TextInput>();
+    field->name = "p2pAddressField";
+    TextFormat format = field->defaultTextFormat();
+    format.size = size;
+    format.color = 0x000000;
+    field->setDefaultTextFormat(format);
+    field->border = true;
+    field->background = true;
+    field->backgroundColor = 0xFFFFFF;
+    field->setWidth(stageWidth() * kFieldWidthShare);
+    field->setHeight(size);
+    return field;
 }
 
 Ref<BasicPerson> worldPerson(const Ref<ZWorld>& world, std::string_view name) {
@@ -216,25 +236,36 @@ void DebugP2PTest::serverInit(const Value& record) {
 // ---- Joiner
 
 void DebugP2PTest::openJoiner() {
-    const std::string_view os = Util::getCurrOS();
-    if (os != "windows" && os != "mac os") {
-        QRCodeSearch::getInstance()->show(Function([this](const std::string& text) { rece(text); }));
-        return;
+    if (!Util::isOnPC()) {
+        const auto scanner = QRCodeSearch::getInstance();
+        scanner->show(Function([this](const std::string& text) { rece(text); }));
+        // A device without a camera has no scanner: the address under the host's code is typed instead.
+        if (scanner->isOpen()) return;
     }
     if (!inputTF) {
-        inputTF = QRCodeSearch::addressField("p2pAddressField");
+        inputTF = addressField();
         inputTF->addEventListener(KeyEvent::KEY_DOWN, bind(&DebugP2PTest::enterHandle));
     }
-    QRCodeSearch::showField(inputTF);
+    inputTF->setX(std::floor((stageWidth() - inputTF->width()) / 2));
+    inputTF->setY(kFieldTop * Util::powerScale);
+    const auto native = NativeStage::instance();
+    native->addChild(inputTF);
+    native->setFocus(inputTF);
 }
 
 void DebugP2PTest::enterHandle(const Event& event) {
     const auto* key = dynamic_cast<const KeyEvent*>(&event);
-    if (key && key->keyCode == kEnter) rece(inputTF->text());
+    if (!key || key->keyCode != kEnter) return;
+    const std::string typed = text::trim(inputTF->text());
+    if (!typed.empty()) rece(typed);
 }
 
 void DebugP2PTest::rece(const std::string& text) {
-    QRCodeSearch::hideField(inputTF);
+    if (inputTF) {
+        const auto native = NativeStage::instance();
+        if (native->focus() == inputTF) native->setFocus(nullptr);
+        inputTF->removeFromParent();
+    }
     DebugClientConn::getInstance()->start(text);
     isClient = true;
 }

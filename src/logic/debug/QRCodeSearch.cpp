@@ -12,9 +12,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Shape.h"
-#include "platform/font/TextInput.h"
 #include "platform/gpu/Texture.h"
-#include "platform/input/KeyEvent.h"
 #include "platform/input/System.h"
 #include "platform/input/Touch.h"
 #include "platform/picture/QrCode.h"
@@ -30,15 +28,11 @@
 namespace quorin {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr double kCameraWidthShare = 0.5;
 constexpr double kCameraFps = 30;
 constexpr double kMaskAlpha = 0.6;
 constexpr double kWorkerSide = 500;
 constexpr double kSide = 300;
-constexpr double kFieldWidthShare = 0.8;
-constexpr double kTextSize = 100;
-constexpr double kFieldTop = 30;
 
 double stageWidth() {
     return Util::stage() ? Util::stage()->stageWidth() : Util::stageW;
@@ -120,12 +114,9 @@ void QRCodeSearch::construct() {
 void QRCodeSearch::show(const Function& receHandle) {
     if (isOpen_) return;
     camera = Camera::getDefault();
+    if (!camera) return;
     receHandle_ = receHandle;
-    if (camera) {
-        openCamera();
-    } else {
-        openField();
-    }
+    openCamera();
 }
 
 void QRCodeSearch::openCamera() {
@@ -163,54 +154,6 @@ void QRCodeSearch::buildMask() {
     mask->drawRect(cutX + side, cutY, w - cutX - side, side);
     mask->endFill();
     mask->setTouchable(false);
-}
-
-Ref<TextInput> QRCodeSearch::addressField(std::string_view name) {
-    const double size = kTextSize * Util::powerScale;
-    const auto field = make<TextInput>();
-    field->name = name;
-    TextFormat format = field->defaultTextFormat();
-    format.size = size;
-    format.color = 0x000000;
-    field->setDefaultTextFormat(format);
-    field->border = true;
-    field->background = true;
-    field->backgroundColor = 0xFFFFFF;
-    field->setWidth(stageWidth() * kFieldWidthShare);
-    field->setHeight(size);
-    return field;
-}
-
-void QRCodeSearch::showField(const Ref<TextInput>& field) {
-    field->setX(std::floor((stageWidth() - field->width()) / 2));
-    field->setY(kFieldTop * Util::powerScale);
-    NativeStage::instance()->addChild(field);
-    NativeStage::instance()->setFocus(field);
-}
-
-void QRCodeSearch::hideField(const Ref<TextInput>& field) {
-    if (!field) return;
-    const auto native = NativeStage::instance();
-    if (native->focus() == field) native->setFocus(nullptr);
-    field->removeFromParent();
-}
-
-void QRCodeSearch::openField() {
-    // Without a camera the text is typed: the address under the other device's code.
-    if (!inputTF) {
-        inputTF = addressField("qrAddressField");
-        inputTF->addEventListener(KeyEvent::KEY_DOWN, bind(&QRCodeSearch::enterHandle));
-    }
-    inputTF->setText("");
-    showField(inputTF);
-    isOpen_ = true;
-}
-
-void QRCodeSearch::enterHandle(const Event& event) {
-    const auto* key = dynamic_cast<const KeyEvent*>(&event);
-    if (!key || key->keyCode != kEnter) return;
-    const std::string typed = text::trim(inputTF->text());
-    if (!typed.empty()) found(typed);
 }
 
 void QRCodeSearch::touchHandle(const TouchEvent& event) {
@@ -268,7 +211,6 @@ void QRCodeSearch::dispose() {
     if (mask) mask->removeFromParent();
     video = nullptr;
     camera = nullptr;
-    hideField(inputTF);
 }
 
 }  // namespace quorin

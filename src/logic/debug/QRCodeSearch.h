@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/time/Timer.h"
 #include "runtime/Function.h"
@@ -10,14 +9,12 @@
 namespace quorin {
 
 class Camera;
-class Event;
 class Image;
 class Shape;
-class TextInput;
 class TouchEvent;
 
 /// The camera's scanner for a QR code, such as the address of another device's debug server. It samples the
-/// middle of the picture once a second; a device without a camera offers a field to type the text instead.
+/// middle of the picture once a second. A device without a camera has no scanner.
 class QRCodeSearch : public Object {
 public:
     static Ref<QRCodeSearch> instance;
@@ -30,18 +27,13 @@ public:
 
     void construct();
 
-    /// Opens the scanner unless it is open already. `receHandle` takes the text read; without one a web
-    /// address opens in the browser, "host:port" connects the debug client, and any other text is ignored.
+    /// Opens the scanner unless it is open already, or the device has no camera. `receHandle` takes the text
+    /// read; without one a web address opens in the browser, "host:port" connects the debug client, and any
+    /// other text is ignored.
     void show(const Function& receHandle = {});
-    /// Closes the scanner, or the field.
+    /// Closes the scanner.
     void dispose() override;
 
-    /// A field for an address: 0.8 of the stage wide, a line of large text, with a border.
-    static Ref<TextInput> addressField(std::string_view name);
-    /// Puts a field near the top of the native layer, with the keyboard's focus.
-    static void showField(const Ref<TextInput>& field);
-    /// Takes a field down, and the focus with it.
-    static void hideField(const Ref<TextInput>& field);
     bool isOpen() const { return isOpen_; }
 
     /// Samples the square window once, as the timer does.
@@ -58,16 +50,11 @@ public:
     Ref<Camera> camera;
     Ref<Image> video;
     Ref<Shape> mask;
-    /// The field for the text, on a device without a camera.
-    Ref<TextInput> inputTF;
 
 private:
     void openCamera();
-    void openField();
     void buildMask();
     void touchHandle(const TouchEvent& event);
-    void enterHandle(const Event& event);
-    void workerAnswer(const std::string& text);
 
     Function receHandle_;
     bool isOpen_ = false;

@@ -119,6 +119,36 @@ TEST_F(MirrorTest, AHostNamesNoLibraryOutsideTheFolders) {
     EXPECT_EQ(logged("双机测试: 拒绝加载场景"), 3);
 }
 
+TEST_F(MirrorTest, APeerNamesNoPersonLibraryOutsideTheFolders) {
+    const auto assets = ZAssetManager::getInstance();
+    const Value pArr = Value::list();
+    for (const char* name : {"../../etc/passwd", "/etc/passwd", "person/../../x", "C:\\x"}) {
+        pArr.push(Value::record({{"fileName", name}, {"name", name}, {"x", 10}, {"line", 1}}));
+    }
+    const auto requested = [&] {
+        std::vector<std::string> paths;
+        for (const auto& entry : assets->loadv()) paths.push_back(entry->path + "|" + entry->fileName);
+        return paths;
+    };
+    const auto before = requested();
+
+    // A joiner's hero on the host: nothing is loaded and no copy comes.
+    EXPECT_TRUE(consumed(Value::record({{"type", "serverInit"}, {"pArr", pArr}, {"clientID", "j"}})));
+    advance(100);
+    EXPECT_EQ(requested(), before);
+    EXPECT_EQ(world->persons.size(), 1u);
+
+    // The host's persons on a joiner: its stage is loaded, their libraries are not.
+    allowErrors("加载资源错误");
+    DebugP2PTest::getInstance()->isClient = true;
+    EXPECT_TRUE(consumed(Value::record({{"type", "clientInit"}, {"world", "shouhubeijing"}, {"pArr", pArr}})));
+    for (const std::string& path : requested()) {
+        EXPECT_EQ(path.find(".."), std::string::npos) << path;
+        EXPECT_EQ(path.find("etc"), std::string::npos) << path;
+        EXPECT_EQ(path.find("C:"), std::string::npos) << path;
+    }
+}
+
 /// The host's side of the test on loopback: its hero in the live world and its debug server, with joiners
 /// that connect as raw sockets.
 class HostTest : public MirrorTest {
@@ -240,6 +270,7 @@ protected:
 };
 
 TEST_F(ScannerTest, WithoutAHandlerATextGoesToTheBrowserTheDebugClientOrNowhere) {
+    cameraSees("unread");
     const auto scanner = QRCodeSearch::getInstance();
     const auto server = make<TcpServer>();
     server->listen(0, "127.0.0.1");
@@ -257,6 +288,7 @@ TEST_F(ScannerTest, WithoutAHandlerATextGoesToTheBrowserTheDebugClientOrNowhere)
 }
 
 TEST_F(ScannerTest, AHandlerTakesEveryTextAndASecondShowKeepsTheFirst) {
+    cameraSees("unread");
     const auto scanner = QRCodeSearch::getInstance();
     std::vector<std::string> first;
     std::vector<std::string> second;
@@ -268,16 +300,28 @@ TEST_F(ScannerTest, AHandlerTakesEveryTextAndASecondShowKeepsTheFirst) {
     EXPECT_THAT(browsed, IsEmpty());
 }
 
-TEST_F(ScannerTest, WithoutACameraTheTextIsTyped) {
+TEST_F(ScannerTest, WithoutACameraThereIsNoScannerAndAPhoneJoinerTypesTheAddress) {
+    Settings::current().device = DeviceProfile::Android;
     const auto scanner = QRCodeSearch::getInstance();
-    std::vector<std::string> read;
-    scanner->show(Function([&](const std::string& text) { read.push_back(text); }));
-    ASSERT_TRUE(scanner->inputTF);
-    EXPECT_EQ(scanner->inputTF->stage(), NativeStage::instance());
-    Input::typeText(" 127.0.0.1:4444 ");
+    scanner->show();
+    EXPECT_FALSE(scanner->isOpen());
+    EXPECT_FALSE(scanner->video);
+
+    const auto server = make<TcpServer>();
+    server->listen(0, "127.0.0.1");
+    const std::string address = "127.0.0.1:" + std::to_string(server->localPort());
+    const auto test = DebugP2PTest::getInstance();
+    test->openJoiner();
+    ASSERT_TRUE(test->inputTF);
+    EXPECT_EQ(test->inputTF->stage(), NativeStage::instance());
     Input::pressKey(KeyCode::ENTER);
-    EXPECT_THAT(read, ElementsAre("127.0.0.1:4444"));
-    EXPECT_FALSE(scanner->inputTF->stage());
+    EXPECT_FALSE(test->isClient) << "an empty field connects nowhere";
+    Input::typeText(" " + address + " ");
+    Input::pressKey(KeyCode::ENTER);
+    EXPECT_TRUE(test->isClient);
+    ASSERT_TRUE(DebugClientConn::instance);
+    EXPECT_EQ(DebugClientConn::instance->path, address);
+    EXPECT_FALSE(test->inputTF->stage());
 }
 
 TEST_F(ScannerTest, TheCameraReadsTheCodeInItsWindowOnceASecond) {
