@@ -141,7 +141,8 @@ TEST_F(MirrorTest, APeerNamesNoPersonLibraryOutsideTheFolders) {
     // The host's persons on a joiner: its stage is loaded, their libraries are not.
     allowErrors("加载资源错误");
     DebugP2PTest::getInstance()->isClient = true;
-    EXPECT_TRUE(consumed(Value::record({{"type", "clientInit"}, {"world", "shouhubeijing"}, {"pArr", pArr}})));
+    EXPECT_TRUE(
+        consumed(Value::record({{"type", "clientInit"}, {"world", "shouhubeijing"}, {"pArr", pArr}})));
     for (const std::string& path : requested()) {
         EXPECT_EQ(path.find(".."), std::string::npos) << path;
         EXPECT_EQ(path.find("etc"), std::string::npos) << path;
