@@ -42,12 +42,23 @@ struct Box {
 
 }  // namespace
 
-Picture::Picture(int width, int height, uint32_t argb)
-    : Object(Freed::AtOnce), width_(width), height_(height) {
+void Picture::checkSize(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
         fail("a picture cannot be {} by {} pixels", width, height);
     }
+}
+
+Picture::Picture(int width, int height, uint32_t argb)
+    : Object(Freed::AtOnce), width_(width), height_(height) {
+    checkSize(width, height);
     pixels_.assign(size_t(width) * height, pixel::premultiplied(argb));
+}
+
+Picture::Picture(int width, int height, std::vector<uint32_t> pixels)
+    : Object(Freed::AtOnce), width_(width), height_(height), pixels_(std::move(pixels)) {
+    checkSize(width, height);
+    if (pixels_.size() != size_t(width) * height)
+        fail("{} pixels cannot fill {} by {}", pixels_.size(), width, height);
 }
 
 uint32_t Picture::pixel(int x, int y) const {

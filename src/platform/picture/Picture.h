@@ -20,6 +20,10 @@ public:
 
     /// Throws for a size that is empty or beyond the limits.
     Picture(int width, int height, uint32_t argb = 0);
+    /// Takes premultiplied pixels, `width` times `height` of them.
+    Picture(int width, int height, std::vector<uint32_t> pixels);
+    /// Throws for a size that is empty or beyond the limits.
+    static void checkSize(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

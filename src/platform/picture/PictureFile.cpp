@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 namespace quorin {
 namespace {
@@ -32,11 +33,12 @@ uint32_t swapByteOrder(uint32_t p) {
     return pixel::pack(pixel::alpha(p), pixel::blue(p), pixel::green(p), pixel::red(p));
 }
 
-Ref<Picture> makePromised(int width, int height, size_t mostPixels) {
+DecodedPixels makePromised(int width, int height, size_t mostPixels) {
     if (size_t(width) * size_t(height) > mostPixels) {
         fail("the picture file is too short for its {} by {} pixels", width, height);
     }
-    return make<Picture>(width, height);
+    Picture::checkSize(width, height);
+    return {width, height, std::vector<uint32_t>(size_t(width) * height)};
 }
 
 void checkPng(int status) {
@@ -47,7 +49,7 @@ void checkJpeg(const JpegContext& context, int status) {
     if (status != 0) fail("bad JPEG picture: {}", tjGetErrorStr2(context.get()));
 }
 
-Ref<Picture> decodePng(std::string_view bytes) {
+DecodedPixels decodePng(std::string_view bytes) {
     const PngContext context(spng_ctx_new(0), spng_ctx_free);
     checkPng(spng_set_image_limits(context.get(), Picture::kMaxSide, Picture::kMaxSide));
     checkPng(spng_set_chunk_limits(context.get(), kMaxPngChunkBytes, kMaxPngChunkBytes));
@@ -55,8 +57,8 @@ Ref<Picture> decodePng(std::string_view bytes) {
     spng_ihdr header{};
     checkPng(spng_get_ihdr(context.get(), &header));
 
-    const auto picture = makePromised(header.width, header.height, bytes.size() * kMaxPngPixelsPerByte);
-    const auto pixels = picture->pixels();
+    auto picture = makePromised(header.width, header.height, bytes.size() * kMaxPngPixelsPerByte);
+    const std::span pixels = picture.pixels;
     checkPng(spng_decode_image(context.get(), pixels.data(), pixels.size_bytes(), SPNG_FMT_RGBA8,
                                SPNG_DECODE_TRNS));
     // Atlases are large and mostly empty: this loop is a good share of a library's loading time.
@@ -66,26 +68,34 @@ Ref<Picture> decodePng(std::string_view bytes) {
     return picture;
 }
 
-Ref<Picture> decodeJpeg(std::string_view bytes) {
+DecodedPixels decodeJpeg(std::string_view bytes) {
     const JpegContext context(tjInitDecompress(), tjDestroy);
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
     int width = 0, height = 0, subsampling = 0, colorSpace = 0;
     checkJpeg(context, tjDecompressHeader3(context.get(), data, bytes.size(), &width, &height, &subsampling,
                                            &colorSpace));
 
-    const auto picture = makePromised(width, height, bytes.size() * kMaxJpegPixelsPerByte);
+    auto picture = makePromised(width, height, bytes.size() * kMaxJpegPixelsPerByte);
     checkJpeg(context, tjDecompress2(context.get(), data, bytes.size(),
-                                     reinterpret_cast<unsigned char*>(picture->row(0)), width, 0, height,
-                                     TJPF_BGRA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS));
+                                     reinterpret_cast<unsigned char*>(picture.pixels.data()), width, 0,
+                                     height, TJPF_BGRA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS));
     return picture;
 }
 
 }  // namespace
 
-Ref<Picture> decodePicture(std::string_view bytes) {
+Ref<Picture> DecodedPixels::toPicture() && {
+    return make<Picture>(width, height, std::move(pixels));
+}
+
+DecodedPixels decodePixels(std::string_view bytes) {
     if (bytes.starts_with(kPngMark)) return decodePng(bytes);
     if (bytes.starts_with(kJpegMark)) return decodeJpeg(bytes);
     fail("not a PNG or JPEG picture");
+}
+
+Ref<Picture> decodePicture(std::string_view bytes) {
+    return decodePixels(bytes).toPicture();
 }
 
 std::string encodePng(const Picture& picture) {

@@ -109,6 +109,14 @@ Id write(File file, std::string bytes, File::Survives survives, Callback done) {
     return start(std::move(work), std::move(done));
 }
 
+Id run(std::function<void()> work, Callback done) {
+    auto job = [work = std::move(work)] {
+        work();
+        return std::optional(std::string());
+    };
+    return start(std::move(job), std::move(done));
+}
+
 void cancel(Id id) {
     if (callbacks().extract(id)) Worker::instance().drop(id);
 }

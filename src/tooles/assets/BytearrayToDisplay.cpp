@@ -6,6 +6,7 @@
 
 #include "platform/module/Module.h"
 #include "platform/picture/PictureFile.h"
+#include "platform/storage/BackgroundIo.h"
 #include "platform/time/EventLoop.h"
 #include "platform/time/Timer.h"
 #include "tooles/Log.h"
@@ -54,12 +55,36 @@ void timeOut(const Ref<Decode>& decode) {
 }
 
 /// Only the reason of a failure is logged here. Whoever asked knows the file's name, and reports it.
-Ref<DisplayLoader> decodeNow(const Ref<Bytes>& data, bool isModule) try {
-    return isModule ? BytearrayToDisplay::decodeModule(data)
-                    : make<DisplayLoader>(decodePicture(data->view()));
-} catch (const std::exception& error) {
-    Log::debug(fmt::format("BytearrayToDisplayErr:{}", error.what()), Log::TIP);
-    return nullptr;
+void logFailure(std::string_view reason) {
+    Log::debug(fmt::format("BytearrayToDisplayErr:{}", reason), Log::TIP);
+}
+
+bool isPending(const Ref<Decode>& decode) {
+    return std::ranges::count(loadDataArr, decode) > 0;
+}
+
+/// A module is loaded on the game thread, in the next turn.
+void loadModule(const Ref<Decode>& decode, const Ref<Bytes>& data) {
+    EventLoop::post([decode, data] {
+        if (!isPending(decode)) return;
+        try {
+            finish(decode, BytearrayToDisplay::decodeModule(data));
+        } catch (const std::exception& error) {
+            logFailure(error.what());
+            finish(decode, nullptr);
+        }
+    });
+}
+
+/// A picture is decoded on the worker, where it holds up no frame.
+void decodePictureApart(const Ref<Decode>& decode, const Ref<Bytes>& data) {
+    const auto decoded = std::make_shared<DecodedPixels>();
+    auto work = [bytes = std::string(data->view()), decoded] { *decoded = decodePixels(bytes); };
+    BackgroundIo::run(std::move(work), [decode, decoded](BackgroundIo::Result& result) {
+        if (!isPending(decode)) return;
+        if (!result.ok()) logFailure(result.error);
+        finish(decode, result.ok() ? make<DisplayLoader>(std::move(*decoded).toPicture()) : nullptr);
+    });
 }
 
 }  // namespace
@@ -77,9 +102,7 @@ void BytearrayToDisplay::loadBinaryData(const Ref<Bytes>& data, const Function& 
         if (!isModule) finish(decode, nullptr);
         return;
     }
-    EventLoop::post([decode, data, isModule] {
-        if (std::ranges::count(loadDataArr, decode) > 0) finish(decode, decodeNow(data, isModule));
-    });
+    isModule ? loadModule(decode, data) : decodePictureApart(decode, data);
 }
 
 void BytearrayToDisplay::cancelLoad() {

@@ -63,6 +63,25 @@ TEST_F(ReadersTest, NothingArrivesAfterCancelling) {
     EXPECT_THAT(calls, ElementsAre(testing::StartsWith("later 1")));
 }
 
+TEST_F(ReadersTest, PicturesAreHandedOverInTheOrderAskedAndDamagedOnesAsNull) {
+    std::string whole = png(kRed, 300, 200);
+    std::string damaged = png(kRed);
+    damaged.resize(damaged.size() / 2);
+    const Function note = [&](const Ref<DisplayLoader>& loader, std::string name) {
+        const auto picture = loader ? loader->picture() : nullptr;
+        calls.push_back(picture ? fmt::format("{} {}x{} {:x}", name, picture->width(), picture->height(),
+                                              picture->pixel(299, 199))
+                                : name + " null");
+    };
+    BytearrayToDisplay::loadBinaryData(make<Bytes>(whole), note, "whole");
+    BytearrayToDisplay::loadBinaryData(make<Bytes>(damaged), note, "damaged");
+    BytearrayToDisplay::loadBinaryData(make<Bytes>("GIF89a"), note, "other");
+    advance(20);
+
+    EXPECT_THAT(calls, ElementsAre("whole 300x200 ffff0000", "damaged null", "other null"));
+    EXPECT_EQ(logged("BytearrayToDisplayErr:"), 2);
+}
+
 TEST_F(ReadersTest, ModulesThatCannotBeHadGiveNull) {
     const Function note = [&](const Value& content, std::string cs) {
         calls.push_back(content.toText() + cs);
