@@ -77,7 +77,7 @@ void RootTexture::upload(const Picture& picture, Function done) {
 
 void RootTexture::clear(uint32_t color, double alpha) {
     if (isDisposed()) return;
-    pixels_ = std::vector<Rgba>();
+    pixels_ = RgbaPixels();
     fill_ = toRgba(color, alpha);
     contentChanged();
 }
@@ -109,7 +109,7 @@ void RootTexture::fillSurface() {
 }
 
 void RootTexture::dropCopy() {
-    pixels_ = std::vector<Rgba>();
+    pixels_ = RgbaPixels();
     fill_ = 0;
 }
 

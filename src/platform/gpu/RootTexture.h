@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/device/Rgba.h"
 #include "runtime/Function.h"
 
 #include <memory>
@@ -68,7 +69,7 @@ private:
     int pixelHeight_ = 0;
     std::unique_ptr<Surface> surface_;
     /// What a new surface is filled with: these pixels, or `fill_` when there are none.
-    std::vector<uint32_t> pixels_;
+    RgbaPixels pixels_;
     uint32_t fill_ = 0;
     Function onRestore_;
     /// Its key among the live textures; 0 when it is not one of them.

@@ -44,6 +44,21 @@ TEST_F(TextureTest, ReadsBackWhatWasUploaded) {
     EXPECT_THAT(Texture::fromPicture(*picture, 1.5)->toPicture(), looksLike(picture));
 }
 
+TEST_F(TextureTest, APictureOfAnotherSizeIsCutOffOrFilledUpWithTransparency) {
+    const auto texture = make<RootTexture>(6, 5);
+    const auto large = quarters(8);
+    texture->upload(*large);
+    const auto cut = make<Picture>(6, 5);
+    cut->copyPixels(*large, cut->rect());
+    EXPECT_THAT(texture->toPicture(), looksLike(cut));
+
+    const auto small = make<Picture>(3, 2, 0x80204060);
+    texture->upload(*small);
+    const auto filledUp = make<Picture>(6, 5);
+    filledUp->copyPixels(*small, small->rect());
+    EXPECT_THAT(texture->toPicture(), looksLike(filledUp));
+}
+
 TEST_F(TextureTest, SubTexturesNestScaleAndKeepTheirMargins) {
     const auto page = Texture::fromPicture(*quarters(64), 2);
     const auto lowerHalf = make<SubTexture>(page, Rect{0, 16, 32, 16}, std::nullopt, 0.5);

@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quorin {
@@ -22,8 +24,30 @@ constexpr Rgba toRgba(uint32_t color, double alpha) {
     return alpha >= 1 ? opaque : pixel::faded(opaque, pixel::toChannel(alpha * 255));
 }
 
+/// Makes new elements without filling them, for buffers that are written whole straight away.
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <class U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+using RgbaPixels = std::vector<Rgba, UnfilledAllocator<Rgba>>;
+
 /// The picture's pixels in rows of `width`, cut off or filled up with transparent ones.
-std::vector<Rgba> toRgba(const Picture& picture, int width, int height);
+RgbaPixels toRgba(const Picture& picture, int width, int height);
 /// With `opaque` the colours are taken as they are and the alpha is dropped, as a monitor does.
 Ref<Picture> toPicture(std::span<const Rgba> pixels, int width, int height, bool opaque);
 
