@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -126,6 +127,43 @@ private:
     std::uint64_t count_ = 0;
 };
 
+/// Times the turns for a frame watcher.
+class FrameMeter {
+public:
+    bool isOn() const { return watcher_ != nullptr; }
+    void setWatcher(std::function<void(const EventLoop::FrameCost&)> watcher) {
+        watcher_ = std::move(watcher);
+        sum_ = {};
+    }
+
+    void beginTurn() { began_ = read(); }
+
+    /// Adds the turn to the frame's cost, and hands it over when the turn ran the frame.
+    void endTurn(bool ranFrame) {
+        const EventLoop::FrameCost ended = read();
+        sum_.processorMs += ended.processorMs - began_.processorMs;
+        sum_.wallMs += ended.wallMs - began_.wallMs;
+        if (!ranFrame) return;
+
+        const EventLoop::FrameCost cost = std::exchange(sum_, {});
+        // A copy, since the watcher may end the watching.
+        const auto watcher = watcher_;
+        guard("frameErr:", [&] { watcher(cost); });
+    }
+
+private:
+    static EventLoop::FrameCost read() {
+        timespec processor{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &processor);
+        return {.processorMs = processor.tv_sec * 1e3 + processor.tv_nsec / 1e6,
+                .wallMs = Clock::stopwatch()};
+    }
+
+    std::function<void(const EventLoop::FrameCost&)> watcher_;
+    EventLoop::FrameCost began_;
+    EventLoop::FrameCost sum_;
+};
+
 struct Loop {
     Inbox inbox;
     Hooks pollers;
@@ -133,6 +171,7 @@ struct Loop {
     Hooks afterAnimation;
     EventLoop::HookId lastHookId = 0;
     FramePacer frames;
+    FrameMeter meter;
     EventLoop::Task driver;
     bool isInTurn = false;
     bool isQuitting = false;
@@ -200,17 +239,25 @@ std::uint64_t EventLoop::frameCount() {
     return loop().frames.count();
 }
 
+void EventLoop::watchFrames(std::function<void(const FrameCost&)> watcher) {
+    loop().meter.setWatcher(std::move(watcher));
+}
+
 void EventLoop::turn() {
     // The inner turn would free objects that the outer one is still using.
     if (std::exchange(loop().isInTurn, true)) fail("the event loop cannot be run from inside itself");
 
+    const bool isMetered = loop().meter.isOn();
+    if (isMetered) loop().meter.beginTurn();
     Clock::latch();
     loop().pollers.callAll("pollErr:", 0);
     for (const Task& task : loop().inbox.takeTasks()) guard("taskErr:", task);
     Timer::fireDue();
-    if (loop().frames.nextDueTime() <= Clock::now()) runFrame();
+    const bool isFrameDue = loop().frames.nextDueTime() <= Clock::now();
+    if (isFrameDue) runFrame();
     Object::freeUnreferenced();
     loop().isInTurn = false;
+    if (isMetered) loop().meter.endTurn(isFrameDue);
 }
 
 void EventLoop::runFor(double milliseconds) {

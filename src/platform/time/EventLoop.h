@@ -44,6 +44,15 @@ public:
     /// Frames begun so far.
     static std::uint64_t frameCount();
 
+    /// What the game thread spent on one frame: the turn that ran it, and the turns since the frame before.
+    struct FrameCost {
+        double processorMs = 0;
+        double wallMs = 0;
+    };
+    /// Calls `watcher` after every frame with its cost, for measuring the game. Turns are timed only while a
+    /// watcher is set; null ends it.
+    static void watchFrames(std::function<void(const FrameCost& cost)> watcher);
+
     // Stepping, for tests and drivers; not from inside a turn. On virtual time each of these but turn()
     // also waits for pending I/O and delivers it.
 

@@ -124,6 +124,37 @@ TEST_F(EventLoopTest, QuitEndsTheRunAndADriverReplacesIt) {
     EXPECT_EQ(Clock::now(), Clock::kStart + 300);
 }
 
+double threadProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+TEST_F(EventLoopTest, AWatcherIsToldWhatEachFrameAndTheTurnsBeforeItCost) {
+    constexpr double kWorkMs = 4;
+    constexpr auto kSleep = 20ms;
+    constexpr double kSleepMs = std::chrono::duration<double, std::milli>(kSleep).count();
+    EventLoop::addFrameHandler(Phase::AfterAnimation, [](double) {
+        for (const double until = threadProcessorMs() + kWorkMs; threadProcessorMs() < until;) {
+        }
+    });
+    std::vector<EventLoop::FrameCost> costs;
+    EventLoop::watchFrames([&](const EventLoop::FrameCost& cost) { costs.push_back(cost); });
+    advanceFrames(1);
+    EventLoop::post([kSleep] { std::this_thread::sleep_for(kSleep); });
+    EventLoop::turn();
+    advanceFrames(1);
+    EventLoop::watchFrames(nullptr);
+    advanceFrames(1);
+
+    ASSERT_EQ(costs.size(), 2u);
+    EXPECT_GE(costs[0].processorMs, kWorkMs);
+    EXPECT_GE(costs[0].wallMs, costs[0].processorMs * 0.9);
+    EXPECT_GE(costs[1].processorMs, kWorkMs);
+    EXPECT_GE(costs[1].wallMs, kWorkMs + kSleepMs);
+    EXPECT_LT(costs[1].processorMs, costs[1].wallMs - kSleepMs / 2);
+}
+
 TEST(RealTime, TheLoopSleepsBetweenFramesAndNeverRunsFast) {
     const double began = Clock::stopwatch();
     const std::clock_t processorBefore = std::clock();

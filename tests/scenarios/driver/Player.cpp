@@ -26,6 +26,7 @@
 #include "platform/time/EventLoop.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
+#include "scenarios/driver/FrameReport.h"
 #include "scenarios/driver/Probe.h"
 #include "scenarios/driver/Words.h"
 
@@ -285,6 +286,7 @@ const std::map<std::string, void (*)(Words&)> kCommands = {
 };
 
 std::string obey(Words line) {
+    frames::setCommand(line.rest());
     try {
         const std::string name = line.word();
         if (!kCommands.contains(name)) fail("there is no command \"{}\"", name);
@@ -307,11 +309,13 @@ int playGame(double date, int argc, const char* const* argv) {
     // A phone's window is there before the launcher, which sizes it only on the desktop.
     constexpr Point kPhoneScreen{1136, 640};
     NativeStage::instance()->setWindowSize(kPhoneScreen.x, kPhoneScreen.y);
+    frames::startIfAsked();
     launcher::Ashvale::start();
 
     for (std::string line; !EventLoop::isQuitting() && std::getline(std::cin, line);) {
         std::cout << obey(Words(line)) << std::endl;
     }
+    frames::writeReport();
     return EXIT_SUCCESS;
 }
 
