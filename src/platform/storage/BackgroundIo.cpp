@@ -35,11 +35,6 @@ void deliver(Id id, Result& result) {
 /// The thread that does the jobs. It finishes those that are queued before the process ends.
 class Worker {
 public:
-    static Worker& instance() {
-        static Worker worker;
-        return worker;
-    }
-
     void add(Job job) {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -83,11 +78,22 @@ private:
     std::jthread thread_{[this](const std::stop_token& stop) { run(stop); }};
 };
 
-Id start(Work work, Callback done) {
+Worker& files() {
+    static Worker worker;
+    return worker;
+}
+
+/// Apart from the files, so that a decode never waits for a write to reach the disk.
+Worker& computing() {
+    static Worker worker;
+    return worker;
+}
+
+Id start(Work work, Callback done, Worker& worker = files()) {
     static Id lastId = 0;
     Job job{++lastId, std::move(work), PendingIo::begin()};
     callbacks().emplace(lastId, std::move(done));
-    Worker::instance().add(std::move(job));
+    worker.add(std::move(job));
     return lastId;
 }
 
@@ -114,11 +120,13 @@ Id run(std::function<void()> work, Callback done) {
         work();
         return std::optional(std::string());
     };
-    return start(std::move(job), std::move(done));
+    return start(std::move(job), std::move(done), computing());
 }
 
 void cancel(Id id) {
-    if (callbacks().extract(id)) Worker::instance().drop(id);
+    if (!callbacks().extract(id)) return;
+    files().drop(id);
+    computing().drop(id);
 }
 
 }  // namespace quorin::BackgroundIo
