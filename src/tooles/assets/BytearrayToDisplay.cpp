@@ -19,6 +19,8 @@ using namespace std::string_view_literals;
 
 constexpr double kModuleTimeoutMs = 3000;
 constexpr double kHandOverMs = 10;
+/// A picture file below this size decodes in less than a millisecond.
+constexpr size_t kDecodeApartBytes = 32 * 1024;
 
 struct Decode : Object {
     Function finFun;
@@ -63,12 +65,14 @@ bool isPending(const Ref<Decode>& decode) {
     return std::ranges::count(loadDataArr, decode) > 0;
 }
 
-/// A module is loaded on the game thread, in the next turn.
-void loadModule(const Ref<Decode>& decode, const Ref<Bytes>& data) {
-    EventLoop::post([decode, data] {
+/// A module, and a picture too small to be worth handing to another thread and back, is made on the game
+/// thread in the next turn.
+void decodeNextTurn(const Ref<Decode>& decode, const Ref<Bytes>& data, bool isModule) {
+    EventLoop::post([decode, data, isModule] {
         if (!isPending(decode)) return;
         try {
-            finish(decode, BytearrayToDisplay::decodeModule(data));
+            finish(decode, isModule ? BytearrayToDisplay::decodeModule(data)
+                                    : make<DisplayLoader>(decodePicture(data->view())));
         } catch (const std::exception& error) {
             logFailure(error.what());
             finish(decode, nullptr);
@@ -76,7 +80,7 @@ void loadModule(const Ref<Decode>& decode, const Ref<Bytes>& data) {
     });
 }
 
-/// A picture is decoded on the worker, where it holds up no frame.
+/// A large picture, an atlas of a stage or a fighter, is decoded on a worker, where it holds up no frame.
 void decodePictureApart(const Ref<Decode>& decode, const Ref<Bytes>& data) {
     const auto decoded = std::make_shared<DecodedPixels>();
     auto work = [bytes = std::string(data->view()), decoded] { *decoded = decodePixels(bytes); };
@@ -102,7 +106,8 @@ void BytearrayToDisplay::loadBinaryData(const Ref<Bytes>& data, const Function& 
         if (!isModule) finish(decode, nullptr);
         return;
     }
-    isModule ? loadModule(decode, data) : decodePictureApart(decode, data);
+    if (isModule || data->view().size() < kDecodeApartBytes) return decodeNextTurn(decode, data, isModule);
+    decodePictureApart(decode, data);
 }
 
 void BytearrayToDisplay::cancelLoad() {

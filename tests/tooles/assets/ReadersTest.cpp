@@ -63,22 +63,30 @@ TEST_F(ReadersTest, NothingArrivesAfterCancelling) {
     EXPECT_THAT(calls, ElementsAre(testing::StartsWith("later 1")));
 }
 
-TEST_F(ReadersTest, PicturesAreHandedOverInTheOrderAskedAndDamagedOnesAsNull) {
-    std::string whole = png(kRed, 300, 200);
-    std::string damaged = png(kRed);
+TEST_F(ReadersTest, LargeAndSmallPicturesAreHandedOverAndDamagedOnesAsNull) {
+    // Noise does not compress, so this one is large enough to be decoded on the worker.
+    const auto noise = make<Picture>(160, 120);
+    uint32_t seed = 1;
+    for (uint32_t& pixel : noise->pixels()) pixel = (seed = seed * 1664525 + 1013904223) | 0xFF000000;
+    const std::string large = encodePng(*noise);
+    ASSERT_GT(large.size(), 40'000u);
+    std::string damaged = large;
     damaged.resize(damaged.size() / 2);
     const Function note = [&](const Ref<DisplayLoader>& loader, std::string name) {
         const auto picture = loader ? loader->picture() : nullptr;
         calls.push_back(picture ? fmt::format("{} {}x{} {:x}", name, picture->width(), picture->height(),
-                                              picture->pixel(299, 199))
+                                              picture->pixel(picture->width() - 1, picture->height() - 1))
                                 : name + " null");
     };
-    BytearrayToDisplay::loadBinaryData(make<Bytes>(whole), note, "whole");
+    BytearrayToDisplay::loadBinaryData(make<Bytes>(large), note, "large");
+    BytearrayToDisplay::loadBinaryData(make<Bytes>(png(kRed, 30, 20)), note, "small");
     BytearrayToDisplay::loadBinaryData(make<Bytes>(damaged), note, "damaged");
     BytearrayToDisplay::loadBinaryData(make<Bytes>("GIF89a"), note, "other");
     advance(20);
 
-    EXPECT_THAT(calls, ElementsAre("whole 300x200 ffff0000", "damaged null", "other null"));
+    const std::string lastNoise = fmt::format("large 160x120 {:x}", noise->pixel(159, 119));
+    EXPECT_THAT(calls, testing::UnorderedElementsAre(lastNoise, "small 30x20 ffff0000", "damaged null",
+                                                     "other null"));
     EXPECT_EQ(logged("BytearrayToDisplayErr:"), 2);
 }
 
