@@ -198,9 +198,11 @@ void BasicPerson::LabelRules::setLabelFlags(const std::string& label) {
     f.isHoleMovie = !isNoHoleLabel(label);
     f.isLoop_ = isLoopLabel(label);
     if (f.delayDirection != f.gameDirection()) f.turnDirection();
-    if (isAmong(label, kTurnLabels) && f.isContralStop()) {
-        // The turn itself comes when the label ends, or at the latest when the next one starts.
-        f.isHoleMovie = true;
+    if (isAmong(label, kTurnLabels)) {
+        // The turn itself comes when the label ends, or at the latest when the next one starts. The player's
+        // fighter does not hold the turn, but must still face the other way after it: without the pending
+        // facing, a key held against the facing would start the turn again and again.
+        if (f.isContralStop()) f.isHoleMovie = true;
         f.delayDirection = -f.gameDirection();
     }
     f.delayHitPlay.clear();

@@ -105,6 +105,18 @@ TEST_F(ContralTest, StoppingReleasesEveryKeyAndStartingPassesTheNextPress) {
     EXPECT_THAT(keys, ElementsAre("key_right+"));
 }
 
+TEST_F(ContralTest, TheHeroTurnsToAKeyHeldAgainstHisFacingAndWalksThatWay) {
+    hero->contralStart();
+    ASSERT_EQ(hero->gameDirection(), 1);
+    const double start = hero->x();
+    key('A', true);
+    EXPECT_EQ(hero->getCurrLabel(), "转身");
+    advance(1000);
+    EXPECT_EQ(hero->gameDirection(), -1);
+    EXPECT_LT(hero->x(), start - 50) << "he walks on once turned, rather than turning again";
+    key('A', false);
+}
+
 TEST_F(ContralTest, LockPicksTheLastListedFoeAndLetsGoAgain) {
     fighter("小鬼", 500, "1");
     const auto guard = fighter("石卫", 700, "1");
