@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <exception>
 #include <string_view>
-#include <unordered_set>
-#include <vector>
 
 #include "platform/time/Clock.h"
 #include "runtime/Guard.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
+#include "runtime/codec/Amf3.h"
 
 /// What every fuzzer shares: a quiet log, the virtual clock, and the objects of one input freed before the
 /// next, as the event loop would between turns.
@@ -28,26 +27,9 @@ inline std::string_view bytesOf(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-/// Empties every record and list that `value` reaches. Shared records may form cycles, which reference counts
-/// never free; a fuzzer lets go of its result this way, so that a leak report means a real leak.
+/// Lets go of a result that may hold itself, so that a leak report means a real leak.
 inline void release(const Value& value) {
-    std::vector<Value> containers;
-    std::unordered_set<const void*> seen;
-    std::vector<Value> pending{value};
-    while (!pending.empty()) {
-        const Value next = pending.back();
-        pending.pop_back();
-        const void* identity = next.isRecord() ? static_cast<const void*>(next.peek<Record>())
-                               : next.isList() ? static_cast<const void*>(next.peek<List>())
-                                               : nullptr;
-        if (!identity || !seen.insert(identity).second) continue;
-        containers.push_back(next);
-        for (const Value& item : next.items()) pending.push_back(item);
-    }
-    for (const Value& container : containers) {
-        if (auto* record = container.peek<Record>()) record->clear();
-        if (auto* list = container.peek<List>()) list->clear();
-    }
+    amf3::release(value);
 }
 
 /// Runs `work` on one input. A thrown error is a refusal, which is what hostile input should get; anything

@@ -26,4 +26,8 @@ std::string encode(const Value& value);
 Value read(ByteReader& reader);
 void write(ByteWriter& writer, const Value& value);
 
+/// Empties every record and list that `value` reaches. What was read may hold itself, which reference counts
+/// never free; a reader that is done with such a value lets go of it this way.
+void release(const Value& value);
+
 }  // namespace quorin::amf3

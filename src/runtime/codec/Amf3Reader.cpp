@@ -1,4 +1,5 @@
 #include <deque>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/codec/Amf3.h"
@@ -205,6 +206,26 @@ Value decode(std::string_view bytes) {
 
 Value read(ByteReader& reader) {
     return Reader(reader).readRoot(false);
+}
+
+void release(const Value& value) {
+    std::vector<Value> containers;
+    std::unordered_set<const void*> seen;
+    std::vector<Value> pending{value};
+    while (!pending.empty()) {
+        const Value next = pending.back();
+        pending.pop_back();
+        const void* identity = next.isRecord() ? static_cast<const void*>(next.peek<Record>())
+                               : next.isList() ? static_cast<const void*>(next.peek<List>())
+                                               : nullptr;
+        if (!identity || !seen.insert(identity).second) continue;
+        containers.push_back(next);
+        for (const Value& item : next.items()) pending.push_back(item);
+    }
+    for (const Value& container : containers) {
+        if (auto* record = container.peek<Record>()) record->clear();
+        if (auto* list = container.peek<List>()) list->clear();
+    }
 }
 
 }  // namespace quorin::amf3

@@ -106,9 +106,14 @@ std::string networkFrame(const Value& record) {
 
 std::optional<Value> unseal(std::string_view payload) {
     const Value outer = amf3::decode(payload);
-    if (!outer.isRecord()) return std::nullopt;
-    const auto inner = outer["ba"].as<Bytes>();
-    const auto tag = outer["mac"].as<Bytes>();
+    Ref<Bytes> inner;
+    Ref<Bytes> tag;
+    if (outer.isRecord()) {
+        inner = outer["ba"].as<Bytes>();
+        tag = outer["mac"].as<Bytes>();
+    }
+    // Only the two blocks are taken, so an envelope that holds itself, which any peer may send, is freed.
+    amf3::release(outer);
     const std::string& token = Settings::current().debug.token;
     if (token.empty() || !inner || !tag) return std::nullopt;
     if (!sameTag(tag->view(), messageTag(token, inner->view()))) return std::nullopt;

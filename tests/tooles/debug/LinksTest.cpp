@@ -92,6 +92,18 @@ TEST(DebugLinkTest, OnlyARecordSealedUnderTheSetTokenIsOpened) {
     EXPECT_FALSE(debuglink::unseal(debuglink::seal(Value::record({{"type", "command"}}))));
 }
 
+TEST(DebugLinkTest, AnEnvelopeThatHoldsItselfIsRefusedAndFreed) {
+    // Any peer may send these; what they leave behind shows in the sanitizers' run.
+    Settings::current().debug.token = kToken;
+    using namespace std::string_literals;
+    for (const std::string& envelope : {"\x0a\x0b\x01\x09self\x0a\x00\x01"s,
+                                        "\x0a\x0b\x01\x03x\x0a\x0b\x01\x09self\x0a\x02\x01\x01"s,
+                                        "\x09\x03\x01\x09\x00"s,
+                                        "\x0a\x0b\x01\x05" "ba\x0c\x03z\x07mac\x0c\x03z\x09self\x0a\x00\x01"s}) {
+        EXPECT_FALSE(debuglink::unseal(envelope));
+    }
+}
+
 using GroupBeaconTest = test::GameTest;
 
 TEST_F(GroupBeaconTest, OnlyAMemberThatSealsItsBeaconUnderTheTokenJoins) {
