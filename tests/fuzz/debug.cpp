@@ -48,11 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::run([&] {
         const auto p2p = DebugP2PTest::getInstance();
         p2p->isClient = joined;
-        const auto screen = make<SyncScreenLogic>(
-            "fuzz", Function([] { return Value::list({"res/ui/a.zmc"}); }),
-            Function([](const std::string&, const Value&) { return Value("screen"); }));
+        const auto screen =
+            make<SyncScreenLogic>("fuzz", Function([] { return Value::list({"res/ui/a.zmc"}); }),
+                                  Function([](const std::string&, const Value&) { return Value("screen"); }));
         const auto link = screen->udp;
-        link->addReceDataListener(Function([p2p](const Value& record) { return p2p->receDataHandle(record); }));
+        link->addReceDataListener(
+            Function([p2p](const Value& record) { return p2p->receDataHandle(record); }));
         FrameReader reader(debuglink::maxFrame());
         const auto frame = [&](std::string_view payload) {
             // A peer without the token.

@@ -93,15 +93,22 @@ TEST(DebugLinkTest, OnlyARecordSealedUnderTheSetTokenIsOpened) {
 }
 
 TEST(DebugLinkTest, AnEnvelopeThatHoldsItselfIsRefusedAndFreed) {
-    // Any peer may send these; what they leave behind shows in the sanitizers' run.
+    // Any peer may send these. The date in each is an object, whose count tells whether the envelope is gone.
     Settings::current().debug.token = kToken;
     using namespace std::string_literals;
-    for (const std::string& envelope : {"\x0a\x0b\x01\x09self\x0a\x00\x01"s,
-                                        "\x0a\x0b\x01\x03x\x0a\x0b\x01\x09self\x0a\x02\x01\x01"s,
-                                        "\x09\x03\x01\x09\x00"s,
-                                        "\x0a\x0b\x01\x05" "ba\x0c\x03z\x07mac\x0c\x03z\x09self\x0a\x00\x01"s}) {
-        EXPECT_FALSE(debuglink::unseal(envelope));
-    }
+    const std::string date = "\x08\x01"s + std::string(8, '\0');
+    const std::string selfHolding[] = {
+        "\x0a\x0b\x01\x03t"s + date + "\x09self\x0a\x00\x01"s,                       // a record in itself
+        "\x0a\x0b\x01\x03x\x0a\x0b\x01\x03t"s + date + "\x09self\x0a\x02\x01\x01"s,  // one deeper down
+        "\x09\x05\x01"s + date + "\x09\x00"s,                                        // a list in itself
+        "\x0a\x0b\x01\x05\x62\x61\x0c\x03z\x07mac\x0c\x03z\x03t"s + date +
+            "\x09self\x0a\x00\x01"s,  // blocks too
+    };
+    Object::freeUnreferenced();
+    const int before = Census::total();
+    for (const std::string& envelope : selfHolding) EXPECT_FALSE(debuglink::unseal(envelope));
+    Object::freeUnreferenced();
+    EXPECT_EQ(Census::total(), before);
 }
 
 using GroupBeaconTest = test::GameTest;
