@@ -1,6 +1,10 @@
 #include "game/role/RecordSync.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/role/RoleInfo.h"
+#include "platform/time/Clock.h"
 #include "runtime/Guard.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Forwarding.h"
@@ -34,20 +38,42 @@ void RecordSync::save(Key key, double delay, Write write) {
     Waiting& waiting = waiting_[name];
     Timer::clear(waiting.timer);
     waiting.write = std::move(write);
+    waiting.dueTime = Clock::now() + delay;
+    waiting.order = nextOrder_++;
     if (delay == 0) return writeNow(name);
     waiting.timer = Timer::setTimeout(bind(&RecordSync::writeNow), delay, name);
 }
 
 void RecordSync::writeNow(const std::string& key) {
-    const auto due = waiting_.extract(key);
-    if (!due) return;
+    if (!waiting_.contains(key)) return;
 
-    Timer::clear(due.mapped().timer);
-    guard("saveFlushErr:", due.mapped().write);
+    // The others whose time has come go with it: apart, a kill between them could keep a purchase's payment
+    // without its item.
+    const double now = Clock::now();
+    writeTogether([&](const std::string& name, const Waiting& waiting) {
+        return name == key || waiting.dueTime <= now;
+    });
 }
 
 void RecordSync::flush() {
-    while (!waiting_.empty()) writeNow(std::string(waiting_.begin()->first));
+    while (!waiting_.empty()) writeTogether([](const std::string&, const Waiting&) { return true; });
+}
+
+void RecordSync::writeTogether(const std::function<bool(const std::string& key, const Waiting&)>& isDue) {
+    std::vector<Waiting> due;
+    for (auto entry = waiting_.begin(); entry != waiting_.end();) {
+        if (!isDue(entry->first, entry->second)) {
+            ++entry;
+            continue;
+        }
+        Timer::clear(entry->second.timer);
+        due.push_back(std::move(entry->second));
+        entry = waiting_.erase(entry);
+    }
+    std::ranges::sort(due, {}, &Waiting::order);
+    SaveLogic::getInstance()->writeTogether([&] {
+        for (const Waiting& waiting : due) guard("saveFlushErr:", waiting.write);
+    });
 }
 
 void RecordSync::load(const std::string& key, const Function& install) {

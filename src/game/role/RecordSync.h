@@ -23,8 +23,10 @@ public:
     /// Nothing is written or installed from then on.
     void dispose() override;
 
-    /// Runs `write` after the delay, in place of the one that is waiting under that key.
+    /// Runs `write` after the delay, in place of the one that is waiting under that key. Writes that fall due
+    /// together, such as the gold and the bag of one purchase, reach the device together or not at all.
     void save(Key key, double delay, Write write);
+    /// Writes everything that is waiting, together.
     void flush();
 
     /// Brings a key in step with the server and calls `install` with its data, however long that takes.
@@ -35,12 +37,17 @@ public:
 private:
     struct Waiting {
         Timer::Id timer = 0;
+        double dueTime = 0;
+        /// Keeps the order in which writes that are due together were asked for.
+        int order = 0;
         Write write;
     };
 
     ~RecordSync() override;
 
     void writeNow(const std::string& key);
+    /// Takes out the waiting writes that `isDue` picks and runs them in one store transaction.
+    void writeTogether(const std::function<bool(const std::string& key, const Waiting&)>& isDue);
     void compared(const std::string& key, const Function& install);
     void retryLoad(const std::string& key, const Function& install);
     /// `then` takes (ok, data).
@@ -49,6 +56,7 @@ private:
     Ref<RoleInfo> role_;
     std::map<std::string, Waiting, std::less<>> waiting_;
     Timer::Id downloadRetry_ = 0;
+    int nextOrder_ = 0;
 };
 
 }  // namespace quorin

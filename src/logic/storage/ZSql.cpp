@@ -1,5 +1,7 @@
 #include "logic/storage/ZSql.h"
 
+#include <utility>
+
 #include "game/debug/DebugUDP.h"
 #include "platform/storage/SafePath.h"
 #include "runtime/Strings.h"
@@ -63,12 +65,15 @@ void ZSql::init(std::string_view un, std::string_view key) {
         store->sqlSave = bind(&ZSql::save);
         store->sqlRead = bind(&ZSql::read);
         store->sqlRemove = bind(&ZSql::remove);
+        store->sqlBegin = bind(&ZSql::beginWrites);
+        store->sqlCommit = bind(&ZSql::commitWrites);
     });
     if (!isOpen) close();
 }
 
 void ZSql::close() {
     connection_.reset();
+    isInTransaction_ = false;
 }
 
 void ZSql::removeDB() {
@@ -90,6 +95,16 @@ Value ZSql::read(std::string_view key) {
 
 void ZSql::remove(std::string_view key) {
     runOnRow("DELETE FROM keyvalue WHERE key = :key", key);
+}
+
+void ZSql::beginWrites() {
+    if (!isInTransaction_ && connection_) isInTransaction_ = execSql("BEGIN IMMEDIATE").has_value();
+}
+
+void ZSql::commitWrites() {
+    if (!std::exchange(isInTransaction_, false)) return;
+    // A transaction that could not end would hold every later write back.
+    if (!execSql("COMMIT")) execSql("ROLLBACK");
 }
 
 ZSql::SqlStream ZSql::getSqlStream() const {

@@ -38,6 +38,9 @@ public:
     /// Null when there is none.
     Value read(std::string_view key);
     void remove(std::string_view key);
+    /// Holds the writes from here to `commitWrites` in one transaction, which a kill undoes whole.
+    void beginWrites();
+    void commitWrites();
 
     SqlStream getSqlStream() const;
     std::optional<SqlResult> commit(const SqlStream& sqlStream) const;
@@ -53,6 +56,7 @@ private:
 
     std::shared_ptr<SqlDatabase> connection_;
     std::optional<File> file_;
+    bool isInTransaction_ = false;
 };
 
 }  // namespace quorin

@@ -67,6 +67,7 @@ void SaveLogic::dispose() {
 void SaveLogic::updateKey(std::string_view key) {
     // What was reported as saved belongs to the user who is leaving.
     flushBatch();
+    if (std::exchange(isFlushHeld_, false)) flushStore();
     store_ = LocalStore::open(storeName(key));
     key_ = std::string(key);
     syncData_ = {};
@@ -97,7 +98,7 @@ void SaveLogic::logout() {
 }
 
 void SaveLogic::unplugSql() {
-    sqlSave = sqlRead = sqlRemove = nullptr;
+    sqlSave = sqlRead = sqlRemove = sqlBegin = sqlCommit = nullptr;
 }
 
 void SaveLogic::saveObject(Key key, const Value& value, bool isSendToServer, const Function& saveFin,
@@ -146,7 +147,23 @@ Value SaveLogic::getObjectFromLocal(Key key) const {
 }
 
 void SaveLogic::flushStore() {
+    if (togetherDepth_ > 0) {
+        isFlushHeld_ = true;
+        return;
+    }
     guard("saveFlushErr:", [&] { store_->flush(); });
+}
+
+void SaveLogic::writeTogether(const std::function<void()>& body) {
+    // The database that is plugged in at the start is the one whose transaction ends here.
+    const Function commit = togetherDepth_ == 0 ? sqlCommit : nullptr;
+    if (commit && sqlBegin) guard("saveFlushErr:", [&] { sqlBegin(); });
+    ++togetherDepth_;
+    guard("saveFlushErr:", body);
+    if (--togetherDepth_ > 0) return;
+
+    if (commit) guard("saveFlushErr:", [&] { commit(); });
+    if (std::exchange(isFlushHeld_, false)) flushStore();
 }
 
 Value SaveLogic::withoutPassword(Key key, const Value& value) const {

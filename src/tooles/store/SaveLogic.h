@@ -59,6 +59,9 @@ public:
     Value getObjectFromLocal(Key key) const;
     /// Writes the batch record now, if a change is waiting for it.
     void flushBatch();
+    /// Runs `body`, whose writes reach the device together or not at all: the store is written once at the
+    /// end, and the database's writes are one transaction. Nests.
+    void writeTogether(const std::function<void()>& body);
 
     // Versioned records (VersionedRecords.cpp). The record {data, ver} of a key is stored under the name
     // "sv_" + key; a key that begins so already stands for the whole record rather than its data.
@@ -100,6 +103,9 @@ public:
     Function sqlSave;
     Function sqlRead;
     Function sqlRemove;
+    /// () and (): around the writes that must reach the database together.
+    Function sqlBegin;
+    Function sqlCommit;
     void unplugSql();
 
 private:
@@ -131,6 +137,9 @@ private:
     Value syncData_;
     int batchWriteTimer_ = 0;
     int batchRetryTimer_ = 0;
+    /// How deep in `writeTogether` we are, and whether the store waits for its end to be written.
+    int togetherDepth_ = 0;
+    bool isFlushHeld_ = false;
     /// Plain values read from or sent to the server in this session.
     Value serverDataCatch_ = Value::record();
 };

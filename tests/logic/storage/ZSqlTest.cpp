@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "game/debug/DebugUDP.h"
+#include "game/role/RoleInfo.h"
 #include "platform/storage/LocalStore.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/EngineTest.h"
@@ -73,6 +74,34 @@ TEST_F(ZSqlTest, AWriteCutShortLeavesThePreviousContent) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(enter("ann", "1")->readFromSql("prop"), "previous");
+}
+
+TEST_F(ZSqlTest, APurchaseCutShortKeepsNeitherItsPaymentNorItsItem) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto store = enter("ann", "1");
+        const auto role = RoleInfo::getInstance();
+        role->prop = json::parse(R"({"ore": {"money": 10}})");
+        role->setValue(json::parse(R"({"gold": 1000})"));
+        role->setItem(Value::list());
+        role->saveRoleInfo(0);
+        role->saveProp(0);
+        // Dies as the purchase's second record is about to be written, the first one being done.
+        const Function save = store->sqlSave;
+        store->sqlSave = [save, writes = 0](const std::string& name, const Value& record) mutable {
+            if (++writes == 2) raise(SIGKILL);
+            save(name, record);
+        };
+        role->buyItem("ore", 1);
+        advance(RoleInfo::kSaveDelayMs + 1);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const auto store = enter("ann", "1");
+    EXPECT_EQ(store->readFromSql(RoleInfo::saveKey.view())["gold"], 1000);
+    EXPECT_EQ(json::stringify(store->readFromSql(RoleInfo::propKey.view())), "[]");
 }
 
 TEST_F(ZSqlTest, ADatabaseThatCannotBeUsedLeavesTheRecordsToTheLocalStore) {
