@@ -1,7 +1,9 @@
 // Kills a child process at random moments while it saves, buys, unpacks or updates, then relaunches and
-// checks what it finds: the store opens, what was reported committed before the kill is there, and a
-// purchase is paid exactly when it was granted, once. The figure counts the relaunches that fail one of
-// these. usage: scripts/bench kill [ROUNDS [SEED]]
+// checks what it finds: the game's records load, what was reported committed before the kill is there, and a
+// purchase is paid exactly when it was granted, once. Saving and buying go through the player's record as
+// the game does: its delayed saves, its shop purchases in gold and in diamonds, and its loads at the next
+// start, on the device store and on the logged-in player's database by turns. The figure counts the
+// relaunches that fail one of these. usage: scripts/bench kill [ROUNDS [SEED]]
 
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -15,22 +17,39 @@
 #include <thread>
 #include <vector>
 
+#include "game/role/RoleInfo.h"
+#include "logic/storage/ZSql.h"
 #include "platform/storage/File.h"
 #include "platform/storage/Folders.h"
-#include "platform/storage/LocalStore.h"
+#include "platform/time/Clock.h"
+#include "platform/time/EventLoop.h"
+#include "runtime/Guard.h"
+#include "runtime/codec/Json.h"
 #include "runtime/codec/Zip.h"
+#include "tooles/util/Cipher.h"
+#include "tooles/util/State.h"
 
 using namespace quorin;
 
 namespace {
 
-constexpr int kPrice = 10;
+// What the shop sells: "ore" for gold, "gem" for diamonds.
+constexpr std::string_view kShop = R"({"ore": {"money": 10}, "gem": {"diamond": 2}})";
+constexpr int kOrePrice = 10;
+constexpr int kGemPrice = 2;
 constexpr int kStartingGold = 1'000'000;
+constexpr int kStartingDiamonds = 1'000'000;
+constexpr std::string_view kUser = "killer";
+constexpr std::string_view kRoleId = "7";
+constexpr double kLoadLimitMs = 10'000;
 constexpr int kEntries = 12;
 constexpr int kUpdateFiles = 5;
 constexpr size_t kPiece = 40'000;
 
-enum Outcome { kSound = 0, kFailedStart = 1, kLost = 2, kGrantedTwice = 3 };
+enum Outcome { kSound = 0, kFailedStart = 1, kLost = 2, kPaidAndGrantedDisagree = 3 };
+
+/// Where the player's versioned records lie: the device store, or the database of a player who logged in.
+enum class Store { Device, Database };
 
 /// The content that step `step` of a save or an update writes: long enough that a write takes a while, and
 /// recognisable whole.
@@ -68,37 +87,77 @@ std::string archive() {
 
 // Each worker repeats its operation until it is killed, reporting each step once it is committed.
 
+/// Starts the engine as a launch of the game would, with the player's records on `store`, in local mode.
+void startGame(Store store) {
+    setTraceSink([](std::string_view, Severity) {});
+    Clock::useVirtualTime();
+    Util::tmpDirectoryPath = Folders::cache();
+    Util::isTmpConnLocal = true;
+    Util::setRoleId(kRoleId);
+    if (store == Store::Database) ZSql::getInstance()->init(kUser, Util::getPWKey(kUser));
+}
+
+/// Loads the player's record, bag and map as a start of the game does.
+Ref<RoleInfo> loadRole() {
+    const auto role = RoleInfo::getInstance();
+    role->prop = json::parse(kShop);
+    int loaded = 0;
+    const Function count = [&loaded] { ++loaded; };
+    role->checkRoleInfoFromServer(count);
+    role->syncProp(count);
+    role->syncMapData(count);
+    if (!EventLoop::runUntil([&] { return loaded == 3; }, kLoadLimitMs)) fail("the records never loaded");
+    return role;
+}
+
+/// Lets the delayed saves that are waiting fall due.
+void letSavesFall() {
+    EventLoop::runFor(RoleInfo::kSaveDelayMs + 1);
+}
+
+int mapStep(const Ref<RoleInfo>& role) {
+    return role->mapObj.opt("step").toInt();
+}
+
+int bought(const Ref<RoleInfo>& role) {
+    return role->getItemNum("ore") + role->getItemNum("gem");
+}
+
+// Each worker repeats its operation until it is killed, reporting each step once it is committed.
+
+/// Each step changes the player's record and map, which are saved apart, after the game's own delay.
 [[noreturn]] void saveForever(int fd) {
-    const Ref<LocalStore> store = LocalStore::open("killSave");
-    for (int step = store->get("step").toInt() + 1;; ++step) {
-        store->set("step", step);
-        store->set("payload", stamp(step));
-        store->flush();
+    startGame(Store::Device);
+    const auto role = loadRole();
+    report(fd, 0);
+    for (int step = std::min(role->reputation(), mapStep(role)) + 1;; ++step) {
+        role->modifyReputation(step - role->reputation());
+        role->saveMapObj(RoleInfo::kSaveDelayMs, Value::record({{"step", step}, {"payload", stamp(step)}}));
+        letSavesFall();
         report(fd, step);
     }
 }
 
-[[noreturn]] void buyForever(int fd) {
-    const Ref<LocalStore> store = LocalStore::open("killBuy");
-    if (!store->get("gold").isPresent()) {
-        store->set("gold", kStartingGold);
-        store->set("items", 0);
-        store->set("orders", Value::record());
-        store->flush();
+/// Buys ore for gold and gems for diamonds, one at a time, as the shop does.
+[[noreturn]] void buyForever(int fd, Store store) {
+    startGame(store);
+    const auto role = loadRole();
+    if (role->gold() == 0 && bought(role) == 0) {
+        role->modifyGold(kStartingGold);
+        role->modifyDiamond(kStartingDiamonds);
+        letSavesFall();
     }
-    for (int order = store->get("items").toInt() + 1;; ++order) {
-        const std::string id = fmt::format("order{}", order);
-        const Key key(id);
-        if (store->get("orders")[key].isPresent()) continue;
-        store->set("gold", store->get("gold").toInt() - kPrice);
-        store->set("items", store->get("items").toInt() + 1);
-        store->get("orders").set(key, true);
-        store->flush();
+    report(fd, 0);
+    for (int order = bought(role) + 1;; ++order) {
+        const bool isGem = order % 2 == 0;
+        if (role->buyItem(isGem ? "gem" : "ore", 1) != RoleInfo::kDone) fail("the shop refused a purchase");
+        letSavesFall();
         report(fd, order);
     }
 }
 
 [[noreturn]] void unpackForever(int fd, const std::string& bytes) {
+    report(fd, 0);
     for (int round = 1;; ++round) {
         const ZipReader reader(bytes);
         const File folder = unpackFolder();
@@ -114,6 +173,7 @@ std::string archive() {
 [[noreturn]] void updateForever(int fd) {
     const File folder = updateFolder();
     const auto version = folder.child("version").readIfExists();
+    report(fd, 0);
     for (int step = version ? std::atoi(version->c_str()) + 1 : 1;; ++step) {
         for (int file = 0; file < kUpdateFiles; ++file)
             folder.child(fmt::format("{}.txt", file)).write(stamp(step), File::Survives::Kill);
@@ -125,23 +185,23 @@ std::string archive() {
 // Each check runs in a fresh process, as a relaunch does, and returns an `Outcome`.
 
 int checkSave(int committed) {
-    const Ref<LocalStore> store = LocalStore::open("killSave");
-    const int step = store->get("step").toInt();
-    if (step < committed) return kLost;
-    if (step > 0 && readStamp(store->get("payload").str()) != step) return kLost;
+    startGame(Store::Device);
+    const auto role = loadRole();
+    const int step = mapStep(role);
+    if (role->reputation() < committed || step < committed) return kLost;
+    if (step > 0 && readStamp(role->mapObj["payload"].str()) != step) return kLost;
     return kSound;
 }
 
-int checkBuy(int committed) {
-    const Ref<LocalStore> store = LocalStore::open("killBuy");
-    if (!store->get("gold").isPresent()) return committed > 0 ? kLost : kSound;
-    const int items = store->get("items").toInt();
-    const int gold = store->get("gold").toInt();
-    int orders = 0;
-    for ([[maybe_unused]] const auto& entry : store->get("orders").entries()) ++orders;
-    if (orders != items || gold != kStartingGold - kPrice * items) return kGrantedTwice;
-    const std::string last = fmt::format("order{}", committed);
-    if (committed > 0 && !store->get("orders")[Key(last)].isPresent()) return kLost;
+int checkBuy(int committed, Store store) {
+    startGame(store);
+    const auto role = loadRole();
+    if (role->gold() == 0 && bought(role) == 0) return committed > 0 ? kLost : kSound;
+    const int ore = role->getItemNum("ore");
+    const int gems = role->getItemNum("gem");
+    if (role->gold() != kStartingGold - kOrePrice * ore) return kPaidAndGrantedDisagree;
+    if (role->diamond() != kStartingDiamonds - kGemPrice * gems) return kPaidAndGrantedDisagree;
+    if (ore + gems < committed) return kLost;
     return kSound;
 }
 
@@ -196,15 +256,21 @@ int main(int argc, char** argv) {
 
     char folder[] = "/tmp/killbench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
-    setenv("XDG_DATA_HOME", folder, 1);
-    setenv("XDG_CACHE_HOME", folder, 1);
     const std::string bytes = archive();
 
     const char* names[] = {"save", "buy", "unpack", "update"};
+    // Purchases alternate between the device store and the database, each with its own files.
+    const auto buyStore = [](int round) { return round / 4 % 2 == 0 ? Store::Device : Store::Database; };
     int failures = 0;
     int steps = 0;
     for (int round = 0; round < rounds; ++round) {
         const int kind = round % 4;
+        // Each job keeps its files apart, as its own player would. A purchase starts afresh each round, so
+        // that one round's fault is counted once.
+        const std::string jobFolder =
+            fmt::format("{}/{}", folder, kind == 1 ? fmt::format("buy{}", round) : names[kind]);
+        setenv("XDG_DATA_HOME", jobFolder.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (jobFolder + "/cache").c_str(), 1);
         int pipes[2];
         if (pipe(pipes) != 0) return 1;
         const pid_t child = fork();
@@ -212,7 +278,7 @@ int main(int argc, char** argv) {
             close(pipes[0]);
             try {
                 if (kind == 0) saveForever(pipes[1]);
-                if (kind == 1) buyForever(pipes[1]);
+                if (kind == 1) buyForever(pipes[1], buyStore(round));
                 if (kind == 2) unpackForever(pipes[1], bytes);
                 updateForever(pipes[1]);
             } catch (const std::exception& error) {
@@ -221,6 +287,9 @@ int main(int argc, char** argv) {
             std::_Exit(1);
         }
         close(pipes[1]);
+        // The kill falls at a random moment of the work, once the child has started.
+        int ready = -1;
+        (void)!::read(pipes[0], &ready, sizeof ready);
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution(0, 30'000)(random)));
         kill(child, SIGKILL);
@@ -235,17 +304,18 @@ int main(int argc, char** argv) {
 
         const int outcome = runInChild([&] {
             if (kind == 0) return checkSave(committed);
-            if (kind == 1) return checkBuy(committed);
+            if (kind == 1) return checkBuy(committed, buyStore(round));
             if (kind == 2) return checkUnpack(committed);
             return checkUpdate(committed);
         });
+        if (kind == 1) File(jobFolder).remove();
         if (!killed || outcome != kSound) {
             ++failures;
             fmt::print("round {} {}: {} after step {}\n", round, names[kind],
-                       !killed                    ? "the child stopped on its own"
-                       : outcome == kFailedStart  ? "the relaunch failed"
-                       : outcome == kGrantedTwice ? "paid and granted disagree"
-                                                  : "lost what had been written",
+                       !killed                              ? "the child stopped on its own"
+                       : outcome == kFailedStart            ? "the relaunch failed"
+                       : outcome == kPaidAndGrantedDisagree ? "paid and granted disagree"
+                                                            : "lost what had been written",
                        committed);
         }
     }
