@@ -20,14 +20,20 @@
 #include "game/role/RoleInfo.h"
 #include "logic/storage/ZSql.h"
 #include "platform/storage/File.h"
+#include "platform/picture/Picture.h"
+#include "platform/picture/PictureFile.h"
 #include "platform/storage/Folders.h"
+#include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
 #include "runtime/Guard.h"
+#include "runtime/codec/Amf3.h"
 #include "runtime/codec/Json.h"
 #include "runtime/codec/Zip.h"
 #include "tooles/util/Cipher.h"
 #include "tooles/util/State.h"
+#include "update/Update.h"
+#include "update/UpdateSaveLogic.h"
 
 using namespace quorin;
 
@@ -45,6 +51,9 @@ constexpr double kLoadLimitMs = 10'000;
 constexpr int kEntries = 12;
 constexpr int kUpdateFiles = 5;
 constexpr size_t kPiece = 40'000;
+
+/// By job, the longest wait before the kill: a few steps of each.
+constexpr int kKillWindowUs[] = {30'000, 30'000, 300'000, 30'000};
 
 enum Outcome { kSound = 0, kFailedStart = 1, kLost = 2, kPaidAndGrantedDisagree = 3 };
 
@@ -75,14 +84,53 @@ File updateFolder() {
     return File(Folders::storage() + "-update");
 }
 
-File unpackFolder() {
-    return File(Folders::cache() + "-unpacked");
+/// Where the game is installed: the package that its launcher unpacks lies there.
+File appFolder() {
+    return File(fmt::format("{}/app", std::getenv("XDG_DATA_HOME")));
 }
 
-std::string archive() {
+File appFile(std::string_view path) {
+    return appFolder().child(path);
+}
+
+File unpackedFile(int entry) {
+    return File(launcher::Update::tmpDirectoryPath()).child(fmt::format("res/kill/{}.bin", entry));
+}
+
+/// The version of the package that is installed, 0 for none.
+int shippedVersion() {
+    const auto version = appFile("gameres/res/zipver.txt").readIfExists();
+    return version ? std::atoi(version->c_str()) : 0;
+}
+
+/// Installs package `version`, as an installer would, with its version label last.
+void ship(int version) {
     ZipWriter writer;
-    for (int entry = 0; entry < kEntries; ++entry) writer.add(fmt::format("res/{}.bin", entry), stamp(entry));
-    return writer.finish();
+    writer.add(std::string(launcher::UpdateSaveLogic::kFileName),
+               amf3::encode(Value::record({{"version", std::to_string(version)}})));
+    for (int entry = 0; entry < kEntries; ++entry) writer.add(fmt::format("res/kill/{}.bin", entry), stamp(version));
+    appFile("zres/res.zip").write(writer.finish(), File::Survives::Kill);
+    appFile("gameres/res/zipver.txt").write(std::to_string(version), File::Survives::Kill);
+}
+
+/// Starts the engine as the launcher does, with the game installed and no update server to ask.
+void startLauncher() {
+    setTraceSink([](std::string_view, Severity) {});
+    Clock::useVirtualTime();
+    Settings::current().appDir = appFolder().nativePath();
+    launcher::Update::vtype = "ashvale";
+    for (const char* name : {"TextureRestoryDisplay", "TarrowbyLOGO", "StoreLogo", "Jankangzhonggao"}) {
+        const File picture = appFile(fmt::format("zres/launcher/{}.png", name));
+        if (!picture.exists()) picture.write(encodePng(*make<Picture>(8, 4, 0xFF336699)), File::Survives::Kill);
+    }
+    appFile("gameres/res/config.txt").write("noUpdate:true", File::Survives::Kill);
+}
+
+/// Runs the launcher's start, which unpacks the package when it is new, to its end.
+void boot() {
+    bool hasEnded = false;
+    make<launcher::Update>()->start([&hasEnded] { hasEnded = true; });
+    if (!EventLoop::runUntil([&hasEnded] { return hasEnded; }, kLoadLimitMs)) fail("the launcher never ended");
 }
 
 // Each worker repeats its operation until it is killed, reporting each step once it is committed.
@@ -156,17 +204,14 @@ int bought(const Ref<RoleInfo>& role) {
     }
 }
 
-[[noreturn]] void unpackForever(int fd, const std::string& bytes) {
+/// Installs a new package and starts the launcher, which unpacks it, again and again.
+[[noreturn]] void unpackForever(int fd) {
+    startLauncher();
     report(fd, 0);
-    for (int round = 1;; ++round) {
-        const ZipReader reader(bytes);
-        const File folder = unpackFolder();
-        folder.child("done").remove();
-        for (const ZipEntry& entry : reader.entries())
-            folder.child(entry.name.substr(entry.name.find('/') + 1))
-                .write(reader.read(entry), File::Survives::Kill);
-        folder.child("done").write("1", File::Survives::Kill);
-        report(fd, round);
+    for (int version = shippedVersion() + 1;; ++version) {
+        ship(version);
+        boot();
+        report(fd, version);
     }
 }
 
@@ -205,12 +250,18 @@ int checkBuy(int committed, Store store) {
     return kSound;
 }
 
-int checkUnpack(int) {
-    const File folder = unpackFolder();
-    const bool done = folder.child("done").exists();
+/// A start after the kill leaves the installed package unpacked whole, whatever was cut short.
+int checkUnpack(int committed) {
+    startLauncher();
+    boot();
+    const int version = shippedVersion();
+    if (version < committed) return kLost;
+    if (version == 0) return kSound;
+    const Value installed = launcher::UpdateSaveLogic::getInstance()->getObject("version");
+    if (installed.toText() != std::to_string(version)) return kLost;
     for (int entry = 0; entry < kEntries; ++entry) {
-        const auto content = folder.child(fmt::format("{}.bin", entry)).readIfExists();
-        if (!content ? done : *content != stamp(entry)) return kLost;
+        const auto content = unpackedFile(entry).readIfExists();
+        if (!content || *content != stamp(version)) return kLost;
     }
     return kSound;
 }
@@ -256,13 +307,14 @@ int main(int argc, char** argv) {
 
     char folder[] = "/tmp/killbench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
-    const std::string bytes = archive();
 
     const char* names[] = {"save", "buy", "unpack", "update"};
     // Purchases alternate between the device store and the database, each with its own files.
     const auto buyStore = [](int round) { return round / 4 % 2 == 0 ? Store::Device : Store::Database; };
     int failures = 0;
-    int steps = 0;
+    // By job: the rounds killed after a step was committed, and the steps committed in all.
+    int killedAfterStep[4] = {};
+    int stepsCommitted[4] = {};
     for (int round = 0; round < rounds; ++round) {
         const int kind = round % 4;
         // Each job keeps its files apart, as its own player would. A purchase starts afresh each round, so
@@ -279,7 +331,7 @@ int main(int argc, char** argv) {
             try {
                 if (kind == 0) saveForever(pipes[1]);
                 if (kind == 1) buyForever(pipes[1], buyStore(round));
-                if (kind == 2) unpackForever(pipes[1], bytes);
+                if (kind == 2) unpackForever(pipes[1]);
                 updateForever(pipes[1]);
             } catch (const std::exception& error) {
                 fmt::print(stderr, "{}: {}\n", names[kind], error.what());
@@ -291,15 +343,17 @@ int main(int argc, char** argv) {
         int ready = -1;
         (void)!::read(pipes[0], &ready, sizeof ready);
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution(0, 30'000)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution(0, kKillWindowUs[kind])(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         // What the child reported before it died is all in the pipe now.
         int committed = 0;
-        for (int step = 0; ::read(pipes[0], &step, sizeof step) == sizeof step;) committed = step;
+        int reported = 0;
+        for (int step = 0; ::read(pipes[0], &step, sizeof step) == sizeof step; ++reported) committed = step;
         close(pipes[0]);
-        steps += committed > 0;
+        killedAfterStep[kind] += reported > 0;
+        stepsCommitted[kind] += reported;
         const bool killed = WIFSIGNALED(status);
 
         const int outcome = runInChild([&] {
@@ -320,6 +374,10 @@ int main(int argc, char** argv) {
         }
     }
     File(folder).remove();
-    fmt::print("{} rounds, {} of them killed after a step was committed\n", rounds, steps);
+    for (int kind = 0; kind < 4; ++kind) {
+        fmt::print("{}: {} rounds killed after a committed step, {} steps committed\n", names[kind],
+                   killedAfterStep[kind], stepsCommitted[kind]);
+    }
+    fmt::print("{} rounds\n", rounds);
     fmt::print("kill {}\n", failures);
 }
