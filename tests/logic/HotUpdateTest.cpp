@@ -123,6 +123,17 @@ TEST_F(HotUpdateTest, FilesComeInTheirOrderWithThePluginsStartedMidwayAndOnlyOnc
     EXPECT_THAT(events, ElementsAre("go on"));
 }
 
+TEST_F(HotUpdateTest, TheVersionIsOnTheDiskWhenTheStartUpGoesOn) {
+    publish("res/note.txt", "note");
+    Value onDisk;
+    UpdateVersionLogic::getInstance()->show(fileData, "1.0.9", Value::record(), [&onDisk] {
+        SaveLogicToTmp::instance = nullptr;
+        onDisk = storedVersion();
+    });
+    advance(1000);
+    EXPECT_EQ(onDisk, "1.0.9");
+}
+
 TEST_F(HotUpdateTest, ALargeUpdateAsksAndDecliningStoresNoVersion) {
     publish("res/a.bin", std::string(511'999, 'x'));
     publish("res/b.bin", "x");

@@ -187,6 +187,8 @@ void HotUpdate::startDownload() {
     if (queue_.empty()) {
         if (mode_ == Mode::Repair) return UpdateVersionLogic::askForRestart("下载完成，请重启游戏");
         SaveLogicToTmp::getInstance()->save("version", serverVer_);
+        // The start-up goes on as updated from here, so the version is on the disk before it does.
+        SaveLogicToTmp::getInstance()->flush();
         return continueFun();
     }
     if (!hasStartedPlugins_ && turnOf(queue_.back()) > Turn::Module) {
