@@ -18,10 +18,13 @@
 #include <vector>
 
 #include "game/role/RoleInfo.h"
+#include "logic/storage/SaveLogicToTmp.h"
 #include "logic/storage/ZSql.h"
-#include "platform/storage/File.h"
+#include "logic/update/UpdateVersionLogic.h"
+#include "platform/net/Tcp.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/PictureFile.h"
+#include "platform/storage/File.h"
 #include "platform/storage/Folders.h"
 #include "platform/storage/Settings.h"
 #include "platform/time/Clock.h"
@@ -30,6 +33,7 @@
 #include "runtime/codec/Amf3.h"
 #include "runtime/codec/Json.h"
 #include "runtime/codec/Zip.h"
+#include "tooles/util/Addresses.h"
 #include "tooles/util/Cipher.h"
 #include "tooles/util/State.h"
 #include "update/Update.h"
@@ -53,7 +57,7 @@ constexpr int kUpdateFiles = 5;
 constexpr size_t kPiece = 40'000;
 
 /// By job, the longest wait before the kill: a few steps of each.
-constexpr int kKillWindowUs[] = {30'000, 30'000, 300'000, 30'000};
+constexpr int kKillWindowUs[] = {30'000, 30'000, 300'000, 300'000};
 
 enum Outcome { kSound = 0, kFailedStart = 1, kLost = 2, kPaidAndGrantedDisagree = 3 };
 
@@ -80,8 +84,51 @@ void report(int fd, int step) {
     (void)!::write(fd, &step, sizeof step);
 }
 
-File updateFolder() {
-    return File(Folders::storage() + "-update");
+constexpr std::string_view kFilesHost = "files.example";
+
+/// What the download server of this process answers for any file: the content of the version on offer.
+std::string served;
+
+File updatedFile(int file) {
+    return File(Util::tmpDirectoryPath).child(fmt::format("res/kill/{}.txt", file));
+}
+
+/// The version that the last update finished, 0 for none.
+int updatedVersion() {
+    return SaveLogicToTmp::getInstance()->getObject("version").toInt();
+}
+
+/// Starts the engine with a download server on loopback for the hot update.
+void startUpdater() {
+    setTraceSink([](std::string_view, Severity) {});
+    Clock::useVirtualTime();
+    Util::tmpDirectoryPath = Util::srcTmpDirectoryPath = Folders::cache();
+    Util::connType = 1;
+    Util::downloadURLArr = Util::getURLArr(fmt::format("{}/", kFilesHost));
+    const auto server = make<TcpServer>();
+    server->listen(0, "127.0.0.1");
+    Settings::current().connectTo.push_back({std::string(kFilesHost), "127.0.0.1", server->localPort()});
+    server->addEventListener(TcpServer::CONNECT, [](const Event&, Ref<TcpSocket> client) {
+        client->addEventListener(TcpSocket::DATA, [client](const Event&, const std::string&) {
+            client->send(fmt::format("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+                                     served.size(), served));
+        });
+    });
+}
+
+/// Runs the hot update that a version reply offering `version` starts, to its end.
+void updateTo(int version) {
+    served = stamp(version);
+    const Value files = Value::list();
+    for (int file = 0; file < kUpdateFiles; ++file) {
+        files.push(Value::record({{"fileName", fmt::format("/res/kill/{}.txt", file)},
+                                  {"fileSize", served.size()},
+                                  {"time", version}}));
+    }
+    bool hasEnded = false;
+    UpdateVersionLogic::getInstance()->show(files, std::to_string(version), Value::record(),
+                                            [&hasEnded] { hasEnded = true; });
+    if (!EventLoop::runUntil([&hasEnded] { return hasEnded; }, kLoadLimitMs)) fail("the update never ended");
 }
 
 /// Where the game is installed: the package that its launcher unpacks lies there.
@@ -108,7 +155,8 @@ void ship(int version) {
     ZipWriter writer;
     writer.add(std::string(launcher::UpdateSaveLogic::kFileName),
                amf3::encode(Value::record({{"version", std::to_string(version)}})));
-    for (int entry = 0; entry < kEntries; ++entry) writer.add(fmt::format("res/kill/{}.bin", entry), stamp(version));
+    for (int entry = 0; entry < kEntries; ++entry)
+        writer.add(fmt::format("res/kill/{}.bin", entry), stamp(version));
     appFile("zres/res.zip").write(writer.finish(), File::Survives::Kill);
     appFile("gameres/res/zipver.txt").write(std::to_string(version), File::Survives::Kill);
 }
@@ -121,7 +169,8 @@ void startLauncher() {
     launcher::Update::vtype = "ashvale";
     for (const char* name : {"TextureRestoryDisplay", "TarrowbyLOGO", "StoreLogo", "Jankangzhonggao"}) {
         const File picture = appFile(fmt::format("zres/launcher/{}.png", name));
-        if (!picture.exists()) picture.write(encodePng(*make<Picture>(8, 4, 0xFF336699)), File::Survives::Kill);
+        if (!picture.exists())
+            picture.write(encodePng(*make<Picture>(8, 4, 0xFF336699)), File::Survives::Kill);
     }
     appFile("gameres/res/config.txt").write("noUpdate:true", File::Survives::Kill);
 }
@@ -130,7 +179,8 @@ void startLauncher() {
 void boot() {
     bool hasEnded = false;
     make<launcher::Update>()->start([&hasEnded] { hasEnded = true; });
-    if (!EventLoop::runUntil([&hasEnded] { return hasEnded; }, kLoadLimitMs)) fail("the launcher never ended");
+    if (!EventLoop::runUntil([&hasEnded] { return hasEnded; }, kLoadLimitMs))
+        fail("the launcher never ended");
 }
 
 // Each worker repeats its operation until it is killed, reporting each step once it is committed.
@@ -215,16 +265,20 @@ int bought(const Ref<RoleInfo>& role) {
     }
 }
 
+/// Takes one hot update after another from the download server.
 [[noreturn]] void updateForever(int fd) {
-    const File folder = updateFolder();
-    const auto version = folder.child("version").readIfExists();
+    startUpdater();
     report(fd, 0);
-    for (int step = version ? std::atoi(version->c_str()) + 1 : 1;; ++step) {
-        for (int file = 0; file < kUpdateFiles; ++file)
-            folder.child(fmt::format("{}.txt", file)).write(stamp(step), File::Survives::Kill);
-        folder.child("version").write(std::to_string(step));
-        report(fd, step);
+    for (int version = updatedVersion() + 1;; ++version) {
+        updateTo(version);
+        report(fd, version);
     }
+}
+
+/// Says what was lost, for a round that is replayed.
+int lost(const std::string& what) {
+    fmt::print(stderr, "relaunch: {}\n", what);
+    return kLost;
 }
 
 // Each check runs in a fresh process, as a relaunch does, and returns an `Outcome`.
@@ -266,16 +320,23 @@ int checkUnpack(int committed) {
     return kSound;
 }
 
+/// The files on record are whole, and the update that was cut short, offered again, completes them.
 int checkUpdate(int committed) {
-    const File folder = updateFolder();
-    const auto version = folder.child("version").readIfExists();
-    const int step = version ? std::atoi(version->c_str()) : 0;
-    if (step < committed) return kLost;
+    startUpdater();
+    const int version = updatedVersion();
+    if (version < committed) return lost(fmt::format("version {} is on record", version));
     for (int file = 0; file < kUpdateFiles; ++file) {
-        const auto content = folder.child(fmt::format("{}.txt", file)).readIfExists();
-        if (step == 0 && !content) continue;
-        // A file is whole, of the version on record or of the one that was being written over it.
-        if (!content || readStamp(*content) < step) return kLost;
+        const auto content = updatedFile(file).readIfExists();
+        if (version == 0 && !content) continue;
+        // A file is whole, of the version on record or of the one that was being installed over it.
+        if (!content || readStamp(*content) < version)
+            return lost(fmt::format("file {} is not whole of version {} or later", file, version));
+    }
+    updateTo(version + 1);
+    if (updatedVersion() != version + 1) return lost("the update offered again is not on record");
+    for (int file = 0; file < kUpdateFiles; ++file) {
+        if (updatedFile(file).readIfExists() != stamp(version + 1))
+            return lost(fmt::format("file {} is not of the update offered again", file));
     }
     return kSound;
 }
