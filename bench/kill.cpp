@@ -1,9 +1,12 @@
 // Kills a child process at random moments while it saves, buys, unpacks or updates, then relaunches and
-// checks what it finds: the game's records load, what was reported committed before the kill is there, and a
-// purchase is paid exactly when it was granted, once. Saving and buying go through the player's record as
-// the game does: its delayed saves, its shop purchases in gold and in diamonds, and its loads at the next
-// start, on the device store and on the logged-in player's database by turns. The figure counts the
-// relaunches that fail one of these. usage: scripts/bench kill [ROUNDS [SEED]]
+// checks what it finds: it starts, what was reported committed before the kill is there, and a purchase is
+// paid exactly when it was granted, once. Each job runs the game's own code on virtual time:
+//   save    the player's record and map through their delayed saves, loaded back as a start does;
+//   buy     shop purchases for gold and for diamonds, on the device store and on the logged-in player's
+//           database by turns;
+//   unpack  the launcher's start, unpacking a newly installed resource package;
+//   update  the hot update, from a download server on loopback; the relaunch offers the cut update again.
+// The figure counts the relaunches that fail one of these. usage: scripts/bench kill [ROUNDS [SEED]]
 
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -287,20 +290,26 @@ int checkSave(int committed) {
     startGame(Store::Device);
     const auto role = loadRole();
     const int step = mapStep(role);
-    if (role->reputation() < committed || step < committed) return kLost;
-    if (step > 0 && readStamp(role->mapObj["payload"].str()) != step) return kLost;
+    if (role->reputation() < committed || step < committed)
+        return lost(fmt::format("reputation {} and map step {} are on record", role->reputation(), step));
+    if (step > 0 && readStamp(role->mapObj["payload"].str()) != step) return lost("the map is not whole");
     return kSound;
 }
 
 int checkBuy(int committed, Store store) {
     startGame(store);
     const auto role = loadRole();
-    if (role->gold() == 0 && bought(role) == 0) return committed > 0 ? kLost : kSound;
+    if (role->gold() == 0 && bought(role) == 0)
+        return committed > 0 ? lost("the purchases are gone") : kSound;
     const int ore = role->getItemNum("ore");
     const int gems = role->getItemNum("gem");
-    if (role->gold() != kStartingGold - kOrePrice * ore) return kPaidAndGrantedDisagree;
-    if (role->diamond() != kStartingDiamonds - kGemPrice * gems) return kPaidAndGrantedDisagree;
-    if (ore + gems < committed) return kLost;
+    if (role->gold() != kStartingGold - kOrePrice * ore ||
+        role->diamond() != kStartingDiamonds - kGemPrice * gems) {
+        fmt::print(stderr, "relaunch: {} gold and {} diamonds for {} ore and {} gems\n", role->gold(),
+                   role->diamond(), ore, gems);
+        return kPaidAndGrantedDisagree;
+    }
+    if (ore + gems < committed) return lost(fmt::format("{} purchases are on record", ore + gems));
     return kSound;
 }
 
@@ -309,13 +318,15 @@ int checkUnpack(int committed) {
     startLauncher();
     boot();
     const int version = shippedVersion();
-    if (version < committed) return kLost;
+    if (version < committed) return lost(fmt::format("package {} is installed", version));
     if (version == 0) return kSound;
     const Value installed = launcher::UpdateSaveLogic::getInstance()->getObject("version");
-    if (installed.toText() != std::to_string(version)) return kLost;
+    if (installed.toText() != std::to_string(version))
+        return lost(fmt::format("package {} is on record as unpacked", installed.toText()));
     for (int entry = 0; entry < kEntries; ++entry) {
         const auto content = unpackedFile(entry).readIfExists();
-        if (!content || *content != stamp(version)) return kLost;
+        if (!content || *content != stamp(version))
+            return lost(fmt::format("entry {} is not whole of package {}", entry, version));
     }
     return kSound;
 }
