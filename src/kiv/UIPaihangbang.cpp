@@ -133,7 +133,9 @@ void UIPaihangbang::fillRow(const Ref<ZClip>& row, const Value& entry) {
         }
     }
     // Another player's name is shown as written, never read as markup.
-    const std::string name = isBroken ? "" : saved.isPresent() ? saved.opt("name").str() : role->roleName();
+    std::string name = isBroken ? "" : saved.isPresent() ? saved.opt("name").str() : role->roleName();
+    // A role not named yet shows no name rather than its placeholder.
+    if (name.starts_with(Util::emptyName)) name.clear();
     setChildText(row, "name_txt", Value(RichMarkup::escape(name)));
 
     // An entry without a place shows 0.

@@ -56,6 +56,10 @@ TEST_F(RankingTest, TheTopTenAndTheOwnRowAreDrawnInEitherOrderAndABrokenEntryCos
     EXPECT_EQ(field(mine, "等级_txt"), "0");
     own.receFun(Value::record({{"score", 0}}), own.cs, own.json);
     EXPECT_EQ(field(mine, "排名_txt"), "0") << "an entry without a place";
+    RoleInfo::getInstance()->setValue(
+        json::parse(R"({"roleId": 7, "roleName": "z_empty_1700000000000_42"})"));
+    own.receFun(Value::record({{"rank", 4}, {"score", 880}}), own.cs, own.json);
+    EXPECT_EQ(field(mine, "name_txt"), "") << "a role not named yet shows no name";
 
     const Value data = Value::list({
         entry(

@@ -69,7 +69,8 @@ MaybeText heroName() {
 
 MaybeText placeholderValue(const std::string& key, const Value& replace) {
     const auto role = RoleInfo::getInstance();
-    if (key == "this") return role->roleName();
+    // A role not named yet reads as no name at all, never as its placeholder.
+    if (key == "this") return heroName().value_or("");
     if (const Value record = role; record.has(key) && !record[key].isFunction()) return record[key].toText();
     return replace.has(key) ? MaybeText(replace[key].toText()) : std::nullopt;
 }

@@ -189,6 +189,9 @@ TEST_F(RulesTest, TalkTextsAndSpeakersAreFilledIn) {
     EXPECT_EQ(formatTalkContent("#this#有#gold#金，#n#次", json::parse(R"({"n":2})")), "Ann有100金，2次");
     EXPECT_EQ(formatTalkContent("#1#号"), "#1#号");
     EXPECT_EQ(formatTalkContent("#1#this#!"), "#1Ann!");
+    role->setValue(json::parse(R"({"roleName":"z_empty_1700000000000_42"})"));
+    EXPECT_EQ(formatTalkContent("欢迎#this#!"), "欢迎!") << "a role not named yet has no name in a text";
+    role->setValue(json::parse(R"({"roleId":7,"roleName":"Ann","job":1,"gold":100})"));
 
     EXPECT_EQ(getPersonName(json::parse(R"({"name":"#this"})")), "Ann");
     EXPECT_EQ(getPersonName(json::parse(R"({"name":"this","alias":"旅人"})")), "旅人");
