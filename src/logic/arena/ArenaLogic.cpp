@@ -182,7 +182,10 @@ void ArenaLogic::fillRound(int slot) {
         const std::string id = entry.opt("monsterId").str();
         const Value monster = RoleInfo::getInstance()->getMosterData(id);
         if (!monster.isRecord()) continue;
-        GameUtil::formatPropIco(frame, id, Value("等级:" + monster.opt("lv").str()));
+        // A monster without a level of its own shows the level it fights at.
+        const Value level = monster.opt("lv").isPresent() ? monster.opt("lv")
+                                                          : Util::callPlugin("getLVFromFightData", monster);
+        GameUtil::formatPropIco(frame, id, Value("等级:" + level.toText()));
         setChildVisible(frame, "魂石", false);
     }
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
+#include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
 #include "logic/arena/ArenaLogic.h"
 #include "logic/arena/ArenaTable.h"
@@ -139,6 +140,25 @@ TEST_F(ColosseumTest, TheDayOfAttemptsIsMadeWithThreeAndRenewedOnlyOnceTheServer
     Util::isConnServerSuccess = true;
     EXPECT_EQ(talk->attempts()["num"].toInt(), 3);
     EXPECT_EQ(SaveLogic::getInstance()->getObject("ArenaObj")["num"].toInt(), 3);
+}
+
+TEST_F(ColosseumTest, TheTierScreenShowsAChallengersOwnLevelOrElseTheLevelItFightsAt) {
+    writeTable("guaiwuNPCbiao", json::parse(R"({"怪物表": {
+        "m_imp": [{"id": "m_imp", "name": "小鬼", "model": "xiaogui", "lv": 12}],
+        "m_wolf": [{"id": "m_wolf", "name": "灰狼", "model": "狼人"}],
+        "m_bat": [{"id": "m_bat", "model": "吸血蝙蝠"}]}})"));
+    Util::pluginObj.set("getLVFromFightData", Function([](const Value&) { return Value(3); }));
+    RoleInfo::getInstance()->setTagValue("arenaNum", 3);
+    const auto arena = ArenaLogic::getInstance();
+    arena->start();
+    ASSERT_TRUE(advanceUntil([&] { return arena->ui && arena->ui->alpha() == 1; }, 5000));
+    const auto level = [&](int round) {
+        const auto item = Util::findDisplayByName(arena->ui, "item" + std::to_string(round));
+        const auto frame = Util::findDisplayByName(item.as<Sprite>(), "外部库_UIBag_道具框_s1");
+        return Util::findDisplayByName(frame.as<Sprite>(), "num_txt").as<ZTextField>()->text();
+    };
+    EXPECT_EQ(level(1), "等级:12");
+    EXPECT_EQ(level(2), "等级:3") << "no level of its own";
 }
 
 TEST_F(ColosseumTest, ClosingTheTierScreenLetsOnlyTheTalkThatOpenedItGoOn) {
