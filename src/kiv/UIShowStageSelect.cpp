@@ -433,7 +433,7 @@ void UIShowStageSelect::addDrops(const Value& rewardpa) {
             assets->readJson(Util::tablePath("wpdlb/" + PinYinUtil::toPinyin(*name) + ".jobj"));
         for (int i = table.size() - 1; i >= 0; --i) {
             const Value drop = table[i];
-            if (drop.opt("pid").isAbsent() || !GameUtil::checkCon(drop.opt("con"), {}, true, context))
+            if (drop.opt("pid").isAbsent() || !GameUtil::checkCon(drop.opt("con"), {}, true, {}, context))
                 continue;
             bool isListed = false;
             for (const Value& listed : dropList_.items())

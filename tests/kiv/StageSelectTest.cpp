@@ -108,6 +108,25 @@ TEST_F(StageSelectTest, HardOpensOnlyOnceEveryNormalStageHasThreeStarsAndPaysMor
     EXPECT_EQ(screen->gold(), 1 * 30 * 3);
 }
 
+TEST_F(StageSelectTest, ADropsConditionIsJudgedAgainstTheSelectedDifficulty) {
+    provideTable("lindi",
+                 json::parse(R"([{"pid": "林果1", "type": 1}, {"pid": "林果2", "type": 1, "con": "困难"}])"),
+                 "wpdlb");
+    const Value perfect = json::parse(R"({"fightTime": 100, "hpBl": 0})");
+    const Value all = Value::record({{"1", perfect}, {"2", perfect}, {"3", perfect}, {"4", perfect}});
+    progress(Value::record({{"1", all}}));
+    const auto screen = opened();
+    const auto drops = [&] {
+        int count = 0;
+        for (int i = 1; i <= 5; ++i)
+            if (findChild(screen->layout(), fmt::format("详细信息/p{}/ico", i))) ++count;
+        return count;
+    };
+    EXPECT_EQ(drops(), 1);
+    ButtonLogic::radioButtonSelect(part("困难"));
+    EXPECT_EQ(drops(), 2) << "the hard drop shows at hard";
+}
+
 TEST_F(StageSelectTest, ASweepSpendsATicketAndPaysAtOnceAndAtHardCountsADailyChallenge) {
     const Value perfect = json::parse(R"({"fightTime": 100, "hpBl": 0})");
     const Value all = Value::record({{"1", perfect}, {"2", perfect}, {"3", perfect}, {"4", perfect}});
