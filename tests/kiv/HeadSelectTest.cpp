@@ -81,8 +81,10 @@ TEST_F(HeadSelectTest, HeadsOutOfTheWindowWaitForTheirClipsAndRowsSpreadTheirHea
     EXPECT_EQ(all[2]->x(), all[0]->x()) << "the last row's one head stands at the gap";
     EXPECT_GT(all[1]->x(), all[0]->x() + all[0]->width());
 
+    all[2]->setPaiqian(true);
     all[2]->select();
     EXPECT_TRUE(all[2]->initZM);
+    EXPECT_TRUE(findChild(all[2]->initZM, "派遣中")) << "marked as dispatched before its clip was built";
     EXPECT_LT(heads->scrollY(), 0) << "the picker scrolls to the head it selects";
 }
 

@@ -139,6 +139,8 @@ void HeadItem::buildClip() {
     initZM->setScale(picker_ ? picker_->itemScale : 1);
     if ((frame_ = findChild(initZM, "选中"))) frame_->removeFromParent();
     if ((mark_ = findChild(initZM, "派遣中"))) mark_->removeFromParent();
+    // A head marked as dispatched before its clip was built wears the mark from the start.
+    if (paiqian_ && mark_) initZM->addChild(mark_);
     addChild(initZM);
     if (!isHero()) row_ = role->getMosterData(sid);
     if (!picker_) return flush(0);
