@@ -63,7 +63,7 @@ TEST_F(WavesTest, TheCaveEndsWithTheLampNightmareAndItsBossBar) {
     role->getMosterData("m_lampking").set("hp", 600);
     enter(war("幽洞"), "幽洞");
     ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
-    EXPECT_LE(fightSection(), 2) << "the bats come two at a time";
+    EXPECT_LE(fightSection(), 3) << "the bats come two at a time, beside the spider";
     // The last bats play their fall and fade before the way opens.
     ASSERT_TRUE(advanceUntil([&] { return corpses().empty(); }, 3000));
     walkTo(2000);
