@@ -205,7 +205,8 @@ bool reaches(const DisplayObject& display, Point at) {
 }
 
 /// The middles of the displays on show that listen to touches and that a touch at their middle reaches, as
-/// shares of the window: "X,Y X,Y ...". A stage that listens itself counts with the window's middle.
+/// shares of the window: "X,Y X,Y ...". The stages do not count: a stage hears every touch that nothing
+/// else stops, a touch guard's too, and the game's own stage always listens for the developer gestures.
 void noteControls(Words&) {
     const auto native = NativeStage::instance();
     const double width = native->stageWidth();
@@ -213,14 +214,12 @@ void noteControls(Words&) {
     std::string found;
     const auto take = [&](DisplayObject& display) {
         if (!display.hasEventListener(TouchEvent::TOUCH)) return;
-        const Point middle = display.parent() ? middleOf(display) : Point{width / 2, height / 2};
+        const Point middle = middleOf(display);
         const bool isInWindow = middle.x >= 0 && middle.y >= 0 && middle.x < width && middle.y < height;
         if (isInWindow && reaches(display, middle))
             found +=
                 fmt::format("{}{:.4f},{:.4f}", found.empty() ? "" : " ", middle.x / width, middle.y / height);
     };
-    take(*native);
-    if (const auto screen = Screen::current(); screen && screen->visible) take(*screen->stage());
     visitOnShow(take);
     noted = found.empty() ? "none" : found;
 }

@@ -19,9 +19,10 @@ constexpr double kLongestBlankMs = 30'000;
 /// So has a screen on which nothing takes a touch.
 constexpr double kLongestWithoutControlMs = 60'000;
 
-/// The game's own keys, and those that close screens.
-constexpr std::string_view kKeys[] = {"a", "d",    "w",  "s",    "m",     "j",     "u",     ";",
-                                      "z", "left", "up", "down", "right", "space", "enter", "back"};
+/// The game's own keys, and those that close screens. The back key, which leads out of the game, comes apart
+/// and more seldom, so that a seed gets far into the game.
+constexpr std::string_view kKeys[] = {"a", "d",    "w",  "s",    "m",     "j",     "u",    ";",
+                                      "z", "left", "up", "down", "right", "space", "enter"};
 
 double between(std::mt19937& random, double low, double high) {
     return std::uniform_real_distribution(low, high)(random);
@@ -99,8 +100,10 @@ void Director::playRandomStep(std::mt19937& random) {
         send("tap-at " + randomPoint(random));
     } else if (choice < 0.60) {
         send(fmt::format("drag {} {} {}", randomPoint(random), randomPoint(random), randomPoint(random)));
-    } else if (choice < 0.80) {
+    } else if (choice < 0.79) {
         send("press " + randomKey(random));
+    } else if (choice < 0.80) {
+        send("press back");
     } else if (choice < 0.86) {
         const std::string key = randomKey(random);
         send("hold " + key);
