@@ -107,7 +107,6 @@ struct ZWorld::Layers : WorldFacet {
     Ref<FloorSprite> alltopSp;
     Ref<FloorSprite> lightSp;
     Ref<Sprite> middleSp;
-    Function onStageListener;
 };
 
 ZWorld::~ZWorld() = default;
@@ -156,13 +155,14 @@ void ZWorld::construct(const Value& library, std::string_view clipName, bool) {
     }
     instance = this;
     powerScale = Util::powerScale;
-    layers_->onStageListener = layers_->bind(&Layers::onStage);
-    addEventListener(EVENT_ADDED_TO_STAGE, layers_->onStageListener);
+    // Not kept in the facet: a step holds the world, and the facet is the world's, so a kept one would keep
+    // the world alive for ever. A step bound again is equal to the first, which is enough to remove it.
+    addEventListener(EVENT_ADDED_TO_STAGE, layers_->bind(&Layers::onStage));
     layers_->hideIcons();
 }
 
 void ZWorld::Layers::onStage(const Event&) {
-    world.removeEventListener(EVENT_ADDED_TO_STAGE, onStageListener);
+    world.removeEventListener(EVENT_ADDED_TO_STAGE, bind(&Layers::onStage));
     if (isNaN(world.width())) world.setWidth(Util::stageW);
     if (isNaN(world.height())) world.setHeight(Util::stageH);
     world.cameraScale(world.srcCamera, 0, world.height(), 1, 1);

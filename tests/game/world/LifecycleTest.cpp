@@ -73,6 +73,23 @@ TEST_F(LifecycleTest, TearsDownWholeWhateverFailsAndOnlyOnce) {
     EXPECT_FALSE(world->parent());
 }
 
+// A disposed world that nobody holds is freed, whether or not it ever came on stage: each scene change
+// leaves one behind.
+TEST_F(LifecycleTest, IsFreedOnceDisposedAndLetGo) {
+    auto offStage = make<ZWorld>(library("灰谷战场", "stage"));
+    const Weak<ZWorld> seen(world);
+    const Weak<ZWorld> unseen(offStage);
+    advanceFrames(2);
+    world->dispose();
+    offStage->dispose();
+    world = nullptr;
+    offStage = nullptr;
+    advanceFrames(2);
+
+    EXPECT_FALSE(seen.lock());
+    EXPECT_FALSE(unseen.lock());
+}
+
 TEST_F(LifecycleTest, FreezesOnlyWhatIsThereWhenItStops) {
     const auto hero = watchman(300);
     world->stop();

@@ -1,10 +1,13 @@
 #include "StageTest.h"
 #include "game/actor/ZGameSprite.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/input/ZContral.h"
+#include "game/world/ZWorld.h"
 #include "logic/session/GameConnect.h"
 #include "logic/stage/ChuanSongMenLogic.h"
 #include "logic/stage/InitFormatNPC.h"
 #include "logic/story/StoryLogic.h"
+#include "logic/talk/ShowTalkLogic.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Pause.h"
@@ -149,6 +152,34 @@ TEST_F(BuilderTest, AStoryHoldStopsTheStageAndItsEndLetsItRunAgain) {
     StoryLogic::getInstance()->removeHold(holder);
     EXPECT_TRUE(ZSetTimeout::instance->addTime);
     EXPECT_FALSE(ChuanSongMenLogic::instance->isstop);
+}
+
+// The talk key reaches the town under a modal screen too, and the game's timeouts may run there, as the
+// shop's item tip starts them for its counter. A talk begun there would hide the screen, which goes on
+// holding the pause that the talk waits out.
+TEST_F(BuilderTest, TheTalkKeyBeginsNoTalkWhileTheWorldIsPaused) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    const auto hero = stage()->user.as<BasicPerson>();
+    ASSERT_TRUE(hero && hero->zc);
+    const auto& persons = ZWorld::instance->persons;
+    const auto smith = std::ranges::find(persons, std::string("铁匠"), [](const auto& p) { return p->name; });
+    ASSERT_NE(smith, persons.end());
+    hero->setX((*smith)->x() - 40 * Util::powerScale);
+    if (hero->gameDirection() != 1) hero->turnDirection(true);
+    stage()->isATalk = true;
+    const auto talks = ShowTalkLogic::getInstance();
+
+    const Value screen = Value::record();
+    Util::pauseAll(true, screen);
+    ZSetTimeout::startTimeout();
+    hero->zc->keyListener("a", true);
+    advance(500);
+    EXPECT_FALSE(talks->isTalking);
+
+    Util::pauseAll(false, screen);
+    hero->zc->keyListener("a", true);
+    advance(500);
+    EXPECT_TRUE(talks->isTalking);
 }
 
 TEST_F(BuilderTest, AFlushEntersTheSameStageAgain) {

@@ -1,11 +1,15 @@
 #include "scenarios/driver/Child.h"
 
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+
+#include <fmt/format.h>
 
 #include "runtime/Error.h"
 
@@ -32,8 +36,10 @@ Child::Child(const std::vector<std::string>& commandLine) {
 }
 
 Child::~Child() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (!isReaped_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
     close(socket_);
 }
 
@@ -42,12 +48,38 @@ void Child::writeLine(const std::string& line) {
     send(socket_, whole.data(), whole.size(), MSG_NOSIGNAL);
 }
 
-std::optional<std::string> Child::readLine() {
+std::optional<std::string> Child::readLine(std::chrono::milliseconds patience) {
+    using Clock = std::chrono::steady_clock;
+    const bool isPatient = patience != std::chrono::milliseconds::max();
+    const auto deadline = isPatient ? Clock::now() + patience : Clock::time_point::max();
+    isSilent_ = false;
     std::string line;
-    for (char c; read(socket_, &c, 1) == 1; line += c) {
+    while (true) {
+        if (isPatient) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd ready{.fd = socket_, .events = POLLIN, .revents = 0};
+            const int got = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) {
+                isSilent_ = true;
+                return std::nullopt;
+            }
+        }
+        char c;
+        if (read(socket_, &c, 1) != 1) return std::nullopt;
         if (c == '\n') return line;
+        line += c;
     }
-    return std::nullopt;
+}
+
+std::string Child::endState() {
+    int status = 0;
+    if (!isReaped_ && waitpid(pid_, &status, 0) == pid_) {
+        isReaped_ = true;
+        endState_ = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))
+                                        : fmt::format("exit {}", WEXITSTATUS(status));
+    }
+    return endState_;
 }
 
 }  // namespace quorin::play

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,12 +17,20 @@ public:
     ~Child();
 
     void writeLine(const std::string& line);
-    /// None once the process has ended.
-    std::optional<std::string> readLine();
+    /// None once the process has ended, or when no whole line came within `patience` of the wall clock.
+    std::optional<std::string> readLine(
+        std::chrono::milliseconds patience = std::chrono::milliseconds::max());
+    /// Whether the last read ran out of patience.
+    bool isSilent() const { return isSilent_; }
+    /// How a process that has ended ended: "exit 0", "signal 6".
+    std::string endState();
 
 private:
     pid_t pid_;
     int socket_;
+    bool isSilent_ = false;
+    bool isReaped_ = false;
+    std::string endState_ = "unknown";
 };
 
 }  // namespace quorin::play

@@ -73,6 +73,7 @@ void Director::obey(Words line, const File& scenario) {
         {"remove", &Director::remove},
         {"expect-file", &Director::expectFile},
         {"expect-no-file", &Director::expectNoFile},
+        {"random-play", &Director::playAtRandom},
     };
     const std::string whole = line.rest();
     const std::string name = line.word();
@@ -96,8 +97,17 @@ std::string Director::tellPeer(const std::string& command) {
 std::string Director::tell(std::optional<Child>& game, double& date, const std::string& command) {
     if (!game) fail("the game is not running");
     game->writeLine(command);
-    const auto answer = game->readLine();
-    if (!answer) fail("the game has crashed");
+    const auto answer = game->readLine(patience_);
+    if (!answer && game->isSilent()) {
+        game.reset();
+        fail("the game hangs: it gave no answer to \"{}\" for {} s of the wall clock", command,
+             std::chrono::duration_cast<std::chrono::seconds>(patience_).count());
+    }
+    if (!answer) {
+        const std::string state = game->endState();
+        game.reset();
+        fail("the game has crashed ({})", state);
+    }
 
     Words words(*answer);
     const std::string outcome = words.word();
@@ -191,6 +201,7 @@ void Director::repeat(Words& line, const File& scenario) {
 
 void Director::launch(Words& line) {
     if (game_) fail("the game is running already");
+    launchOptions_ = line.rest();
     date_ += kRelaunchMs;
     if (server_) control("date=" + toText(date_));
     game_.emplace(commandLine(line, date_));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/storage/File.h"
@@ -40,6 +42,16 @@ private:
     void keep(Words& line);
     std::string withKeptValues(const std::string& line) const;
 
+    /// Plays at random, from a seed, for a span of game time: taps on what is shown and anywhere, keys,
+    /// pauses, deactivations and context losses. Fails when the game crashes, hangs, or leaves the player no
+    /// way back.
+    void playAtRandom(Words& line);
+    void playRandomStep(std::mt19937& random);
+    /// Whether the game can be steered: "blank", "none" or "ok".
+    std::string lookAtGame();
+    /// Answers with the game's commands for the pauses of random play.
+    void waitInSteps(double ms);
+
     void launch(Words& line);
     std::vector<std::string> commandLine(Words& line, double date);
     void kill(Words& line);
@@ -76,6 +88,10 @@ private:
     double peerDate_ = 0;
     /// The second game's device folder.
     static constexpr const char* kPeerDevice = "peer";
+    /// The options of the latest launch, for random play to start the game again as it was.
+    std::string launchOptions_;
+    /// How long of the wall clock the game may take to answer a command.
+    std::chrono::milliseconds patience_ = std::chrono::milliseconds::max();
     std::map<std::string, std::string> kept_;
 };
 

@@ -1,6 +1,7 @@
 #include "scenarios/driver/Player.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +15,13 @@
 
 #include "Ashvale.h"
 #include "platform/display/NativeStage.h"
+#include "platform/display/Screen.h"
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/Painter.h"
+#include "platform/gpu/RootTexture.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/Touch.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/storage/File.h"
@@ -174,6 +178,78 @@ void pressKeys(Words& line) {
     }
 }
 
+/// Whether `inner` is `outer` or lies inside it.
+bool isWithin(Ref<DisplayObject> inner, const DisplayObject& outer) {
+    for (; inner; inner = inner->parent()) {
+        if (inner.get() == &outer) return true;
+    }
+    return false;
+}
+
+/// Whether something below the root, from `display` up, takes touches: then the game's screen gets none.
+bool isNativeControl(Ref<DisplayObject> display) {
+    for (; display && display->parent(); display = display->parent()) {
+        if (display->takesText() || display->hasEventListener(TouchEvent::TOUCH)) return true;
+    }
+    return false;
+}
+
+/// Whether a touch at a point of the window would reach `display`, as the window's input finds its target.
+bool reaches(const DisplayObject& display, Point at) {
+    const auto native = NativeStage::instance();
+    const auto above = native->hitTest(at);
+    if (display.stage() == native) return isWithin(above, display);
+    const auto screen = Screen::current();
+    if (!screen || !screen->visible || isNativeControl(above)) return false;
+    return isWithin(screen->stage()->hitTest(screen->fromNative(at)), display);
+}
+
+/// The middles of the displays on show that listen to touches and that a touch at their middle reaches, as
+/// shares of the window: "X,Y X,Y ...". The stages do not count: a stage hears every touch that nothing
+/// else stops, a touch guard's too, and the game's own stage always listens for the developer gestures.
+void noteControls(Words&) {
+    const auto native = NativeStage::instance();
+    const double width = native->stageWidth();
+    const double height = native->stageHeight();
+    std::string found;
+    const auto take = [&](DisplayObject& display) {
+        if (!display.hasEventListener(TouchEvent::TOUCH)) return;
+        const Point middle = middleOf(display);
+        const bool isInWindow = middle.x >= 0 && middle.y >= 0 && middle.x < width && middle.y < height;
+        if (isInWindow && reaches(display, middle))
+            found +=
+                fmt::format("{}{:.4f},{:.4f}", found.empty() ? "" : " ", middle.x / width, middle.y / height);
+    };
+    visitOnShow(take);
+    noted = found.empty() ? "none" : found;
+}
+
+/// Whether nearly all of the frame is of one colour, as a black or empty screen is.
+void noteLook(Words&) {
+    constexpr double kBlankShare = 0.995;
+    NativeStage::instance()->paint();
+    const auto frame = Painter::instance().readFrame();
+    const auto pixels = frame->pixels();
+    const uint32_t first = pixels.empty() ? 0 : pixels[0];
+    const auto same = std::ranges::count(pixels, first);
+    noted = static_cast<double>(same) >= kBlankShare * static_cast<double>(pixels.size()) ? "blank" : "shown";
+}
+
+/// Logs the live objects, the bytes of the live textures and the bytes in use on the heap, once the
+/// objects that nothing holds have been freed; then the live objects by class. The log lines that the driver
+/// keeps are forgotten first.
+void logFootprint(Words&) {
+    // The lines heard so far are the driver's, not the game's, and grow with every line that it logs.
+    heard.lines.clear();
+    heard.lines.shrink_to_fit();
+    heard.unread = 0;
+    Object::freeUnreferenced();
+    std::cerr << fmt::format("footprint objects {} textures {} heap {}\n", Census::total(),
+                             RootTexture::totalMemory(), mallinfo2().uordblks);
+    for (const Census::Row& row : Census::take())
+        std::cerr << fmt::format("census {} {}\n", row.className, row.count);
+}
+
 void saveScreenshot(Words& line) {
     NativeStage::instance()->paint();
     File(line.rest()).write(encodePng(*Painter::instance().readFrame()), File::Survives::Kill);
@@ -279,6 +355,10 @@ const std::map<std::string, void (*)(Words&)> kCommands = {
     {"lose-context", [](Words&) { GpuContext::loseAndRestore(); }},
     {"shot", saveScreenshot},
     {"describe", [](Words&) { std::cerr << describeScreen(); }},
+    {"controls", noteControls},
+    {"look", noteLook},
+    {"footprint", logFootprint},
+    {"now", [](Words&) { noted = toText(Clock::now()); }},
     {"console", runConsole},
     {"expect-output", expectOutput},
     {"quit", quit},

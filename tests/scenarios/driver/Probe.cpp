@@ -145,6 +145,13 @@ Ref<DisplayObject> findByText(std::string_view part) {
     return findOnShow([part](DisplayObject& display) { return text::contains(textOf(display), part); });
 }
 
+void visitOnShow(const std::function<void(DisplayObject&)>& visit) {
+    findOnShow([&](DisplayObject& display) {
+        visit(display);
+        return false;
+    });
+}
+
 Point middleOf(const DisplayObject& display) {
     const Rect own = display.localBounds();
     const Point middle = display.localToGlobal({own.x + own.width / 2, own.y + own.height / 2});
@@ -153,11 +160,10 @@ Point middleOf(const DisplayObject& display) {
 
 std::string describeScreen() {
     std::string lines;
-    findOnShow([&](DisplayObject& display) {
-        if (display.name.empty() && textOf(display).empty()) return false;
+    visitOnShow([&](DisplayObject& display) {
+        if (display.name.empty() && textOf(display).empty()) return;
         for (auto outer = display.parent(); outer; outer = outer->parent()) lines += " ";
         lines += fmt::format("{} ({}) {}\n", display.name, display.className(), textOf(display));
-        return false;
     });
     return lines;
 }

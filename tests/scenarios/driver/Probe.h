@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/display/DisplayObject.h"
@@ -19,6 +20,8 @@ bool holds(std::string_view condition, std::string& seen);
 Ref<DisplayObject> findByName(std::string_view path);
 /// The topmost display on show whose text holds `part`.
 Ref<DisplayObject> findByText(std::string_view part);
+/// Calls `visit` for every display on show, from the top.
+void visitOnShow(const std::function<void(DisplayObject&)>& visit);
 /// The middle of a display, as the window's input knows points.
 Point middleOf(const DisplayObject& display);
 /// The names and texts on show, indented, for a scenario's author.

@@ -28,6 +28,7 @@
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/ErrorLine.h"
 #include "tooles/util/Libraries.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
 #include "ui/ShowGoLogic.h"
 #include "ui/StageFont.h"
@@ -307,7 +308,9 @@ Value ShowStageLogic::keyHandle(const Value& key, bool isKeyDown) {
 
 void ShowStageLogic::talkToNearNPC() {
     const auto talk = ShowTalkLogic::getInstance();
-    if (talk->isTalking) return;
+    // Keys reach the stage under a modal screen too. A talk begun there would hide that screen, which still
+    // holds the pause that the talk waits out: the player would be left with neither.
+    if (talk->isTalking || Util::realIsPauseing()) return;
     if (const auto npc = talk->checkShowTalkIco({}, false)) talk->startTalk(npc);
 }
 
