@@ -1,4 +1,5 @@
 #include "logic/guide/EquipZHSYD.h"
+#include "logic/guide/ShoufuNGLogic.h"
 #include "logic/guide/UseZHSYD.h"
 #include "logic/guide/ZMYD.h"
 
@@ -11,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "tooles/util/Lifecycle.h"
 #include "ui/book/Handbook.h"
+#include "ui/book/HandbookIco.h"
 
 namespace quorin::test {
 namespace {
@@ -74,6 +76,67 @@ TEST_F(PartnerGuideTest, TheEquipGuideTakesThePartnerIntoTheFightsThroughTheBagA
     EXPECT_EQ(guide->maskQ, nullptr);
     advance(1500);
     EXPECT_FALSE(UIShowBag2::instance);
+}
+
+TEST_F(PartnerGuideTest, TheEquipGuideLetsGoWhereThePartnersPageHidesTheCall) {
+    // Recruited, but never won in a contract fight: its page offers no call.
+    const auto guide = started<EquipZHSYD>();
+    tapTarget(guide, "背包_btn_弹动");
+    tapTarget(guide, "契约之书");
+    tapTarget(guide, "");
+    advance(20);
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_EQ(guide->maskQ, nullptr);
+    EXPECT_EQ(closes, 1) << "the talk that waits on the guide goes on";
+    EXPECT_TRUE(role->getEquipItem().opt("5").isAbsent());
+}
+
+TEST_F(PartnerGuideTest, TheTamingGuidePointsAtTheUntamedPartnerThenAtItsChallenge) {
+    ShoufuNGLogic::getInstance()->show();
+    const auto guide = ShoufuNGLogic::instance;
+    ASSERT_TRUE(advanceUntil([&] { return guide->tipZM && guide->clickD; }, 5000));
+    const Ref<HandbookIco> icon = guide->selectIco;
+    EXPECT_EQ(guide->clickD, icon);
+    // The icon stands in the book's top row, where the bubble would reach above the screen: it is turned
+    // about the icon's corner instead.
+    const Point corner = GuideOverlay::topLeftOf(icon);
+    EXPECT_DOUBLE_EQ(guide->tipZM->x(), corner.x);
+    EXPECT_DOUBLE_EQ(guide->tipZM->y(), corner.y);
+    const Rect box = guide->tipZM->getBounds(nullptr);
+    EXPECT_GE(box.top(), 0);
+    EXPECT_LE(box.bottom(), Util::stageH);
+    EXPECT_GE(box.left(), 0);
+    EXPECT_LE(box.right(), Util::stageW);
+    const auto text = guide->tipZM->getChildByName("tip_txt");
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->getTransformationMatrix(nullptr).d, 0) << "the text stays upright";
+    EXPECT_GE(text->getBounds(nullptr).top(), corner.y);
+
+    tapTarget(guide, "");
+    ASSERT_TRUE(advanceUntil([&] { return guide->clickI == 2 && guide->tipZM; }, 2000));
+    const auto book = Handbook::instance;
+    ASSERT_TRUE(book && book->tzbtn);
+    EXPECT_EQ(guide->clickD, book->tzbtn);
+    EXPECT_TRUE(GuideOverlay::isShown(book->tzbtn));
+    // 345 gold is short of the fee: the book stays with the player, and the guide lets go of it.
+    tapTarget(guide, "挑战_btn_弹动");
+    EXPECT_EQ(role->gold(), 345);
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_EQ(guide->maskQ, nullptr);
+    EXPECT_EQ(Handbook::instance, book);
+    EXPECT_TRUE(role->getTagValue("ArenaSoul").isAbsent() || role->getTagValue("ArenaSoul").isNull());
+}
+
+TEST_F(PartnerGuideTest, TheTamingGuideLetsGoOfAPartnerThePlayerHasNeverMet) {
+    role->removeSoul("b_2");
+    ShoufuNGLogic::getInstance()->show();
+    const auto guide = ShoufuNGLogic::instance;
+    ASSERT_TRUE(advanceUntil([&] { return guide->isDispose; }, 5000));
+    advance(2000);
+    EXPECT_EQ(guide->maskQ, nullptr);
+    EXPECT_EQ(guide->tipZM, nullptr);
+    EXPECT_EQ(ShoufuNGLogic::instance, nullptr);
+    EXPECT_TRUE(Handbook::instance) << "the book is the player's to close";
 }
 
 TEST_F(PartnerGuideTest, TheItemGuideGivesFivePotionsAndRaisesTheCountToAllThePlayerHolds) {

@@ -9,6 +9,7 @@
 #include "support/Pixels.h"
 #include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
+#include "tooles/util/Display.h"
 #include "tooles/util/State.h"
 #include "ui/UIBag.h"
 #include "ui/UITest.h"
@@ -151,7 +152,15 @@ TEST_F(HandbookTest, FeedingActsOnlyWithItemsThatTheBagHolds) {
     GameUtil::useLogic(Value::record({{"itemId", "经验丹"}, {"num", 1}}), 1);
     EXPECT_EQ(role->getSoul("b_2")["info"]["exp"].toNumber(), before);
 
+    // Of the items of the feeding types, only those that feeding uses are offered.
+    role->prop.set("卷轴", Value::record({{"type", 1}, {"money", 9}}));
+    role->addItem("卷轴", 1);
     role->addItem("经验丹", 2);
+    advance(200);
+    const auto bag = Util::findDisplayByName(book->ui, "uiBag").as<UIBag>();
+    ASSERT_TRUE(bag);
+    ASSERT_EQ(bag->cv.size(), 1);
+    EXPECT_EQ(bag->cv[0]["itemId"], "经验丹");
     GameUtil::useLogic(Value::record({{"itemId", "经验丹"}, {"num", 2}}), 2);
     EXPECT_EQ(role->getSoul("b_2")["info"]["exp"].toNumber(), before + 60);
     EXPECT_EQ(role->getItemNum("经验丹"), 0);

@@ -93,6 +93,8 @@ public:
     double size() const;
     int fontSize() const { return fontSize_; }
     const TextStyle& style() const { return style_; }
+    /// The clip's text record {val, tf, w, h, ml, autoSize}, or nothing for a field made by code.
+    const Value& textObj() const { return textObj_; }
     uint32_t color() const override;
     void setColor(uint32_t color) override;
     bool italic() const { return italic_; }

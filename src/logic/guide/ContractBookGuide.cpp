@@ -176,6 +176,12 @@ void ContractBookGuide::tapIcon() {
     const Value page = book_ ? book_->contPageObj.opt("zm") : Value();
     if (const auto clip = page.as<Sprite>()) clickD = Util::findDisplayByName(clip, pageButton());
     index = 3;
+    // The page of a partner that is not contracted, or one that the button's action does not suit, keeps
+    // the button hidden: there is nothing the player could tap there.
+    if (clickD && !isShown(clickD)) {
+        return giveUp(std::string("ContractBookGuide: the partner's page hides \"") +
+                      std::string(pageButton()) + "\"");
+    }
     pageStep();
 }
 

@@ -1,5 +1,6 @@
 #include "logic/guide/GuideOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/text/ZTextField.h"
@@ -41,6 +42,14 @@ Point GuideOverlay::topLeftOf(const Ref<DisplayObject>& d) {
 
 Point GuideOverlay::centreOf(const Ref<DisplayObject>& d) {
     return stagePointOf(d, {d->x() + std::floor(d->width() / 2), d->y() + std::floor(d->height() / 2)});
+}
+
+bool GuideOverlay::isShown(const Ref<DisplayObject>& d) {
+    if (!d || !d->stage()) return false;
+    for (Ref<DisplayObject> at = d; at; at = at->parent()) {
+        if (!at->visible()) return false;
+    }
+    return true;
 }
 
 Ref<Sprite> GuideOverlay::layer() const {
@@ -105,6 +114,54 @@ Ref<ZClip> GuideOverlay::makeBubble(std::string_view symbol, const Value& text, 
 void GuideOverlay::showBubble(std::string_view symbol, const Value& text, Point anchor) {
     disposeBubble();
     tipZM = makeBubble(symbol, text, anchor);
+    keepOnScreen(tipZM);
+}
+
+namespace {
+
+/// The size of a text's box in its own space: that of its clip record, else what it shows.
+Rect boxOf(const Ref<DisplayObject>& text) {
+    const auto field = text.as<ZTextField>();
+    const Value record = field ? field->textObj() : Value();
+    const Rect shown = text->localBounds();
+    const double width = record.opt("w").toNumber();
+    const double height = record.opt("h").toNumber();
+    return {0, 0, std::isnan(width) ? shown.right() : width, std::isnan(height) ? shown.bottom() : height};
+}
+
+/// How far the span [low, high] reaches past [0, size].
+double overflow(double low, double high, double size) {
+    return std::max(0.0, -low) + std::max(0.0, high - size);
+}
+
+/// Mirrors a display within its own box, by a mirror of that box.
+void turnOver(DisplayObject& display, const Matrix& mirror) {
+    display.setTransformationMatrix(mirror.then(display.transformationMatrix()));
+}
+
+/// Whether the span mirrored about `origin` reaches less far past [0, size].
+bool mirrorsBetter(double origin, double low, double high, double size) {
+    return overflow(2 * origin - high, 2 * origin - low, size) < overflow(low, high, size);
+}
+
+}  // namespace
+
+void GuideOverlay::keepOnScreen(const Ref<ZClip>& bubble) {
+    const Ref<DisplayObject> space = Util::stage();
+    if (!bubble || !space || !bubble->stage()) return;
+    const Rect box = bubble->getBounds(space);
+    const Point origin = bubble->localToGlobal({0, 0});
+    const bool isFlipX = mirrorsBetter(origin.x, box.left(), box.right(), Util::stageW);
+    const bool isFlipY = mirrorsBetter(origin.y, box.top(), box.bottom(), Util::stageH);
+    // Mirrored about its origin, the bubble still points at the same place; its text is turned back upright
+    // and keeps the same box.
+    if (isFlipX) bubble->setScaleX(-bubble->scaleX());
+    if (isFlipY) bubble->setScaleY(-bubble->scaleY());
+    const Ref<DisplayObject> field = bubble->getChildByName("tip_txt");
+    if (!field) return;
+    const Rect text = boxOf(field);
+    if (isFlipX) turnOver(*field, Matrix{-1, 0, 0, 1, text.width, 0});
+    if (isFlipY) turnOver(*field, Matrix{1, 0, 0, -1, 0, text.height});
 }
 
 void GuideOverlay::disposeBubble() {

@@ -44,6 +44,8 @@ public:
     static Point topLeftOf(const Ref<DisplayObject>& d);
     static Point centreOf(const Ref<DisplayObject>& d);
     static Point stagePointOf(const Ref<DisplayObject>& d, Point inParent);
+    /// On the stage, and neither it nor a parent hidden.
+    static bool isShown(const Ref<DisplayObject>& d);
 
     /// How long a guide waits, on the wall clock, for a screen or a control that it needs before it gives up.
     /// Time in which the asset manager is still loading does not count, up to the longest wait.
@@ -78,7 +80,9 @@ protected:
     void removeGuard();
     /// A bubble of `symbol` with `text`, its origin at the stage point `anchor`, on top of the layer.
     Ref<ZClip> makeBubble(std::string_view symbol, const Value& text, Point anchor);
+    /// A pointing bubble, mirrored about its anchor where that keeps more of it on the screen.
     void showBubble(std::string_view symbol, const Value& text, Point anchor);
+    static void keepOnScreen(const Ref<ZClip>& bubble);
     void disposeBubble();
     /// The marker at the bubble's place, fading over 1 s.
     void showMiss();

@@ -43,6 +43,7 @@ void ShoufuNGLogic::show() {
     book->show(std::string(kPartner), Handbook::kContractArena);
     loadLibrary();
     Util::addTurnStageDispose(Value(this));
+    waitFor("the partner's icon in the contract book");
 }
 
 void ShoufuNGLogic::showComplete() {
@@ -59,6 +60,12 @@ void ShoufuNGLogic::iconSelected(const Event& event) {
     Handbook::getInstance()->removeEventListener(Handbook::EVENT_SELECT_ICO,
                                                  bind(&ShoufuNGLogic::iconSelected));
     selectIco = event.data.as<HandbookIco>();
+    if (!selectIco || !selectIco->soul().isRecord()) {
+        // A partner that the player has never met has a closed cell and no page to challenge it from; the
+        // book is left to the player, whose close still ends the talk.
+        giveUp(std::string("the partner ") + std::string(kPartner) + " is unknown to the player");
+        return;
+    }
     tryStep();
 }
 
@@ -74,6 +81,7 @@ void ShoufuNGLogic::libraryArrived() {
 
 void ShoufuNGLogic::tryStep() {
     if (isDispose || clickI != 0 || tipZM || libObj.isAbsent() || !selectIco || !isShowFin) return;
+    stopWaiting();
     clickD = selectIco;
     showBubble(kLeftBubble, Value(kIconText), topLeftOf(selectIco));
 }

@@ -149,16 +149,18 @@ void Handbook::fillContent(const Ref<ZClip>& page, const Value& soul) {
         setChildText(bar, "num_txt", fmt::format("{}/{}", std::floor(current), std::floor(need)));
     });
 
+    // The combat numbers give health with a fraction, which the page does not show.
     const double hp = number(record, "hp");
+    const std::string hpMost = quorin::toText(std::floor(hp));
     const double current = number(soul, "hp");
     std::string hpText;
     if (!isTamed(soul)) {
-        hpText = quorin::toText(hp);
+        hpText = hpMost;
     } else if (soul.opt("isDie").truthy()) {
-        hpText = "0 / " + quorin::toText(hp);
+        hpText = "0 / " + hpMost;
     } else {
         const double shown = std::isnan(current) || current == 0 ? hp : current;
-        hpText = quorin::toText(std::floor(shown)) + " / " + quorin::toText(hp);
+        hpText = quorin::toText(std::floor(shown)) + " / " + hpMost;
     }
     setChildText(page, "hp_txt", hpText);
     setChildText(page, "atk_txt",

@@ -86,7 +86,9 @@ void Handbook::fillItems() {
         const Value row = role().prop.opt(entry.opt("itemId").toKey());
         if (!row.isRecord()) continue;
         const Value type = row.opt("type");
-        if (type == Value(1) || type == Value(kHealingType)) list.push(entry);
+        if (type != Value(1) && type != Value(kHealingType)) continue;
+        // Scrolls, books and the like share the type, yet feeding cannot use them.
+        if (isHealing(row) || row.opt("script").truthy()) list.push(entry);
     }
     bag_->show(list, kItemsPerRow);
 }
