@@ -1,9 +1,9 @@
 #include "game/debug/DebugClientConn.h"
 
 #include "game/debug/DebugUDP.h"
+#include "logic/debug/UDPConn.h"
 #include "platform/net/Tcp.h"
 #include "platform/storage/LocalStore.h"
-#include "platform/storage/Settings.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Hooks.h"
 
@@ -101,7 +101,7 @@ void DebugClientConn::frameHandle(std::string_view payload) {
             serverIP = record["ip"].maybeText();
             serverUdpPort = record["udpPoint"].toInt();
             // The server sends its datagrams to this device's own port, which need not be its.
-            send(Value::record({{"type", "udpPoint"}, {"point", Settings::current().debug.udpPort}}));
+            send(Value::record({{"type", "udpPoint"}, {"point", UDPConn::ownPort()}}));
             return;
         }
         DebugUDP::getInstance()->udp->receHandle(record, true);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kFirstPort = 4444;
 constexpr int kPortRange = 10000;
+/// How many random ports the debug server tries before it reports that it cannot listen.
+constexpr int kRandomPortTries = 8;
 
 bool isUsableIPv4(const std::string& address) {
     const auto pieces = text::split(address, ".");
@@ -66,9 +68,17 @@ std::string ServerConn::start() {
         server_ = make<TcpServer>();
         server_->addEventListener(TcpServer::CONNECT,
                                   [this](const Event&, const Ref<TcpSocket>& socket) { accepted(socket); });
-        point =
-            settings.serverPort != 0 ? settings.serverPort : kFirstPort + debuglink::randomBelow(kPortRange);
-        debuglink::traced("debugServerErr:", [&] { server_->listen(point, settings.bindAddress); });
+        // A random port that another program holds is passed over for another; only the last try is reported.
+        for (int tries = 1;; ++tries) {
+            const bool chosen = settings.serverPort != 0;
+            point = chosen ? settings.serverPort : kFirstPort + debuglink::randomBelow(kPortRange);
+            const auto listen = [&] { server_->listen(point, settings.bindAddress); };
+            if (chosen || tries == kRandomPortTries) {
+                debuglink::traced("debugServerErr:", listen);
+                break;
+            }
+            if (guardQuietly(listen)) break;
+        }
         if (server_->listening()) point = server_->localPort();
         // A server bound to one address is reached there.
         ip = settings.bindAddress != "0.0.0.0" ? settings.bindAddress : getIP().value_or("");
@@ -117,10 +127,9 @@ void ServerConn::frameHandle(Object* key, std::string_view payload) {
     }
     if (!found->second.trusted) {
         found->second.trusted = true;
-        sendObjToClient(socket, Value::record({{"type", "ip"},
-                                               {"ip", ip},
-                                               {"point", point},
-                                               {"udpPoint", Settings::current().debug.udpPort}}));
+        sendObjToClient(
+            socket,
+            Value::record({{"type", "ip"}, {"ip", ip}, {"point", point}, {"udpPoint", UDPConn::ownPort()}}));
     }
     const Value record = *sealed;
     if (record["type"] == "udpPoint") {

@@ -35,6 +35,11 @@ Ref<UDPConn> UDPConn::getInstance() {
     return instance;
 }
 
+int UDPConn::ownPort() {
+    if (instance && instance->socket_->bound()) return instance->socket_->localPort();
+    return Settings::current().debug.udpPort;
+}
+
 void UDPConn::construct() {
     const DebugLinks& settings = Settings::current().debug;
     ip = ServerConn::getIP().value_or("");
@@ -54,7 +59,7 @@ void UDPConn::send(const Ref<Bytes>& bytes, const std::string& address, int peer
     const std::string encoded = debuglink::seal(
         Value::record({{"ba", make<Bytes>(std::string(bytes->view()))}, {"uid", udpID}, {"ip", ip}}));
     ++udpID;
-    const int port = peerPort > 0 ? peerPort : Settings::current().debug.udpPort;
+    const int port = peerPort > 0 ? peerPort : ownPort();
     const Ref<UdpSocket> socket = socket_;
     const auto once = [socket, encoded, address, port] {
         guardQuietly([&] { socket->send(encoded, address, port); });

@@ -16,6 +16,9 @@ class UDPConn : public Object {
 public:
     static Ref<UDPConn> instance;
     static Ref<UDPConn> getInstance();
+    /// The port on which this game's datagrams arrive, which its peers are told: the bound one, since the
+    /// setting 0 takes any free port; the setting's while no link is open.
+    static int ownPort();
 
     /// How many sequence numbers are remembered before the older half is forgotten.
     static constexpr size_t kRemembered = 100;

@@ -109,9 +109,9 @@ constexpr Option kOptions[] = {
      [](auto& settings, auto& value) {
          settings.debug.serverPort = static_cast<int>(parseWhole(value, 0, UINT16_MAX));
      }},
-    {"debug-udp-port", "PORT", "The port of the developer link's datagrams",
+    {"debug-udp-port", "PORT", "The port of the developer link's datagrams; 0 picks one",
      [](auto& settings, auto& value) {
-         settings.debug.udpPort = static_cast<int>(parseWhole(value, 1, UINT16_MAX));
+         settings.debug.udpPort = static_cast<int>(parseWhole(value, 0, UINT16_MAX));
      }},
     {"debug-group-port", "PORT", "The port on which the developer peer group takes records; 0 picks one",
      [](auto& settings, auto& value) {

@@ -13,7 +13,6 @@
 #include "platform/input/KeyCode.h"
 #include "platform/input/System.h"
 #include "platform/net/Tcp.h"
-#include "platform/net/UdpSocket.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/picture/QrCode.h"
 #include "platform/storage/File.h"
@@ -159,10 +158,9 @@ protected:
         DebugLinks& settings = Settings::current().debug;
         settings.bindAddress = "127.0.0.1";
         settings.token = kToken;
-        const auto probe = make<UdpSocket>();
-        probe->bindTo(0, "127.0.0.1");
-        settings.udpPort = probe->localPort();
-        probe->dispose();
+        // Any free port, which the host tells its joiners.
+        settings.udpPort = 0;
+        UDPConn::getInstance();
         hero = addFighter(ActorClip::standard(), 200).as<BasicPerson>();
         hero->name = "user";
         DebugP2PTest::getInstance()->startFun();
@@ -214,7 +212,8 @@ TEST_F(HostTest, EachJoinerIsToldEveryPersonWithTheHostsHeroUnderItsId) {
     first->socket->send(debuglink::networkFrame(Value::record({{"type", "udpPoint"}, {"point", 1234}})));
     ASSERT_TRUE(advanceUntil([&] { return first->records.size() == 2; }));
     EXPECT_EQ(first->records[1]["type"], "ip");
-    EXPECT_EQ(first->records[1]["udpPoint"], Settings::current().debug.udpPort);
+    EXPECT_NE(UDPConn::ownPort(), 0);
+    EXPECT_EQ(first->records[1]["udpPoint"], UDPConn::ownPort());
 
     // The first joiner's copy is in the world by now, and the second joiner hears of it.
     const auto copyOfFirst = addFighter(ActorClip::standard(), 500).as<BasicPerson>();
@@ -229,7 +228,6 @@ TEST_F(HostTest, TheHostsDatagramsArriveAsRecords) {
     joiner->socket->send(debuglink::networkFrame(Value::record({{"type", "udpPoint"}, {"point", 0}})));
     ASSERT_TRUE(advanceUntil([&] { return joiner->records.size() == 2; }));
     // Sent to this very machine's datagram link, which knows the joiner's address.
-    UDPConn::getInstance();
     ServerConn::getInstance()->sendObjToAllClient(syncAction("other-device", {{"x", 555}}), {}, true);
     EXPECT_TRUE(advanceUntil([&] { return copy->x() == 555; }));
 }
