@@ -232,7 +232,10 @@ Value PartnerArena2::formatRankData(const Value& text) {
     for (const Value& member : team.items()) {
         if (!member.isRecord()) return {};
     }
-    const Value opponent = Value::record({{"name", saved.opt("name").str()}});
+    std::string name = saved.opt("name").str();
+    // Ranks saved before their role was named carry its placeholder, which reads as no name.
+    if (name.starts_with(Util::emptyName)) name.clear();
+    const Value opponent = Value::record({{"name", name}});
     double total = 0;
     for (const auto& [slot, member] : team.entries()) {
         opponent.set(Key("fd_" + slot.str()), member);

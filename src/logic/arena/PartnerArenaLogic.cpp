@@ -581,6 +581,9 @@ void PartnerArenaLogic::showResult() {
 
 void PartnerArenaLogic::sendRank() {
     const auto role = RoleInfo::getInstance();
+    // A role not named yet goes up with no name, never with its placeholder.
+    std::string name = role->roleName();
+    if (name.starts_with(Util::emptyName)) name.clear();
     const Value team = Value::record();
     for (const auto& [slot, entry] : role->getTeam(kStage).entries()) {
         const Value soul = role->getSoul(entry.opt("id").str());
@@ -591,7 +594,7 @@ void PartnerArenaLogic::sendRank() {
                        {"name", std::string(kStage)},
                        {"roleId", role->roleId()},
                        {"score", score},
-                       {"rankData", Value::record({{"name", role->roleName()}, {"team", team}})},
+                       {"rankData", Value::record({{"name", name}, {"team", team}})},
                        {"forceSendToServer", true}}));
 }
 

@@ -85,6 +85,9 @@ TEST_F(PartnerArenaTest, ARankedTeamIsReadFromItsTextAndAnythingElseIsPassedOver
     EXPECT_EQ(team["fd_1"]["id"].str(), "b_1");
     EXPECT_EQ(team["fd_3"]["id"].str(), "b_2");
     EXPECT_EQ(team["zl"].toNumber(), 500);
+    const Value unnamed = PartnerArena2::formatRankData(
+        Value(R"({"name": "z_empty_1700000000000_42", "team": {"1": {"id": "b_1", "lv": 3}}})"));
+    EXPECT_EQ(unnamed["name"].str(), "") << "a placeholder is no name";
     for (const char* broken : {"not json", R"([1, 2])", R"({"name": "x"})", R"({"team": [1]})",
                                R"({"team": {"1": 5}})", R"({"team": "abc"})"}) {
         EXPECT_TRUE(PartnerArena2::formatRankData(Value(broken)).isAbsent()) << broken;
@@ -136,6 +139,13 @@ TEST_F(PartnerArenaTest, AnUnknownScoreIsNeverSentAndThePointsWaitForTheReply) {
     EXPECT_EQ(sent["score"].toNumber(), 40);
     EXPECT_TRUE(sent["rankData"]["team"].isRecord()) << "the team goes up as a record";
     EXPECT_EQ(sent["rankData"]["name"].str(), "阿灰");
+
+    // A hero not named yet is ranked with no name.
+    RoleInfo::getInstance()->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "z_empty_7"})"));
+    PartnerArenaLogic::pendingJf = 5;
+    PartnerArenaLogic::takeScore(Value::record());
+    ASSERT_EQ(server->requests.size(), 2u);
+    EXPECT_EQ(server->requests[1].json["rankData"]["name"].str(), "");
 
     PartnerArenaLogic::score = kNaN;
     PartnerArenaLogic::takeScore(Value::record({{"score", 300}}));
