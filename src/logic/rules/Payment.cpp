@@ -63,8 +63,14 @@ void editOrder(const Value& otype, const Value& orderId) {
     if (currPayObj.opt("orderId") == orderId) currPayObj = nullptr;
 }
 
-void callPay(const std::string& url, const Value& request, const Value& sign) {
-    const Value pay = Util::getSDK()["pay"];
+/// False where the build has no store SDK, as on the desktop: nothing there can take a payment.
+bool callPay(const std::string& url, const Value& request, const Value& sign) {
+    const Value sdk = Util::getSDK();
+    if (!sdk) {
+        trace("支付异常:没有支付SDK");
+        return false;
+    }
+    const Value pay = sdk["pay"];
     const Value amount = currPayObj["amount"];
     const Value orderId = currPayObj["orderId"];
     const Value productId = currPayObj["productId"];
@@ -88,6 +94,7 @@ void callPay(const std::string& url, const Value& request, const Value& sign) {
         if (Util::isDebugConfig()) Log::debug(Value(arguments).toText(), Log::TIP);
         pay.apply(arguments);
     }
+    return true;
 }
 
 void checkPay(const Value& payResult);
@@ -251,9 +258,10 @@ void payLogic(double amount, const std::string& orderId, const std::string& url,
     currPayObj = Value::record(
         {{"amount", amount}, {"orderId", orderId}, {"productName", productName}, {"productId", productId}});
     Log::debug(fmt::format("发送到SDK:{} url:{}", json::stringify(currPayObj), url), Log::TIP);
-    const bool isHandedOver = guard("支付异常:", [&] {
+    bool isHandedOver = false;
+    guard("支付异常:", [&] {
         reportPayStep("预付费", productId);
-        callPay(url, request, sign);
+        isHandedOver = callPay(url, request, sign);
     });
     if (isHandedOver) return;
     abortPayment("<font color='#ff0000'>支付调用遇到异常:(</font>");
