@@ -169,6 +169,7 @@ struct Loop {
     Hooks pollers;
     Hooks beforeAnimation;
     Hooks afterAnimation;
+    std::vector<EventLoop::Task> atTurnEnd;
     EventLoop::HookId lastHookId = 0;
     FramePacer frames;
     FrameMeter meter;
@@ -193,6 +194,12 @@ void runFrame() {
 
 bool never() {
     return false;
+}
+
+void endTurn() {
+    while (!loop().atTurnEnd.empty()) {
+        for (const EventLoop::Task& task : std::exchange(loop().atTurnEnd, {})) guard("turnEndErr:", task);
+    }
 }
 
 }  // namespace
@@ -235,6 +242,15 @@ void EventLoop::remove(HookId id) {
     for (Hooks* hooks : {&loop().pollers, &loop().beforeAnimation, &loop().afterAnimation}) hooks->remove(id);
 }
 
+void EventLoop::atTurnEnd(Task task) {
+    if (!loop().isInTurn) fail("there is no turn of the event loop to end");
+    loop().atTurnEnd.push_back(std::move(task));
+}
+
+bool EventLoop::isInTurn() {
+    return loop().isInTurn;
+}
+
 std::uint64_t EventLoop::frameCount() {
     return loop().frames.count();
 }
@@ -255,6 +271,7 @@ void EventLoop::turn() {
     Timer::fireDue();
     const bool isFrameDue = loop().frames.nextDueTime() <= Clock::now();
     if (isFrameDue) runFrame();
+    endTurn();
     Object::freeUnreferenced();
     loop().isInTurn = false;
     if (isMetered) loop().meter.endTurn(isFrameDue);
