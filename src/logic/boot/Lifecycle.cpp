@@ -8,7 +8,6 @@
 #include "platform/display/Screen.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/KeyEvent.h"
-#include "platform/storage/LocalStore.h"
 #include "runtime/Guard.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Analytics.h"
@@ -27,7 +26,6 @@ void saveEverything() {
     if (RoleInfo::instance) guard("saveRoleErr:", [] { RoleInfo::instance->flushSaves(); });
     if (SaveLogic::instance) guard("saveErr:", [] { SaveLogic::instance->flushBatch(); });
     if (SaveLogicToTmp::instance) SaveLogicToTmp::instance->flush();
-    LocalStore::flushWaiting();
 }
 
 /// The SDK may end the process itself.

@@ -4,7 +4,6 @@
 
 #include "platform/storage/Folders.h"
 #include "platform/storage/SafePath.h"
-#include "platform/time/EventLoop.h"
 #include "runtime/Guard.h"
 #include "runtime/codec/Amf3.h"
 
@@ -17,12 +16,6 @@ std::map<std::string, Ref<LocalStore>>& openStores() {
     return stores;
 }
 
-/// The store whose flush waits for the end of the turn.
-Ref<LocalStore>& waiting() {
-    static auto& store = *new Ref<LocalStore>;
-    return store;
-}
-
 }  // namespace
 
 Ref<LocalStore> LocalStore::open(std::string_view name) {
@@ -33,14 +26,7 @@ Ref<LocalStore> LocalStore::open(std::string_view name) {
 }
 
 void LocalStore::closeAll() {
-    waiting() = nullptr;
     openStores().clear();
-}
-
-void LocalStore::flushWaiting() {
-    if (const Ref<LocalStore> store = std::exchange(waiting(), nullptr)) {
-        guard("saveFlushErr:", [&] { store->write(); });
-    }
 }
 
 LocalStore::LocalStore(File file) : file_(std::move(file)) {
@@ -61,22 +47,6 @@ LocalStore::LocalStore(File file) : file_(std::move(file)) {
 }
 
 void LocalStore::flush() {
-    if (waiting() == this) waiting() = nullptr;
-    flushWaiting();
-    write();
-}
-
-void LocalStore::flushSoon() {
-    if (!EventLoop::isInTurn()) return flush();
-    if (waiting() == this) return;
-
-    // A burst of saves in one turn, as when several records fall due together, then costs one write.
-    flushWaiting();
-    waiting() = Ref(this);
-    EventLoop::atTurnEnd(&LocalStore::flushWaiting);
-}
-
-void LocalStore::write() {
     std::string bytes = amf3::encode(data_);
     if (bytes == written_ && file_.exists()) return;
     file_.write(bytes);

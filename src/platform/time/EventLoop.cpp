@@ -169,7 +169,6 @@ struct Loop {
     Hooks pollers;
     Hooks beforeAnimation;
     Hooks afterAnimation;
-    std::vector<EventLoop::Task> atTurnEnd;
     EventLoop::HookId lastHookId = 0;
     FramePacer frames;
     FrameMeter meter;
@@ -194,12 +193,6 @@ void runFrame() {
 
 bool never() {
     return false;
-}
-
-void endTurn() {
-    while (!loop().atTurnEnd.empty()) {
-        for (const EventLoop::Task& task : std::exchange(loop().atTurnEnd, {})) guard("turnEndErr:", task);
-    }
 }
 
 }  // namespace
@@ -242,15 +235,6 @@ void EventLoop::remove(HookId id) {
     for (Hooks* hooks : {&loop().pollers, &loop().beforeAnimation, &loop().afterAnimation}) hooks->remove(id);
 }
 
-void EventLoop::atTurnEnd(Task task) {
-    if (!loop().isInTurn) fail("there is no turn of the event loop to end");
-    loop().atTurnEnd.push_back(std::move(task));
-}
-
-bool EventLoop::isInTurn() {
-    return loop().isInTurn;
-}
-
 std::uint64_t EventLoop::frameCount() {
     return loop().frames.count();
 }
@@ -271,7 +255,6 @@ void EventLoop::turn() {
     Timer::fireDue();
     const bool isFrameDue = loop().frames.nextDueTime() <= Clock::now();
     if (isFrameDue) runFrame();
-    endTurn();
     Object::freeUnreferenced();
     loop().isInTurn = false;
     if (isMetered) loop().meter.endTurn(isFrameDue);

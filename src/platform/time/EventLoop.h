@@ -40,12 +40,6 @@ public:
     static HookId addFrameHandler(FramePhase phase, std::function<void(double seconds)> handler);
     /// Safe from inside any callback, and with 0 or an id that is gone.
     static void remove(HookId id);
-    /// Runs `task` once at the end of the present turn, after its frame and before the objects that were let
-    /// go are freed; tasks keep their order, and one that asks for another gets it in the same turn. Only
-    /// from inside a turn.
-    static void atTurnEnd(Task task);
-    /// True while a turn runs, from its pollers to its end.
-    static bool isInTurn();
 
     /// Frames begun so far.
     static std::uint64_t frameCount();

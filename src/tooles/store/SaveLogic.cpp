@@ -139,7 +139,7 @@ void SaveLogic::saveToDevice(Key key, const Value& value) {
 
     const auto device = LocalStore::open(storeName(""));
     value.isPresent() ? device->set(key, value) : void(device->remove(key));
-    guard("saveFlushErr:", [&] { device->flushSoon(); });
+    guard("saveFlushErr:", [&] { device->flush(); });
 }
 
 Value SaveLogic::getObjectFromLocal(Key key) const {
@@ -151,7 +151,7 @@ void SaveLogic::flushStore() {
         isFlushHeld_ = true;
         return;
     }
-    guard("saveFlushErr:", [&] { store_->flushSoon(); });
+    guard("saveFlushErr:", [&] { store_->flush(); });
 }
 
 void SaveLogic::writeTogether(const std::function<void()>& body) {

@@ -13,9 +13,7 @@ class LocalStore;
 
 /// The per-user store. It holds plain keys (flags, counters, small records) and versioned records (the
 /// player's progress), and keeps the latter in step with the game server. Play never waits for the server:
-/// the device's copy is written first. The local store's file is written once at the end of the turn in which
-/// it changed, however many saves the turn made; the database's writes go at once. Raises
-/// `Util::EVENT_LOGOUT`.
+/// the device's copy is written first. Raises `Util::EVENT_LOGOUT`.
 class SaveLogic : public EventDispatcher {
 public:
     /// The key of the batch record, the versioned record in which plain keys are gathered.

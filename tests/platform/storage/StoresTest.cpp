@@ -8,8 +8,6 @@
 #include "platform/storage/LocalStore.h"
 #include "platform/storage/SecretStore.h"
 #include "platform/storage/SqlDatabase.h"
-#include "platform/time/EventLoop.h"
-#include "runtime/codec/Amf3.h"
 #include "support/GameTest.h"
 
 namespace quorin {
@@ -24,12 +22,6 @@ protected:
     const File databaseFile = File(test::tempDir()).child("data/user.db");
     const char* const createTable = "CREATE TABLE t (id INTEGER PRIMARY KEY, key TEXT UNIQUE, val TEXT)";
     const char* const insertRow = "INSERT INTO t (key, val) VALUES (:key, :val)";
-
-    /// What the store's file holds under the key, as a relaunch would read it.
-    static Value onDisk(const Ref<LocalStore>& store, Key key) {
-        const auto bytes = store->file().readIfExists();
-        return bytes ? amf3::decode(*bytes)[key] : Value();
-    }
 };
 
 TEST_F(StoresTest, LocalStoreIsSharedByNameAndKeepsOnlyWhatWasFlushed) {
@@ -62,59 +54,6 @@ TEST_F(StoresTest, DamagedLocalStoreIsSetAsideAndFailedFlushCanBeRepeated) {
     EXPECT_THROW(store->flush(), Error);
     file.remove();
     store->flush();
-    LocalStore::closeAll();
-    EXPECT_EQ(LocalStore::open("save")->get("gold").toInt(), 5);
-}
-
-TEST_F(StoresTest, FlushSoonWritesAtTheTurnsEndWithoutOvertakingAnotherStoresFlush) {
-    const auto save = LocalStore::open("save");
-    const auto other = LocalStore::open("other");
-    std::vector<Value> seen;
-    EventLoop::post([&] {
-        save->set("gold", 1);
-        save->flushSoon();
-        save->set("gold", 2);
-        save->flushSoon();
-        seen.push_back(onDisk(save, "gold"));
-        other->set("mark", 1);
-        other->flush();
-        seen.push_back(onDisk(save, "gold"));
-        save->set("gold", 3);
-        save->flushSoon();
-        other->set("mark", 2);
-        other->flushSoon();
-        seen.push_back(onDisk(save, "gold"));
-        seen.push_back(onDisk(other, "mark"));
-    });
-    EventLoop::turn();
-
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_TRUE(seen[0].isUndefined());
-    EXPECT_EQ(seen[1], 2);
-    EXPECT_EQ(seen[2], 3);
-    EXPECT_EQ(seen[3], 1);
-    EXPECT_EQ(onDisk(other, "mark"), 2);
-
-    // Between turns nothing would write it later.
-    save->set("gold", 4);
-    save->flushSoon();
-    EXPECT_EQ(onDisk(save, "gold"), 4);
-}
-
-TEST_F(StoresTest, AFlushAtTheTurnsEndThatFailsIsLoggedAndTheNextOneWrites) {
-    const auto save = LocalStore::open("save");
-    const File file = save->file();
-    file.child("in the way").write("");
-    EventLoop::post([&] {
-        save->set("gold", 5);
-        save->flushSoon();
-    });
-    EventLoop::turn();
-    EXPECT_TRUE(takeError("saveFlushErr:"));
-
-    file.remove();
-    EventLoop::post([&] { save->flushSoon(); });
-    EventLoop::turn();
     LocalStore::closeAll();
     EXPECT_EQ(LocalStore::open("save")->get("gold").toInt(), 5);
 }

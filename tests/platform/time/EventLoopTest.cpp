@@ -40,13 +40,7 @@ TEST_F(EventLoopTest, ATurnKeepsItsOrderAndSurvivesErrors) {
         order += name;
         fail("step {}", name);
     };
-    EventLoop::addFrameHandler(Phase::AfterAnimation, [&](double) {
-        EventLoop::atTurnEnd([&] {
-            EventLoop::atTurnEnd([&] { step('g'); });
-            step('f');
-        });
-        step('e');
-    });
+    EventLoop::addFrameHandler(Phase::AfterAnimation, [&](double) { step('e'); });
     EventLoop::addFrameHandler(Phase::BeforeAnimation, [&](double) { step('d'); });
     Timer::setTimeout([&] { step('c'); }, 1);
     EventLoop::addPoller([&] {
@@ -56,10 +50,9 @@ TEST_F(EventLoopTest, ATurnKeepsItsOrderAndSurvivesErrors) {
     });
     EXPECT_TRUE(advanceUntil([&] { return !order.empty(); }));
 
-    EXPECT_EQ(order, "abcdefg");
-    EXPECT_EQ(logged("step "), 7);
+    EXPECT_EQ(order, "abcde");
+    EXPECT_EQ(logged("step "), 5);
     allowErrors("step ");
-    EXPECT_THROW(EventLoop::atTurnEnd([] {}), Error);
 }
 
 TEST_F(EventLoopTest, HooksMayChangeTheHooks) {
