@@ -18,6 +18,7 @@
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
 #include "tooles/util/Looks.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
 
 namespace quorin {
@@ -244,12 +245,18 @@ bool ZTextField::startRoll(const std::string& target) {
         std::abs(distance) >= kRollSteps ? distance / kRollSteps : distance / std::abs(distance);
     roll_.target = target;
     roll_.intervalID = ZSetTimeout::setInterval(bind(&ZTextField::rollStep), kRollStepMs);
-    return roll_.intervalID != 0;
+    if (roll_.intervalID == 0) return false;
+    Util::addPauseModifyListener(bind(&ZTextField::pauseHandle));
+    return true;
 }
 
 void ZTextField::rollStep() {
     const int64_t next = roll_.currNum + roll_.modifyNum;
-    roll_.currNum = roll_.modifyNum > 0 ? std::min(next, roll_.totalNum) : std::max(next, roll_.totalNum);
+    showRolled(roll_.modifyNum > 0 ? std::min(next, roll_.totalNum) : std::max(next, roll_.totalNum));
+}
+
+void ZTextField::showRolled(int64_t number) {
+    roll_.currNum = number;
     const bool hasArrived = roll_.currNum == roll_.totalNum;
     if (hasArrived) stopRoll();
 
@@ -259,8 +266,16 @@ void ZTextField::rollStep() {
     dispatchEventWith(EVENT_UPDATE_NUM);
 }
 
+// A pause stops the game clock, which would hold the roll at a number that is no longer true until the
+// game goes on: the roll lands at once, as a number set during a pause does.
+void ZTextField::pauseHandle() {
+    if (roll_.intervalID && Util::isPauseing()) showRolled(roll_.totalNum);
+}
+
 void ZTextField::stopRoll() {
-    if (roll_.intervalID) ZSetTimeout::clearInterval(std::exchange(roll_.intervalID, 0));
+    if (!roll_.intervalID) return;
+    ZSetTimeout::clearInterval(std::exchange(roll_.intervalID, 0));
+    Util::removePauseModifyListener(bind(&ZTextField::pauseHandle));
 }
 
 // The style.

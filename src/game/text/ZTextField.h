@@ -156,6 +156,8 @@ private:
 
     bool startRoll(const std::string& target);
     void rollStep();
+    void showRolled(int64_t number);
+    void pauseHandle();
     void stopRoll();
 
     void renderText();

@@ -14,11 +14,13 @@
 #include "support/engine/EngineTest.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Lifecycle.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ZTextFieldTest = EngineTest;
 
 Rect inkOf(const Ref<DisplayObject>& display) {
@@ -112,6 +114,19 @@ TEST_F(ZTextFieldTest, NumbersRollAndEndOnTheTextThatWasAssigned) {
     ZSetTimeout::stop();
     field->setText(1000);
     EXPECT_GT(field->width(), narrow * 3) << "nothing rolls during a pause";
+    ZSetTimeout::play();
+
+    // A pause that comes during a roll lands it, rather than holding a number that is no longer true.
+    std::vector<double> steps;
+    field->addEventListener(ZTextField::EVENT_UPDATE_NUM, [&] { steps.push_back(field->animationNum()); });
+    field->setText(5000);
+    ASSERT_TRUE(advanceUntil([&] { return !steps.empty(); }));
+    Util::pauseAll(true);
+    EXPECT_THAT(steps, ElementsAre(1400, 5000));
+    EXPECT_THAT(paint(field, 200, 30), looksLike(paint(make<ZTextField>(5000, 20), 200, 30)));
+    Util::pauseAll(false);
+    advance(400);
+    EXPECT_EQ(steps.size(), 2u) << "nothing more rolls after the pause";
 }
 
 TEST_F(ZTextFieldTest, EveryModeSurvivesALostContextAndFreesItsTextures) {
