@@ -146,5 +146,55 @@ TEST(ReaderText, IndentsEveryLineThatIsNotBlank) {
     EXPECT_EQ(UIShowBook::indented("一\n\n  \n二"), "\u3000\u3000一\n\n  \n\u3000\u3000二");
 }
 
+/// The reader in the desktop window, whose shape is not that of the design, so that the layout rests at a
+/// scale below 1.
+class ReaderWindowTest : public ReaderTest {
+public:
+    ReaderWindowTest() : ReaderTest(1091, 639) {}
+
+    /// The text area of a face, on the stage.
+    static Rect textOn(const Ref<DisplayObject>& face) {
+        const Rect area = areaRect(face.as<ZClip>()->getCurrAreaById(Value("文本")));
+        const Point topLeft = face->localToGlobal({area.x, area.y});
+        const Point bottomRight = face->localToGlobal({area.right(), area.bottom()});
+        return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    }
+};
+
+TEST_F(ReaderWindowTest, AZoomShowsBothFacesWholeInTheMiddleAndGoesBackToWhereTheBookRested) {
+    const auto reader = opened("huiguzhi");
+    const auto layout = reader->ui();
+    const double rest = layout->scaleX();
+    ASSERT_LT(rest, 1);
+    const auto faces = bookOf(reader)->getCurrPaperArr();
+    ASSERT_EQ(faces.size(), 2u);
+    const Rect before = textOn(faces[1]);
+    const auto doubleTap = [&] {
+        const Point page = faces[1]->getBounds(nullptr).center();
+        Input::tap(page);
+        advance(100);
+        Input::tap(page);
+        advance(1200);
+    };
+
+    doubleTap();
+    ASSERT_TRUE(reader->isZoomed());
+    const Rect left = textOn(faces[0]);
+    const Rect right = textOn(faces[1]);
+    EXPECT_GT(right.width, before.width * 1.2);
+    EXPECT_GE(left.left(), 0);
+    EXPECT_LE(right.right(), Util::stageW);
+    EXPECT_GE(left.top(), 0);
+    EXPECT_LE(right.bottom(), Util::stageH);
+    EXPECT_NEAR(left.left(), Util::stageW - right.right(), 1) << "the text stands in the middle";
+
+    doubleTap();
+    EXPECT_FALSE(reader->isZoomed());
+    EXPECT_DOUBLE_EQ(layout->scaleX(), rest);
+    const Rect after = textOn(faces[1]);
+    EXPECT_NEAR(after.x, before.x, 0.01);
+    EXPECT_NEAR(after.width, before.width, 0.01);
+}
+
 }  // namespace
 }  // namespace quorin::test

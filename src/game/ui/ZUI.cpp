@@ -43,6 +43,7 @@ void ZUI::construct(const Value& libObj, std::string_view mcName, bool isInSkele
     if (isDispose()) return;
 
     box_ = srcSize_ = {contentW(), contentH()};
+    restScale_ = scaleX();
     slices_ = UISlices::cut(*this);
     layout_ = UILayout::of(*this);
     if (!hasDesignSize()) return;
@@ -101,6 +102,7 @@ void ZUI::resize() {
         pass.isFreeX = sy < sx;
         pass.design = {mcObj_["screenW"].toNumber(), mcObj_["screenH"].toNumber()};
         setScale(pass.isFreeX ? sy : sx);
+        restScale_ = scaleX();
     }
     pass.visible = {box_.x / scaleX(), box_.y / scaleY()};
 

@@ -48,6 +48,9 @@ public:
     double getScreenW() const { return screenW_; }
     double getScreenH() const { return screenH_; }
     bool hasDesignSize() const { return mcObj_.opt("screenW").isNumber(); }
+    /// The scale that shows (`scaleX`) when its design fits its box, to which a screen that zoomed it
+    /// returns; that of its library without a design size.
+    double restScale() const { return restScale_; }
 
     /// Slides to (0, 0): type 0 from above, any other from where it is.
     void initAction(int actionType = 0, const Function& actionComplete = nullptr);
@@ -83,6 +86,7 @@ private:
     Point box_;
     double screenW_ = kNaN;
     double screenH_ = kNaN;
+    double restScale_ = 1;
     Ref<UISlices> slices_;
     Ref<UILayout> layout_;
 };

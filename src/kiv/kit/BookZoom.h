@@ -13,10 +13,10 @@ namespace kit {
 
 /// The zoom of a book screen's double tap: the layout grows until the text of the two open faces fills the
 /// stage's width (or its height, where that is less), from the top-left corner of `a` on the left face to
-/// `bottomRight` on the right face, and stands with a little room above the text.
+/// `bottomRight` on the right face, and stands in the middle of the width with a little room above the text.
 Ref<Tween> zoomOnFaces(const Ref<ZUI>& layout, const Ref<DisplayObject>& left, const Rect& a,
                        const Ref<DisplayObject>& right, Point bottomRight);
-/// Back to scale 1 at (0, 0).
+/// Back to its rest scale at (0, 0).
 Ref<Tween> zoomBack(const Ref<ZUI>& layout);
 
 }  // namespace kit
