@@ -94,6 +94,25 @@ DecodedPixels decodePixels(std::string_view bytes) {
     fail("not a PNG or JPEG picture");
 }
 
+size_t promisedPixels(std::string_view bytes) {
+    if (bytes.starts_with(kPngMark)) {
+        const PngContext context(spng_ctx_new(0), spng_ctx_free);
+        spng_ihdr header{};
+        const bool isRead = spng_set_png_buffer(context.get(), bytes.data(), bytes.size()) == SPNG_OK &&
+                            spng_get_ihdr(context.get(), &header) == SPNG_OK;
+        return isRead ? size_t(header.width) * header.height : 0;
+    }
+    if (bytes.starts_with(kJpegMark)) {
+        const JpegContext context(tjInitDecompress(), tjDestroy);
+        const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+        int width = 0, height = 0, subsampling = 0, colorSpace = 0;
+        const bool isRead = tjDecompressHeader3(context.get(), data, bytes.size(), &width, &height,
+                                                &subsampling, &colorSpace) == 0;
+        return isRead ? size_t(width) * size_t(height) : 0;
+    }
+    return 0;
+}
+
 Ref<Picture> decodePicture(std::string_view bytes) {
     return decodePixels(bytes).toPicture();
 }

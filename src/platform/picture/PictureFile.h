@@ -23,6 +23,10 @@ struct DecodedPixels {
 };
 /// As `decodePicture`, on any thread.
 DecodedPixels decodePixels(std::string_view bytes);
+/// The pixels that a PNG or JPEG file's header promises, read without decoding; 0 for a file whose header
+/// cannot be read. A flat picture packs many pixels into few bytes, so this and not the file's size says how
+/// long it takes to decode.
+size_t promisedPixels(std::string_view bytes);
 
 std::string encodePng(const Picture& picture);
 /// `quality` is 1 to 100. What is transparent comes out black.

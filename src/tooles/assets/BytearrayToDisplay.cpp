@@ -19,8 +19,8 @@ using namespace std::string_view_literals;
 
 constexpr double kModuleTimeoutMs = 3000;
 constexpr double kHandOverMs = 10;
-/// A picture file below this size decodes in less than a millisecond.
-constexpr size_t kDecodeApartBytes = 32 * 1024;
+/// A picture of fewer pixels decodes in a fraction of a millisecond.
+constexpr size_t kDecodeApartPixels = 128 * 128;
 
 struct Decode : Object {
     Function finFun;
@@ -80,7 +80,8 @@ void decodeNextTurn(const Ref<Decode>& decode, const Ref<Bytes>& data, bool isMo
     });
 }
 
-/// A large picture, an atlas of a stage or a fighter, is decoded on a worker, where it holds up no frame.
+/// A large picture, an atlas of a stage or a fighter or a screen's panel, is decoded on a worker, where it
+/// holds up no frame.
 void decodePictureApart(const Ref<Decode>& decode, const Ref<Bytes>& data) {
     const auto decoded = std::make_shared<DecodedPixels>();
     auto work = [bytes = std::string(data->view()), decoded] { *decoded = decodePixels(bytes); };
@@ -106,7 +107,9 @@ void BytearrayToDisplay::loadBinaryData(const Ref<Bytes>& data, const Function& 
         if (!isModule) finish(decode, nullptr);
         return;
     }
-    if (isModule || data->view().size() < kDecodeApartBytes) return decodeNextTurn(decode, data, isModule);
+    if (isModule || promisedPixels(data->view()) < kDecodeApartPixels) {
+        return decodeNextTurn(decode, data, isModule);
+    }
     decodePictureApart(decode, data);
 }
 

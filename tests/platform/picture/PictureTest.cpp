@@ -134,6 +134,23 @@ TEST(PictureFile, AHeaderThatPromisesTooMuchIsRefusedBeforeDecoding) {
                 ThrowsMessage<Error>(HasSubstr("too short for its 8000 by 8000")));
 }
 
+TEST(PictureFile, TellsThePixelsFromTheHeaderAlone) {
+    // A flat picture is a short file of many pixels.
+    const auto flat = make<Picture>(900, 700);
+    flat->fillRect({0, 0, 900, 700}, kRed);
+    const std::string png = encodePng(*flat);
+    ASSERT_LT(png.size(), 20'000u);
+    const std::string jpeg = encodeJpeg(*flag());
+    const struct {
+        std::string file;
+        size_t pixels;
+    } cases[] = {
+        {png, 900 * 700},        {png.substr(0, 33), 900 * 700}, {jpeg, 32 * 17}, {png.substr(0, 20), 0},
+        {jpeg.substr(0, 10), 0}, {"GIF89a", 0},                  {"", 0},
+    };
+    for (const auto& [file, pixels] : cases) EXPECT_EQ(promisedPixels(file), pixels) << file.size();
+}
+
 TEST(QrCode, ReadsBackWhatItWrote) {
     const std::string text = "192.168.1.7:7777 灰谷";
     const auto code = encodeQrCode(text, 400);

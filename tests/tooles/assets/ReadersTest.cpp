@@ -64,12 +64,11 @@ TEST_F(ReadersTest, NothingArrivesAfterCancelling) {
 }
 
 TEST_F(ReadersTest, LargeAndSmallPicturesAreHandedOverAndDamagedOnesAsNull) {
-    // Noise does not compress, so this one is large enough to be decoded on the worker.
+    // This one has enough pixels to be decoded on the worker, and noise, so that each must be right.
     const auto noise = make<Picture>(160, 120);
     uint32_t seed = 1;
     for (uint32_t& pixel : noise->pixels()) pixel = (seed = seed * 1664525 + 1013904223) | 0xFF000000;
     const std::string large = encodePng(*noise);
-    ASSERT_GT(large.size(), 40'000u);
     std::string damaged = large;
     damaged.resize(damaged.size() / 2);
     const Function note = [&](const Ref<DisplayLoader>& loader, std::string name) {
