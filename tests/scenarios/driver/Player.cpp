@@ -244,8 +244,10 @@ void logFootprint(Words&) {
     heard.lines.shrink_to_fit();
     heard.unread = 0;
     Object::freeUnreferenced();
+    // Large blocks, such as pictures' pixels and decoded sounds, are mapped apart from the arenas.
+    const struct mallinfo2 heap = mallinfo2();
     std::cerr << fmt::format("footprint objects {} textures {} heap {}\n", Census::total(),
-                             RootTexture::totalMemory(), mallinfo2().uordblks);
+                             RootTexture::totalMemory(), heap.uordblks + heap.hblkhd);
     for (const Census::Row& row : Census::take())
         std::cerr << fmt::format("census {} {}\n", row.className, row.count);
 }
