@@ -6,7 +6,8 @@
 //           database by turns;
 //   unpack  the launcher's start, unpacking a newly installed resource package;
 //   update  the hot update, from a download server on loopback; the relaunch offers the cut update again.
-// The figure counts the relaunches that fail one of these. usage: scripts/bench kill [ROUNDS [SEED]]
+// The figure counts the relaunches that fail one of these, and the run fails with any.
+// usage: scripts/bench kill [ROUNDS [SEED]]
 
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -452,4 +453,5 @@ int main(int argc, char** argv) {
     }
     fmt::print("{} rounds\n", rounds);
     fmt::print("kill {}\n", failures);
+    return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -2,7 +2,7 @@
 # Plays the game at random under AddressSanitizer and UBSan, each seed in a fresh game for some minutes of game
 # time, every other one on a phone: taps on what takes touches and anywhere, drags, keys, pauses, deactivations
 # and context losses. The figure counts the seeds whose game crashed, hung, or left the player no way to get
-# control back; each is listed with the command that plays it again, move for move.
+# control back; each is listed with the command that plays it again, move for move. The run fails with any.
 # usage: scripts/bench monkey [SEEDS [MINUTES [FIRST-SEED]]]
 set -euo pipefail
 seeds=${1:-20}
@@ -21,13 +21,17 @@ playSeed() {
     # Every other seed plays on a phone, with its splash and store.
     local device=""
     [ $((seed % 2)) = 0 ] && device=" --device android"
-    printf 'launch%s\nrandom-play %d %d\n' "$device" "$seed" "$((minutes * 60000))" >"$out/seed-$seed.play"
+    # The seeds that play side by side must not contend for the developer link's port, or a seed played again
+    # alone would not meet what it met among the others.
+    local port=" --debug-udp-port $((first_port + seed % 20000))"
+    printf 'launch%s%s\nrandom-play %d %d\n' "$device" "$port" "$seed" "$((minutes * 60000))" >"$out/seed-$seed.play"
     rm -rf "$out/seed-$seed"
     mkdir -p "$out/seed-$seed"
     build/sanitize/bin/play "$out/seed-$seed.play" --shots "$out/seed-$seed" 2>"$out/seed-$seed.log" || true
 }
 export -f playSeed
-export out minutes
+first_port=40000
+export out minutes first_port
 
 started=$(date +%s)
 seq "$first" "$((first + seeds - 1))" | xargs -P "${JOBS:-2}" -I{} bash -c 'playSeed {}'
@@ -50,3 +54,4 @@ echo "$seeds seeds of $minutes game minutes in $(($(date +%s) - started)) s of t
 echo "error lines the game logged, by count:"
 for seed in $(seq "$first" "$((first + seeds - 1))"); do cat "$out/seed-$seed.log"; done | grep '^ *[0-9]* ERROR ' | sed 's/^ *[0-9]* ERROR //' | cut -c1-120 | sort | uniq -c | sort -rn | head -20 || true
 echo "monkey $failed"
+[ "$failed" = 0 ]
