@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -252,6 +255,35 @@ void logFootprint(Words&) {
         std::cerr << fmt::format("census {} {}\n", row.className, row.count);
 }
 
+double threadProcessorMs() {
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
+}
+
+/// Lets the game run on for that long, drawing every frame as it does into a window, and logs the frames that
+/// it ran, the turns of the event loop, the wall-clock time that passed and the processor time that the game
+/// thread took meanwhile: what is not taken was slept, and a loop that sleeps wakes little more often than
+/// frames and timers fall due. Only on the wall clock does that tell anything.
+void logIdle(Words& line) {
+    const double span = line.number();
+    const auto native = NativeStage::instance();
+    const bool paintedEveryFrame = std::exchange(native->paintsEveryFrame, true);
+    // Every turn runs the pollers.
+    std::uint64_t turns = 0;
+    const EventLoop::HookId counter = EventLoop::addPoller([&turns] { ++turns; });
+    const std::uint64_t framesBefore = EventLoop::frameCount();
+    const double wallBefore = Clock::stopwatch();
+    const double busyBefore = threadProcessorMs();
+    EventLoop::runFor(span);
+    const double busy = threadProcessorMs() - busyBefore;
+    const double wall = Clock::stopwatch() - wallBefore;
+    EventLoop::remove(counter);
+    native->paintsEveryFrame = paintedEveryFrame;
+    std::cerr << fmt::format("idle frames {} turns {} wall {:.1f} busy {:.1f}\n",
+                             EventLoop::frameCount() - framesBefore, turns, wall, busy);
+}
+
 void saveScreenshot(Words& line) {
     NativeStage::instance()->paint();
     File(line.rest()).write(encodePng(*Painter::instance().readFrame()), File::Survives::Kill);
@@ -360,6 +392,7 @@ const std::map<std::string, void (*)(Words&)> kCommands = {
     {"controls", noteControls},
     {"look", noteLook},
     {"footprint", logFootprint},
+    {"idle", logIdle},
     {"now", [](Words&) { noted = toText(Clock::now()); }},
     {"console", runConsole},
     {"expect-output", expectOutput},
@@ -387,7 +420,8 @@ std::string obey(Words line) {
 int playGame(double date, int argc, const char* const* argv) {
     if (const auto exitCode = Settings::current().load(argc, argv)) return *exitCode;
     setTraceSink(listen);
-    Clock::useVirtualTime(date);
+    // A run that measures how the game waits between frames needs the wall clock.
+    if (!std::getenv("ASHVALE_REAL_TIME")) Clock::useVirtualTime(date);
     // A phone's window is there before the launcher, which sizes it only on the desktop.
     constexpr Point kPhoneScreen{1136, 640};
     NativeStage::instance()->setWindowSize(kPhoneScreen.x, kPhoneScreen.y);
