@@ -147,7 +147,8 @@ TEST_F(RulesTest, AScenesStarsFollowItsWorstFight) {
 TEST_F(RulesTest, AnItemsSourcesNameTheEasiestWayToIt) {
     test::provideTable("ditupeizhibiao",
                        json::parse(R"({"a":{"sceneid":"wood","name":"林","order":9,"rewardpaPQ":"empty|rare"},
-        "b":{"sceneid":"cave","name":"洞","order":10,"rewardpaPQ":"rare"}, "index":[1]})"));
+        "b":{"sceneid":"cave","name":"洞","order":10,"rewardpaPQ":"rare"},
+        "c":{"sceneid":"town","name":"城","order":1}, "index":[1]})"));
     writeTable("zhanchangbiao/stage_wood.jobj", R"([{"rewardpa":"common"},{"rewardpa":"rare"}])");
     writeTable("zhanchangbiao/stage_cave.jobj", "[]");
     writeTable("wpdlb/empty.jobj", "[]");
