@@ -18,9 +18,10 @@ constexpr Key kKeys[] = {"id",    "name",  "model",   "hp",       "maxHp",     "
 constexpr int kPasses = 20000;
 constexpr int kRounds = 100;
 
-/// Spelled out key by key, so that each is a constant where it is used, as a literal is.
+/// Spelled out key by key, so that each is a constant where it is used, as a literal is. Each side is a
+/// function of its own, so that how the compiler fits one into `main` cannot slow the other.
 template <class Read, size_t... indices>
-double readAll(Read read, std::index_sequence<indices...>) {
+[[gnu::noinline]] double readAll(Read read, std::index_sequence<indices...>) {
     double sum = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         sum += (read(std::integral_constant<size_t, indices>()) + ...);

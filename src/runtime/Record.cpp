@@ -43,13 +43,13 @@ template <class Slot>
 
 Record::~Record() = default;
 
-const Record::Slot* Record::find(Key key) const {
+const Record::Slot* Record::findSlowly(Key key) const {
     if (index_.empty()) {
         if (slots_.size() <= kLongestScan) return scan(slots_, key);
         // Out of line, so that the usual read calls nothing and need save no registers.
         return [](const Record& record, Key wanted) __attribute__((noinline)) {
             record.buildIndex();
-            return record.find(wanted);
+            return record.findSlowly(wanted);
         }
         (*this, key);
     }

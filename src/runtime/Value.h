@@ -159,7 +159,7 @@ public:
     /// The member named by a key that is itself data.
     Value get(const Value& key) const;
     /// Like `[]`, but an absent value has no members instead of throwing: `row.opt("a").opt("b")`.
-    Value opt(Key key) const { return isAbsent() ? Value() : (*this)[key]; }
+    [[gnu::always_inline]] Value opt(Key key) const { return isAbsent() ? Value() : (*this)[key]; }
     /// True also for a key that holds no value; false for an absent value.
     bool has(Key key) const;
     void set(Key key, Value value) const;
@@ -251,7 +251,7 @@ public:
     int size() const { return static_cast<int>(slots_.size() - holes_); }
     bool empty() const { return size() == 0; }
     bool has(Key key) const { return find(key) != nullptr; }
-    Value get(Key key) const {
+    [[gnu::always_inline]] Value get(Key key) const {
         const Slot* slot = find(key);
         return slot ? slot->value : Value();
     }
@@ -287,7 +287,20 @@ private:
     };
 
     ~Record() override;
-    const Slot* find(Key key) const;
+    /// The first probe of the index is made where the key is known, so that a literal's length and
+    /// characters are compared as constants. A hole has the hash 0, which no key has. The rest of the
+    /// search lies out of line.
+    [[gnu::always_inline]] const Slot* find(Key key) const {
+        if (index_.empty()) return findSlowly(key);
+        const uint32_t entry = index_[key.hash() & (index_.size() - 1)];
+        if (entry == 0) return nullptr;
+        const Slot& slot = slots_[entry - 1];
+        if (slot.hash == key.hash() && slot.key.get()->size() == key.size() &&
+            __builtin_memcmp(slot.key.get()->data(), key.data(), key.size()) == 0)
+            return &slot;
+        return findSlowly(key);
+    }
+    const Slot* findSlowly(Key key) const;
     bool overwrite(Key key, Value& value);
     void append(Ref<TextData> key, Value value);
     void buildIndex() const;
@@ -407,7 +420,7 @@ private:
     Entry entryAt(size_t position) const;
 };
 
-inline Value Value::operator[](Key key) const {
+[[gnu::always_inline]] inline Value Value::operator[](Key key) const {
     return isRecord() ? static_cast<const Record*>(payload_.counted)->get(key) : memberOfNonRecord(key);
 }
 

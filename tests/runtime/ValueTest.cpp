@@ -99,6 +99,37 @@ TEST(Record, KeepsOrderThroughGrowthAndRemoval) {
     EXPECT_FALSE(record.has("6"));
 }
 
+TEST(Record, FindsEachKeyAmongNeighboursAndHoles) {
+    // Every length that the comparison treats apart; the last two differ in their last byte only, and
+    // "glbvs" and "yacxa" share a hash.
+    constexpr Key kKeys[] = {"",         "a",         "ab",       "abc",     "abcd",
+                             "abcdefgh", "abcdefghi", "攻击距离", "glbvs",   "yacxa",
+                             "abcdefghijklmnopq",     "abcdefghijklmnopr"};
+    // Few enough keys to be scanned, and so many that an index is built.
+    for (const int padding : {0, 40}) {
+        SCOPED_TRACE(padding);
+        const size_t used = padding == 0 ? 6 : std::size(kKeys);
+        const Value record = Value::record();
+        for (int i = 0; i < padding; ++i) record.put(i, -1);
+        for (size_t i = 0; i < used; ++i) record.set(kKeys[i], static_cast<int>(i));
+
+        for (size_t i = 0; i < used; ++i) {
+            EXPECT_EQ(record[kKeys[i]].toInt(), static_cast<int>(i)) << kKeys[i].view();
+            EXPECT_EQ(record.get(Value(kKeys[i].str())).toInt(), static_cast<int>(i)) << kKeys[i].view();
+        }
+        EXPECT_FALSE(record.has("abcdefghijklmnops"));
+        EXPECT_FALSE(record.has("abce"));
+        EXPECT_TRUE(record["zz"].isUndefined());
+
+        EXPECT_TRUE(record.remove(kKeys[used - 1]));
+        EXPECT_TRUE(record.remove("ab"));
+        EXPECT_FALSE(record.has(kKeys[used - 1]));
+        EXPECT_FALSE(record.has("ab"));
+        EXPECT_EQ(record["abc"].toInt(), 3);
+        EXPECT_EQ(record[kKeys[used - 2]].toInt(), static_cast<int>(used - 2));
+    }
+}
+
 TEST(Record, CanChangeDuringAWalk) {
     Value record = Value::record({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
     std::string seen;
