@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -27,10 +28,28 @@ struct Frame {
     std::string command;
 };
 
+/// One stretch under the loading overlay, from the turns that lead to the frame that puts it up to the end of
+/// its fade, for timing the loads of scenes and stages.
+struct Load {
+    EventLoop::FrameCost cost;
+    int frames = 0;
+    /// On the monotonic clock, and on the game's.
+    double startedMs = 0;
+    double endedMs = 0;
+    double gameStartedMs = 0;
+    double gameEndedMs = 0;
+    std::string command;
+    /// Where it led; absent while it goes on.
+    std::optional<std::string> stage;
+};
+
 struct {
     std::string reportFile;
     std::string command;
     std::vector<Frame> measured;
+    std::vector<Load> loads;
+    double lastFrameEndedMs = 0;
+    double lastFrameGameMs = 0;
     int loadingCount = 0;
     bool wasLoading = false;
 } run;
@@ -47,13 +66,43 @@ bool isLoadingShown() {
     }
 }
 
-void note(const EventLoop::FrameCost& cost) {
-    const bool isLoading = isLoadingShown();
-    if (std::exchange(run.wasLoading, isLoading) || isLoading) {
-        ++run.loadingCount;
-        return;
+/// The stage that the player is on, where there is one yet.
+std::string currentStage() {
+    try {
+        return evaluate("ShowStageLogic.instance.stageObj.name").toText();
+    } catch (const std::exception&) {
+        return {};
     }
-    run.measured.push_back({cost, Clock::now() - Clock::kStart, Clock::stopwatch(), run.command});
+}
+
+void noteLoading(const EventLoop::FrameCost& cost, double endedMs, double gameMs, bool isLoading) {
+    if (!run.wasLoading) {
+        run.loads.push_back({.startedMs = run.lastFrameEndedMs,
+                             .gameStartedMs = run.lastFrameGameMs,
+                             .command = run.command});
+    }
+    Load& load = run.loads.back();
+    load.cost.processorMs += cost.processorMs;
+    load.cost.wallMs += cost.wallMs;
+    ++load.frames;
+    load.endedMs = endedMs;
+    load.gameEndedMs = gameMs;
+    if (!isLoading) load.stage = currentStage();
+}
+
+void note(const EventLoop::FrameCost& cost) {
+    const double endedMs = Clock::stopwatch();
+    const double gameMs = Clock::now() - Clock::kStart;
+    const bool isLoading = isLoadingShown();
+    if (run.wasLoading || isLoading) {
+        noteLoading(cost, endedMs, gameMs, isLoading);
+        ++run.loadingCount;
+    } else {
+        run.measured.push_back({cost, gameMs, endedMs, run.command});
+    }
+    run.wasLoading = isLoading;
+    run.lastFrameEndedMs = endedMs;
+    run.lastFrameGameMs = gameMs;
 }
 
 double peakMemoryMb() {
@@ -76,6 +125,7 @@ void startIfAsked() {
     if (!file || !*file) return;
 
     run.reportFile = file;
+    run.lastFrameEndedMs = Clock::stopwatch();
     EventLoop::watchFrames(note);
 }
 
@@ -102,6 +152,14 @@ void writeReport() {
         for (size_t i = 0; i < std::min(kLongestShown, frames.size()); ++i)
             out << describe(frames[i]) << "\n";
         out << fmt::format("longest {:.2f}\n", frames.front().cost.processorMs);
+    }
+    for (const Load& load : run.loads) {
+        out << fmt::format(
+            "load {:.0f} ms of the game thread, {:.0f} ms of the wall clock ({:.0f} ms in turns), "
+            "{:.0f} ms of game time in {} frames, into \"{}\", in \"{}\", from {:.3f} s to {:.3f} s\n",
+            load.cost.processorMs, load.endedMs - load.startedMs, load.cost.wallMs,
+            load.gameEndedMs - load.gameStartedMs, load.frames, load.stage.value_or("(unfinished)"),
+            load.command, load.startedMs / 1000, load.endedMs / 1000);
     }
     out << fmt::format("memory {:.0f}\n", peakMemoryMb());
 }
