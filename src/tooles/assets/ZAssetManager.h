@@ -197,6 +197,12 @@ private:
         Weak<LoadEntry> entry;
         uint64_t revision = 0;
     };
+    /// A library that was read ahead before the queue had an entry for it.
+    struct LooseReadAhead {
+        std::string path;
+        Value library;
+        bool isInApplication = false;
+    };
     struct NameHash : std::hash<std::string_view> {
         using is_transparent = void;
     };
@@ -249,6 +255,11 @@ private:
     void forgetTable(const Value& table);
     Value readAhead(std::string_view path, bool isAbsPath, const Ref<LoadEntry>& entry,
                     std::string_view errorLabel);
+    /// `isStarting`: the queue is taking the entry up now, before it asks for anything of it.
+    void keepReadAhead(const Ref<LoadEntry>& entry, const Value& library, bool isInApplication,
+                       bool isStarting);
+    /// Hands the entry the library that was read ahead for its path before it existed, if any.
+    bool adoptLooseReadAhead(const Ref<LoadEntry>& entry, bool isStarting);
     static void dropWorkerCopy(const Value& libObj);
     void decodeLibrary(const Ref<Bytes>& content, const Ref<LoadEntry>& entry);
     void workerRet(const Value& libObj, const Ref<LoadEntry>& entry);
@@ -285,6 +296,10 @@ private:
     /// either kind may name each other.
     std::set<const Counted*> renewed_;
     std::set<const Counted*> preparing_;
+
+    /// The last library read ahead with no entry to keep it, until an entry takes it or the scene goes: a
+    /// scene's set-up reads its stage before it queues the stage.
+    LooseReadAhead looseReadAhead_;
 };
 
 }  // namespace quorin

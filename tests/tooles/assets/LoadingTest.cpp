@@ -232,6 +232,30 @@ TEST_P(LoadingTest, SkinBorrowsItsClipsAndAReadAheadLibraryIsReadOnce) {
     EXPECT_EQ(colorOf(body), kBlue);
 }
 
+// A scene's set-up reads its stage before it queues it; the queue, or a look at the dependencies, takes
+// that read over. A scene change drops one that nobody took.
+TEST_P(LoadingTest, LibraryReadBeforeItIsQueuedIsNotReadAgain) {
+    writePictured("stage", kRed, R"({"rely": "ui/jian.zmc"})");
+    writePictured("jian", kBlue);
+    for (const bool isDependencyLookedAt : {false, true}) {
+        const Value bare = assets->readLibObj("stage", "ui");
+        ASSERT_TRUE(bare.isRecord());
+        assets->addLoad("stage", "ui");
+        if (isDependencyLookedAt) ASSERT_TRUE(assets->getRely("stage", true));
+        runQueue();
+        EXPECT_TRUE(assets->getLibObj("stage").same(bare)) << isDependencyLookedAt;
+        EXPECT_EQ(colorOf(bare), kRed);
+        EXPECT_TRUE(assets->getLibTexture("jian", "p"));
+        assets->disposeAll(nullptr);
+    }
+
+    const Value unclaimed = assets->readLibObj("stage", "ui");
+    assets->disposeAll(nullptr);
+    const Value loaded = load("stage");
+    EXPECT_TRUE(loaded.isRecord());
+    EXPECT_FALSE(loaded.same(unclaimed));
+}
+
 TEST_P(LoadingTest, LibraryAskedForInASecondFolderIsSharedAndFreedWhole) {
     writePictured("Hero", kRed);
     const Value library = load("Hero");

@@ -179,6 +179,7 @@ void ZAssetManager::disposeCatchLib(bool isDisposeAll) {
 
 void ZAssetManager::disposeAll(const Value& overcome, bool forceDispose) {
     debugLib = {};
+    looseReadAhead_ = {};
     if (const Function storyDisposeAll = Util::plugin("storyDisposeAll")) {
         guard("storyDisposeAllErr:", [&] { storyDisposeAll(); });
         return;

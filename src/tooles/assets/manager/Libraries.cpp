@@ -65,6 +65,7 @@ bool isExpandedAtLoad(const Value& clip) {
 }  // namespace
 
 bool ZAssetManager::startFromMemory(const Ref<LoadEntry>& entry) {
+    if (entry->relyLibObj.isAbsent() && !entry->isAbsPath) adoptLooseReadAhead(entry, true);
     const Value readAhead = std::exchange(entry->relyLibObj, {});
     const auto namesake =
         text::contains(entry->fileName, kLibraryExtension) ? lookUp(entry->fileName).entry.lock() : nullptr;
@@ -258,6 +259,9 @@ Value ZAssetManager::readLibObj(std::string_view fileName, std::string_view dir)
 Value ZAssetManager::readAhead(std::string_view path, bool isAbsPath, const Ref<LoadEntry>& entry,
                                std::string_view errorLabel) {
     if (entry && entry->relyLibObj.isPresent()) return entry->relyLibObj;
+    if (entry && !isAbsPath && looseReadAhead_.path == path && adoptLooseReadAhead(entry, false)) {
+        return entry->relyLibObj;
+    }
 
     const Found file = isAbsPath ? Found{readByteArray(path, false, true), {}, false} : readFromFolders(path);
     if (!file.bytes) return nullptr;
@@ -270,11 +274,26 @@ Value ZAssetManager::readAhead(std::string_view path, bool isAbsPath, const Ref<
         return nullptr;
     }
     if (entry) {
-        entry->relyLibObj = library;
-        // Its pictures lie beside it.
-        if (file.isInApplication && !isUnderWay(entry)) entry->loadType = LoadEntry::kApplicationFolder;
+        keepReadAhead(entry, library, file.isInApplication, false);
+    } else if (!isAbsPath) {
+        looseReadAhead_ = {std::string(path), library, file.isInApplication};
     }
     return library;
+}
+
+void ZAssetManager::keepReadAhead(const Ref<LoadEntry>& entry, const Value& library, bool isInApplication,
+                                  bool isStarting) {
+    entry->relyLibObj = library;
+    // Its pictures lie beside it.
+    if (isInApplication && (isStarting || !isUnderWay(entry)))
+        entry->loadType = LoadEntry::kApplicationFolder;
+}
+
+bool ZAssetManager::adoptLooseReadAhead(const Ref<LoadEntry>& entry, bool isStarting) {
+    if (looseReadAhead_.library.isAbsent() || looseReadAhead_.path != entry->path) return false;
+    const LooseReadAhead read = std::exchange(looseReadAhead_, {});
+    keepReadAhead(entry, read.library, read.isInApplication, isStarting);
+    return true;
 }
 
 }  // namespace quorin
