@@ -102,9 +102,18 @@ TEST(Record, KeepsOrderThroughGrowthAndRemoval) {
 TEST(Record, FindsEachKeyAmongNeighboursAndHoles) {
     // Every length that the comparison treats apart; the last two differ in their last byte only, and
     // "glbvs" and "yacxa" share a hash.
-    constexpr Key kKeys[] = {"",         "a",         "ab",       "abc",     "abcd",
-                             "abcdefgh", "abcdefghi", "攻击距离", "glbvs",   "yacxa",
-                             "abcdefghijklmnopq",     "abcdefghijklmnopr"};
+    constexpr Key kKeys[] = {"",
+                             "a",
+                             "ab",
+                             "abc",
+                             "abcd",
+                             "abcdefgh",
+                             "abcdefghi",
+                             "攻击距离",
+                             "glbvs",
+                             "yacxa",
+                             "abcdefghijklmnopq",
+                             "abcdefghijklmnopr"};
     // Few enough keys to be scanned, and so many that an index is built.
     for (const int padding : {0, 40}) {
         SCOPED_TRACE(padding);

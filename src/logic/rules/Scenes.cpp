@@ -38,7 +38,8 @@ Value battlefieldsOf(std::string_view sceneID) {
     const std::string name = fmt::format("stage_{}.jobj", PinYinUtil::toPinyin(sceneID));
     const std::string path(AssetNames::withoutLeadingSlash(Util::tablePath("zhanchangbiao/" + name)));
     const auto assets = ZAssetManager::getInstance();
-    const bool isThere = assets->readJsonCatch[path].isPresent() || assets->getLibObj(name, false).isPresent() ||
+    const bool isThere = assets->readJsonCatch[path].isPresent() ||
+                         assets->getLibObj(name, false).isPresent() ||
                          File(AssetNames::fullPath(path, false, true)).exists() ||
                          File(AssetNames::fullPath(path, false, false)).exists();
     return isThere ? readTable("zhanchangbiao/stage_", sceneID) : Value(nullptr);

@@ -1,5 +1,5 @@
 #include <deque>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/codec/Amf3.h"
@@ -11,6 +11,32 @@
 
 namespace quorin::amf3 {
 namespace {
+
+/// The record or list that `value` refers to; null for any other kind.
+const void* identityOf(const Value& value) {
+    if (value.isRecord()) return value.peek<Record>();
+    if (value.isList()) return value.peek<List>();
+    return nullptr;
+}
+
+void empty(const Value& container) {
+    if (auto* record = container.peek<Record>()) record->clear();
+    if (auto* list = container.peek<List>()) list->clear();
+}
+
+/// Every record and list that `root` reaches, itself included.
+std::unordered_map<const void*, Value> containersReachedFrom(const Value& root) {
+    std::unordered_map<const void*, Value> reached;
+    std::vector<Value> pending{root};
+    while (!pending.empty()) {
+        const Value next = pending.back();
+        pending.pop_back();
+        const void* identity = identityOf(next);
+        if (!identity || !reached.emplace(identity, next).second) continue;
+        for (const Value& item : next.items()) pending.push_back(item);
+    }
+    return reached;
+}
 
 /// The members that every object of a class has, and whether it may have more.
 struct Traits {
@@ -27,6 +53,7 @@ public:
         try {
             Value root = readValue();
             if (mustBeLast && !in_.atEnd()) fail("{} bytes follow the value", in_.remaining());
+            if (hasReplaced_) breakCyclesOutside(root);
             return root;
         } catch (const Error& error) {
             breakCycles();
@@ -119,13 +146,21 @@ private:
     Value readObject(uint32_t header) {
         const auto record = remember(make<Record>());
         const Traits& traits = readTraits(header);
-        for (const Text& key : traits.sealedKeys) record->setShared(key, readValue());
+        for (const Text& key : traits.sealedKeys) setMember(*record, key, readValue());
         if (traits.isDynamic) readNamedMembers(*record, readText());
         return record;
     }
 
     void readNamedMembers(Record& record, Text key) {
-        for (; !key.empty(); key = readText()) record.setShared(key, readValue());
+        for (; !key.empty(); key = readText()) setMember(record, key, readValue());
+    }
+
+    /// A key that comes twice drops the first value, which may hold itself and so outlive everyone's
+    /// interest.
+    void setMember(Record& record, const Text& key, Value value) {
+        const int size = record.size();
+        record.setShared(key, std::move(value));
+        if (record.size() == size) hasReplaced_ = true;
     }
 
     Value readArray(uint32_t count) {
@@ -135,7 +170,12 @@ private:
             while (count-- > 0) array.push(readValue());
         } else {
             readNamedMembers(*array.peek<Record>(), firstKey);
-            for (uint32_t index = 0; index < count; ++index) array.put(index, readValue());
+            for (uint32_t index = 0; index < count; ++index) {
+                Value item = readValue();
+                const int size = array.size();
+                array.put(index, std::move(item));
+                if (array.size() == size) hasReplaced_ = true;
+            }
         }
         return array;
     }
@@ -163,7 +203,9 @@ private:
         while (count-- > 0) {
             const Value key = readValue();
             if (key.kind() > Kind::Text) fail("a dictionary has an object for a key");
+            const int size = record->size();
             record->setShared(key.toKey(), readValue());
+            if (record->size() == size) hasReplaced_ = true;
         }
         return record;
     }
@@ -182,12 +224,18 @@ private:
         return object;
     }
 
+    /// What the root no longer reaches, nobody else can reach either.
+    void breakCyclesOutside(const Value& root) {
+        const auto reached = containersReachedFrom(root);
+        for (const Value& object : objects_) {
+            if (const void* identity = identityOf(object); identity && !reached.contains(identity))
+                empty(object);
+        }
+    }
+
     /// Nobody gets what was read before a fault, so nobody else could.
     void breakCycles() {
-        for (const Value& object : objects_) {
-            if (auto* record = object.peek<Record>()) record->clear();
-            if (auto* list = object.peek<List>()) list->clear();
-        }
+        for (const Value& object : objects_) empty(object);
     }
 
     ByteReader& in_;
@@ -195,6 +243,7 @@ private:
     std::vector<Value> objects_;
     std::deque<Traits> traits_;  // A class stays in place while its members bring further classes.
     int depth_ = 0;
+    bool hasReplaced_ = false;
 };
 
 }  // namespace
@@ -209,23 +258,7 @@ Value read(ByteReader& reader) {
 }
 
 void release(const Value& value) {
-    std::vector<Value> containers;
-    std::unordered_set<const void*> seen;
-    std::vector<Value> pending{value};
-    while (!pending.empty()) {
-        const Value next = pending.back();
-        pending.pop_back();
-        const void* identity = next.isRecord() ? static_cast<const void*>(next.peek<Record>())
-                               : next.isList() ? static_cast<const void*>(next.peek<List>())
-                                               : nullptr;
-        if (!identity || !seen.insert(identity).second) continue;
-        containers.push_back(next);
-        for (const Value& item : next.items()) pending.push_back(item);
-    }
-    for (const Value& container : containers) {
-        if (auto* record = container.peek<Record>()) record->clear();
-        if (auto* list = container.peek<List>()) list->clear();
-    }
+    for (const auto& [identity, container] : containersReachedFrom(value)) empty(container);
 }
 
 }  // namespace quorin::amf3

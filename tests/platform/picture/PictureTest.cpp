@@ -145,8 +145,13 @@ TEST(PictureFile, TellsThePixelsFromTheHeaderAlone) {
         std::string file;
         size_t pixels;
     } cases[] = {
-        {png, 900 * 700},        {png.substr(0, 33), 900 * 700}, {jpeg, 32 * 17}, {png.substr(0, 20), 0},
-        {jpeg.substr(0, 10), 0}, {"GIF89a", 0},                  {"", 0},
+        {png, 900 * 700},
+        {png.substr(0, 33), 900 * 700},
+        {jpeg, 32 * 17},
+        {png.substr(0, 20), 0},
+        {jpeg.substr(0, 10), 0},
+        {"GIF89a", 0},
+        {"", 0},
     };
     for (const auto& [file, pixels] : cases) EXPECT_EQ(promisedPixels(file), pixels) << file.size();
 }

@@ -89,6 +89,18 @@ TEST(Amf3, KeepsSharingCyclesAndTheSpecialKinds) {
     copy.remove("self");
 }
 
+TEST(Amf3, FreesWhatAKeyGivenTwiceDropped) {
+    // {a: {s: itself, x: bytes}, a: 1, b: the same bytes}: the first "a" holds itself once the second
+    // replaces it.
+    const std::string twice =
+        "0A 0B 01 03 61 0A 01 03 73 0A 02 03 78 0C 05 00 FF 01 03 61 04 01 03 62 0C 04 01";
+    const Value copy = amf3::decode(bytesOf(twice));
+    EXPECT_EQ(copy["a"], 1);
+    const Value bytes = copy["b"];
+    copy.remove("b");
+    EXPECT_EQ(bytes.peek<Bytes>()->refCount(), 1);
+}
+
 TEST(Amf3, ValuesFollowEachOtherInAStream) {
     ByteWriter writer;
     amf3::write(writer, "a");
