@@ -7,14 +7,12 @@
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
 #include "game/world/ZWorld.h"
-#include "platform/storage/File.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Event.h"
 #include "runtime/Random.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
-#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/Chance.h"
@@ -82,11 +80,7 @@ void ModelAI::start(std::string_view modelStr) {
     const auto assets = ZAssetManager::getInstance();
     const std::string file = PinYinUtil::toPinyin(modelStr) + ".jobj";
     // Many fighters are given the generic table's name in games that ship none; theirs stays idle.
-    const std::string path = Util::tablePath(file).substr(1);
-    const bool isThere = assets->readJsonCatch.has(Key(path)) || assets->getLibObj(file, false).isPresent() ||
-                         File(AssetNames::fullPath(path, false, true)).exists() ||
-                         File(AssetNames::fullPath(path, false, false)).exists();
-    if (!isThere) {
+    if (!assets->hasTable(Util::tablePath(file))) {
         Log::debug(fmt::format("没有找到AI配置:{}", modelStr));
         return;
     }

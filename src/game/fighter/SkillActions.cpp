@@ -1,11 +1,9 @@
 #include "game/fighter/FighterFacet.h"
-#include "platform/storage/File.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Strings.h"
 #include "runtime/codec/Json.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
-#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/PinYinUtil.h"
 #include "tooles/util/Libraries.h"
@@ -50,11 +48,7 @@ void BasicPerson::setSkillActionName(std::string name) {
     // Every fighter asks for its table, and most have none: a missing one is passed over without a line.
     const std::string path = Util::tablePath(file);
     const auto assets = ZAssetManager::getInstance();
-    const bool isThere = assets->readJsonCatch.has(Key(path.substr(1))) ||
-                         assets->getLibObj(file, false).isPresent() ||
-                         File(AssetNames::fullPath(path.substr(1), false, true)).exists() ||
-                         File(AssetNames::fullPath(path.substr(1), false, false)).exists();
-    if (!isThere) return;
+    if (!assets->hasTable(path)) return;
     const Value table = assets->readJson(path);
     const Value sheet = table.opt(kSheet);
     if (!sheet.isRecord()) return;

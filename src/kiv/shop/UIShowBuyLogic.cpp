@@ -5,9 +5,7 @@
 #include "game/debug/DebugUDP.h"
 #include "game/role/RoleInfo.h"
 #include "kiv/shop/ShopDraw.h"
-#include "platform/storage/File.h"
 #include "runtime/Guard.h"
-#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/text/PinYinUtil.h"
@@ -59,12 +57,8 @@ Value readTable(const std::string& file) {
 /// A shop with a table per job has no table under its plain name, which is no fault: that name is only
 /// read when it is there.
 Value readTableIfThere(const std::string& file) {
-    const auto assets = ZAssetManager::getInstance();
-    const std::string path = Util::tablePath("daojubiao/" + file + ".jobj").substr(1);
-    const bool isThere = assets->readJsonCatch.opt(Key(path)).isPresent() ||
-                         assets->getLibObj(file + ".jobj", false).isPresent() ||
-                         File(AssetNames::fullPath(path, false, true)).exists() ||
-                         File(AssetNames::fullPath(path, false, false)).exists();
+    const bool isThere =
+        ZAssetManager::getInstance()->hasTable(Util::tablePath("daojubiao/" + file + ".jobj"));
     return isThere ? readTable(file) : Value();
 }
 

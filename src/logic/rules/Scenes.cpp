@@ -6,12 +6,10 @@
 #include "logic/mission/MissionLogic.h"
 #include "logic/rules/Conditions.h"
 #include "logic/rules/FunctionLists.h"
-#include "platform/storage/File.h"
 #include "runtime/Guard.h"
 #include "runtime/Lists.h"
 #include "runtime/Strings.h"
 #include "tooles/ZSetTimeout.h"
-#include "tooles/assets/AssetNames.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/text/PinYinUtil.h"
@@ -35,14 +33,10 @@ Value readTable(std::string_view prefix, std::string_view name) {
 
 /// Null for a scene without fights, such as the town, whose missing list is no fault to log.
 Value battlefieldsOf(std::string_view sceneID) {
-    const std::string name = fmt::format("stage_{}.jobj", PinYinUtil::toPinyin(sceneID));
-    const std::string path(AssetNames::withoutLeadingSlash(Util::tablePath("zhanchangbiao/" + name)));
     const auto assets = ZAssetManager::getInstance();
-    const bool isThere = assets->readJsonCatch[path].isPresent() ||
-                         assets->getLibObj(name, false).isPresent() ||
-                         File(AssetNames::fullPath(path, false, true)).exists() ||
-                         File(AssetNames::fullPath(path, false, false)).exists();
-    return isThere ? readTable("zhanchangbiao/stage_", sceneID) : Value(nullptr);
+    const std::string path =
+        Util::tablePath(fmt::format("zhanchangbiao/stage_{}.jobj", PinYinUtil::toPinyin(sceneID)));
+    return assets->hasTable(path) ? assets->readJson(path) : Value(nullptr);
 }
 
 std::vector<Value> sceneRows() {

@@ -110,6 +110,9 @@ public:
 
     /// Every caller gets the same object, and so does any path that ends in the same file name.
     Value readJson(std::string_view path, bool isAbsPath = false);
+    /// Whether `readJson` finds a table there without asking for a file that is not there, which would be
+    /// logged as a fault: for tables that many games leave out.
+    bool hasTable(std::string_view path);
     /// Decodes a table file of any of its forms; null when none fits.
     static Value getJobjFromeByteArray(std::string_view ba);
     Ref<Bytes> readByteArray(std::string_view path, bool isAddRes = true, bool isAbsPath = false);

@@ -1,6 +1,7 @@
 #include "AssetsTest.h"
 #include "platform/geometry/Matrix.h"
 #include "platform/skeleton/SkeletonAtlas.h"
+#include "platform/storage/File.h"
 #include "runtime/codec/Compression.h"
 #include "runtime/codec/Xml.h"
 #include "tooles/assets/TableFile.h"
@@ -158,6 +159,29 @@ TEST_F(LibraryDataTest, TableIsReadOnceAndKnownByItsFileName) {
 
     assets->disposeLib(table);
     EXPECT_TRUE(assets->getLibObj("a.jobj", false).isNull());
+}
+
+TEST_F(LibraryDataTest, ATableIsThereWhereReadingItWouldFindIt) {
+    writeAppFile("/res/t/app.jobj", "[1]");
+    writeCacheFile("/res/t/cache.jobj", "[2]");
+    const std::string read = writeAppFile("/res/t/read.jobj", "[3]");
+    ASSERT_TRUE(assets->readJson("/res/t/read.jobj").isList());
+    File(read).remove();
+    const std::string loaded = writeAppFile(Util::tablePath("lib.jobj"), "[4]");
+    ASSERT_TRUE(load("lib.jobj", Util::vmDir).isList());
+    File(loaded).remove();
+    EXPECT_TRUE(assets->readJson("/res/t/missed.jobj").isNull());
+    EXPECT_TRUE(takeError("missed.jobj"));
+
+    for (const auto& [path, isThere] :
+         std::initializer_list<std::pair<std::string_view, bool>>{{"/res/t/app.jobj", true},
+                                                                  {"res/t/cache.jobj", true},
+                                                                  {"/res/t/read.jobj", true},
+                                                                  {"/elsewhere/lib.jobj", true},
+                                                                  {"/res/t/none.jobj", false},
+                                                                  {"/res/t/missed.jobj", false}}) {
+        EXPECT_EQ(assets->hasTable(path), isThere) << path;
+    }
 }
 
 TEST_F(LibraryDataTest, TableThatFailedIsTriedAgain) {

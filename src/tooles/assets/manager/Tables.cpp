@@ -50,6 +50,12 @@ Value ZAssetManager::readJson(std::string_view path, bool) {
     return table;
 }
 
+bool ZAssetManager::hasTable(std::string_view path) {
+    path = withoutLeadingSlash(path);
+    return readJsonCatch[path].isPresent() || getLibObj(text::afterLast(path, "/"), false).isPresent() ||
+           File(fullPath(path, false, true)).exists() || File(fullPath(path, false, false)).exists();
+}
+
 void ZAssetManager::cacheTable(std::string_view path, const Value& table) {
     const std::string baseName = text::afterLast(path, "/");
     readJsonCatch.set(withoutLeadingSlash(path), table);
