@@ -1,10 +1,12 @@
 #include "kiv/mission/UIShowMission.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "KivTest.h"
 #include "flipbook/ZBookClip.h"
 #include "game/text/ZTextField.h"
+#include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
 #include "kiv/UIUtil.h"
 #include "kiv/mission/MissionItem.h"
@@ -174,9 +176,18 @@ TEST_F(MissionBookTest, TwoQuickTapsOnTheBookZoomInAndTwoMoreZoomOut) {
         Input::tap(page);
         advance(1200);
     };
+    // Measured at rest, from the top-left of the left face's text to below the right face's, where the
+    // room for the page number lies on the page.
+    const auto faces = book->zbook->getCurrPaperArr();
+    const Rect a = areaRect(faces[0].as<ZClip>()->getCurrAreaById(Value("内容")));
+    const Rect b = areaRect(faces[1].as<ZClip>()->getCurrAreaById(Value("内容")));
+    const Point first = faces[0]->localToGlobal({a.x, a.y});
+    const Point last = faces[1]->localToGlobal({b.right(), b.y + std::max(0.9 * a.height, b.height) + 52});
+    const double fit = std::min(Util::stageW / (last.x - first.x), Util::stageH / (last.y - first.y));
     doubleTap();
     EXPECT_TRUE(book->isScale());
     EXPECT_GT(book->ui()->scaleX(), 1);
+    EXPECT_NEAR(book->ui()->scaleX(), fit, 1e-9);
     doubleTap();
     EXPECT_FALSE(book->isScale());
     EXPECT_DOUBLE_EQ(book->ui()->scaleX(), 1);

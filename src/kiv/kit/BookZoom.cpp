@@ -11,8 +11,7 @@ namespace quorin::kit {
 namespace {
 
 constexpr double kZoomSeconds = 1;
-/// Below the text, on the stage at rest, the page number; above it, on the page, a margin.
-constexpr double kBelowText = 52;
+/// Above the text, on the page, a margin.
 constexpr double kAboveText = 26;
 
 /// The scale that shows, which a clip's own scale factor would multiply by its library's.
@@ -24,7 +23,7 @@ void setShownScale(ZUI& layout, double scale) {
 }  // namespace
 
 Ref<Tween> zoomOnFaces(const Ref<ZUI>& layout, const Ref<DisplayObject>& left, const Rect& a,
-                       const Ref<DisplayObject>& right, Point bottomRight) {
+                       const Ref<DisplayObject>& right, Point bottomRight, double belowOnStage) {
     const Point topLeft{a.x, a.y};
     // Measured from where the layout rests: a layout that fits a stage of another shape than its design
     // rests at a scale of its own, which the zoom multiplies.
@@ -32,7 +31,7 @@ Ref<Tween> zoomOnFaces(const Ref<ZUI>& layout, const Ref<DisplayObject>& left, c
     setShownScale(*layout, rest);
     layout->setPosition(0, 0);
     const Point first = left->localToGlobal(topLeft);
-    const Point last = right->localToGlobal(bottomRight) + Point{0, kBelowText};
+    const Point last = right->localToGlobal(bottomRight) + Point{0, belowOnStage};
     double grow = Util::stageW / (last.x - first.x);
     if (Util::stageH < (last.y - first.y) * grow) grow = Util::stageH / (last.y - first.y);
     const double scale = rest * grow;

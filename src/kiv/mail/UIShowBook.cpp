@@ -375,7 +375,8 @@ void UIShowBook::doubleClick() {
     if (leftArea.isAbsent() || rightArea.isAbsent()) return;
     isScale_ = true;
     const Rect b = areaRect(rightArea);
-    zoomTween_ = kit::zoomOnFaces(ui(), left, areaRect(leftArea), right, {b.x + b.width, b.y + b.height});
+    zoomTween_ = kit::zoomOnFaces(ui(), left, areaRect(leftArea), right, {b.x + b.width, b.y + b.height},
+                                  kit::kBelowText);
 }
 
 // Closing.

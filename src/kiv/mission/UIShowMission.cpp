@@ -496,9 +496,10 @@ void UIShowMission::doubleClick() {
     isScale_ = true;
     const Rect a = areaRect(left->getCurrAreaById(Value("内容")));
     const Rect b = areaRect(right->getCurrAreaById(Value("内容")));
-    // The list face's text is allowed to run a little below the zoomed view.
+    // The list face's text is allowed to run a little below the zoomed view. Here the page number's room
+    // is measured on the page.
     const double height = std::max(kLeftShare * a.height, b.height);
-    t3_ = kit::zoomOnFaces(ui(), left, a, right, {b.x + b.width, b.y + height});
+    t3_ = kit::zoomOnFaces(ui(), left, a, right, {b.x + b.width, b.y + height + kit::kBelowText}, 0);
 }
 
 // Closing.
