@@ -17,6 +17,9 @@
 namespace quorin::SceneKit {
 namespace {
 
+/// How long a bench waits for further pushed files before it rebuilds.
+constexpr double kRebuildDelayMs = 1000;
+
 std::string withEnding(std::string_view name) {
     return text::contains(name, ".") ? std::string(name) : std::string(name) + ".zmc";
 }
@@ -26,6 +29,12 @@ Value libraryOf(const Value& libraryOrName) {
 }
 
 }  // namespace
+
+void rebuildSoon(Timer::Id& timeout, std::function<void()> rebuild) {
+    Timer::clear(timeout);
+    ZLoading::getInstance()->show();
+    timeout = Timer::setTimeout(Function(std::move(rebuild)), kRebuildDelayMs);
+}
 
 void queue(std::string_view name, std::string_view dir, const Function& retFun, const Value& par) {
     ZAssetManager::getInstance()->addLoad(withEnding(name), dir, retFun, nullptr, par);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/time/Timer.h"
 #include "runtime/Object.h"
 
 namespace quorin {
@@ -37,6 +38,10 @@ void place(const Ref<ZWorld>& world, const Ref<BasicPerson>& fighter, double x, 
 void drive(const Ref<BasicPerson>& fighter, std::string_view pad = {});
 /// The developer drags the camera and zooms with the wheel.
 void dragCamera(const Ref<ZWorld>& world);
+
+/// Shows the loading overlay and runs `rebuild` a second after the last of a burst of pushed files, so that
+/// tables pushed one after another rebuild a bench once. `timeout` holds the wait between calls.
+void rebuildSoon(Timer::Id& timeout, std::function<void()> rebuild);
 
 /// Calls `handle` for every key that goes down, until the next test scene starts.
 void onKey(std::function<void(const KeyEvent&)> handle);

@@ -34,7 +34,6 @@ constexpr int kFirstShownHit = 4;
 constexpr std::string_view kHeroSetUp = "lv:3;job:1;e1:5111001";
 /// A buffer of this type works on the attacker.
 constexpr int kOnAttacker = 2;
-constexpr double kReloadDelayMs = 1000;
 
 std::optional<Point> pointOf(const Value& p) {
     if (!p.isRecord()) return std::nullopt;
@@ -142,11 +141,8 @@ void TestAI::underAttackHandle(const Event& event) {
 bool TestAI::updateFileListener(std::string_view fileName, const Value&) {
     if (fileName != PinYinUtil::toPinyin(aiModel) + ".jobj") return false;
 
-    Timer::clear(timeout);
-    ZLoading::getInstance()->show();
-    timeout = Timer::setTimeout(
-        Function([self = Ref(this), name = std::string(fileName)] { self->disposeFlush(name); }),
-        kReloadDelayMs);
+    SceneKit::rebuildSoon(timeout,
+                          [self = Ref(this), name = std::string(fileName)] { self->disposeFlush(name); });
     return false;
 }
 

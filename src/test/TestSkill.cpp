@@ -36,7 +36,6 @@ constexpr std::string_view kSecondModel = "2.zmc";
 constexpr std::string_view kPad = "contral";
 constexpr double kHeroX = 500;
 constexpr double kEnemyX = 2000;
-constexpr double kReloadDelayMs = 1000;
 constexpr double kRepeatMs = 1000;
 constexpr double kTimeStep = 0.1;
 constexpr size_t kMostWords = 3;
@@ -162,11 +161,8 @@ bool TestSkill::updateFileListener(std::string_view fileName, const Value&) {
                          fileName == SkillList::kActionTable;
     if (!watched) return false;
 
-    Timer::clear(timeout);
-    ZLoading::getInstance()->show();
-    timeout = Timer::setTimeout(
-        Function([self = Ref(this), name = std::string(fileName)] { self->disposeFlush(name); }),
-        kReloadDelayMs);
+    SceneKit::rebuildSoon(timeout,
+                          [self = Ref(this), name = std::string(fileName)] { self->disposeFlush(name); });
     return false;
 }
 
