@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "platform/storage/Settings.h"
@@ -12,6 +13,7 @@
 namespace quorin::server {
 namespace {
 
+using httplib::ContentReader;
 using httplib::Request;
 using httplib::Response;
 
@@ -22,11 +24,49 @@ constexpr size_t kLargestRequest = 32 << 20;
 constexpr int kBadRequest = 400;
 constexpr int kForbidden = 403;
 constexpr int kNotFound = 404;
+constexpr int kMethodNotAllowed = 405;
+constexpr int kTooLarge = 413;
+
+/// A request's body as it came: its bytes, or the parts of a form by their names.
+struct Body {
+    std::string bytes;
+    std::map<std::string, std::string> parts;
+};
+
+/// Reads the body, however it is sent, and stops as soon as it grows past the largest request taken: a
+/// chunked body announces no length, and could otherwise fill the memory or the disk. Answers the status that
+/// refuses it, or 0.
+int readBody(const Request& request, const ContentReader& reader, Body& body) {
+    if (request.get_header_value<uint64_t>("Content-Length") > kLargestRequest) return kTooLarge;
+
+    size_t received = 0;
+    const auto take = [&](std::string& into, const char* data, size_t size) {
+        received += size;
+        if (received > kLargestRequest) return false;
+        into.append(data, size);
+        return true;
+    };
+    bool isWhole = false;
+    if (request.is_multipart_form_data()) {
+        std::string* part = nullptr;
+        isWhole = reader(
+            [&](const httplib::MultipartFormData& header) {
+                part = &body.parts[header.name];
+                part->clear();
+                return true;
+            },
+            [&](const char* data, size_t size) { return part && take(*part, data, size); });
+    } else {
+        isWhole = reader([&](const char* data, size_t size) { return take(body.bytes, data, size); });
+    }
+    return received > kLargestRequest ? kTooLarge : isWhole ? 0 : kBadRequest;
+}
 
 }  // namespace
 
 struct HttpFront::Routes {
     using Method = void (Routes::*)(const Request&, Response&);
+    using PostMethod = void (Routes::*)(const Request&, const Body&, Response&);
 
     /// The requests come on several threads, and are answered one at a time.
     httplib::Server::Handler inTurn(Method method) {
@@ -37,8 +77,22 @@ struct HttpFront::Routes {
         };
     }
 
-    void batch(const Request& request, Response& response) {
-        response.set_content(game.answer(request.body, request.get_header_value("Host")), kText);
+    /// The body is read before the turn is taken, so that a slow sender holds up nobody else.
+    httplib::Server::HandlerWithContentReader inTurn(PostMethod method) {
+        return [this, method](const Request& request, Response& response, const ContentReader& reader) {
+            Body body;
+            if (const int refusal = readBody(request, reader, body)) {
+                response.status = refusal;
+                return;
+            }
+            const std::lock_guard turn(mutex);
+            if (!guard("request failed: ", [&] { (this->*method)(request, body, response); }))
+                response.status = kBadRequest;
+        };
+    }
+
+    void batch(const Request& request, const Body& body, Response& response) {
+        response.set_content(game.answer(body.bytes, request.get_header_value("Host")), kText);
     }
 
     void notice(const Request&, Response& response) { response.set_content(game.updates().notice(), kText); }
@@ -51,13 +105,13 @@ struct HttpFront::Routes {
     }
 
     /// A notice that a test refuses stands for a payment that the player did not complete.
-    void paymentNotice(const Request& request, Response& response) {
+    void paymentNotice(const Request&, const Body& body, Response& response) {
         if (noticesToRefuse > 0) {
             --noticesToRefuse;
             response.status = kForbidden;
             return;
         }
-        if (!game.markPaid(request.body)) response.status = kNotFound;
+        if (!game.markPaid(body.bytes)) response.status = kNotFound;
     }
 
     void download(const Request& request, Response& response) {
@@ -76,7 +130,7 @@ struct HttpFront::Routes {
         }
     }
 
-    void upload(const Request& request, Response& response) {
+    void upload(const Request& request, const Body& body, Response& response) {
         const auto folder = game.uploadFolder(request.get_param_value("sid"));
         if (!folder) {
             response.status = kForbidden;
@@ -86,11 +140,14 @@ struct HttpFront::Routes {
         if (request.get_param_value("type") == "delete") {
             file.remove();
         } else {
-            file.write(request.has_file("filedata") ? request.get_file_value("filedata").content
-                                                    : request.body);
+            const auto form = body.parts.find("filedata");
+            file.write(form != body.parts.end() ? form->second : body.bytes);
         }
         response.set_content("1", kText);
     }
+
+    /// A body for no path is read like any other, so that it too stops at the limit.
+    void unknown(const Request&, const Body&, Response& response) { response.status = kNotFound; }
 
     void control(const Request& request, Response&) {
         if (request.has_param("date")) game.setDate(toNumber(request.get_param_value("date")));
@@ -109,13 +166,23 @@ struct HttpFront::Routes {
 
 HttpFront::HttpFront(GameServer& game, int port, bool hasControls) : routes_(new Routes{game}) {
     Routes& routes = *routes_;
-    routes.http.set_payload_max_length(kLargestRequest).set_tcp_nodelay(true);
+    // Each connection carries one request. Where a body was refused part way, what is left of it is never
+    // read, so no further request could be told from it.
+    routes.http.set_keep_alive_max_count(1).set_tcp_nodelay(true);
+    // The library would take other bodies whole before any handler could refuse them.
+    routes.http.set_pre_routing_handler([](const Request& request, Response& response) {
+        if (request.method == "GET" || request.method == "POST")
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = kMethodNotAllowed;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     routes.http.Post("/interface/.*", routes.inTurn(&Routes::batch))
         .Get("/notice", routes.inTurn(&Routes::notice))
         .Get("/time", routes.inTurn(&Routes::time))
         .Get("/download/[^/]+/(.+)", routes.inTurn(&Routes::download))
         .Post("/upload", routes.inTurn(&Routes::upload))
-        .Post("/pay/notify", routes.inTurn(&Routes::paymentNotice));
+        .Post("/pay/notify", routes.inTurn(&Routes::paymentNotice))
+        .Post(".*", routes.inTurn(&Routes::unknown));
     if (hasControls) routes.http.Get("/control", routes.inTurn(&Routes::control));
 
     routes.port = port == 0                                  ? routes.http.bind_to_any_port(kAddress)
