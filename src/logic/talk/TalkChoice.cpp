@@ -201,18 +201,27 @@ void ShowTalkLogic::chooseEntry(const Value& npcObj) {
         state = Value::record();
         talkObj.set(context, state);
     }
-    std::vector<Value> list = itemsOf(state.opt("parentShowArrList"));
+    const Value oldList = state.opt("parentShowArrList");
+    std::vector<Value> list = itemsOf(oldList);
+    int i = state.opt("i").toInt();
     std::vector<Value> known;
     std::vector<Value> fresh;
-    for (auto entry = candidates.rbegin(); entry != candidates.rend(); ++entry)
-        (isIn(list, *entry) ? known : fresh).push_back(*entry);
-    if (state.opt("parentShowArrList").isAbsent() || !fresh.empty())
-        list = initArrayList(fresh, known, list, state["i"].toInt());
+    if (oldList.isAbsent()) {
+        // Without a rotation every candidate is new, in its own order.
+        fresh = candidates;
+    } else {
+        for (auto entry = candidates.rbegin(); entry != candidates.rend(); ++entry)
+            (isIn(list, *entry) ? known : fresh).push_back(*entry);
+    }
+    if (!fresh.empty()) {
+        list = initArrayList(fresh, known, list, i);
+        // The rebuilt rotation begins with what has just been unlocked.
+        i = 0;
+    }
 
     std::erase_if(list, [&](const Value& entry) { return !passes(entry); });
     if (list.empty()) return talkFin();
     sortByOrder(list);
-    int i = state.opt("i").toInt();
     if (i >= static_cast<int>(list.size()) || i < 0) i = 0;
     const Value picked = list[i];
     state.set("i", (i + 1) % static_cast<int>(list.size()));

@@ -97,6 +97,18 @@ TEST_F(ShowTalkLogicTest, EntriesTakeTurnsWithTheHighestOrderFirstAndWithNewlyUn
     EXPECT_THAT(heard, ::testing::Not(::testing::Contains("锁")));
 }
 
+TEST_F(ShowTalkLogicTest, GatedEntriesPlayInFileOrderAndOneJustUnlockedComesNext) {
+    const Value always = Value::record({{"con", "召唤兽存在"}});
+    giveTalks(Value::list({entry("A", always.shallowCopy()), entry("B", always.shallowCopy()),
+                           entry("C", Value::record({{"con", "调试模式"}}))}));
+    talk();
+    Util::isShowStats = true;
+    talk();
+    talk();
+    talk();
+    EXPECT_THAT(heard, ElementsAre("A", "C", "B", "A"));
+}
+
 TEST_F(ShowTalkLogicTest, AJumpReachesAnEntryThatNoApproachChoosesButNeverARandomOne) {
     giveTalks(Value::list({entry("日常"), entry("暗号", Value::record({{"con", "0"}})),
                            entry("随机", Value::record({{"rand", "1"}, {"con", "0"}}))}));
