@@ -318,11 +318,11 @@ std::string UITips::effectText() const {
             const Value skill = skills[i];
             if (skill.opt("var").isPresent() && skill.opt("val").isPresent())
                 addLine(figureName(skill["var"]) + " : " + signedValue(skill["val"]));
-            if (skill.opt("numTime").isPresent() && skill.opt("num").isAbsent())
-                addLine("持续时间:" + skill["numTime"].str());
+            const std::string time = Util::getTimeToString(skill.opt("numTime").toNumber(), 1);
+            if (skill.opt("numTime").isPresent() && skill.opt("num").isAbsent()) addLine("持续时间:" + time);
             if (skill.opt("num").isPresent()) {
                 addLine("持续次数:" + skill["num"].str());
-                addLine("每次间隔:" + Util::getTimeToString(skill.opt("numTime").toNumber(), 1));
+                addLine("每次间隔:" + time);
             }
         }
     });

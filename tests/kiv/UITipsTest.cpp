@@ -241,5 +241,27 @@ TEST_F(UITipsTest, EquipmentAboveTheHeroShowsRedAndRefusesToBeWorn) {
     EXPECT_EQ(ZAlert::getCurrObj().opt("cont").str(), "人物等级不够，不能装备:(");
 }
 
+TEST_F(UITipsTest, AnEffectsTimeReadsInHoursMinutesAndSeconds) {
+    role->prop.set("tonic",
+                   json::parse(R"({"id": "tonic", "name": "猛力药剂", "type": 4, "skillID": "might"})"));
+    role->prop.set("salve",
+                   json::parse(R"({"id": "salve", "name": "回春膏", "type": 4, "skillID": "slow"})"));
+    provideTable("jinengbiao", json::parse(R"({"技能功能": {
+        "might": [{"id": "might", "var": "atk", "val": "30%", "numTime": 20000}],
+        "slow": [{"id": "slow", "var": "hp", "val": "5%", "num": 3, "numTime": 61000}]}})"));
+    const auto effects = [&](std::string_view id) {
+        const auto popup = opened(bagItem(id, 1), UITips::kBag);
+        std::string shown;
+        for (const auto& child : part(popup, "bg")->parent()->children()) {
+            const auto field = child.as<ZTextField>();
+            if (field && field->text().find(" : ") != std::string::npos) shown = field->text();
+        }
+        popup->dispose();
+        return shown;
+    };
+    EXPECT_EQ(effects("tonic"), "攻击力 : +30%<br/>持续时间:20秒");
+    EXPECT_EQ(effects("salve"), "体力 : +5%<br/>持续次数:3<br/>每次间隔:1分1秒");
+}
+
 }  // namespace
 }  // namespace quorin::test
