@@ -139,6 +139,12 @@ void ShowPropTip::build() {
     fill();
 }
 
+void ShowPropTip::enter() {
+    // The first fill comes before the pause that the opening takes, and that pause stops the game clock.
+    if (const auto counter = ui()->optionalChild("计数"); counter && counter->visible()) runHoldClock();
+    kit::Screen::enter();
+}
+
 // Filling.
 
 void ShowPropTip::fill() {
@@ -336,7 +342,7 @@ void ShowPropTip::fillActions() {
     const bool hasCounter = isShop || (form_ == Form::item && type == 6 && !hasPType);
     if (hasCounter && counter) {
         counter->setVisible(true);
-        ZSetTimeout::startTimeout();
+        runHoldClock();
         flushNum(0);
     }
     const double y = hasCounter || !counter ? button1Y_ : counter->y();
@@ -437,6 +443,10 @@ void ShowPropTip::flushNum(int change) {
     // The total is whole 64 bits; one that no purchase can pay is red, however much is held.
     const bool isAffordable = total <= kMostPrice && balanceOf(etype_) > total;
     field->setColor(isAffordable ? kAffordable : kTooDear);
+}
+
+void ShowPropTip::runHoldClock() {
+    ZSetTimeout::startTimeout();
 }
 
 void ShowPropTip::holdDown(int sign) {

@@ -37,6 +37,7 @@ public:
 
 protected:
     void build() override;
+    void enter() override;
     void forget() override;
 
 private:
@@ -50,6 +51,8 @@ private:
     void fillPicture();
     void fillActions();
     void placeButtons();
+    /// The counter's holds repeat on the game clock, which must run while the popup pauses the game.
+    void runHoldClock();
     int limit() const;
     void holdDown(int sign);
     void holdTick();

@@ -85,6 +85,16 @@ TEST_F(PropTipTest, AShopRowCountsWithinItsLimitAndAnUnpayableTotalCannotBeBough
     EXPECT_EQ(bought, 0);
 }
 
+TEST_F(PropTipTest, HoldingPlusRepeatsWhileThePopupPausesTheGame) {
+    const auto popup = opened(json::parse(R"({"boxid": 1, "id": "药", "etype": "金币", "expend": 1})"));
+    ASSERT_TRUE(Util::realIsPauseing());
+    const Point plus = popup->ui()->child("计数/jia_btn_弹动")->getBounds(nullptr).center();
+    Input::touchBegin(plus);
+    advance(3500);
+    Input::touchEnd(plus);
+    EXPECT_GT(popup->useNum(), 100);
+}
+
 TEST_F(PropTipTest, OutsideTheHeroScreenAnItemOffersNoAction) {
     opened(json::parse(R"({"itemId": "药", "num": 3})"));
     EXPECT_EQ(text("图标/lv_txt"), "3");
