@@ -19,10 +19,15 @@ TextHook TextHook::parse(std::string_view value) {
 }
 
 void TextHook::call(const Value& scriptObj, const Value& first) const {
-    std::vector<Value> arguments = argas;
-    if (first.isPresent()) arguments.insert(arguments.begin(), first);
     guardQuietly([&] {
-        if (const Function function = scriptObj.opt(name).asFunction()) function.apply(arguments);
+        const Function function = scriptObj.opt(name).asFunction();
+        if (!function) return;
+        if (first.isPresent()) {
+            std::vector<Value> arguments = argas;
+            arguments.insert(arguments.begin(), first);
+            if (guardQuietly([&] { function.apply(arguments); })) return;
+        }
+        function.apply(argas);
     });
 }
 

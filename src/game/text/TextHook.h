@@ -14,7 +14,8 @@ struct TextHook {
     static TextHook parse(std::string_view value);
 
     /// Calls the function of that name in `scriptObj`, with `first` before the arguments when that is
-    /// present. A function that is missing or fails is passed over.
+    /// present, and when that call fails with the arguments alone. A function that is missing or fails is
+    /// passed over.
     void call(const Value& scriptObj, const Value& first = {}) const;
 
     std::string name;

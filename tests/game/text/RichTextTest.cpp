@@ -94,6 +94,19 @@ TEST_F(RichTextTest, HooksTakeTheirArgumentsAsWrittenAndSurviveAChangeOfText) {
     EXPECT_THAT(calls, ElementsAre("邮件"));
 }
 
+TEST_F(RichTextTest, AnInitHookThatRefusesTheElementIsCalledAgainWithItsArgumentsAlone) {
+    std::vector<std::string> heard;
+    scriptObj.set("note", Function([&](const Value& first, const Value& second) {
+                      if (!first.isText()) fail("not a page");
+                      heard.push_back(first.str() + second.str());
+                  }));
+    int seen = 0;
+    scriptObj.set("see", Function([&] { ++seen; }));
+    show("<div oninit='note(甲,乙)'>正文</div><div oninit='see(1)'/>");
+    EXPECT_THAT(heard, ElementsAre("甲乙"));
+    EXPECT_EQ(seen, 1) << "a hook that takes the element is called once";
+}
+
 TEST_F(RichTextTest, PicturesLieWhereTheirLinesPutThem) {
     show(
         "<div align='right' valign='bottom'><img script='a' name='tall' width='40' height='60'/>"
