@@ -14,7 +14,6 @@
 #include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/text/BanWord.h"
-#include "tooles/util/Chinese.h"
 #include "tooles/util/Forwarding.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Sounds.h"
@@ -169,7 +168,7 @@ MaybeText UIQiming::checkName(std::string_view typed) {
     if (text::toUtf16(typed).size() > kLongestName) return "名字最长不能超过10个字符";
     const std::u16string name = text::toUtf16(withoutBlanks(typed));
     if (name.empty() || !std::ranges::all_of(name, isAcceptedUnit)) return "名字不符合格式请重新写...";
-    if (const MaybeText word = BanWord::getIsBan(Util::twToCN(text::fromUtf16(name))))
+    if (const MaybeText word = BanWord::getIsBanTyped(text::fromUtf16(name)))
         return fmt::format("您输入的名字包含敏感词“{}”，请更换一个别的吧。", *word);
     return std::nullopt;
 }

@@ -19,7 +19,7 @@ public:
     NamingTest() {
         provideTable("wanjiamingzibiao", json::parse(R"({"Sheet1": [
             {"name": "灰", "man": "烬"}, {"name": "林", "man": "风"}]})"));
-        BanWord::strv = {"坏蛋"};
+        BanWord::strv = {"坏蛋", "糊涂"};
         role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "z_empty_7"})"));
     }
 
@@ -66,6 +66,8 @@ TEST_F(NamingTest, TheRulesOfANameAreCheckedInTheirOrder) {
         {"一二三四五六七八九十壹", "名字最长不能超过10个字符"},
         // Only the simplified form holds the banned word.
         {"壞蛋", "您输入的名字包含敏感词“坏蛋”，请更换一个别的吧。"},
+        // Only the name as typed does: the conversion changes one of its simplified characters.
+        {"小糊涂", "您输入的名字包含敏感词“糊涂”，请更换一个别的吧。"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.typed);

@@ -1,6 +1,7 @@
 #include "tooles/text/BanWord.h"
 
 #include "runtime/Strings.h"
+#include "tooles/text/ZHCharTrans.h"
 
 namespace quorin::BanWord {
 
@@ -12,6 +13,11 @@ MaybeText getIsBan(std::string_view name) {
         if (!word.empty() && text::contains(lowered, text::toLower(word))) return word;
     }
     return std::nullopt;
+}
+
+MaybeText getIsBanTyped(std::string_view typed) {
+    const MaybeText word = getIsBan(ZHCharTrans::TWToCN(typed));
+    return word ? word : getIsBan(typed);
 }
 
 }  // namespace quorin::BanWord

@@ -10,7 +10,6 @@
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/text/BanWord.h"
-#include "tooles/util/Chinese.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Stage.h"
@@ -85,12 +84,6 @@ Ref<ZEdit> addInput(ZClip& form, std::string_view id, std::string_view tip) {
     edit->setTip(tip);
     form.addChild(edit);
     return edit;
-}
-
-// The conversion also changes some everyday simplified characters, so the name as typed is tested too.
-MaybeText bannedWordIn(std::string_view username) {
-    const MaybeText word = BanWord::getIsBan(Util::twToCN(username));
-    return word ? word : BanWord::getIsBan(username);
 }
 
 }  // namespace
@@ -194,7 +187,7 @@ void Login::loginClick() {
 
     if (password.empty()) {
         ZAlert::show("请输入密码");
-    } else if (const MaybeText word = bannedWordIn(username)) {
+    } else if (const MaybeText word = BanWord::getIsBanTyped(username)) {
         ZAlert::show(fmt::format("您输入的名字包含敏感词“{}”，请换一个试试", *word));
     } else {
         loginStart(username, password);
