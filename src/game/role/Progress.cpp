@@ -16,9 +16,6 @@ constexpr int kDefaultLevelCap = 200;
 constexpr int kExpWithoutRecord = 100;
 /// The plain key of the level that was last announced.
 constexpr Key kAnnouncedLevelKey = "user_level";
-/// Every role starts at this level, so a role that never announced one counts as having announced it: its
-/// first experience within that level is no level-up.
-constexpr int kFirstLevel = 1;
 
 int levelCap() {
     const int cap = Util::staticObj["等级上限"].toInt();
@@ -97,9 +94,8 @@ void RoleInfo::formatExpToLevel() {
     record_.set("curExp", info["curExp"]);
     if (getTotalExp() == 0) return;
 
-    const auto store = SaveLogic::getInstance();
-    const Value announced = store->getObject(kAnnouncedLevelKey);
-    if ((announced.isAbsent() ? Value(kFirstLevel) : announced) != lv) {
+    // A role that has announced no level yet announces the one it has, level 1 included.
+    if (const auto store = SaveLogic::getInstance(); store->getObject(kAnnouncedLevelKey) != lv) {
         store->saveObject(kAnnouncedLevelKey, lv);
         announce(EVENT_LEVELUP, lv);
     }

@@ -41,12 +41,15 @@ TEST_F(Progress, ANewLevelIsAnnouncedOnceAndHeals) {
     EXPECT_THAT(tips, ElementsAre("人物等级提升到了3级！", "人物增加了12.5点经验！"));
 }
 
-TEST_F(Progress, ANewRolesFirstExperienceAnnouncesOnlyTheLevelItReaches) {
+TEST_F(Progress, ANewRolesFirstExperienceAnnouncesItsLevelWithoutALevelUp) {
     const Value levels = hear(RoleInfo::EVENT_LEVELUP);
     role->addExpLogic(4);
-    EXPECT_EQ(levels.size(), 0) << "still level 1";
-    role->addExpLogic(6);
-    EXPECT_EQ(levels.toText(), "2");
+    EXPECT_EQ(levels.toText(), "1") << "no level was announced yet";
+    EXPECT_EQ(SaveLogic::getInstance()->getObject("user_level"), 1);
+    role->addExpLogic(2);
+    role->addExpLogic(4);
+    EXPECT_EQ(levels.toText(), "1,2");
+    EXPECT_THAT(tips, ElementsAre("人物增加了4点经验！", "人物增加了2点经验！", "人物等级提升到了2级！"));
 }
 
 TEST_F(Progress, BalancesNeitherGoIntoDebtNorWrap) {
