@@ -4,6 +4,7 @@
 
 #include "game/debug/DebugUDP.h"
 #include "platform/storage/SafePath.h"
+#include "platform/time/EventLoop.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
 #include "tooles/store/SaveLogic.h"
@@ -45,6 +46,11 @@ void ZSql::construct() {
     DebugUDP::addCommend("sqlsave", bind(&ZSql::saveCommand), "sql保存测试");
     DebugUDP::addCommend("sqlread", bind(&ZSql::readCommand), "sql读取测试");
     DebugUDP::addCommend("sqlremove", bind(&ZSql::remove), "sql删除");
+    // A database that is not closed leaves what it wrote in its log beside the file, where a copy of the
+    // file alone would miss it. Closing folds the log into the file.
+    EventLoop::atEnd([] {
+        if (instance) instance->close();
+    });
 }
 
 void ZSql::init(std::string_view un, std::string_view key) {
@@ -67,6 +73,7 @@ void ZSql::init(std::string_view un, std::string_view key) {
         store->sqlRemove = bind(&ZSql::remove);
         store->sqlBegin = bind(&ZSql::beginWrites);
         store->sqlCommit = bind(&ZSql::commitWrites);
+        store->sqlClose = bind(&ZSql::close);
     });
     if (!isOpen) close();
 }

@@ -173,6 +173,7 @@ struct Loop {
     FramePacer frames;
     FrameMeter meter;
     EventLoop::Task driver;
+    std::vector<EventLoop::Task> endTasks;
     bool isInTurn = false;
     bool isQuitting = false;
     int exitCode = 0;
@@ -203,6 +204,7 @@ int EventLoop::run() {
     } else {
         runUntil(never, kForever);
     }
+    for (const Task& task : std::exchange(loop().endTasks, {})) guard("endErr:", task);
     loop().isQuitting = false;
     return std::exchange(loop().exitCode, 0);
 }
@@ -214,6 +216,10 @@ void EventLoop::quit(int exitCode) {
 
 bool EventLoop::isQuitting() {
     return loop().isQuitting;
+}
+
+void EventLoop::atEnd(Task task) {
+    loop().endTasks.push_back(std::move(task));
 }
 
 void EventLoop::post(Task task) {

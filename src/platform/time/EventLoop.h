@@ -29,6 +29,9 @@ public:
     /// Ends run(), and any of the stepping calls below, when the current turn is over.
     static void quit(int exitCode = 0);
     static bool isQuitting();
+    /// Calls `task` once, when run() has ended and before it returns, for what must be whole on disk by the
+    /// time the process ends.
+    static void atEnd(Task task);
 
     /// Runs `task` on the game thread, in the next turn. Tasks keep their order. Reference counts are not
     /// atomic: a task that comes from another thread must not hold a Ref or a Value.

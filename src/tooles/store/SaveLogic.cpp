@@ -92,13 +92,14 @@ void SaveLogic::logout() {
     // Listeners may still save, so the store and the database stay in place until they are done.
     guardQuietly([&] { dispatchEventWith(Util::EVENT_LOGOUT); });
     updateKey("");
+    if (const Function close = sqlClose) guardQuietly(close);
     serverDataCatch_ = Value::record();
     saveObjectToLocal(kAccountKey, nullptr);
     dispose();
 }
 
 void SaveLogic::unplugSql() {
-    sqlSave = sqlRead = sqlRemove = sqlBegin = sqlCommit = nullptr;
+    sqlSave = sqlRead = sqlRemove = sqlBegin = sqlCommit = sqlClose = nullptr;
 }
 
 void SaveLogic::saveObject(Key key, const Value& value, bool isSendToServer, const Function& saveFin,

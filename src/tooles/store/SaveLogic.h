@@ -106,6 +106,8 @@ public:
     /// () and (): around the writes that must reach the database together.
     Function sqlBegin;
     Function sqlCommit;
+    /// (): ends the database at logout, so that its file alone holds what was written.
+    Function sqlClose;
     void unplugSql();
 
 private:

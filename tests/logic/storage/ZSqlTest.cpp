@@ -8,6 +8,7 @@
 #include "game/debug/DebugUDP.h"
 #include "game/role/RoleInfo.h"
 #include "platform/storage/LocalStore.h"
+#include "platform/time/EventLoop.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/EngineTest.h"
 #include "tooles/store/SaveLogic.h"
@@ -117,6 +118,26 @@ TEST_F(ZSqlTest, ADatabaseThatCannotBeUsedLeavesTheRecordsToTheLocalStore) {
         store->saveToSql("mail", user);
         EXPECT_EQ(store->getObjectFromLocal("sv_mail")["data"], user);
     }
+}
+
+// A player who backs up the file alone, once the game has ended, has every record in it.
+TEST_F(ZSqlTest, LogoutAndTheEndOfTheGameLeaveEveryRowInTheFileAlone) {
+    const auto fileAlone = [&](const std::string& user) -> std::string {
+        if (File(sql->dbPath + "-wal").exists()) return "a log beside the file";
+        File(Util::tmpDirectoryPath).child("copy.db").write(File(sql->dbPath).read());
+        sql->init("copy", Util::getPWKey(user));
+        const Value found = sql->read("sv_prop");
+        return found ? found["data"].str() : "no row";
+    };
+    enter("ann", "1")->saveToSql("prop", "before logout");
+    ASSERT_TRUE(File(sql->dbPath + "-wal").exists());
+    SaveLogic::getInstance()->logout();
+    EXPECT_EQ(fileAlone("ann"), "before logout");
+
+    enter("bob", "1")->saveToSql("prop", "before the end");
+    EventLoop::setDriver([] {});
+    EventLoop::run();
+    EXPECT_EQ(fileAlone("bob"), "before the end");
 }
 
 TEST_F(ZSqlTest, AfterRemovalNothingIsKeptOrLogged) {

@@ -428,9 +428,13 @@ int playGame(double date, int argc, const char* const* argv) {
     frames::startIfAsked();
     launcher::Ashvale::start();
 
-    for (std::string line; !EventLoop::isQuitting() && std::getline(std::cin, line);) {
-        std::cout << obey(Words(line)) << std::endl;
-    }
+    // Through run(), as the game's own main does, so that the game ends as it would there.
+    EventLoop::setDriver([] {
+        for (std::string line; !EventLoop::isQuitting() && std::getline(std::cin, line);) {
+            std::cout << obey(Words(line)) << std::endl;
+        }
+    });
+    EventLoop::run();
     frames::writeReport();
     return EXIT_SUCCESS;
 }
