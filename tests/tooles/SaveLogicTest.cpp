@@ -154,6 +154,26 @@ TEST_F(SaveLogicTest, PlainValuesOnTheServerAreCachedForTheSession) {
     EXPECT_EQ(calls, R"([0,"save"][1,"text","get"][1,"text","again"])");
 }
 
+TEST_F(SaveLogicTest, AServerCallbackThatFailsIsCalledAgainWithLess) {
+    // Each fails when it is handed more than `most` arguments.
+    const auto picky = [this](size_t most) {
+        return Function([this, most](Args arguments) {
+            calls += stringify(std::vector(arguments.begin(), arguments.end()));
+            if (arguments.size() > most) fail("too much");
+        });
+    };
+    store->saveObject("shop", 1, true, picky(1), "save");
+    server->answer();
+    store->getObject("book", true, picky(1), "get");
+    server->answer("text");
+    store->getObject("book", true, picky(2), "again");
+    store->getObject("map", true, picky(0), "lost");
+    server->refuse();
+    EXPECT_EQ(calls,
+              R"([1,"save"][1][1,"text","get"]["text","get"]["text"][1,"text","again"]["text","again"])"
+              R"([0,null,"lost"][null,"lost"][null])");
+}
+
 TEST_F(SaveLogicTest, ASaveIsVersionedNotedAndUploaded) {
     const double now = ZSetTimeout::getNow();
     store->saveToSql("mail", "hello", true, note, {"sent"});

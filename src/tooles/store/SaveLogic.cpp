@@ -203,13 +203,15 @@ void SaveLogic::savePlainToServer(Key key, const Value& value, const Function& s
     const Value request = Value::record(
         {{"type", "saveJson"}, {"roleId", RoleInfo::getInstance()->roleId()}, {"name", key}, {"data", copy}});
     Util::httpConnect->send(request, [saveFin, cs](const Value& reply) {
-        if (saveFin) saveFin(isResult(reply) ? 1 : 0, cs);
+        if (!saveFin) return;
+        const int status = isResult(reply) ? 1 : 0;
+        if (!guardQuietly([&] { saveFin(status, cs); })) guardQuietly([&] { saveFin(status); });
     });
 }
 
 Value SaveLogic::getPlainFromServer(Key key, const Function& retFun, const Value& cs) {
     if (Value cached = serverDataCatch_[key]; cached.isPresent()) {
-        if (retFun) guardQuietly([&] { retFun(1, cached, cs); });
+        answerServerRead(retFun, 1, cached, cs);
         return cached;
     }
     if (!Util::httpConnect) return nullptr;
@@ -219,9 +221,17 @@ Value SaveLogic::getPlainFromServer(Key key, const Function& retFun, const Value
     Util::httpConnect->send(request,
                             [cache = serverDataCatch_, name = Text::of(key), retFun, cs](const Value& reply) {
                                 if (isResult(reply)) cache.set(name, reply["data"]);
-                                if (retFun) retFun(isResult(reply) ? 1 : 0, reply["data"], cs);
+                                answerServerRead(retFun, isResult(reply) ? 1 : 0, reply["data"], cs);
                             });
     return nullptr;
+}
+
+void SaveLogic::answerServerRead(const Function& retFun, int status, const Value& value, const Value& cs) {
+    if (!retFun) return;
+    // A callback written for the value and its context, or for the value alone, still hears it.
+    if (guardQuietly([&] { retFun(status, value, cs); })) return;
+    if (guardQuietly([&] { retFun(value, cs); })) return;
+    guardQuietly([&] { retFun(value); });
 }
 
 bool SaveLogic::isResult(const Value& replyItem) {

@@ -122,6 +122,8 @@ private:
     void saveToBatch(Key key, const Value& value);
     void savePlainToServer(Key key, const Value& value, const Function& saveFin, const Value& cs);
     Value getPlainFromServer(Key key, const Function& retFun, const Value& cs);
+    /// (status, value, cs); when that fails (value, cs), and then (value).
+    static void answerServerRead(const Function& retFun, int status, const Value& value, const Value& cs);
 
     void stampVersion(const std::string& name, const Value& record, bool isUploaded) const;
     void writeRecord(const std::string& name, const Value& record);
