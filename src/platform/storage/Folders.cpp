@@ -49,6 +49,10 @@ std::string cache() {
     return writableRoot("XDG_CACHE_HOME", ".cache") / "cache";
 }
 
+std::string logFile() {
+    return writableRoot("XDG_STATE_HOME", ".local/state") / "ashvale.log";
+}
+
 std::string settingsFile() {
     return xdgFolder("XDG_CONFIG_HOME", ".config") / "settings.conf";
 }

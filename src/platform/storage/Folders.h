@@ -15,6 +15,8 @@ std::string application();
 std::string storage();
 /// What can be fetched or made again. Its parent folder is the game's too.
 std::string cache();
+/// The game's log of this run.
+std::string logFile();
 /// The user's own settings file, which need not exist.
 std::string settingsFile();
 /// Where the same-machine sockets between this user's programs lie: a folder that only the user may enter.
