@@ -174,10 +174,7 @@ void SoundEatDisplay::show(const Value& notes) {
     isEnded_ = false;
     jarr = notes.isList() ? notes : Value::list();
     buildScreen();
-    if (!drink_ || !meat_) {
-        Log::debug("UIEat: the screen lacks its images 酒 and 肉; the meal ends", Log::ERROR);
-        return end();
-    }
+    if (!drink_ || !meat_) return cannotShow();
     takeLayout();
 
     contSP->setY(initY);
@@ -204,6 +201,19 @@ void SoundEatDisplay::show(const Value& notes) {
     if (isStartNewYD && ydQuad) Util::root()->addChild(ydQuad);
     play(innkeeper(), "开始");
     ExecZScript::gobj().set("eatStart", bind(&SoundEatDisplay::eatStart));
+}
+
+void SoundEatDisplay::cannotShow() {
+    Log::debug("UIEat: the screen or its images 酒 and 肉 are missing; the meal is not served", Log::ERROR);
+    isShowing = false;
+    for (const auto& shown :
+         {ui_.as<DisplayObject>(), drink_.as<DisplayObject>(), meat_.as<DisplayObject>()}) {
+        if (shown) Util::disposeDisplay(shown);
+    }
+    ui_ = nullptr;
+    drink_ = nullptr;
+    meat_ = nullptr;
+    if (const auto cook = CookLogic::instance) cook->serveNothing();
 }
 
 void SoundEatDisplay::buildScreen() {

@@ -84,6 +84,8 @@ public:
 
 private:
     void buildScreen();
+    /// Without its screen there is no game: the meal is called off, and paid back.
+    void cannotShow();
     void takeLayout();
     void makeNotes();
     /// Meat or drink, from the two halves of a row's levels.

@@ -75,6 +75,28 @@ TEST_F(ShopTest, AStockIsDrawnOncePerBoxLaidOutByBoxAndKeptUntilItsHour) {
         << "the same stock until the refresh moment";
 }
 
+TEST_F(ShopTest, ARowClickedAtOnceOpensItsPopupAboveTheShopAndTheShopTakesItAlong) {
+    // The popup's layout is at hand, as it is after its first showing, so it opens while the shop builds.
+    Util::pluginObj.set("showPropTip",
+                        Value(Function([](const Value& o, const Value& who, const Function& ret) {
+                            return ShowPropTip::getInstance()->show(o, who, ret);
+                        })));
+    bool isLoaded = false;
+    ZAssetManager::load("UIShowPropTip.zmc", "ui", Function([&] { isLoaded = true; }));
+    ASSERT_TRUE(advanceUntil([&] { return isLoaded; }));
+
+    Util::callPlugin("uiShowBuyNew", "商城扫荡药水", "商城界面2", nullptr, "召唤卷轴");
+    ASSERT_TRUE(advanceUntil([] { return ShowPropTip::instance && ShowPropTip::instance->ui(); }));
+    const auto shop = UIShowBuy2::instance;
+    const auto tip = ShowPropTip::instance;
+    const auto root = Util::root();
+    EXPECT_GT(root->getChildIndex(tip), root->getChildIndex(shop));
+
+    shop->close();
+    advance(700);
+    EXPECT_TRUE(tip->isDispose()) << "its price button would buy nothing once the shop has gone";
+}
+
 TEST_F(ShopTest, AnOpeningDuringTheFadeOutCallsTheShopBack) {
     const auto screen = opened("商城道具");
     screen->close();

@@ -110,6 +110,7 @@ Value UIShowBuy2::show(const Value& name, const Value& libName, const Function& 
     if (ui()) {
         if (isClosing()) stayOpen();
         arrive();
+        clickDefault();
         return Value(this);
     }
     open({.layout = libName_,
@@ -135,7 +136,6 @@ void UIShowBuy2::arrive() {
     setChildVisible(cont_, "expend", false);
     bindTabs();
     takeHud();
-    clickDefault();
 }
 
 void UIShowBuy2::enter() {
@@ -144,6 +144,9 @@ void UIShowBuy2::enter() {
     ui()->setY(place.y);
     ui()->setAlpha(0);
     playTween(Tween::to(Value(ui()), kFadeInSeconds, {{"alpha", 1}}));
+    // The shop stands on the root by now: a detail popup whose layout is at hand opens at once, and must
+    // come above it.
+    clickDefault();
 }
 
 void UIShowBuy2::bindTabs() {
@@ -499,6 +502,9 @@ void UIShowBuy2::releaseHud() {
 }
 
 void UIShowBuy2::close() {
+    // An open detail popup is one of this shop's rows, which go with it: its price button would buy
+    // nothing.
+    if (const auto tip = ShowPropTip::instance) tip->close();
     releaseHud();
     kit::Screen::close();
 }

@@ -55,7 +55,8 @@ protected:
     void forget() override;
 
 private:
-    /// What every opening does, the first and any later one: tabs, the shop, the HUD and the row to click.
+    /// What every opening does, the first and any later one: tabs, the shop and the HUD. The row to click
+    /// follows once the shop is on show.
     void arrive();
     void bindTabs();
     void tabSelectHandle(const Event& event);

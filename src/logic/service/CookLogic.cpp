@@ -13,6 +13,7 @@
 #include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/Forwarding.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
@@ -76,6 +77,7 @@ void CookLogic::accept() {
     hide(npc());
     if (!RoleInfo::getInstance()->modifyGold(-kPrice, true, "吃饭消耗"))
         return refuse("哎呀，没那么多钱可不成啊，客官！");
+    isPaid_ = true;
     isEatFin = false;
     fadeMask(1, bind(&CookLogic::seatFin));
 }
@@ -122,15 +124,28 @@ void CookLogic::seatFin() {
         actor->setAlpha(0);
     }));
 
-    const auto assets = ZAssetManager::getInstance();
-    assets->addLoad("UIEat", "ui");
+    requestLibraries();
+}
+
+void CookLogic::requestLibraries() {
+    std::vector<std::pair<std::string_view, std::string_view>> wanted = {{"UIEat", "ui"}};
     if (MissionLogic::getInstance()->getMissionType(kGuideMission) == -2)
-        assets->addLoad("竞技场驯服引导", "ui");
-    assets->addLoad("吃饭节拍", "sound", bind(&CookLogic::soundRet));
+        wanted.emplace_back("竞技场驯服引导", "ui");
+    wanted.emplace_back("吃饭节拍", "sound");
+    // The libraries load side by side, and a small one can arrive before a large one has its pictures:
+    // the meal goes on when the last of them is in, whichever that is.
+    awaitedLibraries_ = static_cast<int>(wanted.size());
+    const auto assets = ZAssetManager::getInstance();
+    for (const auto& [name, dir] : wanted) assets->addLoad(name, dir, bind(&CookLogic::libraryRet));
     assets->loadStart();
 }
 
-void CookLogic::soundRet(const Value&) {
+void CookLogic::libraryRet() {
+    if (awaitedLibraries_ <= 0) return;
+    if (--awaitedLibraries_ == 0) loadFin();
+}
+
+void CookLogic::loadFin() {
     // Without the music the game still runs, and ends when its notes have fallen.
     ZAssetManager::load(std::string(kBeatTable), "other", bind(&CookLogic::tableRet));
     fadeMask(0, bind(&CookLogic::maskOutFin));
@@ -149,7 +164,7 @@ void CookLogic::tableRet(const Value& table) {
     if (!table.isList()) {
         // A meal without its beats ends at once rather than leave everyone hidden.
         Log::debug("chifanjiepai.jobj: the beat table is missing or no list; the meal ends", Log::ERROR);
-        return eatFin();
+        return serveNothing();
     }
     if (!sed || sed->isDispose()) sed = make<SoundEatDisplay>();
     sed->show(checkArr(table));
@@ -177,7 +192,16 @@ Value CookLogic::checkArr(const Value& rows) {
     return notes;
 }
 
+void CookLogic::serveNothing() {
+    if (std::exchange(isPaid_, false)) {
+        RoleInfo::getInstance()->modifyGold(kPrice, true, "吃饭退还");
+        Util::showTip(fmt::format("饭菜没能端上来，退还<font color='#ffcc00'>{}</font>金币", kPrice));
+    }
+    eatFin();
+}
+
 void CookLogic::eatFin() {
+    isPaid_ = false;
     isEatFin = true;
     fadeMask(1, bind(&CookLogic::standFin));
 }

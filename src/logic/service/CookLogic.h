@@ -20,6 +20,9 @@ public:
     Value start();
     /// The rhythm game has shown its result.
     void eatFin();
+    /// The meal cannot be served after all: the price goes back to the player, and the scene comes back as
+    /// after a meal.
+    void serveNothing();
     void dispose() override;
 
     /// The notes of a beat table: of each run of loud rows, the loudest, once the music falls quiet again.
@@ -37,13 +40,21 @@ private:
     /// Fades the black mask to `alpha`, making it when there is none, and then calls `then`.
     void fadeMask(double alpha, const Function& then);
     void seatFin();
-    void soundRet(const Value& libObj);
+    void requestLibraries();
+    /// One of the libraries has arrived, or cannot be had.
+    void libraryRet();
+    /// Every library is in: the beat table is next, and the black lifts.
+    void loadFin();
     void tableRet(const Value& table);
     void standFin();
     void maskOutFin();
     /// The persons of the world other than the player and the innkeeper.
     static void eachOther(const Function& each);
 
+    /// The libraries that have not arrived yet.
+    int awaitedLibraries_ = 0;
+    /// The price has been taken for the meal in hand.
+    bool isPaid_ = false;
     Ref<Quad> m_;
     Ref<Tween> t_;
 };

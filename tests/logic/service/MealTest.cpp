@@ -119,7 +119,42 @@ TEST_F(MealTest, ABeatTableThatIsNoListEndsTheMealAndBringsTheOthersBack) {
     EXPECT_DOUBLE_EQ(guest->alpha(), 1);
     EXPECT_FALSE(CookLogic::instance->sed) << "no game without notes";
     EXPECT_DOUBLE_EQ(hero->hp, 500);
+    EXPECT_EQ(RoleInfo::getInstance()->gold(), 100) << "a meal that is not served is not paid for";
     EXPECT_EQ(closes, 0) << "the meal ends the talk itself";
+}
+
+TEST_F(MealTest, TheMealWaitsForItsScreenWhenTheMusicArrivesFirst) {
+    // The music is loaded already and is answered at once; the screen still has its pictures to read.
+    ZAssetManager::getInstance()->disposeLib(Value("UIEat"), true);
+    ASSERT_FALSE(ZAssetManager::getInstance()->getLibObj("UIEat"));
+    bool isMusicIn = false;
+    ZAssetManager::load("吃饭节拍", "sound", Function([&] { isMusicIn = true; }));
+    ASSERT_TRUE(advanceUntil([&] { return isMusicIn; }));
+    MissionLogic::getInstance()->addMission("吃饭新手引导");
+
+    countCloses(CookLogic::getInstance()->start());
+    tapAnywhere();
+    choose("好的");
+    ASSERT_TRUE(
+        advanceUntil([] { return CookLogic::instance->sed && CookLogic::instance->sed->isShowing; }, 10'000));
+    EXPECT_GT(CookLogic::instance->sed->contSP->numChildren(), 0);
+    EXPECT_EQ(RoleInfo::getInstance()->gold(), 0);
+}
+
+TEST_F(MealTest, AMealWithoutItsScreenIsPaidBack) {
+    allowErrors("UIEat");
+    ZAssetManager::getInstance()->disposeLib(Value("UIEat"), true);
+    installFileHooks();
+    EngineTest::writeAppFile("res/ui/UIEat.zmc", "not a library");
+    ShowTalkLogic::instance->isTalking = true;
+    countCloses(CookLogic::getInstance()->start());
+    tapAnywhere();
+    choose("好的");
+    ASSERT_TRUE(advanceUntil([] { return !ShowTalkLogic::instance->isTalking; }, 10'000));
+    EXPECT_TRUE(logged("the meal is not served"));
+    EXPECT_EQ(RoleInfo::getInstance()->gold(), 100);
+    EXPECT_DOUBLE_EQ(hero->hp, 500);
+    EXPECT_FALSE(CookLogic::instance->sed->isShowing);
 }
 
 TEST_F(MealTest, FivePerfectBitesHealToHalfAgainTheMaximum) {
