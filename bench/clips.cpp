@@ -75,31 +75,39 @@ int main() {
         for (const auto& image : clips.back()->children()) images.push_back(image);
     }
 
-    // The sides take turns, and the best round of each counts: other processes only ever add time.
-    double bestStep = kInfinity;
-    double bestByHand = kInfinity;
+    // The sides take turns frame by frame, so that both meet the machine in the same state: whatever runs
+    // between frames, here or in other processes, cools the caches of both alike. Each round gives a ratio,
+    // and the figure is their median, which a few disturbed rounds do not move.
+    std::vector<double> ratios;
+    double stepTotal = 0;
+    double byHandTotal = 0;
     for (int round = 0; round < kRounds; ++round) {
         double step = 0;
+        double byHand = 0;
         for (int frame = 0; frame < kFrames; ++frame) {
             passMillisecond();
             const int before = clips.back()->currentFrame();
             step += cpuMicroseconds([] { AnimationClock::advanceTime(kFrameMs / 1000.0); });
             if (round > 0 && clips.back()->currentFrame() == before) fail("The clips did not step");
-        }
-        const double byHand = cpuMicroseconds([&] {
-            for (int frame = 0; frame < kFrames; ++frame) {
+            byHand += cpuMicroseconds([&] {
                 Matrix matrix{1, 0.01 * frame, -0.01 * frame, 1, 0, 0};
                 for (const auto& image : images) {
                     matrix.tx += 1;
                     image->setTransformationMatrix(matrix);
                 }
-            }
-        });
-        if (round > 0) bestStep = std::min(bestStep, step);
-        bestByHand = std::min(bestByHand, byHand);
+            });
+        }
+        // The first round meets every clip cold.
+        if (round == 0) continue;
+        ratios.push_back(step / byHand);
+        stepTotal += step;
+        byHandTotal += byHand;
     }
+    std::sort(ratios.begin(), ratios.end());
+    const double rounds = static_cast<double>(ratios.size());
 
-    fmt::print("stepping {} clips: {:.0f} us\n", clips.size(), bestStep / kFrames);
-    fmt::print("{} matrices by hand: {:.0f} us\n", images.size(), bestByHand / kFrames);
-    fmt::print("clips {:.2f}\n", bestStep / bestByHand);
+    fmt::print("stepping {} clips: {:.0f} us\n", clips.size(), stepTotal / rounds / kFrames);
+    fmt::print("{} matrices by hand: {:.0f} us\n", images.size(), byHandTotal / rounds / kFrames);
+    fmt::print("rounds from {:.2f} to {:.2f}\n", ratios.front(), ratios.back());
+    fmt::print("clips {:.2f}\n", ratios[ratios.size() / 2]);
 }

@@ -1,9 +1,13 @@
-// The cost of reading a 20-key record by a literal key, as a multiple of a look-up in
-// std::unordered_map<std::string, double> with a key that is already a std::string.
+// The cost of reading a 20-key record by a literal key, as a multiple of a look-up in a std::unordered_map
+// of std::string to double whose keys carry their hash, computed once before the loop, as a literal key's
+// is computed once by the compiler. Both sides still compare the characters of the key that they find.
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "bench/Duel.h"
 #include "runtime/Value.h"
@@ -17,6 +21,19 @@ constexpr Key kKeys[] = {"id",    "name",  "model",   "hp",       "maxHp",     "
                          "x",     "y",     "类型",    "攻击距离", "blendMode", "areaObject"};
 constexpr int kPasses = 20000;
 constexpr int kRounds = 100;
+
+/// A key of the yardstick's map, with its hash.
+struct HashedKey {
+    explicit HashedKey(std::string key) : text(std::move(key)), hash(std::hash<std::string>()(text)) {}
+    bool operator==(const HashedKey& other) const { return text == other.text; }
+
+    std::string text;
+    size_t hash;
+};
+
+struct StoredHash {
+    size_t operator()(const HashedKey& key) const { return key.hash; }
+};
 
 /// Spelled out key by key, so that each is a constant where it is used, as a literal is. Each side is a
 /// function of its own, so that how the compiler fits one into `main` cannot slow the other.
@@ -35,18 +52,18 @@ template <class Read, size_t... indices>
 
 int main() {
     const Value record = Value::record();
-    std::unordered_map<std::string, double> map;
-    std::vector<std::string> strings;
+    std::unordered_map<HashedKey, double, StoredHash> map;
+    std::vector<HashedKey> hashedKeys;
     for (const Key key : kKeys) {
         record.set(key, key.size());
-        map[key.str()] = key.size();
-        strings.push_back(key.str());
+        map.emplace(HashedKey(key.str()), key.size());
+        hashedKeys.emplace_back(key.str());
     }
 
     constexpr auto kAll = std::make_index_sequence<std::size(kKeys)>();
     const auto times = bench::duel(
         kRounds, [&] { return readAll([&](auto index) { return record[kKeys[index]].toNumber(); }, kAll); },
-        [&] { return readAll([&](auto index) { return map.find(strings[index])->second; }, kAll); });
+        [&] { return readAll([&](auto index) { return map.find(hashedKeys[index])->second; }, kAll); });
 
     const double toNanoseconds = 1e9 / (kPasses * std::size(kKeys));
     fmt::print("record {:.2f} ns, map {:.2f} ns\n", times.ours * toNanoseconds,

@@ -48,13 +48,14 @@ constexpr Work kWorks[] = {
             for (var i = 0; i < n; i++) { this.count(add(i, 1)); }
             return total;
         })",
+     // One method through the object and one plain function, as in the script.
      R"(local object = {total = 0}
-        function object:add(a, b) return a + b end
+        function add(a, b) return a + b end
         function object:count(step) self.total = self.total + step end
         function run(n)
             local self = object
             self.total = 0
-            for i = 0, n - 1 do self:count(self:add(i, 1)) end
+            for i = 0, n - 1 do self:count(add(i, 1)) end
             return self.total
         end)"},
     {"record fields",
