@@ -1,5 +1,7 @@
 #include "kiv/mail/UIShowBook.h"
 
+#include <cmath>
+
 #include "KivTest.h"
 #include "flipbook/ZBookClip.h"
 #include "game/text/ZTextField.h"
@@ -186,7 +188,9 @@ TEST_F(ReaderWindowTest, AZoomShowsBothFacesWholeInTheMiddleAndGoesBackToWhereTh
     EXPECT_LE(right.right(), Util::stageW);
     EXPECT_GE(left.top(), 0);
     EXPECT_LE(right.bottom(), Util::stageH);
-    EXPECT_NEAR(left.left(), Util::stageW - right.right(), 1) << "the text stands in the middle";
+    // The layout's box, grown as much as the view, stands in the middle of the width.
+    EXPECT_EQ(layout->x(), std::floor((Util::stageW - layout->width() * layout->scaleX() / rest) / 2));
+    EXPECT_NEAR(left.left(), Util::stageW - right.right(), 3);
 
     doubleTap();
     EXPECT_FALSE(reader->isZoomed());
