@@ -8,6 +8,8 @@
 #include "game/ui/ZUI.h"
 #include "platform/display/NativeStage.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Stage.h"
 #include "ui/edit/ZEdit.h"
 
@@ -103,6 +105,12 @@ TEST_F(ReaderTest, ABookFileReadsItsPagesFromPageFilesAndOpensAgainWhereItWasLef
     EXPECT_EQ(bookOf(again)->currPage(), 26);
 }
 
+TEST_F(ReaderTest, TheReaderBringsTheSoundsOfItsPageTurns) {
+    ASSERT_TRUE(ZAssetManager::getInstance()->getLibObj("SoundLib").isAbsent());
+    opened("huiguzhi");
+    EXPECT_TRUE(ZAssetManager::getInstance()->getLibObj("SoundLib").isPresent());
+}
+
 TEST_F(ReaderTest, TheJumpPanelOfAZoomedBookGoesToATypedPageAndNoFurtherThanTheLast) {
     const auto reader = opened("huiguzhi");
     const auto book = bookOf(reader);
@@ -129,6 +137,18 @@ TEST_F(ReaderTest, TheJumpPanelOfAZoomedBookGoesToATypedPageAndNoFurtherThanTheL
     advance(2500);
     EXPECT_EQ(book->currPage(), 29);
     EXPECT_EQ(panel->parent(), nullptr);
+
+    // A text that is no number opens the first spread.
+    Input::tap({page.x, Util::stageH * 0.1});
+    advance(1200);
+    ASSERT_EQ(panel->parent(), reader->ui());
+    NativeStage::instance()->setFocus(input->input);
+    for (int i = 0; i < 2; ++i) Input::pressKey(KeyCode::BACKSPACE);
+    Input::typeText("第三");
+    EXPECT_EQ(input->text(), "第三");
+    Input::pressKey(13);
+    advance(2500);
+    EXPECT_EQ(book->currPage(), 1);
 }
 
 /// The reader on a 4:3 display.
