@@ -267,6 +267,8 @@ public:
     /// Each gives true when the fighter walked.
     bool closeIn(const ZGameSprite& target, double gap, const SideScan& lr, const OpenSides& open);
     bool keepAway(const ZGameSprite& target, double gap, const SideScan& lr, OpenSides open);
+    /// Too close with both sides open: closes the side behind the way the fighter keeps.
+    void closeBehind(const ZGameSprite& target, const SideScan& lr, OpenSides& open) const;
     void checkMoveAction();
     void isJumpLineLogic(const SideScan* sameLineObj = nullptr);
     void sijiao();

@@ -359,9 +359,7 @@ bool ModelAI::keepAway(const ZGameSprite& target, double gap, const SideScan& lr
             jumpLine();
             return false;
         }
-        // It keeps its way.
-        const bool goesRight = bp->keyX > 0 || (bp->keyX == 0 && bp->gameDirection() > 0);
-        (goesRight ? open.left : open.right) = false;
+        closeBehind(target, lr, open);
     }
     if (open.left || open.right) {
         walkTo(open.left ? -1 : 1, gap, lr);
@@ -369,6 +367,20 @@ bool ModelAI::keepAway(const ZGameSprite& target, double gap, const SideScan& lr
     }
     checkAttack();
     return false;
+}
+
+void ModelAI::closeBehind(const ZGameSprite& target, const SideScan& lr, OpenSides& open) const {
+    // It keeps its way: pressing or facing right wins over pressing or facing left.
+    const auto way = [](const ZGameSprite& p) {
+        if (p.keyX > 0 || p.gameDirection() > 0) return 1;
+        if (p.keyX < 0 || p.gameDirection() < 0) return -1;
+        return 0;
+    };
+    int goes = way(*bp);
+    // With no way of its own, it goes against the target's; with neither, toward the more room.
+    if (goes == 0) goes = -way(target);
+    if (goes == 0) goes = lr.lmin > lr.rmin ? -1 : 1;
+    (goes > 0 ? open.left : open.right) = false;
 }
 
 void ModelAI::checkMoveAction() {

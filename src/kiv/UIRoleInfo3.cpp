@@ -90,7 +90,8 @@ void UIRoleInfo3::show() {
 
 void UIRoleInfo3::loadRet(const Value& libObj) {
     if (isDisposed()) return;
-    if (libObj.isAbsent()) return Log::debug("UIRoleInfo3: the layout did not load", Log::ERROR);
+    // The reader has named the missing file already.
+    if (libObj.isAbsent()) return;
     if (!isBuilt_) build(libObj);
     Util::root()->addChild(this);
     answerWaiting();

@@ -59,6 +59,13 @@ TEST_F(MapHudTest, TheTownHudLaysOutItsCountersAndTheStagesIcons) {
     EXPECT_FALSE(shown("进入_btn")->visible());
 }
 
+TEST_F(MapHudTest, AHudWhoseLayoutIsMissingStaysAwayAndSaysNothingOfItsOwn) {
+    writeCacheFile("/res/ui/UIRoleInfo3.zmc", "rubbish");
+    const auto hud = openHud();
+    EXPECT_TRUE(takeError("UIRoleInfo3.zmc")) << "the reader names the file";
+    EXPECT_FALSE(hud->stage());
+}
+
 TEST_F(MapHudTest, AMapIconLeadsToItsWarOrTheStageSelectButNotDuringAStory) {
     openHud();
     std::vector<std::string> asked;

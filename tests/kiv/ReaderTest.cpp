@@ -1,11 +1,15 @@
 #include "kiv/mail/UIShowBook.h"
 
+#include <cmath>
+
 #include "KivTest.h"
 #include "flipbook/ZBookClip.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
 #include "platform/display/NativeStage.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Stage.h"
 #include "ui/edit/ZEdit.h"
 
@@ -101,6 +105,12 @@ TEST_F(ReaderTest, ABookFileReadsItsPagesFromPageFilesAndOpensAgainWhereItWasLef
     EXPECT_EQ(bookOf(again)->currPage(), 26);
 }
 
+TEST_F(ReaderTest, TheReaderBringsTheSoundsOfItsPageTurns) {
+    ASSERT_TRUE(ZAssetManager::getInstance()->getLibObj("SoundLib").isAbsent());
+    opened("huiguzhi");
+    EXPECT_TRUE(ZAssetManager::getInstance()->getLibObj("SoundLib").isPresent());
+}
+
 TEST_F(ReaderTest, TheJumpPanelOfAZoomedBookGoesToATypedPageAndNoFurtherThanTheLast) {
     const auto reader = opened("huiguzhi");
     const auto book = bookOf(reader);
@@ -127,6 +137,18 @@ TEST_F(ReaderTest, TheJumpPanelOfAZoomedBookGoesToATypedPageAndNoFurtherThanTheL
     advance(2500);
     EXPECT_EQ(book->currPage(), 29);
     EXPECT_EQ(panel->parent(), nullptr);
+
+    // A text that is no number opens the first spread.
+    Input::tap({page.x, Util::stageH * 0.1});
+    advance(1200);
+    ASSERT_EQ(panel->parent(), reader->ui());
+    NativeStage::instance()->setFocus(input->input);
+    for (int i = 0; i < 2; ++i) Input::pressKey(KeyCode::BACKSPACE);
+    Input::typeText("第三");
+    EXPECT_EQ(input->text(), "第三");
+    Input::pressKey(13);
+    advance(2500);
+    EXPECT_EQ(book->currPage(), 1);
 }
 
 /// The reader on a 4:3 display.
@@ -186,7 +208,9 @@ TEST_F(ReaderWindowTest, AZoomShowsBothFacesWholeInTheMiddleAndGoesBackToWhereTh
     EXPECT_LE(right.right(), Util::stageW);
     EXPECT_GE(left.top(), 0);
     EXPECT_LE(right.bottom(), Util::stageH);
-    EXPECT_NEAR(left.left(), Util::stageW - right.right(), 1) << "the text stands in the middle";
+    // The layout's box, grown as much as the view, stands in the middle of the width.
+    EXPECT_EQ(layout->x(), std::floor((Util::stageW - layout->width() * layout->scaleX() / rest) / 2));
+    EXPECT_NEAR(left.left(), Util::stageW - right.right(), 3);
 
     doubleTap();
     EXPECT_FALSE(reader->isZoomed());

@@ -123,14 +123,17 @@ void StageLight3::fill(const PersonLight& light) const {
 }
 
 void StageLight3::place(const PersonLight& light) const {
-    guard("StageLight3:", [&] {
+    // A light that cannot be placed is a matter for the developer's trace, not the log.
+    try {
         const auto& person = light.person;
         light.zm->setPosition(person->x(), person->superY() - std::trunc(person->height() / 2));
         light.zm->setAlpha(std::pow(lightAlpha_, light.zm->numChildren()));
         for (int i = 0; i < light.zm->numChildren(); ++i) {
             light.zm->getChildAt(i)->setColor(lightColorOf(lightColor_));
         }
-    });
+    } catch (const std::exception& error) {
+        trace(std::string("StageLight3:") + error.what());
+    }
 }
 
 StageLight3::PersonLight* StageLight3::find(const Object* person) {

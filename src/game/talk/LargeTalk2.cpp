@@ -1,7 +1,5 @@
 #include "game/talk/LargeTalk2.h"
 
-#include <algorithm>
-
 #include "game/input/ZContral.h"
 #include "game/talk/LargeTalk.h"
 #include "game/talk/SpeechBox.h"
@@ -78,17 +76,23 @@ void LargeTalk2::show(const Value& to, const Value& npcObj, const Function& next
     // Also stops a close that is fading the dialogue out.
     fadeAll(1, {});
 
-    if (!isNone(npcObj.opt("tmodel"))) tmodel_ = npcObj["tmodel"].str();
+    // Each line starts again from its NPC's portrait: a line without one does not keep the last speaker's.
+    tmodel_ = npcObj.opt("tmodel").str();
     if (!isNone(to_.opt("tmodel"))) tmodel_ = to_["tmodel"].str();
     const std::string face = to_.opt("face").str();
     faceSuffix_ = face.empty() || face == "moren" ? "" : "_" + face;
-    isRight_ = !isNone(to_.opt("faceP")) && to_["faceP"].toText() != kLeftSide;
+    // Only "1", or no side at all, is the left: an empty side is the right one.
+    isRight_ = to_.opt("faceP").isPresent() && to_["faceP"].toText() != kLeftSide;
 
     const auto assets = ZAssetManager::getInstance();
     // The layout is asked for first, so that it is there when the portrait answers.
     isLayoutLoading_ = true;
+    // A speaker with no portrait at all has an empty one: there is no library to ask for, and the line
+    // must still show and take its tap.
+    if (tmodel_.empty()) waitingFace_ = Value();
     assets->addLoad(kLayout, "ui", bind(&LargeTalk2::layoutRet));
-    assets->addLoad(tmodel_ + faceSuffix_ + ".zmc", "talkface", bind(&LargeTalk2::loadFaceRet));
+    if (!tmodel_.empty())
+        assets->addLoad(tmodel_ + faceSuffix_ + ".zmc", "talkface", bind(&LargeTalk2::loadFaceRet));
     assets->loadStart();
 }
 
@@ -147,8 +151,10 @@ void LargeTalk2::showSide(Side& side, Ref<ZClip>& box, Side& other, const Ref<ZC
     if (!box) return;
     const double faceW = side.face->width();
     const double boxH = box->height();
-    // The box's top meets the portrait's; beside an empty portrait it stands on the screen's bottom edge.
-    const double top = std::min(side.face->y(), Util::stageH - boxH);
+    // The box's top meets the portrait's. An empty portrait stands below the screen, and a box beside it
+    // would too: it stands on the screen's bottom edge instead, so that the line can still be read.
+    const bool isEmptyFace = side.face->height() <= 0;
+    const double top = isEmptyFace ? Util::stageH - boxH : side.face->y();
     box->setPosition(isRight ? side.face->x() - faceW : side.face->x() + faceW, top + boxH);
     guardQuietly([&] {
         if (isNone(to_.opt("name"))) to_.set("name", "????");

@@ -38,9 +38,8 @@ Ref<Tween> zoomOnFaces(const Ref<ZUI>& layout, const Ref<DisplayObject>& left, c
 
     setShownScale(*layout, scale);
     const double top = left->localToGlobal({a.x, a.y - kAboveText}).y;
-    // The text stands in the middle of the stage's width.
-    const double x =
-        std::floor((Util::stageW - left->localToGlobal(topLeft).x - right->localToGlobal(bottomRight).x) / 2);
+    // The layout's box, grown as much as the view, stands in the middle of the stage's width.
+    const double x = std::floor((Util::stageW - layout->width() * grow) / 2);
     setShownScale(*layout, rest);
     return Tween::to(Value(layout), kZoomSeconds,
                      {{"scaleX", scale}, {"scaleY", scale}, {"x", x}, {"y", -top}},

@@ -42,6 +42,7 @@ constexpr std::string_view kOverlay = "zbook";
 constexpr std::string_view kBookSuffix = ".zbook";
 constexpr std::string_view kPagesSuffix = "_pages";
 constexpr std::string_view kPageSound = "翻页";
+constexpr std::string_view kSoundLibrary = "SoundLib.zmc";
 /// A content id at least this long is never a book file's name.
 constexpr int kLongestBookName = 30;
 constexpr double kMaskAlpha = 0.8;
@@ -91,6 +92,8 @@ Value UIShowBook::show(const Value& content) {
     if (isShowing() || isDispose()) return Value(this);
     srcCont_ = content.isPresent() && !content.isNull() ? content.toText() : "";
     ZMaskLoading::getInstance()->show(kOverlay);
+    // The page turns sound from it; the queue that brings the book and the layout brings it too.
+    ZAssetManager::getInstance()->addLoad(kSoundLibrary, "sound");
     const bool isBookName = text::length(srcCont_) < kLongestBookName &&
                             PinYinUtil::toPinyin(srcCont_) == srcCont_ && !srcCont_.empty();
     if (!isBookName) {
@@ -246,7 +249,6 @@ void UIShowBook::bindJumpPanel() {
         input_->setPosition(box.x, box.y);
         input_->setWidth(box.width);
         input_->setHeight(box.height);
-        input_->setRestrict("0-9");
         panel->addChild(input_);
         input_->input->addEventListener(KeyEvent::KEY_DOWN, bind(&UIShowBook::jumpKey));
     }

@@ -56,12 +56,13 @@ std::string path(std::string_view child) {
     return fmt::format("{}/{}", kFace, child);
 }
 
-/// A number field, set without its rolling animation.
+/// A reward field, set without its rolling animation. The reward shows as the table gives it; a round
+/// without that reward shows no figure rather than a made-up "+0".
 void setNumber(const Ref<DisplayObject>& slot, std::string_view name, const Value& number) {
     const auto field = findChild<ZTextField>(slot, name);
     if (!field) return;
     field->isAnimationNum = false;
-    field->setText("+" + Value(number.toInt()).toText());
+    field->setText(number.isAbsent() ? "" : "+" + number.toText());
 }
 
 }  // namespace

@@ -13,6 +13,22 @@ File cacheFile(std::string_view path) {
     return File(Util::tmpDirectoryPath).child(path);
 }
 
+/// Where `save` writes `path`. It is split at "/", or at "\" only when it holds no "/": beside a "/", a "\"
+/// is part of a name. Like every outside name, it must stay inside the cache.
+File savedFile(std::string_view path) {
+    const std::string_view separator = text::contains(path, "/") ? "/" : "\\";
+    std::string inside;
+    for (const std::string& piece : text::split(path, separator)) {
+        if (piece == ".." || text::contains(piece, {"\0", 1}))
+            fail("\"{}\" names no file in the cache", path);
+        if (!piece.empty() && piece != ".") inside += "/" + piece;
+    }
+    std::string_view folder = Util::tmpDirectoryPath;
+    if (inside.empty() || folder.empty()) fail("\"{}\" names no file in the cache", path);
+    if (folder.ends_with('/')) folder.remove_suffix(1);
+    return File(std::string(folder) + inside);
+}
+
 Value requireTable(const Bytes& ba, std::string_view name) {
     Value table = TableFile::decode(ba.view());
     if (table.isAbsent()) fail("{} holds no table", name);
@@ -40,7 +56,7 @@ Ref<Bytes> convertIfPossible(const Value& table, const Ref<Bytes>& source) {
 void save(std::string_view path, const Ref<Bytes>& ba) {
     if (!ba) return del(path);
 
-    const File file = cacheFile(path);
+    const File file = savedFile(path);
     const bool isTable = text::toLower(path).ends_with(".jobj");
     const Ref<Bytes> content = isTable ? convertIfPossible(requireTable(*ba, path), ba) : ba;
     Log::debug("写入缓存数据:" + file.nativePath());

@@ -69,6 +69,35 @@ TEST_F(ModelAITest, ARangedFighterBacksAwayToItsMinimumDistance) {
     EXPECT_GT(caster->x(), 420);
 }
 
+TEST_F(ModelAITest, AFighterTooCloseWithBothSidesOpenKeepsItsWayRightFirst) {
+    // Just inside the band's inner tolerance, so that neither side is closed by the foe itself.
+    struct Case {
+        int keyX;
+        int facing;
+        int walks;
+    };
+    const Case cases[] = {{-1, 1, 1}, {1, -1, 1}, {0, 1, 1}, {0, -1, -1}, {-1, -1, -1}};
+    for (const auto& [keyX, facing, walks] : cases) {
+        SCOPED_TRACE(testing::Message() << "pressing " << keyX << ", facing " << facing);
+        const auto hero = fighter(300, "-1");
+        const auto caster = fighter(1000, "2", "无");
+        caster->setX(caster->x() - (gap(caster, hero) - 320 * Util::powerScale));
+        caster->getAi()->setAIObject(table(R"({
+            "初始化": [{"action": "战斗状态:远"}],
+            "最小距离:300": [{}],
+            "最大距离:500": [{}]})"));
+        const auto brain = caster->getAi()->modelAI();
+        ASSERT_TRUE(brain);
+        brain->setTarget(hero);
+        facing > 0 ? caster->turnRight(true) : caster->turnLeft(true);
+        caster->keyX = keyX;
+        brain->checkMove();
+        EXPECT_EQ(caster->keyX, walks);
+        hero->dispose();
+        caster->dispose();
+    }
+}
+
 TEST_F(ModelAITest, TheBossTurnsToItsSecondFormAtHalfHealth) {
     const auto hero = fighter(300, "-1");
     const auto boss = monster(700, "灯魇AI");

@@ -26,9 +26,9 @@ public:
     LargeTalk2Test() : EngineTest(1280, 720) { useSampleContent(); }
 
     /// Shows a line and lets its portrait and box arrive.
-    void say(const Value& line, double waitMs = 0) {
-        LargeTalk::getInstance()->show(line, Value::record({{"name", "老猎人"}, {"tmodel", "猎人像"}}),
-                                       Function([this] { ++nexts; }), 1);
+    void say(const Value& line, double waitMs = 0,
+             const Value& npc = Value::record({{"name", "老猎人"}, {"tmodel", "猎人像"}})) {
+        LargeTalk::getInstance()->show(line, npc, Function([this] { ++nexts; }), 1);
         advance(waitMs);
     }
     static Ref<LargeTalk2> dialogue() { return LargeTalk2::instance; }
@@ -98,6 +98,49 @@ TEST_F(LargeTalk2Test, TheSameSpeakerKeepsHisPortraitAndTheOtherSideFadesOutWhen
     EXPECT_LT(face->scaleX(), 0);
     EXPECT_EQ(dialogue()->talkr->x(), Util::stageW - face->width());
     savePng(screenshot(), "portrait-dialogue-right");
+}
+
+TEST_F(LargeTalk2Test, OnlyTheSideOneOrNoSideIsTheLeftAndTheBoxTopMeetsThePortraits) {
+    struct Case {
+        Value faceP;
+        bool isRight;
+    };
+    const Case cases[] = {{Value(), false}, {"1", false}, {1, false}, {"", true}, {"右", true}, {"2", true}};
+    for (const auto& [faceP, isRight] : cases) {
+        SCOPED_TRACE(faceP.toText());
+        const Value line = Value::record({{"cont", "这边。"}});
+        if (faceP.isPresent()) line.set("faceP", faceP);
+        say(line, 700);
+        const auto box = isRight ? dialogue()->talkr : dialogue()->talkl;
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->alpha(), 1);
+        const auto other = isRight ? dialogue()->talkl : dialogue()->talkr;
+        if (other) EXPECT_EQ(other->alpha(), 0);
+        const auto face = dialogue()->getChildAt(dialogue()->getChildIndex(box) - 1);
+        EXPECT_GT(face->height(), 0);
+        EXPECT_EQ(box->y(), face->y() + box->height());
+        tap();
+    }
+}
+
+TEST_F(LargeTalk2Test, ALineWithoutAPortraitOfItsOwnTakesItsNpcsNotThePreviousLines) {
+    // A stranger with no portrait of his own: his lines show one only where they name it, and the others
+    // still show and take their tap.
+    const Value stranger = Value::record({{"name", "路人"}});
+    say(Value::record({{"cont", "影子说话。"}, {"tmodel", "black"}}), 700, stranger);
+    const auto shadow = dialogue()->getChildAt(1);
+    EXPECT_GT(shadow->height(), 0);
+    tap();
+    say(Value::record({{"cont", "谁在说话？"}}), 700, stranger);
+    EXPECT_TRUE(shadow->isDisposed());
+    EXPECT_EQ(dialogue()->getChildAt(1)->height(), 0);
+    ASSERT_TRUE(dialogue()->talkl);
+    EXPECT_EQ(textIn(dialogue()->talkl, "内容_txt"), "谁在说话？");
+    tap();
+    EXPECT_EQ(nexts, 2);
+    // And a line of the hunter after it shows the hunter's.
+    say(Value::record({{"cont", "猎人说话。"}}), 700);
+    EXPECT_GT(dialogue()->getChildAt(1)->height(), 0);
 }
 
 TEST_F(LargeTalk2Test, AMissingPortraitLeavesTheBoxOnTheBottomEdgeAndTheBoxsCloseTakesTheDialogueWithIt) {

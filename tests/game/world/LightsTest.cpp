@@ -192,6 +192,25 @@ TEST_F(LightsTest, TintMaskGivesPersonsStackedLights) {
     EXPECT_FALSE(mask->personLight(player));
 }
 
+TEST_F(LightsTest, APersonLightThatCannotBePlacedGoesToTheTraceAndTheOthersStillFollow) {
+    /// A display that refuses every colour.
+    class Stubborn : public Sprite {
+    public:
+        void setColor(uint32_t) override { fail("no colour here"); }
+    };
+    setProperty({{"personLType", 0}});
+    const auto stuck = watchman(400);
+    const auto free = watchman(800);
+    world->setLightType(3);
+    const auto mask = world->slight->tintMask();
+    mask->personLight(stuck)->addChild(make<Stubborn>());
+    stuck->setX(450);
+    free->setX(850);
+    advance(20);
+    EXPECT_TRUE(logged("StageLight3:no colour here"));
+    EXPECT_EQ(mask->personLight(free)->x(), 850);
+}
+
 TEST_F(LightsTest, TintMaskLightsEveryPersonAlsoLaterOnes) {
     setProperty({{"personLType", 0}});
     const auto first = watchman(400);

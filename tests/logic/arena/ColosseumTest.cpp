@@ -161,6 +161,26 @@ TEST_F(ColosseumTest, TheTierScreenShowsAChallengersOwnLevelOrElseTheLevelItFigh
     EXPECT_EQ(level(2), "等级:3") << "no level of its own";
 }
 
+TEST_F(ColosseumTest, TheTierScreenShowsEachRoundsRewardsAsTheTableGivesThem) {
+    writeTable("jingjichang", json::parse(R"({"竞技场": [{"id": 3, "expend": 50, "arr": [
+        {"group": "a", "money": 100.9, "diamond": "2", "reputation": 10, "arr": [{"monsterId": "m_imp"}]},
+        {"group": "b", "money": 0, "arr": [{"monsterId": "m_wolf"}]}]}]})"));
+    RoleInfo::getInstance()->setTagValue("arenaNum", 3);
+    const auto arena = ArenaLogic::getInstance();
+    arena->start();
+    ASSERT_TRUE(advanceUntil([&] { return arena->ui && arena->ui->alpha() == 1; }, 5000));
+    const auto shown = [&](int round, const std::string& field) {
+        const auto item = Util::findDisplayByName(arena->ui, "item" + std::to_string(round));
+        return Util::findDisplayByName(item.as<Sprite>(), field).as<ZTextField>()->text();
+    };
+    EXPECT_EQ(shown(1, "money_txt"), "+100.9");
+    EXPECT_EQ(shown(1, "diamond_txt"), "+2");
+    EXPECT_EQ(shown(1, "reputation_txt"), "+10");
+    EXPECT_EQ(shown(2, "money_txt"), "+0");
+    EXPECT_EQ(shown(2, "diamond_txt"), "") << "no diamonds in that round";
+    EXPECT_EQ(shown(2, "reputation_txt"), "");
+}
+
 TEST_F(ColosseumTest, ClosingTheTierScreenLetsOnlyTheTalkThatOpenedItGoOn) {
     RoleInfo::getInstance()->setTagValue("arenaNum", 3);
     const auto arena = ArenaLogic::getInstance();

@@ -107,7 +107,11 @@ TEST_F(CacheWriterTest, TablesOfEveryFormAreStoredInOneAndRubbishIsRefused) {
 
 TEST_F(CacheWriterTest, PathsStayInsideTheCache) {
     SaveToTmpLogic::save("res\\clips\\a.zmc", make<Bytes>("raw"));
-    for (const char* path : {"", "/", ".", "../outside", "res/../.."}) {
+    // Beside a "/", a "\" belongs to the name.
+    SaveToTmpLogic::save("res/clips\\b.zmc", make<Bytes>("mixed"));
+    EXPECT_EQ(File(Util::tmpDirectoryPath + "/res/clips\\b.zmc").read(), "mixed");
+    EXPECT_FALSE(cached("res/clips/b.zmc").exists());
+    for (const char* path : {"", "/", ".", "../outside", "res/../..", "..\\outside", "a/../b\\c"}) {
         EXPECT_THROW(SaveToTmpLogic::save(path, make<Bytes>("x")), Error) << path;
         EXPECT_THROW(SaveToTmpLogic::del(path), Error) << path;
     }

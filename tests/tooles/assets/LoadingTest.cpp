@@ -179,6 +179,8 @@ TEST_P(LoadingTest, LibraryFinishesWithoutItsDamagedPicturesAndSounds) {
     EXPECT_EQ(loaded["ts"].size(), 1);
     EXPECT_TRUE(loaded["pObj"]["good"]["xml"].as<Xml>());
     EXPECT_THAT(loaded["sObj"].as<Record>()->keys(), ElementsAre("tone"));
+    // The parallel reader's decoder says only what went wrong; the reader's own line names the file.
+    if (GetParam()) EXPECT_TRUE(takeError("loadDisplayFinErr:this is no picture"));
     for (const auto name :
          {"cut.png", "missing.png", "bare.xml", "lost.png", "a bones", "a bad", "a noise"}) {
         EXPECT_TRUE(takeError(name)) << name;

@@ -66,7 +66,7 @@ void loadDisplayFin(const Ref<DisplayLoader>& loader, const Ref<PendingRead>& re
     if (!isPending(read)) return;
 
     Ref<Picture> picture;
-    guard(fmt::format("loadDisplayFinErr:{} ", read->path), [&] {
+    guard("loadDisplayFinErr:", [&] {
         if (!loader) fail("this is no picture");
         picture = ZAssetManager::formatBitmapData(read->par, loader->picture());
     });
