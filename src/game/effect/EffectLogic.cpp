@@ -137,7 +137,13 @@ void EffectLogic::dispose() {
     if (instance == this) instance = nullptr;
     const Function finish = std::exchange(startFinFun, nullptr);
     Object::dispose();
-    if (finish) guard("EffectLogic:", [&] { finish(); });
+    if (!finish) return;
+    // What the caller does next is its own affair: a failure of it is written to the trace output only.
+    try {
+        finish();
+    } catch (const std::exception& error) {
+        trace(std::string("EffectLogic:") + error.what());
+    }
 }
 
 }  // namespace quorin

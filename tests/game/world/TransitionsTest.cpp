@@ -86,12 +86,13 @@ TEST_F(TransitionsTest, AMissingBrushEndsTheTransitionWithItsCallback) {
     EXPECT_THAT(screenshot(), hasPixel(640, 360, kNew)) << "the snapshot is gone";
 }
 
-TEST_F(TransitionsTest, ACallbackThatThrowsIsLogged) {
+TEST_F(TransitionsTest, ACallbackThatThrowsIsTracedAndGoesNoFurther) {
     const auto effect = EffectLogic::getInstance();
     effect->show(0);
     effect->start(Function([] { throw std::runtime_error("broken story"); }), 100, 1);
     advance(200);
-    EXPECT_TRUE(takeError("EffectLogic:"));
+    EXPECT_EQ(logged("EffectLogic:broken story"), 1);
+    EXPECT_FALSE(EffectLogic::instance);
 }
 
 TEST_F(TransitionsTest, AWaveGrowsAndRelaxesOnItsWorldPointAndThenLeavesTheWorld) {
