@@ -18,8 +18,7 @@ constexpr double kStepGapMs = 10;
 struct Step {
     Function fun;
     MaybeText label;
-    /// A loading step that waits for its continuation.
-    bool isContinued = false;
+    StepForm form = StepForm::Continued;
     std::vector<Value> argas{};
 };
 
@@ -127,16 +126,12 @@ void removeInitLoad(std::string_view uiTypes, std::string_view fileName, const M
     }
 }
 
-void detail::addLoadingStep(const Function& fun, const MaybeText& label, bool isContinued) {
+void addInitLoadFun(const Function& fun, const MaybeText& label, StepForm form) {
     if (const auto known = std::ranges::find(loadingSteps, fun, &Step::fun); known != loadingSteps.end()) {
         known->label = label;
     } else {
-        loadingSteps.push_back({fun, label, isContinued});
+        loadingSteps.push_back({fun, label, form});
     }
-}
-
-void addInitLoadFun(const Function& fun, const MaybeText& label) {
-    detail::addLoadingStep(fun, label, false);
 }
 
 void removeInitLoadFun(const Function& fun) {
@@ -145,7 +140,7 @@ void removeInitLoadFun(const Function& fun) {
 
 void initLoadPluginStart(const Function& finRet, const Value& stage) {
     const auto start = [stage](const Step& step, const Function& next) {
-        if (step.isContinued) {
+        if (step.form == StepForm::Continued) {
             step.fun(stage, next);
         } else {
             step.fun(stage);

@@ -67,11 +67,13 @@ Ref<ColosseumHall> ColosseumHall::getInstance() {
 }
 
 void ColosseumHall::construct() {
+    // A continued step, which goes on at once: the stage's load is held up no longer than the step takes.
     GameUtil::addInitLoadFun(
-        [self = Ref<ColosseumHall>(this)](const Value& stageObj) {
+        Function([self = Ref<ColosseumHall>(this)](const Value& stageObj, const Function& next) {
             guard("colosseumCheck:", [&] { self->colosseumCheck(stageObj); });
-        },
-        std::string(kLoadingLabel));
+            next();
+        }),
+        std::string(kLoadingLabel), GameUtil::StepForm::Continued);
     GameUtil::addInitFun(bind(&ColosseumHall::initFun));
 }
 
