@@ -79,8 +79,9 @@ void UITips::use() {
                                        ? findChild<ZTextField>(part("售价"), "num_txt")->text()
                                        : "")
                                  .toNumber();
-        // Called once: a hook that fails has done whatever it did before it failed.
-        guardQuietly([&] { GameUtil::useLogic(o_, count_, price); });
+        // A hook that cannot take the price is called again with the item and the count alone.
+        const Function useLogic = GameUtil::useLogic;
+        if (!guardQuietly([&] { useLogic(o_, count_, price); })) guardQuietly([&] { useLogic(o_, count_); });
         return close();
     }
     const auto role = RoleInfo::getInstance();

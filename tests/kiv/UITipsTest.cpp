@@ -209,19 +209,18 @@ TEST_F(UITipsTest, FoodBoughtWithDiamondsIsPaidOnceAndEatenOnce) {
     EXPECT_THAT(reported, ElementsAre(1));
 }
 
-TEST_F(UITipsTest, TheUseHookIsCalledOnceEvenWhenItFails) {
-    int calls = 0;
-    GameUtil::useLogic = Function([&](const Value&, int count, double) {
-        ++calls;
-        EXPECT_EQ(count, 1);
+TEST_F(UITipsTest, AUseHookThatFailsWithThePriceIsCalledAgainWithTheItemAndCountAlone) {
+    std::vector<std::string> calls;
+    GameUtil::useLogic = Function([&](const Value& item, int count, const Value& price) {
+        calls.push_back(
+            fmt::format("{}:{}:{}", item["itemId"].str(), count, price.isAbsent() ? "-" : "price"));
         throw std::runtime_error("the hook failed");
     });
-    allowErrors("the hook failed");
     const auto popup = opened(bagItem("potion", 1), UITips::kUse);
     tapButton(popup, "使用_btn_弹动");
     GameUtil::useLogic = nullptr;
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(popup->isDispose() || !popup->isShowing() || popup->alpha() >= 0);
+    EXPECT_THAT(calls, ElementsAre("potion:1:price", "potion:1:-"));
+    EXPECT_TRUE(takeErrors().empty()) << "a second failure is passed over";
 }
 
 TEST_F(UITipsTest, EquipmentAboveTheHeroShowsRedAndRefusesToBeWorn) {

@@ -119,7 +119,12 @@ std::string RoleInfo::roleName() const {
 
 void RoleInfo::setRoleName(std::string_view name, const Function& receFun, const Value& cs) {
     if (record_.opt("roleName").maybeText() == name) {
-        if (receFun) guard("setRoleNameErr:", [&] { receFun(role::agreed(), cs, nullptr); });
+        if (!receFun) return;
+        try {
+            receFun(role::agreed(), cs, nullptr);
+        } catch (const std::exception& error) {
+            trace(fmt::format("setRoleNameErr:{}", error.what()));
+        }
         return;
     }
 

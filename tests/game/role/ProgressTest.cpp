@@ -95,6 +95,11 @@ TEST_F(Progress, TheNameChangesOnlyWhenTheServerAgrees) {
     EXPECT_EQ(server->answer()["data"]["roleName"], "小烬");
     EXPECT_EQ(role->roleName(), "小烬");
     EXPECT_EQ(answers, 2);
+
+    // The answer to an unchanged name is given at once; its failure goes to the trace output only.
+    role->setRoleName("小烬", [] { throw std::runtime_error("坏了"); });
+    EXPECT_EQ(logged("setRoleNameErr:坏了"), 1);
+    EXPECT_TRUE(takeErrors().empty());
 }
 
 class Skills : public RoleTest {
