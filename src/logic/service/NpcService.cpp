@@ -51,6 +51,8 @@ void NpcService::touchRet() {
         hide(npc());
         return sendClose();
     }
+    // The list asks the offer again as its question: the bubble would say it twice.
+    hide(npc());
     TalkSelectLogic::getInstance()->show(Value(std::string(selectID())), talkStr,
                                          bind(&NpcService::selectRet));
     showTopOnly(true);

@@ -30,7 +30,7 @@ protected:
     /// Waits for the player's tap, which then calls `touchRet`.
     void waitTap();
     /// With nothing on offer: lets the HUD go, hides both bubbles and lets the talk go on.
-    /// Otherwise opens the option list `selectID` over the offer.
+    /// Otherwise hides the NPC's bubble and opens the option list `selectID`, which asks the offer again.
     void touchRet();
     /// The option chosen: one of `type` 1 accepts, anything else (or none) declines.
     void selectRet(const Value& option);

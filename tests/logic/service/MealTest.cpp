@@ -90,6 +90,9 @@ TEST_F(MealTest, AFullHeroIsOfferedNothingAndOnePointBelowIsOfferedTheMeal) {
     countCloses(CookLogic::getInstance()->start());
     EXPECT_THAT(said(npc), HasSubstr("<font color='#ff0000'>100</font>"));
     tapAnywhere();
+    advance(1000);
+    EXPECT_TRUE(TalkSelectLogic::isShow());
+    EXPECT_FALSE(npc->isTalkShowing()) << "the list asks the offer itself";
     choose("算了");
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(RoleInfo::getInstance()->gold(), 100);
