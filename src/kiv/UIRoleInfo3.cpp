@@ -145,7 +145,14 @@ void UIRoleInfo3::build(const Value& libObj) {
     Tween::cancel(t_);
     t_ = Tween::to(Value(rootSP_), kFadeSeconds, {{"alpha", 1}});
     setTouchable(true);
-    setStripHidden(false);
+    // A screen may have taken the HUD while its layout still loaded, as the death advice does in a scene just
+    // entered: its mode holds from the first frame.
+    setStripHidden(!showBagCatch_.empty() || !uiShowTopCatch_.empty());
+    if (!showBagCatch_.empty()) {
+        for (const auto& button : {enter, back}) {
+            if (button) button->setVisible(false);
+        }
+    }
     flushMission();
     listen(true);
     flush();

@@ -106,6 +106,22 @@ TEST_F(MapHudTest, TheHudComesBackOnlyWhenItsLastOwnerLeaves) {
     EXPECT_EQ(hud->tmpMoneyX, 0);
 }
 
+TEST_F(MapHudTest, AnOwnerThatCameBeforeTheLayoutKeepsItsModeOnceBuilt) {
+    // The death advice in a scene just entered: the HUD is asked for its bag mode while it still loads.
+    const auto hud = UIRoleInfo3::getInstance();
+    const Value advice = Value::record();
+    hud->showBag(advice);
+    hud->show();
+    advance(1500);
+    EXPECT_FALSE(isStripShown());
+    EXPECT_FALSE(shown("ui")->visible());
+    EXPECT_EQ(hud->tmpMoneyX, -100);
+
+    hud->hiddenBag(advice);
+    advance(600);
+    EXPECT_TRUE(isStripShown());
+}
+
 TEST_F(MapHudTest, APanelOverAStoryBringsTheCountersBackAndTakesThemAway) {
     const auto hud = openHud();
     UIUtil::hiddenAllUI();
