@@ -162,9 +162,9 @@ void drag(Words& line) {
 
 int keyOf(Words& line) {
     static const std::map<std::string, int> kNamed = {
-        {"left", KeyCode::LEFT}, {"right", KeyCode::RIGHT},        {"up", KeyCode::UP},
-        {"down", KeyCode::DOWN}, {"space", KeyCode::SPACE},        {"enter", KeyCode::ENTER},
-        {"back", KeyCode::BACK}, {"backspace", KeyCode::BACKSPACE}};
+        {"left", KeyCode::LEFT}, {"right", KeyCode::RIGHT},         {"up", KeyCode::UP},
+        {"down", KeyCode::DOWN}, {"space", KeyCode::SPACE},         {"enter", KeyCode::ENTER},
+        {"back", KeyCode::BACK}, {"backspace", KeyCode::BACKSPACE}, {"semicolon", KeyCode::SEMICOLON}};
     const std::string name = line.word();
     if (name.size() == 1) return text::toUpper(name)[0];
     if (!kNamed.contains(name)) fail("no key is called \"{}\"", name);
