@@ -176,6 +176,15 @@ TEST_F(MailSquareTest, FitsAFourByThreeDisplay) {
     EXPECT_GE(boxOf("全部领取_btn_弹动").x, 0);
 }
 
+TEST_F(MailTest, AShareRewardNamedByItsConfigurationEntryIsThatEntrysTerms) {
+    writeAppFile("/res/demovmserver/chixuxiaoguocanshu.jobj",
+                 R"({"Sheet1": {"开城礼包": [{"id": "开城礼包", "val": "钻:20;金币:200"}]}})");
+    EXPECT_EQ(json::stringify(MailList::getPropArr(Value("配置:开城礼包"))),
+              R"([{"pid":"钻","num":20},{"pid":"金币","num":200}])");
+    EXPECT_EQ(json::stringify(MailList::getPropArr(Value("配置:没有这个"))), "[]");
+    EXPECT_TRUE(takeError("没有找到配置的持续效果参数:配置:没有这个"));
+}
+
 TEST(MailRewards, ReadsEachKindOfTerm) {
     const struct {
         std::string_view reward;

@@ -2,6 +2,11 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "console/Link.h"
 #include "platform/storage/Folders.h"
@@ -126,10 +131,11 @@ int main(int argc, char** argv) {
     commandLine.require_subcommand(1);
     commandLine.add_subcommand("list", "List the game's commands");
     std::string command;
-    std::string parameter;
+    // A parameter of several words, such as a mission and its result, is given as they come.
+    std::vector<std::string> parameter;
     auto* runCommand = commandLine.add_subcommand("run", "Run a command");
     runCommand->add_option("command", command)->required();
-    runCommand->add_option("parameter", parameter);
+    runCommand->add_option("parameter", parameter, "The command's parameter; its words are joined by blanks");
     auto* followCommand = commandLine.add_subcommand("log", "Follow the game's log");
     followCommand->add_option("--for", followMs, "For how long, in ms");
     std::string file;
@@ -146,7 +152,8 @@ int main(int argc, char** argv) {
         link.announce();
         const milliseconds wait(waitMs);
         if (commandLine.got_subcommand("list")) return list(link, wait);
-        if (commandLine.got_subcommand("run")) return run(link, command, parameter, wait);
+        if (commandLine.got_subcommand("run"))
+            return run(link, command, fmt::format("{}", fmt::join(parameter, " ")), wait);
         if (commandLine.got_subcommand("log")) return follow(link, wait, milliseconds(followMs));
         return push(link, file, path, wait);
     } catch (const std::exception& error) {

@@ -64,9 +64,7 @@ Value MailList::getPropArr(const Value& rewardpa) {
     const Value entries = Value::list();
     if (!rewardpa.isPresent() || rewardpa.isNull()) return entries;
     std::string reward = rewardpa.toText();
-    if (reward.starts_with(Util::kPeizhiPrefix)) {
-        reward = Util::getPeizhi(reward.substr(Util::kPeizhiPrefix.size())).value_or("");
-    }
+    if (reward.starts_with(Util::kPeizhiPrefix)) reward = Util::getPeizhi(reward).value_or("");
     for (const std::string& term : text::split(reward, ";")) {
         const size_t colon = term.find(':');
         if (colon == std::string::npos) continue;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/actor/ZGameSprite.h"
 #include "game/plugin/story/SubtitlesLogic.h"
 #include "game/plugin/story/ZGamePlugin.h"
 #include "game/plugin/story/manager/StoryManager.h"
@@ -11,6 +12,7 @@
 #include "logic/stage/ChuanSongMenLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "movie/clip/ZClip.h"
 #include "platform/display/Quad.h"
 #include "platform/time/AnimationClock.h"
 #include "runtime/codec/Json.h"
@@ -385,6 +387,25 @@ TEST_F(StoryRowsTest, AnAnimationGoesWithItsWorld) {
     world->dispose();
     EXPECT_TRUE(shown->isDisposed());
     EXPECT_TRUE(manager->animatCatch.empty());
+}
+
+TEST_F(StoryRowsTest, OnlyAnEffectRowPlacesAClipOfItsModel) {
+    provideLibrary("火花", "effect",
+                   ClipLibrary("火花").picture("a").clip("闪", ClipRecord(30).layer({keyframe("a", 30)})));
+    ZAssetManager::getInstance()->getLibObj("huohua.zmc");
+    const auto clipsIn = [&](const Ref<Sprite>& layer) {
+        int count = 0;
+        for (const auto& child : layer->children()) count += child.as<ZClip>() && !child.as<ZGameSprite>();
+        return count;
+    };
+    const Ref<Sprite> layer = world->mosterSp;
+    const int before = clipsIn(layer);
+    // A sound row names a library too; it is no effect to place.
+    play(R"([{"type": "音效", "model": "火花", "mcName": "闪"},
+             {"type": "特效", "model": "火花", "mcName": "闪", "x": 1200},
+             {"name": "this", "delay": "点击"}])");
+    advance(100);
+    EXPECT_EQ(clipsIn(layer), before + 1);
 }
 
 TEST_F(StoryRowsTest, AScriptGetsItsArgumentAndTheWayOn) {

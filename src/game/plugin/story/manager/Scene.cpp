@@ -382,6 +382,8 @@ bool StoryManager::execTypeRow(RowPass& pass) {
 
 void StoryManager::execEffectRow(RowPass& pass) {
     const Value& o = pass.o;
+    // Only an effect row places its clip: a sound or person row names a library of another kind.
+    if (!o.opt("type").equalsText("特效")) return;
     const std::string model = o.opt("model").str();
     if (model.empty()) return;
     guardQuietly([&] {
