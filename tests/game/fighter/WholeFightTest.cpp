@@ -50,6 +50,9 @@ struct Seen {
     /// The zooms of the camera, in hundredths, while it was locked on a section and while it followed freely.
     std::set<double> lockedZooms;
     std::set<double> freeZooms;
+    /// Where the hero stood across the view when each section locked the camera, from 0 at its left edge to
+    /// 1 at its right.
+    std::vector<double> placesAtLock;
     std::vector<int> levels;
     double hudMoney = 0;
     /// The level-up: its clip was seen, the fight stood still while it played, and went on after it.
@@ -297,14 +300,17 @@ public:
             seen.freeZooms.insert(zoom);
             return;
         }
-        seen.cameraLabels.insert(label.str());
+        if (seen.cameraLabels.insert(label.str()).second) {
+            const double left = world->getCameraLeft();
+            seen.placesAtLock.push_back((hero->x() - left) / (world->getCameraRight() - left));
+        }
         seen.lockedZooms.insert(zoom);
     }
 
     /// The whole forest road, played by `hands` to its victory screen: the foes are met in both lanes, the
-    /// camera locks on the bridge and on the far end and zooms over the bridge, the skill button sweeps
-    /// through its cool-down, the session's first level-up holds the fight, and the pay of the fallen sums up
-    /// on the victory screen.
+    /// camera locks on the sections by the bridge and at the far end with the hero in the middle of the view
+    /// and zooms over the bridge, the skill button sweeps through its cool-down, the session's first level-up
+    /// holds the fight, and the pay of the fallen sums up on the victory screen.
     void playTheForestRoad(const Hands& hands, const std::string& shots) {
         std::vector<std::string> cleared;
         fight->addEventListener(ParseMosterLogic::EVENT_CLEAR_CAMERA,
@@ -325,9 +331,12 @@ public:
         EXPECT_EQ(seen.lanes, (std::set<int>{1, 2})) << "foes in the back lane are met there";
         EXPECT_TRUE(seen.wasBehindTheMiddleLayer) << "the back lane lies behind the dead trees";
         EXPECT_EQ(seen.cameraLabels, (std::set<std::string>{"2", "3"}));
-        // The scene's box over the bridge zooms in to 720 / 600, and the camera zooms back out beyond it.
+        // The scene's box over the bridge zooms in to 720 / 600, and the camera zooms back out beyond it; the
+        // sections keep the scene's zoom.
         EXPECT_THAT(seen.freeZooms, testing::IsSupersetOf({1.0, 1.2}));
-        EXPECT_THAT(seen.lockedZooms, testing::IsSupersetOf({1.0, 1.2}));
+        EXPECT_THAT(seen.lockedZooms, testing::Contains(1.0));
+        // Each wave finds him in the middle of the view, clear of the pad and the buttons in its corners.
+        EXPECT_THAT(seen.placesAtLock, testing::Each(testing::AllOf(testing::Gt(0.3), testing::Lt(0.7))));
 
         EXPECT_TRUE(seen.sawSweep) << "the skill's button swept through its cool-down";
         // The whole seconds left, plus one.

@@ -28,7 +28,7 @@ TEST_F(WavesTest, TheForestReleasesItsWavesByCameraSectionAndPaysOnceAtTheEnd) {
     savePng(screenshot(), "forest-opening-cleared");
 
     // The bridge: the camera locks on the section while wolves and imps come, never more than three.
-    walkTo(1950);
+    walkTo(2400);
     EXPECT_TRUE(fight->isExecingCamera);
     EXPECT_EQ(world->currCameraLabel(), "2");
     ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
@@ -41,7 +41,7 @@ TEST_F(WavesTest, TheForestReleasesItsWavesByCameraSectionAndPaysOnceAtTheEnd) {
         EXPECT_NE(row["camera"].str(), "2") << "a cleared section leaves the record";
 
     // The far end: the last kill clears the stage and the finish shows the victory screen.
-    walkTo(3300);
+    walkTo(4200);
     ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
     fightSection();
     EXPECT_THAT(cleared, testing::ElementsAre("2", "3"));

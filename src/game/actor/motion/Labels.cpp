@@ -465,7 +465,9 @@ bool ZGameSprite::frameComplete(std::string label) {
     if (delaySo.isPresent() && !isUnderAttack()) {
         const Value delay = delaySo.opt("delay");
         if (delay == label || delay == "max") {
-            execSoFun(delaySo);
+            // A copy: starting the skill clears the queue, which would empty the skill being started.
+            const Value queued = delaySo;
+            execSoFun(queued);
             return true;
         }
     }
@@ -592,7 +594,7 @@ bool ZGameSprite::Labels::endOnGround(const std::string& label, const Value& rec
     }
     if (a.actplayStart) {
         a.finAct();
-        if (a.delaySo.isPresent() && !a.isDispose()) a.execSoFun(a.delaySo);
+        if (const Value queued = a.delaySo; queued.isPresent() && !a.isDispose()) a.execSoFun(queued);
         return true;
     }
     if (a.isFly() && a.isCheckFrameCompleteFly) return endInTheAir(label);

@@ -443,6 +443,8 @@ TEST_F(StoryRowsTest, AnAnimationRowHandsAMovingCaptionStripToTheSubtitles) {
 }
 
 TEST_F(StoryRowsTest, TheForestCaptionsLieAcrossTheTopOfTheScreen) {
+    // On the walk after the first fight, where the first caption stands.
+    hero->setX(world->contentWidth() * 0.3);
     world->addFollowCameraDisplay(hero);
     const Value rows =
         ZAssetManager::getInstance()->readJson(Util::tablePath("juqing/1/jq_linzhongzimu.jobj"));
@@ -454,7 +456,8 @@ TEST_F(StoryRowsTest, TheForestCaptionsLieAcrossTheTopOfTheScreen) {
     advance(1100);
     const auto strip = SubtitlesLogic::instance->ui;
     EXPECT_EQ(strip->alpha(), 1);
-    EXPECT_EQ(strip->totalFrame(), 4);
+    EXPECT_EQ(strip->totalFrame(), 10);
+    EXPECT_EQ(strip->currentFrame(), 3);
     savePng(screenshot(), "forest-captions");
 }
 
