@@ -88,7 +88,8 @@ bool UIRoleInfo::disposeUiType(const Value&) {
 
 void UIRoleInfo::loadRet(const Value& libObj) {
     if (isDisposed()) return;
-    if (libObj.isAbsent()) return Log::debug("UIRoleInfo: the layout did not load", Log::ERROR);
+    // The reader has named the missing file.
+    if (libObj.isAbsent()) return;
     const auto hero = RoleInfo::getInstance()->user().as<BasicPerson>();
     if (!ZWorld::instance || (hero && !hero->isDisposed())) {
         build(libObj);

@@ -89,8 +89,7 @@ void UIShowMoney2::loadRet(const Value& libObj) {
     if (isDisposed()) return;
     isLoading_ = false;
     if (libObj.isAbsent()) {
-        // Nothing to show, now or for those who waited.
-        Log::debug("UIMoney2: the layout did not load", Log::ERROR);
+        // Nothing to show, now or for those who waited; the reader has named the missing file.
         queue_.clear();
         return;
     }

@@ -162,7 +162,6 @@ void UIShowStageSelect::progressRet() {
 void UIShowStageSelect::layoutRet(const Value& libObj) {
     if (isDispose_) return;
     if (libObj.isAbsent()) {
-        Log::debug("UIShowStageSelect: the layout did not load; the screen closes", Log::ERROR);
         giveUp();
         return;
     }

@@ -62,8 +62,6 @@ Value UIShowZhanting::show() {
 
 void UIShowZhanting::loadRet(const Value& libObj) {
     if (libObj.isAbsent() || isDispose_) {
-        if (libObj.isAbsent() && !isDispose_)
-            Log::debug("UIShowZhanting: the layout did not load; the screen closes", Log::ERROR);
         if (isShowing_) dispose();
         return;
     }

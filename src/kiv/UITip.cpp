@@ -86,7 +86,6 @@ void UITip::next() {
 
     const Value libObj = ZAssetManager::getInstance()->getLibObj(kLibrary);
     if (showCatch_.empty() || libObj.isAbsent()) {
-        if (!showCatch_.empty()) Log::debug("UITip: the layout did not load", Log::ERROR);
         showCatch_.clear();
         isShowing = false;
         return;

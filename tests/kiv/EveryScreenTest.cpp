@@ -57,6 +57,8 @@ struct Opening {
     bool sendsClose = true;
     /// When its picture is taken: a notice that goes by itself is caught while it shows.
     double shownAfterMs = 3000;
+    /// The box opener's build logs the layout it lacks, as its own error.
+    bool logsMissingLayout = false;
 };
 
 /// How often the naming dialog let the story go on.
@@ -142,7 +144,7 @@ const std::vector<Opening>& everyScreen() {
              return opened<UIOpenBox>(UIOpenBox::getInstance(),
                                       [](auto s) { s->show("青铜宝箱", 1, "青铜神秘宝箱"); });
          },
-         false},
+         false, 3000, true},
         plain<Handbook2>("contract book", false),
         {"skill book", [] { return opened<SkillBook>(SkillBook::getInstance(), [](auto s) { s->show(); }); }},
         {"summon handbook",
@@ -217,7 +219,8 @@ void furnish(KivTest& test) {
                                         false);
 }
 
-// Each screen, with no layout at all: it says so and gives the player the game back.
+// Each screen, with no layout at all: it gives the player the game back, and leaves the reader to name the
+// missing file.
 
 class ScreenWithoutLayoutTest : public KivTest, public testing::WithParamInterface<size_t> {
 public:
@@ -230,7 +233,7 @@ public:
     }
 };
 
-TEST_P(ScreenWithoutLayoutTest, LogsItAndGivesControlBack) {
+TEST_P(ScreenWithoutLayoutTest, GivesControlBackWithNoLineOfItsOwn) {
     const Opening& screen = everyScreen()[GetParam()];
     const auto before = Util::root()->children();
     int closes = 0;
@@ -241,9 +244,11 @@ TEST_P(ScreenWithoutLayoutTest, LogsItAndGivesControlBack) {
     advance(5000);
 
     const auto errors = takeErrors();
-    EXPECT_TRUE(std::ranges::any_of(errors, [](const std::string& line) {
-        return line.find("没有找到文件") == std::string::npos;
-    })) << "the screen says nothing of its own";
+    EXPECT_FALSE(errors.empty()) << "the reader names the file";
+    for (const auto& line : errors) {
+        if (screen.logsMissingLayout && line.find("did not load") != std::string::npos) continue;
+        EXPECT_THAT(line, testing::HasSubstr("没有找到文件")) << "the screen's own line";
+    }
     EXPECT_FALSE(Util::realIsPauseing());
     for (const auto& child : Util::root()->children()) {
         if (std::ranges::find(before, child) != before.end()) continue;

@@ -102,21 +102,20 @@ TEST_F(KitTest, AModalScreenSlidesInOverAQuadAndGoesWhenClosed) {
     EXPECT_NE(Sample::getInstance(), screen) << "the next opening builds a new screen";
 }
 
-TEST_F(KitTest, AScreenWhoseLayoutFailsLogsItSendsCloseAndGoes) {
+TEST_F(KitTest, AScreenWhoseLayoutFailsSendsCloseAndGoes) {
     struct Case {
         const char* what;
         kit::ScreenLook look;
         bool needsMissingChild;
+        /// The screen's own line, or none when the reader has named the missing file.
         const char* logged;
     };
     const Case cases[] = {
-        {"no library", {.layout = "没有这个", .maskAlpha = 0.6, .isModal = true}, false, "did not load"},
+        {"no library", {.layout = "没有这个", .maskAlpha = 0.6, .isModal = true}, false, nullptr},
         {"a child missing", modal(), true, "没有的_btn"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        allowErrors("没有找到文件");
-        allowErrors("没有这个");
         allowErrors("没有的_btn");
         allowErrors("the screen closes");
         closes = 0;
@@ -125,7 +124,13 @@ TEST_F(KitTest, AScreenWhoseLayoutFailsLogsItSendsCloseAndGoes) {
         const auto shown = opened(each.look);
         EXPECT_TRUE(shown->isDispose());
         EXPECT_EQ(closes, 1);
-        EXPECT_TRUE(logged(each.logged));
+        if (each.logged) {
+            EXPECT_TRUE(logged(each.logged));
+        } else {
+            const auto errors = takeErrors();
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_THAT(errors[0], testing::HasSubstr("没有找到文件"));
+        }
         EXPECT_FALSE(Util::realIsPauseing());
         EXPECT_FALSE(holdsTouches());
         EXPECT_EQ(Util::root()->numChildren(), 0) << "no quad is left to block the game";

@@ -68,7 +68,8 @@ public:
     static void keep(std::string_view name) { savePng(screenshot(), name); }
 
     /// Starts a screen of the layout "伙伴招募" after the layout's file has gone, and waits until the screen
-    /// has gone, with the errors of the missing file. Gives how often it sent close.
+    /// has gone, with the reader's error for the missing file and none of the screen's own. Gives how often
+    /// it sent close.
     template <class Screen>
     int startWithoutRecruitLayout(const Ref<Screen>& recruitScreen) {
         std::filesystem::remove(Util::applicationDirectoryPath + "/res/ui/huobanzhaomu.zmc");
@@ -77,7 +78,6 @@ public:
         recruitScreen->start();
         EXPECT_TRUE(advanceUntil([&] { return recruitScreen->isDispose(); }));
         EXPECT_TRUE(takeError("没有找到文件:/res/ui/huobanzhaomu.zmc"));
-        EXPECT_TRUE(takeError("伙伴招募: the layout did not load"));
         return *closes;
     }
 

@@ -159,11 +159,10 @@ TEST_F(StageSelectTest, ASweepSpendsATicketAndPaysAtOnceAndAtHardCountsADailyCha
 TEST_F(StageSelectTest, WithoutItsLayoutTheScreenGivesTheHeroBackAndGoes) {
     const std::string layout = PinYinUtil::toPinyin("关卡选择");
     std::filesystem::remove(Util::applicationDirectoryPath + "/res/ui/" + layout + ".zmc");
-    allowErrors(layout);
     const auto screen = UIShowStageSelect::getInstance();
     screen->show(std::string("灰谷林"));
     advance(500);
-    EXPECT_TRUE(takeError("UIShowStageSelect: the layout did not load"));
+    EXPECT_TRUE(takeError(layout)) << "the reader names the file, and the screen adds nothing";
     EXPECT_FALSE(screen->isShowing);
     EXPECT_FALSE(UIShowStageSelect::instance);
 }

@@ -223,14 +223,13 @@ TEST_F(HandbookTest, AHealingItemHealsOnceWhateverTheCountAndTheSoulIsSaved) {
 using HandbookWithoutLayoutTest = EngineTest;
 
 TEST_F(HandbookWithoutLayoutTest, ALayoutThatDoesNotLoadClosesTheBookAndLeavesNothingBehind) {
-    allowErrors("Handbook");
-    allowErrors("没有找到文件");
     const auto book = Handbook::getInstance();
     bool closed = false;
     book->addEventListener(Util::EVENT_CLOSE, [&] { closed = true; });
     book->show("b_1");
     settle();
     advance(1000);
+    EXPECT_TRUE(takeError("没有找到文件")) << "the reader names the file, and the book adds nothing";
     EXPECT_TRUE(closed);
     EXPECT_EQ(Handbook::instance, nullptr);
     EXPECT_EQ(root->numChildren(), 0);

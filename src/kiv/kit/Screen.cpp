@@ -44,7 +44,8 @@ bool Screen::open(const ScreenLook& look) {
 
 void Screen::loadRet(const Value& libObj) {
     if (isDispose_) return;
-    if (libObj.isAbsent()) return failed("the layout did not load");
+    // The reader has named the missing file: the screen only goes, with no line of its own.
+    if (libObj.isAbsent()) return giveBack();
 
     const bool isBuilt = guard(fmt::format("{}Err:", name()), [&] {
         ui_ = make<ZUI>(libObj, look_.clip);
@@ -66,6 +67,10 @@ void Screen::loadRet(const Value& libObj) {
 
 void Screen::failed(std::string_view why) {
     Log::debug(fmt::format("{}: {}; the screen closes", name(), why), Log::ERROR);
+    giveBack();
+}
+
+void Screen::giveBack() {
     guard(fmt::format("{}Err:", name()), [&] { gaveUp(); });
     sendClose();
     dispose();

@@ -125,7 +125,7 @@ protected:
     virtual void forget() = 0;
     /// Said to the log when the layout fails, before the screen goes.
     virtual std::string name() const { return look_.layout; }
-    /// After a failed layout has been logged, before the screen goes: whoever waits on it is told.
+    /// After a layout failed, before the screen goes: whoever waits on it is told.
     virtual void gaveUp() {}
     /// At every step of the arriving and leaving tweens.
     virtual void stepped() {}
@@ -163,6 +163,8 @@ private:
 
     void loadRet(const Value& libObj);
     void failed(std::string_view why);
+    /// Tells whoever waits, says close and goes.
+    void giveBack();
     void placeMask();
     void coverStage();
     /// Shows the root's children again: all of them on closing, only those it hid when the screen goes in

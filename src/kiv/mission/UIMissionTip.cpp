@@ -109,7 +109,6 @@ void UIMissionTip::next() {
 
     const Value libObj = ZAssetManager::getInstance()->getLibObj(kLibrary);
     if (showCatch_.empty() || libObj.isAbsent()) {
-        if (!showCatch_.empty()) Log::debug("UIMissionTip: the layout did not load", Log::ERROR);
         isShowing = false;
         stopKeepOnTop();
         showCatch_.clear();

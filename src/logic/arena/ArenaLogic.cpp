@@ -113,7 +113,6 @@ Value ArenaLogic::start(bool isInit) {
 void ArenaLogic::libRet(const Value& libObj) {
     if (isDisposed()) return;
     if (libObj.isAbsent()) {
-        Log::debug("UIArena: the layout did not load; the screen closes", Log::ERROR);
         sendClose();
         return;
     }

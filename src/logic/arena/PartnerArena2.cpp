@@ -209,7 +209,6 @@ Value PartnerArena2::start() {
 void PartnerArena2::loadRet(const Value& libObj) {
     if (isDisposed()) return;
     if (libObj.isAbsent()) {
-        Log::debug("UI伙伴竞技场: the layout did not load; the screen closes", Log::ERROR);
         return close();
     }
     if (layoutTimer_) Timer::clear(layoutTimer_);

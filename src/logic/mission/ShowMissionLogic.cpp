@@ -464,7 +464,8 @@ void ShowMissionLogic::missionFin(const Value& mo, bool isWin, const Function& f
     StoryLogic::getInstance()->startMO = Value();
     if (startMissionFinRet_) {
         const Function pending = std::exchange(startMissionFinRet_, Function());
-        guard("startMissionFinRetErr:", [&] { pending.apply(listItems(startMissionFinArgas_)); });
+        // The caller's own callbacks: a failing one is passed over without a line in the log.
+        guardQuietly([&] { pending.apply(listItems(startMissionFinArgas_)); });
     }
     const auto missions = MissionLogic::getInstance();
     if (mo.isAbsent()) {
@@ -476,7 +477,7 @@ void ShowMissionLogic::missionFin(const Value& mo, bool isWin, const Function& f
         return;
     }
     missions->missionFin(mo, isWin);
-    if (finRet) guard("finRetErr:", [&] { finRet.apply(listItems(argas)); });
+    if (finRet) guardQuietly([&] { finRet.apply(listItems(argas)); });
 }
 
 void ShowMissionLogic::checkNpcLater() {

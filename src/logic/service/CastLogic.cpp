@@ -128,7 +128,6 @@ void CastLogic::libRet(const Value& libObj) {
     if (isDisposed() || ui_) return;
     if (libObj.isAbsent()) {
         // Whatever waits on the screen goes on rather than waiting for good.
-        Log::debug("UI铸造: the layout did not load; the screen closes", Log::ERROR);
         dispatchEventWith(Util::EVENT_CLOSE);
         return dispose();
     }

@@ -95,7 +95,6 @@ void Handbook::loadRet(const Value& libObj) {
     if (isDispose_) return;
     if (libObj.isAbsent()) {
         // Nothing may be left dimming the screen with no way to close it.
-        Log::debug("Handbook: the layout did not load; the book closes", Log::ERROR);
         dispatchEventWith(Util::EVENT_CLOSE);
         return dispose();
     }

@@ -288,7 +288,6 @@ void SkillBook::loadRet(const Value& libObj) {
     if (isDisposed_ || isClosing_) return;
     if (libObj.isAbsent()) {
         // Nothing could close the dark rectangle: the screen goes at once.
-        Log::debug("UISkillBook: the layout did not load; the screen closes", Log::ERROR);
         dispatchEventWith(Util::EVENT_CLOSE);
         return dispose();
     }

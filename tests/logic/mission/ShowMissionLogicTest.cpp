@@ -181,6 +181,27 @@ TEST_F(ShowMissionLogicTest, AStoryRowTakenInItsStageIsWonWhenItsStoryEnds) {
     EXPECT_EQ(missions->getMissionType("gate"), MissionLogic::kWon);
 }
 
+TEST_F(ShowMissionLogicTest, AFailingFinishCallbackIsCalledTwiceAndPassedOverWithoutAnErrorLine) {
+    provideTable("jq_yinghuo", json::parse(R"([{"id": "营火"}])"), "juqing/1");
+    fakeStoryHost();
+    // Taken elsewhere, so that its story waits to be started.
+    const Value forest = ShowStageLogic::instance->parseObj;
+    ShowStageLogic::instance->parseObj = Value::record({{"sceneID", "town"}, {"warID", "town"}});
+    missions->addMission("camp");
+    ShowStageLogic::instance->parseObj = forest;
+    int calls = 0;
+    const Function failing([&calls] {
+        ++calls;
+        throw std::runtime_error("回调坏了");
+    });
+    ShowMissionLogic::startMission(missions->renwu["camp"][0], true, failing, Value::list());
+    ASSERT_THAT(played, ::testing::ElementsAre("营火"));
+    endStory();
+    // Once as the pending callback, before the row is finished, and once after it; neither failure logs.
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(missions->getMissionType("camp"), MissionLogic::kWon);
+}
+
 TEST_F(ShowMissionLogicTest, TheTalkOfTheMissionsOwnNpcGoesOnIntoTheMissionTalkInsteadOfWaitingForItself) {
     provideTable("talkIDToNpc", Value::record(), "talk");
     missions->addMission("hunt");
