@@ -20,6 +20,7 @@
 #include "tooles/ZSetTimeout.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/GameData.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "ui/ShowGoLogic.h"
@@ -119,6 +120,8 @@ void UIRoleInfo3::shiftCounters(double to, double seconds) {
                                 self->layoutCounters();
                             },
                             {.transition = "easeOut"});
+    // The screens that take bag mode pause the game as they open: the counters still make room for them.
+    Util::addNoPause(moneyT_);
 }
 
 // The mission group.

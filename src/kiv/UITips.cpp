@@ -48,6 +48,8 @@ constexpr double kStageShare = 0.95;
 constexpr double kMinimumShare = 0.8;
 constexpr double kLeastTextShare = 0.2;
 constexpr double kButtonRowLift = 55;
+/// Between the last rule and the price of a sale under it.
+constexpr double kPriceGap = 5;
 constexpr double kHoldMs = 500;
 constexpr double kRepeatMs = 50;
 /// A selling price is a third of the gold price, or ten times the diamond price.
@@ -182,6 +184,7 @@ void UITips::fill() {
     if (!isBuy_) showSalePrice();
     placeContent();
     chooseButtons();
+    showPriceForSale();
     showPicture();
     if (isBuy_ && !asksShowTop_ && Util::plugin("uiShowTop")) {
         asksShowTop_ = true;
@@ -408,6 +411,21 @@ void UITips::showSalePrice() {
     showTip();
 }
 
+void UITips::showPriceForSale() {
+    // What a sale brings is shown wherever the popup offers one, under the last rule and above the buttons.
+    const auto price = part("售价");
+    price->setVisible(part("卖出_btn_弹动")->visible());
+    if (!price->visible()) return;
+    const auto line3 = part("线3");
+    price->setY(line3->y() + line3->height() + kPriceGap);
+    centrePrice();
+}
+
+void UITips::centrePrice() {
+    const auto price = part("售价");
+    price->setX(std::floor((part("bg")->width() - price->width()) / 2));
+}
+
 void UITips::showTip() {
     if (!GameUtil::showTipLogic) return;
     guardQuietly([&] {
@@ -455,7 +473,7 @@ void UITips::placeContent() {
     line3->setY(popupH_ - measures_.bottomBand);
     counter->setY(line3->y() - kGap - counter->height());
     price->setY(line3->y() + line3->height() - 5 - price->height());
-    price->setX(std::floor((bg->width() - price->width()) / 2));
+    centrePrice();
     part("tip_txt")->setY(price->y() + 5);
     bg->setHeight(popupH_);
 }
@@ -564,6 +582,7 @@ void UITips::modifyNum(int n) {
     } else {
         showTip();
         setChildText(part("售价"), "num_txt", fmt::format("{}", static_cast<int64_t>(salePrice_) * count_));
+        centrePrice();
     }
     const auto counter = part(kCounter);
     setChildText(counter, "num_txt", count_);

@@ -58,6 +58,8 @@ private:
     void showSalePrice();
     void placeContent();
     void chooseButtons();
+    void showPriceForSale();
+    void centrePrice();
     void showPicture();
     std::string effectText() const;
     void addLine(const std::string& text, uint32_t color);

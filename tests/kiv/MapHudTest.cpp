@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/Pause.h"
 
 namespace quorin::test {
 namespace {
@@ -120,6 +121,20 @@ TEST_F(MapHudTest, AnOwnerThatCameBeforeTheLayoutKeepsItsModeOnceBuilt) {
     hud->hiddenBag(advice);
     advance(600);
     EXPECT_TRUE(isStripShown());
+}
+
+TEST_F(MapHudTest, TheCountersSlideAsideAlsoForAScreenThatPausesTheGame) {
+    const auto hud = openHud();
+    const Value shop = Value::record();
+    // A screen takes bag mode while it builds, and pauses the game right after.
+    hud->showBag(shop);
+    Util::pauseAll(true, shop);
+    advance(1100);
+    EXPECT_EQ(hud->tmpMoneyX, -100);
+    hud->hiddenBag(shop);
+    advance(600);
+    EXPECT_EQ(hud->tmpMoneyX, 0);
+    Util::pauseAll(false, shop);
 }
 
 TEST_F(MapHudTest, APanelOverAStoryBringsTheCountersBackAndTakesThemAway) {

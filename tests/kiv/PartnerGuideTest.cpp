@@ -97,8 +97,8 @@ TEST_F(PartnerGuideTest, TheTamingGuidePointsAtTheUntamedPartnerThenAtItsChallen
     ASSERT_TRUE(advanceUntil([&] { return guide->tipZM && guide->clickD; }, 5000));
     const Ref<HandbookIco> icon = guide->selectIco;
     EXPECT_EQ(guide->clickD, icon);
-    // The icon stands in the book's top row, where the bubble would reach above the screen: it is turned
-    // about the icon's corner instead.
+    // The icon stands in the book's top row; the bubble reaches out from its corner and stays on the screen,
+    // turned about that corner where it would not.
     const Point corner = GuideOverlay::topLeftOf(icon);
     EXPECT_DOUBLE_EQ(guide->tipZM->x(), corner.x);
     EXPECT_DOUBLE_EQ(guide->tipZM->y(), corner.y);
@@ -110,7 +110,7 @@ TEST_F(PartnerGuideTest, TheTamingGuidePointsAtTheUntamedPartnerThenAtItsChallen
     const auto text = guide->tipZM->getChildByName("tip_txt");
     ASSERT_TRUE(text);
     EXPECT_GT(text->getTransformationMatrix(nullptr).d, 0) << "the text stays upright";
-    EXPECT_GE(text->getBounds(nullptr).top(), corner.y);
+    EXPECT_TRUE(box.containsRect(text->getBounds(nullptr)));
 
     tapTarget(guide, "");
     ASSERT_TRUE(advanceUntil([&] { return guide->clickI == 2 && guide->tipZM; }, 2000));

@@ -1,8 +1,12 @@
 #include "KivTest.h"
+#include "kiv/ShowPropTip.h"
 #include "kiv/UIRoleInfo3.h"
+#include "kiv/UISetup.h"
+#include "kiv/UIShowBag2.h"
 #include "kiv/UIShowMoney2.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "ui/book/SkillBook.h"
 
 namespace quorin::test {
 namespace {
@@ -31,6 +35,52 @@ TEST_P(ScreenFitTest, TheTownHudsShowWholeAndApart) {
     EXPECT_LT(boxOf("diamond").right(), boxOf("money").left());
     EXPECT_GT(boxOf("diamond").left(), boxOf("hp").right());
     EXPECT_LT(boxOf("money").bottom(), boxOf("背包_btn_弹动").top());
+}
+
+/// Every display of that name under a display.
+void collect(const Ref<DisplayObject>& from, std::string_view name, std::vector<Ref<DisplayObject>>& found) {
+    if (from->name == name && from->visible()) found.push_back(from);
+    const auto container = from.as<Sprite>();
+    if (!container || !from->visible()) return;
+    for (const auto& child : container->children()) collect(child, name, found);
+}
+
+TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreensUnderThem) {
+    startPlugin();
+    role->setValue(json::parse(R"({"job": 1, "gold": 12345, "diamond": 888})"));
+    role->prop = json::parse(R"({"potion": {"id": "potion", "name": "治疗药水", "type": 4, "money": 50}})");
+    const auto hud = UIRoleInfo3::getInstance();
+    hud->show();
+    advance(2000);
+    const std::pair<const char*, std::function<void()>> screens[] = {
+        {"hero screen", [] { UIShowBag2::getInstance()->show(); }},
+        {"item details",
+         [] { ShowPropTip::getInstance()->show(json::parse(R"({"itemId": "potion", "num": 1})")); }},
+        {"settings", [] { UISetup::getInstance()->show(); }},
+        {"skill book", [] { SkillBook::getInstance()->show(); }},
+    };
+    for (const auto& [name, open] : screens) {
+        SCOPED_TRACE(fmt::format("{} on {} by {}", name, GetParam().x, GetParam().y));
+        open();
+        // Long enough for the screen to come in and the counters to slide aside.
+        advance(2500);
+        std::vector<Ref<DisplayObject>> marks;
+        for (const auto& child : Util::root()->children()) {
+            if (child == hud) continue;
+            collect(child, "close_btn_弹动", marks);
+            collect(child, "title_txt", marks);
+        }
+        EXPECT_FALSE(marks.empty());
+        for (const auto& mark : marks) {
+            const Rect box = mark->getBounds(nullptr);
+            EXPECT_FALSE(box.intersects(boxOf("money"))) << mark->name;
+            EXPECT_FALSE(box.intersects(boxOf("diamond"))) << mark->name;
+        }
+        for (const auto& child : Util::root()->children()) {
+            if (child != hud) Util::disposeDisplay(child);
+        }
+        advance(100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,

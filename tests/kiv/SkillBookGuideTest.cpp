@@ -71,6 +71,10 @@ TEST_F(SkillBookGuideTest, TheBookFliesInAndTheGuideSwapsTheNewSkillIntoTheSlotO
     const auto guide = given->skb;
     ASSERT_TRUE(advanceUntil([&] { return guide->tipZM != nullptr; }, 2000));
     EXPECT_EQ(guide->maskQ->parent(), Util::root());
+    // The bubble points at the middle of the button, whose origin is its middle already.
+    const Point middle = given->ico->getBounds(nullptr).center();
+    EXPECT_NEAR(guide->tipZM->x(), middle.x, 1);
+    EXPECT_NEAR(guide->tipZM->y(), middle.y, 1);
     Input::tap({5, 5});
     advance(20);
     EXPECT_EQ(markers(), 1);

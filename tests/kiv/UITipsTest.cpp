@@ -63,8 +63,15 @@ TEST_F(UITipsTest, TheSalePriceIsAThirdOfTheGoldOrTenTimesTheDiamonds) {
         EXPECT_THAT(buttons(popup), ElementsAre("卖出_btn_弹动"));
         popup->modifyNum(2);
         EXPECT_EQ(text(popup, "售价/num_txt"), std::to_string(price * 3));
+        // The player sees what the sale brings, between the counter and the sell button.
+        const Rect shown = part(popup, "售价")->getBounds(nullptr);
+        EXPECT_TRUE(part(popup, "售价")->visible());
+        EXPECT_GE(shown.top(), part(popup, "计数")->getBounds(nullptr).bottom());
+        EXPECT_LE(shown.bottom(), part(popup, "卖出_btn_弹动")->getBounds(nullptr).top());
         popup->dispose();
     }
+    const auto viewed = opened(bagItem("ore", 4), UITips::kInfo);
+    EXPECT_FALSE(part(viewed, "售价")->visible()) << "nothing is sold from the information mode";
 }
 
 TEST_F(UITipsTest, HoldingPlusCountsOnceThenAfterHalfASecondThenEveryFiftyMs) {

@@ -41,7 +41,11 @@ Point GuideOverlay::topLeftOf(const Ref<DisplayObject>& d) {
 }
 
 Point GuideOverlay::centreOf(const Ref<DisplayObject>& d) {
-    return stagePointOf(d, {d->x() + std::floor(d->width() / 2), d->y() + std::floor(d->height() / 2)});
+    // The middle of what it draws: a bouncing button has its origin in its middle already, a cell at its top
+    // left, and both are pointed at where the player sees them.
+    const Ref<Sprite> parent = d->parent();
+    const Rect box = parent ? d->getBounds(parent) : Rect{d->x(), d->y(), d->width(), d->height()};
+    return stagePointOf(d, {box.x + std::floor(box.width / 2), box.y + std::floor(box.height / 2)});
 }
 
 bool GuideOverlay::isShown(const Ref<DisplayObject>& d) {
