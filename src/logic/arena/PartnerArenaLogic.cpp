@@ -110,12 +110,11 @@ Ref<PartnerArenaLogic> PartnerArenaLogic::getInstance() {
 }
 
 void PartnerArenaLogic::construct() {
-    // Continued steps that go on at once: the load is held up no longer than the step takes.
-    GameUtil::addInitLoadFun(Function([self = Ref<C>(this)](const Value& stageObj, const Function& next) {
-                                 guard("PartnerArenaLogic.load:", [&] { self->loadStep(stageObj); });
-                                 next();
-                             }),
-                             std::string(kLoadingLabel), GameUtil::StepForm::Continued);
+    GameUtil::addInitLoadFun(
+        [self = Ref<C>(this)](const Value& stageObj) {
+            guard("PartnerArenaLogic.load:", [&] { self->loadStep(stageObj); });
+        },
+        std::string(kLoadingLabel));
     GameUtil::addInitFun(bind(&C::stageStart));
 }
 

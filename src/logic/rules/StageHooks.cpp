@@ -18,7 +18,8 @@ constexpr double kStepGapMs = 10;
 struct Step {
     Function fun;
     MaybeText label;
-    StepForm form = StepForm::Continued;
+    /// A loading step that waits for its continuation.
+    bool isContinued = false;
     std::vector<Value> argas{};
 };
 
@@ -126,12 +127,16 @@ void removeInitLoad(std::string_view uiTypes, std::string_view fileName, const M
     }
 }
 
-void addInitLoadFun(const Function& fun, const MaybeText& label, StepForm form) {
+void detail::addLoadingStep(const Function& fun, const MaybeText& label, bool isContinued) {
     if (const auto known = std::ranges::find(loadingSteps, fun, &Step::fun); known != loadingSteps.end()) {
         known->label = label;
     } else {
-        loadingSteps.push_back({fun, label, form});
+        loadingSteps.push_back({fun, label, isContinued});
     }
+}
+
+void addInitLoadFun(const Function& fun, const MaybeText& label) {
+    detail::addLoadingStep(fun, label, false);
 }
 
 void removeInitLoadFun(const Function& fun) {
@@ -140,7 +145,7 @@ void removeInitLoadFun(const Function& fun) {
 
 void initLoadPluginStart(const Function& finRet, const Value& stage) {
     const auto start = [stage](const Step& step, const Function& next) {
-        if (step.form == StepForm::Continued) {
+        if (step.isContinued) {
             step.fun(stage, next);
         } else {
             step.fun(stage);

@@ -35,10 +35,13 @@ void removeInitLoad(std::string_view uiTypes, std::string_view fileName, const M
 /// By UI type.
 extern std::map<std::string, std::vector<ExtraLibrary>> initLoadCatch;
 
-/// A plain step takes (stage record). A continued one takes (stage record, continuation), and holds the load
-/// until it calls that.
-enum class StepForm { Plain, Continued };
-void addInitLoadFun(const Function& fun, const MaybeText& label = {}, StepForm form = StepForm::Plain);
+/// A loading step is called with the stage record, and the next one starts 10 ms later. Only a step that
+/// cannot be called so, because its code asks for a continuation as well (stage record, continuation),
+/// holds the load until it calls that. A step given as a `Function` already is taken for a plain one.
+void addInitLoadFun(const Function& fun, const MaybeText& label = {});
+template <class Code>
+    requires(!std::same_as<std::remove_cvref_t<Code>, Function>)
+void addInitLoadFun(Code code, const MaybeText& label = {});
 void removeInitLoadFun(const Function& fun);
 void initLoadPluginStart(const Function& finRet, const Value& stage);
 
@@ -55,5 +58,16 @@ void cancelPreload();
 void addInitFun(const Function& fun);
 void removeInitFun(const Function& fun);
 void callInitFuns();
+
+namespace detail {
+void addLoadingStep(const Function& fun, const MaybeText& label, bool isContinued);
+}
+
+template <class Code>
+    requires(!std::same_as<std::remove_cvref_t<Code>, Function>)
+void addInitLoadFun(Code code, const MaybeText& label) {
+    constexpr bool isContinued = quorin::detail::CallerFor<Code>::Indices::size() > 1;
+    detail::addLoadingStep(Function(std::move(code)), label, isContinued);
+}
 
 }  // namespace quorin::GameUtil

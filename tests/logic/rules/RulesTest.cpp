@@ -286,18 +286,28 @@ TEST_F(RulesTest, AHoldListenerHearsOnlyOfChangesAfterItCame) {
     EXPECT_THAT(calls, ElementsAre("changed"));
 }
 
-TEST_F(RulesTest, LoadingStepsRunInOrderPastAFailureAndWaitForAContinuation) {
+TEST_F(RulesTest, LoadingStepsRunInOrderPastAFailureAndWaitOnlyForAContinuationTheyAskFor) {
     Function resume;
     addInitLoadFun(noting("plain"));
+    addInitLoadFun([&](const Value& stage) { calls.push_back(stage["id"].toText()); });
     addInitLoadFun([] { fail("broken step"); });
-    addInitLoadFun([&](const Value&, const Function& next) { resume = next; }, {}, StepForm::Continued);
-    initLoadPluginStart(noting("done"), Value::record());
-    advance(500);
-    EXPECT_TRUE(takeError("broken step"));
+    addInitLoadFun([&](const Value&, const Function& next) {
+        calls.push_back("continued");
+        resume = next;
+    });
+    initLoadPluginStart(noting("done"), Value::record({{"id", "w1"}}));
     EXPECT_THAT(calls, ElementsAre("plain"));
+    // A plain step is followed 10 ms later, in the game clock's next frame; the broken one at once.
+    advance(20);
+    EXPECT_THAT(calls, ElementsAre("plain", "w1"));
+    advance(20);
+    EXPECT_TRUE(takeError("broken step"));
+    EXPECT_THAT(calls, ElementsAre("plain", "w1", "continued"));
+    advance(500);
+    EXPECT_THAT(calls, ElementsAre("plain", "w1", "continued"));
     resume();
     resume();
-    EXPECT_THAT(calls, ElementsAre("plain", "done"));
+    EXPECT_THAT(calls, ElementsAre("plain", "w1", "continued", "done"));
 }
 
 TEST_F(RulesTest, PreloadStepsMatchTheirStageAndEndWithASwitch) {

@@ -67,13 +67,11 @@ Ref<ColosseumHall> ColosseumHall::getInstance() {
 }
 
 void ColosseumHall::construct() {
-    // A continued step, which goes on at once: the stage's load is held up no longer than the step takes.
     GameUtil::addInitLoadFun(
-        Function([self = Ref<ColosseumHall>(this)](const Value& stageObj, const Function& next) {
+        [self = Ref<ColosseumHall>(this)](const Value& stageObj) {
             guard("colosseumCheck:", [&] { self->colosseumCheck(stageObj); });
-            next();
-        }),
-        std::string(kLoadingLabel), GameUtil::StepForm::Continued);
+        },
+        std::string(kLoadingLabel));
     GameUtil::addInitFun(bind(&ColosseumHall::initFun));
 }
 
