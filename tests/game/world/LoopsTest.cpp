@@ -96,9 +96,9 @@ TEST_F(LoopsTest, APunchZoomIsNotRestartedByAWeakerOneAndEndsOnTheGameClock) {
     advance(60);
     EXPECT_EQ(group->DisplayObject::scaleX(), 1);
 
-    // Spores, fog, the floor, and the stone teeth: four steps, of which the floor took the third.
-    EXPECT_THAT(group->resize(1280, 720, 2560, 0, 0.1), DoubleNear(0.4, 1e-9));
-    EXPECT_THAT(group->floorScale, DoubleNear(0.2, 1e-9));
+    // The pool, spores, fog, the floor, and the stone teeth: five steps, of which the floor took the fourth.
+    EXPECT_THAT(group->resize(1280, 720, 2560, 0, 0.1), DoubleNear(0.5, 1e-9));
+    EXPECT_THAT(group->floorScale, DoubleNear(0.3, 1e-9));
 }
 
 TEST_F(LoopsTest, ATrailGrowsWithTheDistanceAndLaysOneTilePerSpacing) {
