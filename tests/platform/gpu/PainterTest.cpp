@@ -6,6 +6,7 @@
 #include "platform/gpu/SubTexture.h"
 #include "platform/gpu/Window.h"
 #include "runtime/Error.h"
+#include "support/runner/Leaks.h"
 
 namespace quorin::test {
 namespace {
@@ -143,7 +144,12 @@ TEST_F(PainterTest, SaysSoWhenThereIsNoDisplayAndCanStillDrawOffScreen) {
 
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
     const auto image = make<Image>(Texture::fromPicture(*quarters(8)));
-    paint(image, 8, 8);
+    {
+        // Drawing for the first time without a display makes the system's libraries look for one, and the
+        // library that gives up is unloaded with the few bytes that it kept.
+        const test::LeaksIgnored lostWithTheLibrary;
+        paint(image, 8, 8);
+    }
     EXPECT_THAT([] { Window::instance().open({}); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("no display")));
     EXPECT_THAT(paint(image, 8, 8), looksLike(quarters(8)));

@@ -20,12 +20,16 @@
 
 #include "support/runner/CrashTrace.h"
 #include "support/runner/Folders.h"
+#include "support/runner/Leaks.h"
 
 namespace quorin::test {
 namespace {
 
 namespace fs = std::filesystem;
 using Time = std::chrono::steady_clock;
+
+/// How often a test whose leak check broke down runs again.
+constexpr int kLeakCheckRetries = 2;
 
 // None of them is 0, so a test that calls exit() halfway does not pass.
 constexpr int kExitPassed = 70;
@@ -177,7 +181,7 @@ private:
         delete unit.listeners().Release(unit.listeners().default_result_printer());
         unit.listeners().Append(new FailurePrinter);
         GTEST_FLAG_SET(filter, child.name);
-        const bool passed = RUN_ALL_TESTS() == 0;
+        const bool passed = RUN_ALL_TESTS() == 0 && !reportLeaks();
         std::fflush(nullptr);
         _exit(!passed ? kExitFailed : unit.skipped_test_count() > 0 ? kExitSkipped : kExitPassed);
     }
@@ -210,12 +214,21 @@ private:
         } else if (code == kExitSkipped) {
             ++skipped_;
             show(child, "skipped");
+        } else if (leakCheckBrokeDown(child) && ++leakCheckRetries_[child.name] <= kLeakCheckRetries) {
+            fmt::print("---- {}: the leak check broke down, so it runs again\n", child.name);
+            start(child.name);
         } else {
             failed_.push_back(child.name);
             show(child, describeFailure(child, status));
         }
         std::error_code ignored;
         fs::remove_all(child.folder, ignored);
+    }
+
+    static bool leakCheckBrokeDown(const Child& child) {
+        std::ostringstream output;
+        output << std::ifstream(child.folder / "output").rdbuf();
+        return output.str().find(kLeakCheckBrokeDown) != std::string::npos;
     }
 
     std::string describeFailure(const Child& child, int status) const {
@@ -235,6 +248,7 @@ private:
     fs::path scratch_;
     sigset_t childEnded_;
     std::map<pid_t, Child> running_;
+    std::map<std::string, int> leakCheckRetries_;
     int started_ = 0;
     int passed_ = 0;
     int skipped_ = 0;
@@ -252,9 +266,9 @@ bool runTests(const std::string& program, const Options& options, const fs::path
 }  // namespace
 }  // namespace quorin::test
 
-// Engine statics live until the process ends; the census of objects is what finds leaks here.
+// Engine statics live until the process ends, so the leaks are looked for when each test ends instead.
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
+    return "detect_leaks=1:leak_check_at_exit=0";
 }
 
 extern "C" const char* __ubsan_default_options() {
