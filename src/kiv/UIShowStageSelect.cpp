@@ -117,8 +117,9 @@ Value UIShowStageSelect::groupRecord(int level, const Value& group) const {
 Value UIShowStageSelect::show(const MaybeText& sceneID) {
     const std::string scene = sceneID ? std::string(*sceneID) : std::string();
     const auto assets = ZAssetManager::getInstance();
+    // The installed table holds the scenes' rows by scene id, with no sheet around them.
     const Value map = assets->readJson(Util::tablePath("ditupeizhibiao.jobj"));
-    if (map.opt("地图配置表").opt(Key(scene)).isAbsent()) {
+    if (map.opt(Key(scene)).isAbsent()) {
         Util::showTip("没有找到ID为:" + scene + "的场景");
         return Value(this);
     }

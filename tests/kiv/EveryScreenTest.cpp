@@ -188,7 +188,7 @@ const std::vector<Opening>& everyScreen() {
         {"stage select",
          [] {
              // The scene as the stage builder has it once the tables are read.
-             provideTable("ditupeizhibiao", record(R"({"地图配置表": {"灰谷林": [{"sceneid": "灰谷林"}]}})"));
+             provideTable("ditupeizhibiao", record(R"({"灰谷林": {"sceneid": "灰谷林"}})"));
              return opened<UIShowStageSelect>(UIShowStageSelect::getInstance(),
                                               [](auto s) { s->show(std::string("灰谷林")); });
          },

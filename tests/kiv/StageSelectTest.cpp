@@ -21,7 +21,7 @@ namespace {
 class StageSelectTest : public KivTest {
 public:
     StageSelectTest() {
-        provideTable("ditupeizhibiao", json::parse(R"({"地图配置表": {"灰谷林": [{"sceneid": "灰谷林"}]}})"));
+        provideTable("ditupeizhibiao", json::parse(R"({"灰谷林": {"sceneid": "灰谷林"}})"));
         provideTable("stage_huigulin", json::parse(R"([
             {"warid": "林边", "group": "1", "name": "林边", "model": "灰谷战场", "lv": 0, "rewardpa": "林地"},
             {"warid": "林中", "group": "2", "name": "林中", "model": "灰谷战场", "lv": 0},
