@@ -3,7 +3,7 @@
 #include <string>
 
 /// The game's log on this machine: every line goes to a file, and only the errors also to the terminal, where
-/// a player reads what went wrong without the thousands of lines that a session writes.
+/// a player reads what went wrong without the thousands of lines that a run of the game writes.
 namespace quorin::LogFile {
 
 /// Writes the log from now on to `path`, whose folders are made first. The log of the run before is kept
