@@ -7,7 +7,6 @@
 #include "kiv/cast/IcoItem.h"
 #include "kiv/cast/JinjieLogic.h"
 #include "movie/clip/ZClip.h"
-#include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/ZSetTimeout.h"
@@ -68,9 +67,8 @@ std::string CastLogic2::weaponModel() const {
 }
 
 void CastLogic2::build() {
-    // Button holds and the level-up repeat run on the game clock, which the screen's pause (taken once the
-    // layout is built) stops: it starts again as soon as the pause stands.
-    Timer::setTimeout(Function([] { ZSetTimeout::startTimeout(); }), 0);
+    // Button holds and the level-up repeat run on the game clock, which the screen's pause has stopped.
+    ZSetTimeout::startTimeout();
     ui()->setWidth(Util::stageW - 2 * Util::uiPaddingX);
     advancement_ = ui()->child<ZClip>("进阶内容");
     advancement_->removeFromParent();

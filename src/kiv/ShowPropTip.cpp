@@ -139,12 +139,6 @@ void ShowPropTip::build() {
     fill();
 }
 
-void ShowPropTip::enter() {
-    // The first fill comes before the pause that the opening takes, and that pause stops the game clock.
-    if (const auto counter = ui()->optionalChild("计数"); counter && counter->visible()) runHoldClock();
-    kit::Screen::enter();
-}
-
 // Filling.
 
 void ShowPropTip::fill() {

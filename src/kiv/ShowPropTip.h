@@ -37,7 +37,6 @@ public:
 
 protected:
     void build() override;
-    void enter() override;
     void forget() override;
 
 private:

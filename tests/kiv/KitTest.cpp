@@ -102,6 +102,19 @@ TEST_F(KitTest, AModalScreenSlidesInOverAQuadAndGoesWhenClosed) {
     EXPECT_NE(Sample::getInstance(), screen) << "the next opening builds a new screen";
 }
 
+TEST_F(KitTest, AModalScreenFreezesTheWorldFirstAndThenBuildsALayoutThatPlays) {
+    const auto assets = ZAssetManager::getInstance();
+    assets->addLoad("样例", "ui");
+    assets->loadStart();
+    ASSERT_TRUE(advanceUntil([&] { return assets->getLibObj("样例").isPresent(); }));
+    const auto world = Util::root()->addNew<ZUI>(assets->getLibObj("样例"));
+
+    const auto screen = opened(modal());
+    ASSERT_TRUE(screen->ui());
+    EXPECT_TRUE(world->isPause()) << "what was there before the screen is frozen";
+    EXPECT_FALSE(screen->ui()->isPause()) << "the screen's own layout is made after the pause";
+}
+
 TEST_F(KitTest, AScreenWhoseLayoutFailsSendsCloseAndGoes) {
     struct Case {
         const char* what;

@@ -47,6 +47,9 @@ void Screen::loadRet(const Value& libObj) {
     // The reader has named the missing file: the screen only goes, with no line of its own.
     if (libObj.isAbsent()) return giveBack();
 
+    // The world freezes first: what the screen builds from here on, its layout's clips, tweens and clock
+    // included, keeps running.
+    if (look_.isModal) holdPause(true);
     const bool isBuilt = guard(fmt::format("{}Err:", name()), [&] {
         ui_ = make<ZUI>(libObj, look_.clip);
         ui_->setTouchable(true);
@@ -54,7 +57,6 @@ void Screen::loadRet(const Value& libObj) {
     });
     if (!isBuilt) return failed("the layout lacks what the screen needs");
     if (isDispose_) return;
-    if (look_.isModal) holdPause(true);
     if (look_.isFullScreen) coverStage();
     placeMask();
     addChild(ui_);
