@@ -88,7 +88,9 @@ void FollowTileX::flushMove() {
     const int count = addW > 0 ? static_cast<int>(std::min(std::trunc(wNum / addW), double(kMostTiles))) : 0;
     if (count > znum && srcZM) {
         for (int j = znum + 1; j <= count; ++j) {
-            const auto tile = make<ZClip>(srcZM->libObj(), srcZM->mcName());
+            // A tile of an effect made through a skin wears that skin too.
+            const Value lib = srcZM->defSkinObj.isPresent() ? srcZM->defSkinObj : srcZM->libObj();
+            const auto tile = make<ZClip>(lib, srcZM->mcName());
             tile->setAlpha(srcZM->alpha());
             tile->setBlendMode(srcZM->blendMode());
             tile->setColor(srcZM->color());

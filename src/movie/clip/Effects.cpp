@@ -212,9 +212,13 @@ Ref<ZClip> ZClip::Effects::createEffect(const Value& e_libObj, const Value& e_o,
     // Clip data repeats a named entry on every frame, and counts on it not starting again.
     if (p["cName"].isPresent() && !labelCNameCatch.insert(p["cName"].str()).second) return nullptr;
 
+    // A skin borrows its clips from another library, whose pictures it does not load: an effect from those
+    // clips is made through the skin, so that it wears the skin's pictures.
+    const Value made =
+        clip.defSkinObj.isPresent() && e_libObj.same(clip.libObj_) ? clip.defSkinObj : e_libObj;
     const ClipNesting nesting(mcObj, mcName);
     const auto effect =
-        make<ZClip>(e_libObj, mcName,
+        make<ZClip>(made, mcName,
                     ClipOptions{.scale = p["s"].numberOr(1),
                                 .isInSkeleton = clip.isInSkeleton,
                                 .set_blendMode = clip.set_blendMode && p["blendMode"].isAbsent(),

@@ -10,6 +10,7 @@
 #include "platform/display/Image.h"
 #include "platform/gpu/Texture.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/util/Libraries.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -131,6 +132,35 @@ TEST_F(LoopsTest, ATrailGrowsWithTheDistanceAndLaysOneTilePerSpacing) {
     advance(1200);
     EXPECT_TRUE(trail->isDisposed()) << "it lingered, faded and went";
     trail->delayDispose();
+}
+
+// The lamp nightmare is a skin of the lantern ghost's clips, whose own pictures are not loaded for it.
+TEST_F(LoopsTest, TheTrailOfASkinnedRushIsTiledInTheSkinsPictures) {
+    const Value keeper = library("keeper", "person");
+    const auto owner = Util::newPerson(keeper).as<BasicPerson>();
+    ASSERT_TRUE(owner && owner->defSkinObj.same(keeper));
+    owner->setX(400);
+    world->addPerson(owner, 1);
+    Ref<FollowTileX> trail;
+    owner->addEventListener(ZClip::EVENT_ADD_EFFECT_FLOOR,
+                            Function([&](const Event& event) { trail = event.data.as<FollowTileX>(); }));
+    owner->gotoPlayLabel("火冲");
+    ASSERT_TRUE(advanceUntil([&] { return trail != nullptr; }, 1000));
+    ASSERT_GT(trail->addW, 0);
+    owner->setX(owner->x() + trail->addW * 2);
+    trail->flushMove();
+    ASSERT_EQ(trail->numChildren(), 3);
+
+    const auto scorch = keeper["ts"]["scorch"]["t"].as<Texture>();
+    ASSERT_TRUE(scorch);
+    for (int i = 0; i < trail->numChildren(); ++i) {
+        const auto tile = trail->getChildAt(i).as<ZClip>();
+        ASSERT_TRUE(tile);
+        ASSERT_EQ(tile->numChildren(), 1) << "tile " << i;
+        const auto shown = tile->getChildAt(0).as<Image>();
+        ASSERT_TRUE(shown) << "tile " << i;
+        EXPECT_EQ(shown->texture(), scorch) << "tile " << i;
+    }
 }
 
 TEST_F(LoopsTest, FlamesRestartOnlyAfterAGapAndChainWhileOn) {
