@@ -196,6 +196,8 @@ TEST_F(HttpFrontTest, RefusesAChunkedBodyThatOutgrowsTheLimitAndStopsReadingIt) 
     } cases[] = {
         {"batch", "POST /interface/ashvale HTTP/1.1\r\nHost: h\r\n", "{\"rid\":1,\"data\":\"", filler},
         {"upload", uploadHead("large.bin"), formOpening(), filler},
+        // The chunks decide where the body ends, not a length that claims little.
+        {"small length", uploadHead("measured.bin") + "Content-Length: 10\r\n", formOpening(), filler},
         {"empty parts", uploadHead("parts.bin"), "", emptyParts},
         {"no path", "POST /elsewhere HTTP/1.1\r\nHost: h\r\n", "", filler},
     };
