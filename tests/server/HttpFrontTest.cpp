@@ -33,8 +33,16 @@ size_t heapInUse() {
 #ifdef QUORIN_HEAP_OF_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // Large blocks are mapped on their own, and counted apart from the heap's.
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
 #endif
+}
+
+std::string repeated(const std::string& piece) {
+    std::string block;
+    while (block.size() < kMegabyte) block += piece;
+    return block;
 }
 
 /// What came back for a request, and how much of its body the server let the client send.
@@ -54,17 +62,39 @@ public:
     }
     ~Connection() { ::close(socket_); }
 
-    /// Sends `head`, then `body` in chunks, then as many chunks of filler as make up `filler` bytes, and
+    /// Sends `head`, then `body` in chunks, then as many chunks of `block` as make up `filler` bytes, and
     /// stops when the server no longer reads them.
-    Answer sendChunked(const std::string& head, const std::string& body, size_t filler) {
+    Answer sendChunked(const std::string& head, const std::string& body, size_t filler,
+                       const std::string& block = std::string(kMegabyte, 'x')) {
         Answer answer;
-        const std::string block(kMegabyte, 'x');
         bool isOpen = send(head + "Transfer-Encoding: chunked\r\n\r\n") && sendChunk(body);
         while (isOpen && answer.bodySent < filler) {
             isOpen = sendChunk(block);
             if (isOpen) answer.bodySent += block.size();
         }
         if (isOpen) send("0\r\n\r\n");
+        answer.reply = receive();
+        return answer;
+    }
+
+    /// Sends `head` and `body` with its length, as an ordinary client would.
+    Answer sendRaw(const std::string& head, const std::string& body) {
+        Answer answer;
+        if (send(fmt::format("{}Content-Length: {}\r\n\r\n{}", head, body.size(), body)))
+            answer.bodySent = body.size();
+        answer.reply = receive();
+        return answer;
+    }
+
+    /// Sends `head` with a length of `size`, then as much of the body as the server reads.
+    Answer sendWithLength(const std::string& head, size_t size) {
+        Answer answer;
+        const std::string block(kMegabyte, 'x');
+        bool isOpen = send(fmt::format("{}Content-Length: {}\r\n\r\n", head, size));
+        while (isOpen && answer.bodySent < size) {
+            isOpen = send(block.substr(0, std::min(block.size(), size - answer.bodySent)));
+            if (isOpen) answer.bodySent += std::min(block.size(), size - answer.bodySent);
+        }
         answer.reply = receive();
         return answer;
     }
@@ -137,35 +167,59 @@ protected:
     std::string sid;
 };
 
-TEST_F(HttpFrontTest, TakesAChunkedUpload) {
-    const Answer answer =
-        Connection(front->port())
-            .sendChunked(uploadHead("small.bin"), formOpening() + "abc\r\n--b0undary--\r\n", 0);
-    EXPECT_TRUE(answer.reply.starts_with("HTTP/1.1 200")) << answer.reply;
+TEST_F(HttpFrontTest, TakesAChunkedUploadAndOneWithALength) {
+    const std::string form = "--b0undary\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhi\r\n" +
+                             formOpening() + "abc\r\n--b0undary--\r\n";
+    const Answer chunked = Connection(front->port()).sendChunked(uploadHead("chunked.bin"), form, 0);
+    EXPECT_TRUE(chunked.reply.starts_with("HTTP/1.1 200")) << chunked.reply;
+    const Answer measured = Connection(front->port()).sendRaw(uploadHead("measured.bin"), form);
+    EXPECT_TRUE(measured.reply.starts_with("HTTP/1.1 200")) << measured.reply;
+
     ASSERT_EQ(uploads().list().size(), 1);
-    EXPECT_EQ(uploads().list()[0].child("small.bin").read(), "abc");
+    EXPECT_EQ(uploads().list()[0].child("chunked.bin").read(), "abc");
+    EXPECT_EQ(uploads().list()[0].child("measured.bin").read(), "abc");
 }
 
 // However a body comes, the server keeps no more of it than it would take with a length, answers 413 and
 // reads no further.
 TEST_F(HttpFrontTest, RefusesAChunkedBodyThatOutgrowsTheLimitAndStopsReadingIt) {
+    const std::string filler(kMegabyte, 'x');
+    // A part costs something however little it holds, so that a form of countless empty ones meets the limit
+    // too.
+    const std::string emptyParts =
+        repeated("--b0undary\r\nContent-Disposition: form-data; name=\"n\"\r\n\r\n\r\n");
     const struct {
         const char* what;
         std::string head;
         std::string opening;
+        const std::string& block;
     } cases[] = {
-        {"batch", "POST /interface/ashvale HTTP/1.1\r\nHost: h\r\n", "{\"rid\":1,\"data\":\""},
-        {"upload", uploadHead("large.bin"), formOpening()},
-        {"no path", "POST /elsewhere HTTP/1.1\r\nHost: h\r\n", ""},
+        {"batch", "POST /interface/ashvale HTTP/1.1\r\nHost: h\r\n", "{\"rid\":1,\"data\":\"", filler},
+        {"upload", uploadHead("large.bin"), formOpening(), filler},
+        // The chunks decide where the body ends, not a length that claims little.
+        {"small length", uploadHead("measured.bin") + "Content-Length: 10\r\n", formOpening(), filler},
+        {"empty parts", uploadHead("parts.bin"), "", emptyParts},
+        {"no path", "POST /elsewhere HTTP/1.1\r\nHost: h\r\n", "", filler},
     };
     const size_t heapBefore = heapInUse();
     for (const auto& hostile : cases) {
         const Answer answer =
-            Connection(front->port()).sendChunked(hostile.head, hostile.opening, kHostileBody);
+            Connection(front->port()).sendChunked(hostile.head, hostile.opening, kHostileBody, hostile.block);
         EXPECT_TRUE(answer.reply.starts_with("HTTP/1.1 413")) << hostile.what << ": " << answer.reply;
         EXPECT_LT(answer.bodySent, kHostileBody / 4) << hostile.what;
     }
     EXPECT_LT(heapInUse(), heapBefore + kMegabyte);
+    EXPECT_TRUE(uploads().list().empty() || uploads().list()[0].list().empty());
+}
+
+// A body that announces more than the limit is refused before a byte of it is read.
+TEST_F(HttpFrontTest, RefusesABodyWhoseLengthPassesTheLimitUnread) {
+    for (const std::string& head :
+         {std::string("POST /interface/ashvale HTTP/1.1\r\nHost: h\r\n"), uploadHead("large.bin")}) {
+        const Answer answer = Connection(front->port()).sendWithLength(head, kHostileBody);
+        EXPECT_TRUE(answer.reply.starts_with("HTTP/1.1 413")) << head << answer.reply;
+        EXPECT_LT(answer.bodySent, kHostileBody / 4) << head;
+    }
     EXPECT_TRUE(uploads().list().empty() || uploads().list()[0].list().empty());
 }
 

@@ -4,8 +4,9 @@
 #include <httplib.h>
 
 #include <cmath>
-#include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/storage/Settings.h"
 #include "runtime/Guard.h"
@@ -27,10 +28,17 @@ constexpr int kNotFound = 404;
 constexpr int kMethodNotAllowed = 405;
 constexpr int kTooLarge = 413;
 
-/// A request's body as it came: its bytes, or the parts of a form by their names.
+/// The one part of a form that the server reads: the uploaded file.
+constexpr const char* kFilePart = "filedata";
+/// The least that the framing of a form's part takes, with a boundary and a name of no characters: what a
+/// part costs however little it holds, so that a form of countless empty parts also meets the limit.
+constexpr size_t kPartFraming =
+    std::string_view("\r\n--\r\nContent-Disposition: form-data; name=\"\"\r\n\r\n").size();
+
+/// A request's body as it came: its bytes, or the file part of a form.
 struct Body {
     std::string bytes;
-    std::map<std::string, std::string> parts;
+    std::optional<std::string> file;
 };
 
 /// Reads the body, however it is sent, and stops as soon as it grows past the largest request taken: a
@@ -40,24 +48,26 @@ int readBody(const Request& request, const ContentReader& reader, Body& body) {
     if (request.get_header_value<uint64_t>("Content-Length") > kLargestRequest) return kTooLarge;
 
     size_t received = 0;
-    const auto take = [&](std::string& into, const char* data, size_t size) {
+    const auto take = [&](std::string* into, const char* data, size_t size) {
         received += size;
         if (received > kLargestRequest) return false;
-        into.append(data, size);
+        if (into) into->append(data, size);
         return true;
     };
     bool isWhole = false;
     if (request.is_multipart_form_data()) {
+        // Every part counts, its head too, but only the file is kept: the rest is read past.
         std::string* part = nullptr;
         isWhole = reader(
             [&](const httplib::MultipartFormData& header) {
-                part = &body.parts[header.name];
-                part->clear();
-                return true;
+                received +=
+                    kPartFraming + header.name.size() + header.filename.size() + header.content_type.size();
+                part = header.name == kFilePart ? &body.file.emplace() : nullptr;
+                return received <= kLargestRequest;
             },
-            [&](const char* data, size_t size) { return part && take(*part, data, size); });
+            [&](const char* data, size_t size) { return take(part, data, size); });
     } else {
-        isWhole = reader([&](const char* data, size_t size) { return take(body.bytes, data, size); });
+        isWhole = reader([&](const char* data, size_t size) { return take(&body.bytes, data, size); });
     }
     return received > kLargestRequest ? kTooLarge : isWhole ? 0 : kBadRequest;
 }
@@ -140,8 +150,7 @@ struct HttpFront::Routes {
         if (request.get_param_value("type") == "delete") {
             file.remove();
         } else {
-            const auto form = body.parts.find("filedata");
-            file.write(form != body.parts.end() ? form->second : body.bytes);
+            file.write(body.file ? *body.file : body.bytes);
         }
         response.set_content("1", kText);
     }
