@@ -1,6 +1,7 @@
 #include "logic/storage/SaveToTmpLogic.h"
 
 #include "platform/storage/File.h"
+#include "platform/storage/SafePath.h"
 #include "runtime/Strings.h"
 #include "tooles/Log.h"
 #include "tooles/assets/TableFile.h"
@@ -13,20 +14,11 @@ File cacheFile(std::string_view path) {
     return File(Util::tmpDirectoryPath).child(path);
 }
 
-/// Where `save` writes `path`. It is split at "/", or at "\" only when it holds no "/": beside a "/", a "\"
-/// is part of a name. Like every outside name, it must stay inside the cache.
+/// Where `save` writes `path`: split at "/", or at "\" only when it holds no "/", since beside a "/" a "\"
+/// is part of a name.
 File savedFile(std::string_view path) {
-    const std::string_view separator = text::contains(path, "/") ? "/" : "\\";
-    std::string inside;
-    for (const std::string& piece : text::split(path, separator)) {
-        if (piece == ".." || text::contains(piece, {"\0", 1}))
-            fail("\"{}\" names no file in the cache", path);
-        if (!piece.empty() && piece != ".") inside += "/" + piece;
-    }
-    std::string_view folder = Util::tmpDirectoryPath;
-    if (inside.empty() || folder.empty()) fail("\"{}\" names no file in the cache", path);
-    if (folder.ends_with('/')) folder.remove_suffix(1);
-    return File(std::string(folder) + inside);
+    const Separators separators = text::contains(path, "/") ? Separators::slash : Separators::both;
+    return File(joinSafely(Util::tmpDirectoryPath, path, separators));
 }
 
 Value requireTable(const Bytes& ba, std::string_view name) {

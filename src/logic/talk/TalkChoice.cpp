@@ -248,7 +248,6 @@ std::vector<Value> ShowTalkLogic::initArrayList(const std::vector<Value>& fresh,
     std::vector<Value> list;
     for (const auto& group : groups) list.insert(list.end(), group.begin(), group.end());
     // What was still to come in the old rotation comes next, then what had already played.
-    std::vector<Value> rest;
     for (int k = std::max(from, 0); k < static_cast<int>(old.size()); ++k)
         if (isIn(known, old[k]) && !isIn(list, old[k])) list.push_back(old[k]);
     for (const Value& entry : known)

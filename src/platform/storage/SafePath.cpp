@@ -17,11 +17,14 @@ bool mustBeEscaped(unsigned char c) {
 
 }  // namespace
 
-std::optional<std::string> tryJoinSafely(std::string_view folder, std::string_view name) {
+std::optional<std::string> tryJoinSafely(std::string_view folder, std::string_view name,
+                                         Separators separators) {
     if (name.find('\0') != std::string_view::npos) return std::nullopt;
 
+    const std::string pieces =
+        separators == Separators::both ? text::replaceAll(name, "\\", "/") : std::string(name);
     std::string inside;
-    for (const std::string& piece : text::split(text::replaceAll(name, "\\", "/"), "/")) {
+    for (const std::string& piece : text::split(pieces, "/")) {
         if (piece == "..") return std::nullopt;
         if (!piece.empty() && piece != ".") inside += "/" + piece;
     }
@@ -31,8 +34,8 @@ std::optional<std::string> tryJoinSafely(std::string_view folder, std::string_vi
     return std::string(folder) + inside;
 }
 
-std::string joinSafely(std::string_view folder, std::string_view name) {
-    auto path = tryJoinSafely(folder, name);
+std::string joinSafely(std::string_view folder, std::string_view name, Separators separators) {
+    auto path = tryJoinSafely(folder, name, separators);
     if (!path) fail("\"{}\" names no file inside \"{}\"", text::replaceAll(name, {"\0", 1}, "\\0"), folder);
     return std::move(*path);
 }

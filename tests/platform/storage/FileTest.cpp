@@ -40,6 +40,13 @@ TEST(SafePathTest, JoinStaysInsideTheFolder) {
         EXPECT_THROW(joinSafely("/d", name), Error) << name;
     }
     EXPECT_FALSE(tryJoinSafely("", "etc/passwd"));
+
+    // Split at "/" alone, a "\" is part of a name, and a ".." piece is still refused.
+    EXPECT_EQ(joinSafely("/d", "res/a\\b.zmc", Separators::slash), "/d/res/a\\b.zmc");
+    EXPECT_EQ(joinSafely("/d", "..\\x", Separators::slash), "/d/..\\x");
+    for (const char* name : {"a/../../x", "/..", "a/\\/.."}) {
+        EXPECT_THROW(joinSafely("/d", name, Separators::slash), Error) << name;
+    }
 }
 
 TEST_F(FileTest, AnyTypedNameBecomesOneFileOfItsOwn) {
