@@ -42,6 +42,7 @@ void FollowTileX::construct(const Ref<ZClip>& zm, const Value& record, const Ref
         addChildAt(zm, 0);
         addW = kTileSpacing * zm->width();
         maskH_ = zm->height();
+        tileLib_ = zm->defSkinObj.isPresent() ? zm->defSkinObj : zm->libObj();
     }
     wNum = 0;
     applyMask();
@@ -89,8 +90,7 @@ void FollowTileX::flushMove() {
     if (count > znum && srcZM) {
         for (int j = znum + 1; j <= count; ++j) {
             // A tile of an effect made through a skin wears that skin too.
-            const Value lib = srcZM->defSkinObj.isPresent() ? srcZM->defSkinObj : srcZM->libObj();
-            const auto tile = make<ZClip>(lib, srcZM->mcName());
+            const auto tile = make<ZClip>(tileLib_, srcZM->mcName());
             tile->setAlpha(srcZM->alpha());
             tile->setBlendMode(srcZM->blendMode());
             tile->setColor(srcZM->color());
@@ -124,6 +124,7 @@ void FollowTileX::dispose() {
     t_ = nullptr;
     if (pzm_) pzm_->removeEventListener(ZClip::EVENT_MC_DISPOSE, Function(this, &FollowTileX::delayDispose));
     pzm_ = nullptr;
+    tileLib_ = nullptr;
     removeFromParent();
     Util::removeTurnStageDispose(Ref<FollowTileX>(this));
     srcZM = nullptr;

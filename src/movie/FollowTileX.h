@@ -39,6 +39,9 @@ private:
     std::optional<Point> bindPoint() const;
 
     Ref<ZClip> pzm_;
+    /// What the tiles are made of: the effect clip's skin, or else its library. Kept from the start, since
+    /// the effect clip forgets its skin when it ends and is disposed.
+    Value tileLib_;
     double maskH_ = 0;
     int delayID_ = 0;
     Ref<Tween> t_;

@@ -147,20 +147,29 @@ TEST_F(LoopsTest, TheTrailOfASkinnedRushIsTiledInTheSkinsPictures) {
     owner->gotoPlayLabel("火冲");
     ASSERT_TRUE(advanceUntil([&] { return trail != nullptr; }, 1000));
     ASSERT_GT(trail->addW, 0);
-    owner->setX(owner->x() + trail->addW * 2);
+    const double start = owner->x();
+    owner->setX(start + trail->addW * 2.5);
     trail->flushMove();
     ASSERT_EQ(trail->numChildren(), 3);
+    // The first mark cools and goes while the rush lays more.
+    trail->srcZM->dispose();
+    owner->setX(start + trail->addW * 3.5);
+    trail->flushMove();
+    EXPECT_EQ(trail->znum, 3);
 
     const auto scorch = keeper["ts"]["scorch"]["t"].as<Texture>();
     ASSERT_TRUE(scorch);
+    int tiles = 0;
     for (int i = 0; i < trail->numChildren(); ++i) {
         const auto tile = trail->getChildAt(i).as<ZClip>();
-        ASSERT_TRUE(tile);
+        if (!tile || tile->isDispose()) continue;
+        ++tiles;
         ASSERT_EQ(tile->numChildren(), 1) << "tile " << i;
         const auto shown = tile->getChildAt(0).as<Image>();
         ASSERT_TRUE(shown) << "tile " << i;
         EXPECT_EQ(shown->texture(), scorch) << "tile " << i;
     }
+    EXPECT_EQ(tiles, 3);
 }
 
 TEST_F(LoopsTest, FlamesRestartOnlyAfterAGapAndChainWhileOn) {
