@@ -7,6 +7,7 @@
 #include "game/ai/SideKeys.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/world/WinkMoveLogic.h"
 #include "game/world/ZWorld.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Forwarding.h"
@@ -58,6 +59,9 @@ bool ModelAI::isPaused() const {
 void ModelAI::advanceTime(double) {
     if (isDispose || !bp || bp->isDisposed()) return;
     if (!bp->visible() || bp->isStop || bp->pastNum() != 0 || bp->p_zgs()) return;
+    // A teleport hides the fighter and keeps it out of reach until it lands: walking it meanwhile would
+    // change its label under a paused clip and let blows reach it.
+    if (bp->wm && bp->wm->isStarting) return;
     const double now = ZSetTimeout::getNow();
     if (!isNaN(parentadvTime) && now - parentadvTime < kTickMs) return;
     parentadvTime = now;

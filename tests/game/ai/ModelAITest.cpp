@@ -6,6 +6,7 @@
 #include "ai/FollowAI.h"
 #include "ai/ModelAI.h"
 #include "game/ai/ZAI.h"
+#include "game/world/WinkMoveLogic.h"
 #include "movie/script/ExecZScript.h"
 #include "runtime/codec/Json.h"
 #include "tooles/ZSetTimeout.h"
@@ -67,6 +68,28 @@ TEST_F(ModelAITest, ARangedFighterBacksAwayToItsMinimumDistance) {
     advance(6000);
     EXPECT_GE(gap(caster, hero), 300 * Util::powerScale);
     EXPECT_GT(caster->x(), 420);
+}
+
+TEST_F(ModelAITest, AFighterInTheMidstOfATeleportIsLeftAloneUntilItLands) {
+    const auto hero = fighter(300, "-1");
+    const auto caster = fighter(420, "2", "无");
+    caster->getAi()->setAIObject(table(R"({
+        "初始化": [{"action": "战斗状态:远"}],
+        "最小距离:300": [{}],
+        "最大距离:500": [{}]})"));
+    caster->getAi()->start();
+    // It lands too close, where it would back away at once.
+    ASSERT_TRUE(caster->magicMove(460, caster->line()));
+    const auto wink = caster->wm;
+    ASSERT_TRUE(wink->isStarting);
+    advance(800);
+    ASSERT_TRUE(wink->isStarting) << "still on its way";
+    EXPECT_TRUE(caster->isNoUnderAttack()) << "walking it would have made it hittable while it is gone";
+    EXPECT_EQ(caster->keyX, 0) << "it was not walked";
+
+    ASSERT_TRUE(advanceUntil([&] { return !wink->isStarting; }, 3000));
+    advance(6000);
+    EXPECT_GE(gap(caster, hero), 300 * Util::powerScale) << "landed, it keeps its distance again";
 }
 
 TEST_F(ModelAITest, AFighterTooCloseWithBothSidesOpenKeepsItsWayRightFirst) {
