@@ -1,11 +1,15 @@
 #include "KivTest.h"
+#include "game/ui/ZUI.h"
 #include "kiv/ShowPropTip.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/UISetup.h"
 #include "kiv/UIShowBag2.h"
 #include "kiv/UIShowMoney2.h"
+#include "kiv/mission/UIMissionTip.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "tooles/util/Forwarding.h"
+#include "ui/UIFightFin.h"
 #include "ui/book/SkillBook.h"
 
 namespace quorin::test {
@@ -81,6 +85,35 @@ TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreens
         }
         advance(100);
     }
+}
+
+TEST_P(ScreenFitTest, TheNoticesOfAWonFightLeaveItsSettlementClear) {
+    SCOPED_TRACE(fmt::format("on {} by {}", GetParam().x, GetParam().y));
+    startPlugin();
+    // A won fight that finishes a mission pays by a toast and gives the next mission by a banner, while its
+    // settlement comes in.
+    const auto settlement = UIFightFin::getInstance();
+    settlement->show(nullptr, Value::record({{"fightTime", 105}, {"coin", 31}, {"exp", 37}, {"star", 3}}));
+    Util::showTip("经验:<font color='#00ff00'>+20</font>");
+    UIMissionTip::getInstance()->show(
+        Value::record({{"name", "回报老猎人"}, {"comment", "灰谷林清静了，回无明之城告诉老猎人。"}}));
+    // Both notices at rest.
+    advance(1200);
+    std::vector<std::pair<std::string, Rect>> notices;
+    for (const auto& child : Util::root()->children()) {
+        const auto clip = child.as<Sprite>();
+        if (!clip || child == settlement->screen()) continue;
+        const auto bg = findChild(clip, "bg");
+        if (!bg) continue;
+        notices.emplace_back(findChild(clip, "ico") ? "banner" : "toast", bg->getBounds(nullptr));
+    }
+    ASSERT_EQ(notices.size(), 2U);
+    // The settlement in its place, the item panel too.
+    advance(1500);
+    const Rect whole = screen->stage()->area();
+    const Rect panel = findChild(Ref<DisplayObject>(settlement->screen()), "面板")->getBounds(nullptr);
+    EXPECT_TRUE(whole.containsRect(panel));
+    for (const auto& [name, box] : notices) EXPECT_FALSE(box.intersects(panel)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,
