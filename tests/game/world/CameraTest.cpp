@@ -47,10 +47,10 @@ TEST_F(CameraTest, FollowsTheHeroWithoutZooming) {
     EXPECT_EQ(world->getCameraScale(), 1);
     EXPECT_EQ(world->getCameraBottom(), 720) << "the view stays on the stage";
 
-    hero->setX(4980);
+    hero->setX(6260);
     world->flushCamera();
     settleCamera();
-    EXPECT_THAT(world->getCameraRight(), DoubleNear(5120, 1e-6)) << "and inside it";
+    EXPECT_THAT(world->getCameraRight(), DoubleNear(6400, 1e-6)) << "and inside it";
 }
 
 TEST_F(CameraTest, LocksOnASectionAndComesBack) {
@@ -60,7 +60,7 @@ TEST_F(CameraTest, LocksOnASectionAndComesBack) {
     EXPECT_EQ(arrivals, 1) << "a view beside the box arrives at once";
     EXPECT_EQ(world->currCameraLabel(), "2");
     EXPECT_EQ(world->leftBorder, 1600);
-    EXPECT_EQ(world->rightBorder, 3200);
+    EXPECT_EQ(world->rightBorder, 3800);
     EXPECT_EQ(world->getCameraLeft(), 1600);
 
     world->gotoCamera("2", arrived, 1);
@@ -71,19 +71,19 @@ TEST_F(CameraTest, LocksOnASectionAndComesBack) {
     world->cameraUnlock(arrived, 10, 0.05);
     EXPECT_TRUE(world->currCameraLabel().isNull());
     EXPECT_EQ(world->leftBorder, 0);
-    EXPECT_EQ(world->rightBorder, 5120);
+    EXPECT_EQ(world->rightBorder, 6400);
     EXPECT_EQ(arrivals, 11);
 }
 
 TEST_F(CameraTest, WaitsUntilTheViewComesInsideANarrowBox) {
-    world->cameraMoveToP(3100, 400);
+    world->cameraMoveToP(4050, 400);
     settleCamera();
     bool isArrived = false;
     world->gotoCamera("石桥自动缩放", Function([&] { isArrived = true; }), nullptr, 0.05);
     EXPECT_FALSE(isArrived) << "the view still covers the box";
-    EXPECT_EQ(world->cameraScaleNum(), 1280.0 / 600) << "a box narrower than the screen fills its width";
+    EXPECT_EQ(world->cameraScaleNum(), 1280.0 / 520) << "a box narrower than the screen fills its width";
     ASSERT_TRUE(advanceUntil([&] { return isArrived; }, 10'000));
-    EXPECT_GT(world->getCameraLeft(), 2900 - 1e-6);
+    EXPECT_GT(world->getCameraLeft(), 3880 - 1e-6);
 }
 
 TEST_F(CameraTest, ZoomsOutToKeepTwoFightersInView) {
@@ -113,13 +113,13 @@ TEST_F(CameraTest, TakesTheZoomOfTheBoxThatTheHeroStandsIn) {
     settleCamera();
     EXPECT_EQ(world->srcCameraScale, 1);
 
-    hero->setX(3300);
+    hero->setX(4140);
     world->flushCamera();
     EXPECT_EQ(world->srcCameraScale, 1.2);
     settleCamera();
     EXPECT_THAT(world->zwc->scaleX(), DoubleNear(1.2, 1e-3));
 
-    hero->setX(3700);
+    hero->setX(4600);
     world->flushCamera();
     EXPECT_EQ(world->srcCameraScale, 1) << "back to the scene's own outside every box";
 }
@@ -137,10 +137,10 @@ TEST_F(CameraTest, CallsSectionListenersWhenTheCameraReachesTheirBox) {
     world->addAutoCameraListener("无此镜头", story);
 
     // Once sections exist, every camera move turns the zoom back to the base scale, so it never rests.
-    world->cameraMoveToP(3000, 400);
+    world->cameraMoveToP(4200, 400);
     advance(1000);
     EXPECT_TRUE(calls.empty());
-    world->cameraMoveToP(4300, 400);
+    world->cameraMoveToP(5000, 400);
     advance(1000);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "wave:3!");
@@ -148,7 +148,7 @@ TEST_F(CameraTest, CallsSectionListenersWhenTheCameraReachesTheirBox) {
 
     world->removeAutoCameraListener("3", wave);
     calls.clear();
-    world->cameraMoveToP(4400, 400);
+    world->cameraMoveToP(5100, 400);
     advance(500);
     EXPECT_TRUE(calls.empty()) << "the record went with its last listener";
 }
@@ -244,14 +244,17 @@ TEST_F(CameraTest, KeepsEveryZoomToItsRules) {
     EXPECT_EQ(world->leftBorder, 1600);
     EXPECT_EQ(world->getCameraLeft(), 0) << "only the borders move";
     world->cameraScale(0.5);
-    EXPECT_EQ(world->cameraScaleNum(), 0.8) << "never wider than the borders";
+    EXPECT_EQ(world->cameraScaleNum(), 0.75) << "never wider than the scene allows";
+    world->gotoBorderObj(world->getCameraObj("石桥自动缩放"));
+    world->cameraScale(0.5);
+    EXPECT_EQ(world->cameraScaleNum(), 1280.0 / 520) << "nor than the borders";
 
     world->cameraScaleLock(true);
-    world->cameraScale(2);
-    EXPECT_EQ(world->cameraScaleNum(), 0.8);
+    world->cameraScale(3);
+    EXPECT_EQ(world->cameraScaleNum(), 1280.0 / 520);
     world->cameraScaleLock(false);
-    world->cameraScale(2);
-    EXPECT_EQ(world->cameraScaleNum(), 2) << "no upper limit";
+    world->cameraScale(3);
+    EXPECT_EQ(world->cameraScaleNum(), 3) << "no upper limit";
 }
 
 TEST_F(CameraTest, ZoomsOutForAFoeThrownAboveTheStage) {

@@ -25,11 +25,11 @@ TEST_F(WorldTest, StacksItsLayersAndWorksOutTheFightStage) {
     EXPECT_EQ(zw.line1, 640);
     EXPECT_EQ(zw.stageHeight, 960);
     EXPECT_EQ(zw.stageUp(), 240);
-    EXPECT_EQ(zw.contentWidth(), 5120);
-    EXPECT_EQ(zw.backgroundWidth(), 5120);
+    EXPECT_EQ(zw.contentWidth(), 6400);
+    EXPECT_EQ(zw.backgroundWidth(), 6400);
     EXPECT_EQ(zw.minCameraScale, 0.75);
     EXPECT_EQ(zw.leftBorder, 0);
-    EXPECT_EQ(zw.rightBorder, 5120);
+    EXPECT_EQ(zw.rightBorder, 6400);
     EXPECT_EQ(zw.randMathNum, 200 * zw.powerScale);
     EXPECT_EQ(ZWorld::instance, world);
 
@@ -44,7 +44,7 @@ TEST_F(WorldTest, StacksItsLayersAndWorksOutTheFightStage) {
 TEST_F(WorldTest, OpensItsMembersToScripts) {
     makeWorld();
     advanceFrames(1);
-    EXPECT_EQ(world->getMember("contentWidth"), 5120);
+    EXPECT_EQ(world->getMember("contentWidth"), 6400);
     const auto type = ClassInfo::find(ZWorld::kQualifiedName);
     ASSERT_TRUE(type);
     EXPECT_EQ(type->getMember("EVENT_CAMERA_MOVE"), "cameraMove");
@@ -88,11 +88,11 @@ TEST_F(WorldTest, WaitsForBothSizesAndKeepsTheFirstStageRect) {
     ASSERT_TRUE(world->cl);
     EXPECT_EQ(world->bgScale(), 0.5);
     EXPECT_EQ(world->line1, 320);
-    EXPECT_THAT(world->getStageRect(), isNear(Rect{0, -120, 2560, 480}));
+    EXPECT_THAT(world->getStageRect(), isNear(Rect{0, -120, 3200, 480}));
 
     world->setHeight(kHeight);
     EXPECT_EQ(world->line1, 640);
-    EXPECT_THAT(world->getStageRect(), isNear(Rect{0, -120, 2560, 480})) << "fixed at the first call";
+    EXPECT_THAT(world->getStageRect(), isNear(Rect{0, -120, 3200, 480})) << "fixed at the first call";
 
     world->setFloor(10);
     world->setFloorHeight(5);

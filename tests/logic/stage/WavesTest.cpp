@@ -41,7 +41,7 @@ TEST_F(WavesTest, TheForestReleasesItsWavesByCameraSectionAndPaysOnceAtTheEnd) {
         EXPECT_NE(row["camera"].str(), "2") << "a cleared section leaves the record";
 
     // The far end: the last kill clears the stage and the finish shows the victory screen.
-    walkTo(4200);
+    walkTo(5000);
     ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
     fightSection();
     EXPECT_THAT(cleared, testing::ElementsAre("2", "3"));

@@ -444,7 +444,7 @@ TEST_F(StoryRowsTest, AnAnimationRowHandsAMovingCaptionStripToTheSubtitles) {
 
 TEST_F(StoryRowsTest, TheForestCaptionsLieAcrossTheTopOfTheScreen) {
     // On the walk after the first fight, where the first caption stands.
-    hero->setX(world->contentWidth() * 0.3);
+    hero->setX(world->contentWidth() * 0.25);
     world->addFollowCameraDisplay(hero);
     const Value rows =
         ZAssetManager::getInstance()->readJson(Util::tablePath("juqing/1/jq_linzhongzimu.jobj"));
@@ -457,7 +457,7 @@ TEST_F(StoryRowsTest, TheForestCaptionsLieAcrossTheTopOfTheScreen) {
     const auto strip = SubtitlesLogic::instance->ui;
     EXPECT_EQ(strip->alpha(), 1);
     EXPECT_EQ(strip->totalFrame(), 10);
-    EXPECT_EQ(strip->currentFrame(), 3);
+    EXPECT_EQ(strip->currentFrame(), 2);
     savePng(screenshot(), "forest-captions");
 }
 
