@@ -32,6 +32,17 @@ public:
         return person;
     }
 
+    /// A caster of the other side that keeps 300 to 500 away, its AI started.
+    Ref<BasicPerson> rangedCaster(double x) {
+        const auto caster = fighter(x, "2", "无");
+        caster->getAi()->setAIObject(table(R"({
+            "初始化": [{"action": "战斗状态:远"}],
+            "最小距离:300": [{}],
+            "最大距离:500": [{}]})"));
+        caster->getAi()->start();
+        return caster;
+    }
+
     static Value table(std::string_view json);
     static double gap(const Ref<BasicPerson>& a, const Ref<BasicPerson>& b) {
         return ModelAI::getJuli(*a, *b);
@@ -58,12 +69,7 @@ TEST_F(ModelAITest, AMonsterClosesInAndStrikesByItsTable) {
 
 TEST_F(ModelAITest, ARangedFighterBacksAwayToItsMinimumDistance) {
     const auto hero = fighter(300, "-1");
-    const auto caster = fighter(420, "2", "无");
-    caster->getAi()->setAIObject(table(R"({
-        "初始化": [{"action": "战斗状态:远"}],
-        "最小距离:300": [{}],
-        "最大距离:500": [{}]})"));
-    caster->getAi()->start();
+    const auto caster = rangedCaster(420);
     EXPECT_EQ(caster->getAi()->type, "远");
     advance(6000);
     EXPECT_GE(gap(caster, hero), 300 * Util::powerScale);
@@ -72,12 +78,7 @@ TEST_F(ModelAITest, ARangedFighterBacksAwayToItsMinimumDistance) {
 
 TEST_F(ModelAITest, AFighterInTheMidstOfATeleportIsLeftAloneUntilItLands) {
     const auto hero = fighter(300, "-1");
-    const auto caster = fighter(420, "2", "无");
-    caster->getAi()->setAIObject(table(R"({
-        "初始化": [{"action": "战斗状态:远"}],
-        "最小距离:300": [{}],
-        "最大距离:500": [{}]})"));
-    caster->getAi()->start();
+    const auto caster = rangedCaster(420);
     // It lands too close, where it would back away at once.
     ASSERT_TRUE(caster->magicMove(460, caster->line()));
     const auto wink = caster->wm;
