@@ -434,8 +434,9 @@ void ShowPropTip::flushNum(int change) {
     const auto field = findChild<ZTextField>(price, "num_txt");
     if (!field) return;
     field->setText(fmt::format("{:.0f}", std::floor(total)));
-    // The total is whole 64 bits; one that no purchase can pay is red, however much is held.
-    const bool isAffordable = total <= kMostPrice && balanceOf(etype_) > total;
+    // The total is whole 64 bits; one that no purchase can pay is red, however much is held. A balance of
+    // exactly the total pays it, so it shows white, as the purchase then goes through.
+    const bool isAffordable = total <= kMostPrice && balanceOf(etype_) >= total;
     field->setColor(isAffordable ? kAffordable : kTooDear);
 }
 

@@ -68,8 +68,12 @@ TEST_F(PropTipTest, AShopRowCountsWithinItsLimitAndAnUnpayableTotalCannotBeBough
     EXPECT_EQ(popup->useNum(), 2);
     EXPECT_TRUE(isShown("计数/disjia"));
     EXPECT_EQ(text("expend_btn_弹动/num_txt"), "60");
-    EXPECT_EQ(popup->ui()->child<ZTextField>("expend_btn_弹动/num_txt")->color(), 0xFF0000u)
-        << "exactly the price is not enough to show white";
+    EXPECT_EQ(popup->ui()->child<ZTextField>("expend_btn_弹动/num_txt")->color(), 0xFFFFFFu)
+        << "exactly the price pays it";
+    role->modifyDiamond(-1, false);
+    popup->flushNum(0);
+    EXPECT_EQ(popup->ui()->child<ZTextField>("expend_btn_弹动/num_txt")->color(), 0xFF0000u);
+    role->modifyDiamond(1, false);
     popup->priceClick();
     EXPECT_EQ(bought, 2);
     advance(700);
