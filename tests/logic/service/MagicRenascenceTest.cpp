@@ -156,8 +156,6 @@ TEST_F(MagicRenascenceTest, AnAttackBuffWithoutItsPointOrAnAllyIsRefused) {
 }
 
 TEST_F(MagicRenascenceTest, AShieldGoesToAFighterOfTheFrontFirstThenToTheLastAllyFoundThenToTheCaster) {
-    // The sample game has no shield among its lasting effects; the orb's target is what counts here.
-    allowErrors("没有找到配置的持续效果参数");
     // Read from the end of the world's list, the archer comes before the ally.
     const auto archer = addFighter(ActorClip::standard(), 700);
     archer->setGroup("1");
@@ -168,14 +166,14 @@ TEST_F(MagicRenascenceTest, AShieldGoesToAFighterOfTheFrontFirstThenToTheLastAll
         const auto& orbs = ShowSpriteEffect::instance->orbs();
         const Ref<DisplayObject> target = orbs.empty() ? nullptr : orbs.front()->followD;
         arrive();
+        advanceFrames(2);
         return target;
     };
+    // The sample's default shield, a lasting effect of its own clip, keeps a shielded ally from a second one.
     EXPECT_EQ(shieldedBy("手"), ally);
-    ally->getAi()->type = "远";
-    EXPECT_EQ(shieldedBy("手"), ally) << "the last candidate collected";
-    archer->setGroup("2");
-    ally->setGroup("2");
-    EXPECT_EQ(shieldedBy("手"), caster);
+    EXPECT_TRUE(ally->getIsBufferIng("持续护罩"));
+    EXPECT_EQ(shieldedBy("手"), archer) << "the last candidate collected";
+    EXPECT_EQ(shieldedBy("手"), caster) << "every ally shielded";
     EXPECT_EQ(shieldedBy(nullptr), nullptr) << "the caster's frames lack the default point";
 }
 
