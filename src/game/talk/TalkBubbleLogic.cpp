@@ -49,7 +49,7 @@ void TalkBubbleLogic::construct(const Ref<DisplayObject>& speaker) {
 }
 
 InterfaceWorldFloorDisplay* TalkBubbleLogic::floor() const {
-    return dynamic_cast<InterfaceWorldFloorDisplay*>(zg_.get());
+    return InterfaceWorldFloorDisplay::of(zg_);
 }
 
 void TalkBubbleLogic::setZG(const Ref<DisplayObject>& speaker) {

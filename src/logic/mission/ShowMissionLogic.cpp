@@ -10,7 +10,6 @@
 #include "logic/story/StoryLogic.h"
 #include "logic/talk/ShowTalkLogic.h"
 #include "logic/world/DisplayToWorldFloor.h"
-#include "movie/clip/ZClip.h"
 #include "platform/storage/File.h"
 #include "runtime/Event.h"
 #include "runtime/Guard.h"
@@ -369,8 +368,7 @@ void ShowMissionLogic::addNpcMission(const Value& npc, const Value& mo) {
     const Value queued = npc["mission"];
     if (queued.as<List>()->contains(mo)) return;
     queued.push(mo);
-    if (const auto d = npc.opt("d").as<DisplayObject>())
-        if (const auto floor = DisplayToWorldFloor::to(d).as<ZClip>()) floor->setMissionObj(mo);
+    if (const auto d = npc.opt("d").as<DisplayObject>()) DisplayToWorldFloor::setMissionObj(d, mo);
 }
 
 void ShowMissionLogic::removeMO(const Value& mo) {
@@ -378,11 +376,9 @@ void ShowMissionLogic::removeMO(const Value& mo) {
         const Value npc = npcRecord(mo);
         const auto d = npc.opt("d").as<DisplayObject>();
         if (!d) return;
-        const auto floor = DisplayToWorldFloor::to(d).as<ZClip>();
-        if (!floor) return;
         const Value queued = npc.opt("mission");
         if (queued.isList()) queued.as<List>()->remove(mo);
-        floor->setMissionObj(queued.size() > 0 ? queued[0] : Value(nullptr));
+        DisplayToWorldFloor::setMissionObj(d, queued.size() > 0 ? queued[0] : Value(nullptr));
     } catch (const std::exception&) {
         // A marker that cannot be taken down goes with its stage.
     }

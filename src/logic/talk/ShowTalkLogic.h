@@ -97,7 +97,6 @@ private:
     static std::string talkName(const Value& npcObj);
     /// The non-random entry of that talk id, the last of several.
     static Value findEntry(const Value& arr, std::string_view id);
-    static Value missionOf(const Ref<DisplayObject>& floor);
 
     // Ending (ShowTalkLogic.cpp).
     void holdModifyHandle();

@@ -7,8 +7,6 @@
 #include "logic/talk/ShowTalkLogic.h"
 #include "logic/talk/StartShowTalkLogic.h"
 #include "logic/world/DisplayToWorldFloor.h"
-#include "logic/world/WorldFloorDisplay.h"
-#include "movie/clip/ZClip.h"
 #include "platform/storage/File.h"
 #include "runtime/Guard.h"
 #include "runtime/Random.h"
@@ -115,20 +113,13 @@ void ShowTalkLogic::initTalkD(const Ref<DisplayObject>& d, bool isCheckMission) 
     if (record.isAbsent()) return talkFin();
 
     if (isCheckMission && !checkCon) {
-        const auto floor = DisplayToWorldFloor::to(d);
-        const Value mission = missionOf(floor);
+        const Value mission = DisplayToWorldFloor::missionObj(d);
         if (mission.opt("storyId").isPresent() && !mission["storyId"].str().empty()) {
             ShowMissionLogic::startMission(mission, true, bind(&ShowTalkLogic::entryFin));
             return;
         }
     }
     startTalkObj(record);
-}
-
-Value ShowTalkLogic::missionOf(const Ref<DisplayObject>& floor) {
-    if (const auto clip = floor.as<ZClip>()) return clip->missionObj();
-    if (const auto adapter = floor.as<WorldFloorDisplay>()) return adapter->missionObj();
-    return {};
 }
 
 void ShowTalkLogic::startTalkObj(const Value& npcObj) {

@@ -90,7 +90,7 @@ Ref<DisplayObject> ShowTalkLogic::checkShowTalkIco(const Value& e, bool isAutoCh
         }
     }
 
-    if (nearest && missionOf(DisplayToWorldFloor::to(nearest)).isAbsent()) {
+    if (nearest && DisplayToWorldFloor::missionObj(nearest).isAbsent()) {
         if (!talk_) {
             talk_ = make<IcoZClip>(library, "talk", ClipOptions{.set_libScale = kNaN});
             talk_->play();
@@ -136,8 +136,8 @@ void ShowTalkLogic::setCancelCheckTalk(bool isCancel) {
     }
     if (!initShowNPC_.isRecord()) return;
     for (const auto& [id, npc] : initShowNPC_.entries()) {
-        const auto actor = DisplayToWorldFloor::to(npc.opt("d").as<DisplayObject>()).as<ZGameSprite>();
-        if (actor && actor->followTipD()) actor->followTipD()->setVisible(!isCancel);
+        if (const auto tip = DisplayToWorldFloor::followTipD(npc.opt("d").as<DisplayObject>()))
+            tip->setVisible(!isCancel);
     }
 }
 

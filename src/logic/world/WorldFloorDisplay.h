@@ -38,6 +38,8 @@ public:
 
     /// The display that it stands for.
     Ref<DisplayObject> d;
+    /// The mark over the mission, while one is shown.
+    Ref<ZClip> followTipD;
 
 private:
     struct Cache {
@@ -55,7 +57,6 @@ private:
     mutable double src_x = kNaN;
     mutable double src_y = kNaN;
     Value missionObj_;
-    Ref<ZClip> followTipD;
     Ref<TalkBubbleLogic> tbl;
     int gameDirection_ = 1;
     Ref<ZWorld> world_;

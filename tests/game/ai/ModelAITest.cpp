@@ -176,7 +176,7 @@ TEST_F(ModelAITest, EditingOnlyTheTableChangesWhatTheBossDoes) {
 
 TEST_F(ModelAITest, APartnerFollowsTheHeroAndStopsBesideHim) {
     const auto hero = fighter(300, "-1");
-    hero->name = "主角";
+    hero->name = "user";
     const auto partner = fighter(1400, "-1", "伙伴AI");
     ASSERT_TRUE(advanceUntil([&] { return partner->getAi()->modelAI()->aiObj.isRecord(); }, 2000));
     partner->getAi()->start();

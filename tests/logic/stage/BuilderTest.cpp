@@ -3,11 +3,15 @@
 #include "game/fighter/BasicPerson.h"
 #include "game/input/ZContral.h"
 #include "game/world/ZWorld.h"
+#include "logic/mission/MissionLogic.h"
 #include "logic/session/GameConnect.h"
 #include "logic/stage/ChuanSongMenLogic.h"
 #include "logic/stage/InitFormatNPC.h"
 #include "logic/story/StoryLogic.h"
 #include "logic/talk/ShowTalkLogic.h"
+#include "logic/world/DisplayToWorldFloor.h"
+#include "logic/world/WorldFloorDisplay.h"
+#include "movie/clip/ZClip.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Pause.h"
@@ -92,6 +96,39 @@ TEST_F(BuilderTest, TheTownPlacesItsNpcsFromTheTableAndFindsThemByName) {
                              Value::record({{"id", "看门人"}, {"name", "看门人"}, {"model", "猎户"}}));
     EXPECT_TRUE(stage()->getNPCByName("看门人").isNull());
     EXPECT_TRUE(stage()->getNPCObject("看门人").isRecord());
+}
+
+// The colosseum's old champion is drawn by the hall's scene and is no actor: his mission's mark stands where
+// the display stands on the floor, hides while the game is held and goes with the mission.
+TEST_F(BuilderTest, AnNpcThatTheSceneDrawsCarriesItsMissionMarkUntilTheMissionEnds) {
+    // His mission is given to whoever enters, as the session's start prepares it.
+    bool isReady = false;
+    MissionLogic::getInstance()->initAutoStartMission([&] { isReady = true; });
+    ASSERT_TRUE(advanceUntil([&] { return isReady; }));
+    ASSERT_TRUE(enter(std::string("竞技场ico")));
+    const auto veteran = stage()->getNPCByName("老兵").as<DisplayObject>();
+    ASSERT_TRUE(veteran);
+    EXPECT_FALSE(veteran.as<ZGameSprite>());
+    EXPECT_EQ(DisplayToWorldFloor::missionObj(veteran).opt("id"), "老兵的忠告");
+    const auto mark = DisplayToWorldFloor::followTipD(veteran);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->parent(), ZWorld::instance->mosterSp);
+    const auto stand = DisplayToWorldFloor::to(veteran).as<WorldFloorDisplay>();
+    ASSERT_TRUE(stand);
+    // He breathes, so the bounds of the figure vary a little since the mark was put up.
+    EXPECT_NEAR(mark->x(), stand->x(), 3);
+    EXPECT_NEAR(mark->y(), stand->y() - stand->height(), 3) << "over his head";
+
+    const auto talks = ShowTalkLogic::getInstance();
+    talks->setCancelCheckTalk(true);
+    EXPECT_FALSE(mark->visible());
+    talks->setCancelCheckTalk(false);
+    EXPECT_TRUE(mark->visible());
+
+    MissionLogic::getInstance()->setMissionFinById("老兵的忠告", true);
+    EXPECT_TRUE(DisplayToWorldFloor::missionObj(veteran).isAbsent());
+    EXPECT_FALSE(DisplayToWorldFloor::followTipD(veteran));
+    EXPECT_TRUE(mark->isDisposed());
 }
 
 TEST_F(BuilderTest, AFollowerOfAnotherModelTakesThePlaceOfThePersonOfItsName) {

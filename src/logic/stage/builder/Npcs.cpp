@@ -112,10 +112,7 @@ void ShowStageLogic::setUpNPC(const Value& record, const Ref<DisplayObject>& dis
     if (clip) clip->addEventListener(ZClip::EVENT_MC_DISPOSE, bind(&C::npcDisposeHandle));
 
     const Value missions = record.opt("mission");
-    if (missions.size() > 0) {
-        if (const auto floor = DisplayToWorldFloor::to(display).as<ZClip>())
-            floor->setMissionObj(missions[0]);
-    }
+    if (missions.size() > 0) DisplayToWorldFloor::setMissionObj(display, missions[0]);
     const std::string name = record.opt("name").str();
     display->name = name.empty() ? record.opt("id").str() : name;
 
