@@ -339,15 +339,16 @@ void SoundEatDisplay::advanceTime(double) {
 
 void SoundEatDisplay::touchHandle(const Event& event) {
     const auto& touchEvent = static_cast<const TouchEvent&>(event);
-    if (const auto ended = touchEvent.getTouch(q, TouchPhase::ended)) {
-        if (ui_) {
-            ButtonLogic::touchEnd(ui_->optionalChild<DisplayObject>(kLeftButton));
-            ButtonLogic::touchEnd(ui_->optionalChild<DisplayObject>(kRightButton));
-        }
-    }
+    if (touchEvent.getTouch(q, TouchPhase::ended)) releaseButtons();
     const auto began = touchEvent.getTouch(q, TouchPhase::began);
     if (!began || (isStartNewYD && ydQuad && ydQuad->parent())) return;
     touchBeginLogic(began->global);
+}
+
+void SoundEatDisplay::releaseButtons() {
+    if (!ui_) return;
+    ButtonLogic::touchEnd(ui_->optionalChild<DisplayObject>(kLeftButton));
+    ButtonLogic::touchEnd(ui_->optionalChild<DisplayObject>(kRightButton));
 }
 
 void SoundEatDisplay::touchBeginLogic(Point global) {
@@ -519,7 +520,11 @@ void SoundEatDisplay::checkTutorial(const Ref<Image>& note, double y) {
 }
 
 void SoundEatDisplay::ydTouchHandle(const Event& event) {
-    const auto touch = static_cast<const TouchEvent&>(event).getTouch(ydQuad, TouchPhase::began);
+    const auto& touchEvent = static_cast<const TouchEvent&>(event);
+    // The tutorial's quad lies over the game's and takes the end of the tap that it passed on as a bite, so
+    // it lets go of the pressed button too, which would else stay pressed for the rest of the meal.
+    if (touchEvent.getTouch(ydQuad, TouchPhase::ended)) releaseButtons();
+    const auto touch = touchEvent.getTouch(ydQuad, TouchPhase::began);
     if (!touch || !tipZM) return;
     if (!clickD || !ZHitCheck::checkHitDisplay(clickD, touch->global, kYDHitScale)) return missMark();
 

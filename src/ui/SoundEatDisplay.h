@@ -92,6 +92,8 @@ private:
     bool isMeat(const Value& levels) const;
     void touchHandle(const Event& event);
     void touchBeginLogic(Point global);
+    /// Shows both buttons unpressed again.
+    void releaseButtons();
     void showRating(std::string_view rating, const Ref<Image>& note);
     void soundComplete();
     void end();

@@ -6,8 +6,10 @@
 #include "kiv/UIShowBag2.h"
 #include "kiv/UIShowMoney2.h"
 #include "kiv/mission/UIMissionTip.h"
+#include "kiv/shop/UIShowBuy2.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Forwarding.h"
 #include "ui/UIFightFin.h"
 #include "ui/book/SkillBook.h"
@@ -114,6 +116,24 @@ TEST_P(ScreenFitTest, TheNoticesOfAWonFightLeaveItsSettlementClear) {
     const Rect panel = findChild(Ref<DisplayObject>(settlement->screen()), "面板")->getBounds(nullptr);
     EXPECT_TRUE(whole.containsRect(panel));
     for (const auto& [name, box] : notices) EXPECT_FALSE(box.intersects(panel)) << name;
+}
+
+TEST_P(ScreenFitTest, APurchasesToastRestsAboveTheShopsTabs) {
+    SCOPED_TRACE(fmt::format("on {} by {}", GetParam().x, GetParam().y));
+    role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+    startPlugin();
+    Util::callPlugin("uiShowBuyNew", "商城道具", "商城界面2");
+    const auto shop = UIShowBuy2::instance;
+    ASSERT_TRUE(advanceUntil([&] { return !shop->rows().empty() || shop->isDispose(); }));
+    advance(1000);
+    Util::showTip("购买了1个炉灰面包");
+    // The toast at rest, on top of everything.
+    advance(800);
+    const auto toast = Util::root()->children().back().as<Sprite>();
+    ASSERT_TRUE(toast && findChild(toast, "bg"));
+    const Rect notice = findChild(toast, "bg")->getBounds(nullptr);
+    EXPECT_LT(notice.bottom(), findChild(shop->ui(), "cont/标签_btnGroup")->getBounds(nullptr).top());
+    savePng(screenshot(), fmt::format("shop-toast-{}", GetParam().x));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,

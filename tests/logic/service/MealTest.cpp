@@ -8,6 +8,7 @@
 #include "support/engine/Assets.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Pause.h"
+#include "ui/ButtonLogic.h"
 #include "ui/SoundEatDisplay.h"
 #include "ui/ZAlert.h"
 
@@ -230,9 +231,11 @@ TEST_F(MealTest, TheTutorialGuidesThreeBitesAndRunsAgainFromItsFirstStepOnCancel
         Input::tap({Util::stageW * 0.5, Util::stageH * 0.2});
         advance(100);
         EXPECT_EQ(sed->ydIndex, step);
-        Input::tap(sed->clickD->getBounds(nullptr).center());
+        const auto pointed = sed->clickD;
+        Input::tap(pointed->getBounds(nullptr).center());
         advance(50);
         EXPECT_EQ(sed->ydIndex, step + 1);
+        EXPECT_TRUE(ButtonLogic::isTouchEnd(pointed)) << "the button is let go with the tap, step " << step;
     }
     EXPECT_EQ(sed->score, 100);
     ASSERT_TRUE(advanceUntil([] { return ZAlert::instance != nullptr && Util::realIsPauseing(); }, 5000));
