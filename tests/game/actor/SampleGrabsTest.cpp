@@ -136,6 +136,26 @@ TEST_F(SampleGrabsTest, VinesBindAFoeUntilTheyWither) {
     EXPECT_TRUE(vines->isDispose());
 }
 
+TEST_F(SampleGrabsTest, TheSpiderQueensWebBindsTheManBeforeHer) {
+    ZAssetManager::load("蜘蛛", "person", Function([this](const Value& lib) { libraries.set("蜘蛛", lib); }));
+    ASSERT_TRUE(advanceUntil([this] { return libraries.size() == 3; }));
+    const auto queen = Util::newPerson(libraries["蜘蛛"], "蜘蛛王");
+    place(queen, 300);
+    queen->setGroup("2");
+    queen->maxHP = queen->hp = 100;
+    const auto hero = fighter("守夜人", 420, "-1");
+    hero->turnLeft(true);
+    advance(100);
+
+    // Her web is a box's touch, whose text splits at ";", unlike the effects that a skill names.
+    queen->gotoPlayLabel("吐丝");
+    ASSERT_TRUE(advanceUntil([&] { return hero->isBinding; }, 1500));
+    ASSERT_TRUE(hero->bindZG);
+    EXPECT_EQ(hero->bindZG->currPlayLabel(), "开始");
+    advance(3100);
+    EXPECT_FALSE(hero->isBinding);
+}
+
 TEST_F(SampleGrabsTest, TheHeroBecomesTheWerewolfAndBackAndStaysTheHero) {
     const auto hero = fighter("守夜人", 500, "-1");
     RoleInfo::getInstance()->setUser(hero);
