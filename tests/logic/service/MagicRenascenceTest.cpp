@@ -172,7 +172,12 @@ TEST_F(MagicRenascenceTest, AShieldGoesToAFighterOfTheFrontFirstThenToTheLastAll
     // The sample's default shield, a lasting effect of its own clip, keeps a shielded ally from a second one.
     EXPECT_EQ(shieldedBy("手"), ally);
     EXPECT_TRUE(ally->getIsBufferIng("持续护罩"));
+    // A second archer, added last, is read first: of two fighters from the rear the one found last is taken.
+    const auto rear = addFighter(ActorClip::standard(), 800);
+    rear->setGroup("1");
+    rear->getAi()->type = "远";
     EXPECT_EQ(shieldedBy("手"), archer) << "the last candidate collected";
+    EXPECT_EQ(shieldedBy("手"), rear);
     EXPECT_EQ(shieldedBy("手"), caster) << "every ally shielded";
     EXPECT_EQ(shieldedBy(nullptr), nullptr) << "the caster's frames lack the default point";
 }
