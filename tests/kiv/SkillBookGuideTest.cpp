@@ -2,6 +2,7 @@
 #include "logic/guide/GetSkillBookLogic.h"
 
 #include "KivTest.h"
+#include "game/text/ZTextField.h"
 #include "kiv/UIRoleInfo3.h"
 #include "logic/guide/SkillBookYD.h"
 #include "logic/stage/ParseMosterLogic.h"
@@ -38,8 +39,26 @@ public:
     void tapTarget(const Ref<SkillBookYD>& guide, std::string_view name) {
         ASSERT_TRUE(advanceUntil([&] { return guide->tipZM && guide->clickD; }, 5000)) << name;
         ASSERT_EQ(guide->clickD->name, name);
+        expectTextInTheMiddle(guide, name);
         Input::tap(guide->clickD->getBounds(nullptr).center());
         advance(20);
+    }
+    /// Short or long, upright or turned over with its bubble, the instruction stands in the middle of the
+    /// box that the bubble's art gives its text.
+    static void expectTextInTheMiddle(const Ref<SkillBookYD>& guide, std::string_view step) {
+        const Ref<ZClip> bubble = guide->tipZM;
+        const auto text = bubble->getChildByName("tip_txt");
+        const auto drawn = make<ZClip>(guide->libObj, bubble->name, ClipOptions{.set_libScale = 1});
+        const auto field = drawn->getChildByName("tip_txt").as<ZTextField>();
+        ASSERT_TRUE(text && field) << step;
+        const double w = field->textObj()["w"].toNumber();
+        const double h = field->textObj()["h"].toNumber();
+        const Point middle = text->getBounds(bubble).center();
+        EXPECT_NEAR(middle.x, field->x() + w / 2, 2) << step;
+        EXPECT_NEAR(middle.y, field->y() + h / 2, 2) << step;
+        EXPECT_GT(text->getTransformationMatrix(nullptr).a, 0) << step << ": the text reads left to right";
+        EXPECT_GT(text->getTransformationMatrix(nullptr).d, 0) << step << ": and stays upright";
+        drawn->dispose();
     }
     int markers() const {
         int count = 0;

@@ -166,6 +166,13 @@ void GuideOverlay::keepOnScreen(const Ref<ZClip>& bubble) {
     const Rect text = boxOf(field);
     if (isFlipX) turnOver(*field, Matrix{-1, 0, 0, 1, text.width, 0});
     if (isFlipY) turnOver(*field, Matrix{1, 0, 0, -1, 0, text.height});
+    // The instruction stands in the middle of its box however many lines it has. A field that was turned over
+    // holds its lines at the far end of the box, so it moves the other way.
+    const Rect shown = field->localBounds();
+    const double spareX = std::max(0.0, std::floor((text.width - shown.right()) / 2));
+    const double spareY = std::max(0.0, std::floor((text.height - shown.bottom()) / 2));
+    field->setX(field->x() + (isFlipX ? -spareX : spareX));
+    field->setY(field->y() + (isFlipY ? -spareY : spareY));
 }
 
 void GuideOverlay::disposeBubble() {

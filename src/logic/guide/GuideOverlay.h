@@ -80,7 +80,8 @@ protected:
     void removeGuard();
     /// A bubble of `symbol` with `text`, its origin at the stage point `anchor`, on top of the layer.
     Ref<ZClip> makeBubble(std::string_view symbol, const Value& text, Point anchor);
-    /// A pointing bubble, mirrored about its anchor where that keeps more of it on the screen.
+    /// A pointing bubble, mirrored about its anchor where that keeps more of it on the screen, with its
+    /// instruction in the middle of the text's box.
     void showBubble(std::string_view symbol, const Value& text, Point anchor);
     static void keepOnScreen(const Ref<ZClip>& bubble);
     void disposeBubble();
