@@ -215,7 +215,7 @@ TEST_F(SceneTest, AnActorOverThePitFallsAndDiesBelowTheWorld) {
     const auto foe = watchman(1600);
     int deaths = 0;
     foe->addEventListener(ZGameSprite::EVENT_FALL_DIE, [&] { ++deaths; });
-    foe->setX(1800);
+    foe->setX(1722);
     EXPECT_TRUE(foe->currFallAO.same(world->getAreaBorderObjectById("沟")));
     EXPECT_TRUE(std::isnan(foe->zml->floorNum)) << "its fall has no end";
     ASSERT_TRUE(advanceUntil([&] { return foe->superY() > world->line1 + 30; }, 5000));
@@ -332,7 +332,7 @@ TEST_F(SceneTest, OnAPlatformOfBothLanesALaneChangeSlidesBetweenItsEdges) {
 
 TEST_F(SceneTest, TheUpKeyEntersThePortalTheHeroStandsInUntilItIsRemoved) {
     world->isTouchEventIn = true;
-    const auto hero = watchman(2300);
+    const auto hero = watchman(2080);
     world->addFollowCameraDisplay(hero, 0.2, 0, true);
     std::vector<std::string> entered;
     world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
@@ -416,17 +416,17 @@ public:
 TEST_F(SceneTest, ATouchOverAPortalEntersItAndAnAreaThatFailsItsTestIsPassedOver) {
     allowErrors("ZWorldTouchErr:");
     world->isTouchEventIn = true;
-    const auto hero = watchman(2300);
+    const auto hero = watchman(2080);
     world->addFollowCameraDisplay(hero, 0.2, 0, true);
-    world->cameraMoveToP(2300, kNaN, kNaN, 1, 0);
+    world->cameraMoveToP(2080, kNaN, kNaN, 1, 0);
     advanceFrames(2);
     std::vector<std::string> entered;
     world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
-    const Point over = world->mosterSp->localToGlobal({2300, 300});
+    const Point over = world->mosterSp->localToGlobal({2080, 300});
     EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(over), over, 0, true));
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0], "传送门_出口");
-    const Point beside = world->mosterSp->localToGlobal({2150, 300});
+    const Point beside = world->mosterSp->localToGlobal({1930, 300});
     EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(beside), beside, 0, true));
 
     // The portal's area now carries an icon that fails to measure: nothing is entered, and the touch is
