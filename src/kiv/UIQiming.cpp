@@ -8,6 +8,7 @@
 #include "movie/clip/ZClip.h"
 #include "platform/font/TextInput.h"
 #include "platform/time/Timer.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "runtime/Random.h"
 #include "runtime/Strings.h"
@@ -38,6 +39,10 @@ constexpr double kRedrawMs = 1;
 constexpr int kMostDraws = 100;
 /// A channel display name that begins with so many digits is an account number, not a name.
 constexpr size_t kNumberPrefix = 3;
+
+const auto kMembers = defineClass<UIQiming, Sprite>("kiv.UIQiming")
+                          .staticProperty("instance", [] { return UIQiming::instance; })
+                          .method("fieldText", &UIQiming::fieldText);
 
 bool isAcceptedUnit(char16_t unit) {
     return (unit >= u'\u4E00' && unit <= u'\u9FA5') || (unit >= u'A' && unit <= u'Z') ||
