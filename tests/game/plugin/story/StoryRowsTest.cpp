@@ -508,6 +508,10 @@ TEST_F(StoryRowsTest, TheOpeningStoryPlaysThroughAndPaysOnce) {
     ASSERT_TRUE(rows.isList());
     // The old hunter stands down the road, as he does in the town.
     watchman(2200)->name = "老猎人";
+    // Here there is neither the naming dialog nor a mission table: the story goes on past the rows that name
+    // the hero and mark it done.
+    allowErrors("没有找到脚本:起名");
+    allowErrors("addMissionErr3:");
     const auto manager = make<StoryManager>(rows);
     manager->init();
     manager->start(Function([this] { finished = true; }));
