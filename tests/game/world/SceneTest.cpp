@@ -352,7 +352,7 @@ TEST_F(SceneTest, TheUpKeyEntersThePortalTheHeroStandsInUntilItIsRemoved) {
 
 TEST_F(SceneTest, ATouchOnTheIconEntersItsAreaAndATouchBesideItDoesNot) {
     world->isTouchEventIn = true;
-    const auto hero = watchman(340);
+    const auto hero = watchman(480);
     world->addFollowCameraDisplay(hero, 0.2, 0, true);
     world->cameraMoveToP(640, kNaN, kNaN, 1, 0);
     advanceFrames(2);
