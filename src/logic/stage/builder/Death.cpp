@@ -46,6 +46,8 @@ constexpr int kReviveDiamonds[kMaxOffers] = {10, 50, 100};
 /// The arena's retry fee when its round names none.
 constexpr double kArenaFee = 100;
 constexpr double kOfferDelayMs = 3000;
+/// How far from a pit's rim a hero whom it took stands again, in the layout's units.
+constexpr double kRimClearance = 120;
 constexpr double kBlackOutSeconds = 1;
 /// The near-death overlay shows below half health, and fades out over half a second.
 constexpr double kNearDeathRatio = 0.5;
@@ -64,6 +66,8 @@ struct Death {
     /// The offer being asked.
     int cost = 0;
     bool isArenaOffer = false;
+    /// Where the hero stands again when a pit took him: `x` and `line` as the fight record keeps them.
+    Value rim;
     bool isWatchingStories = false;
 };
 
@@ -185,6 +189,42 @@ Value heroRecord() {
     return minfo.opt("user");
 }
 
+/// The hero's entry in the fight record, made when it is missing.
+Value heroEntry() {
+    if (!ParseMosterLogic::fightInfo.isRecord()) ParseMosterLogic::fightInfo = Value::record();
+    return entryOf(entryOf(ParseMosterLogic::fightInfo, "minfo"), "user");
+}
+
+/// The nearer rim of the pit that the hero is falling into, a step clear of it, in his own lane; null when he
+/// is not falling into one.
+Value rimBeside(const ZGameSprite& hero) {
+    const Value pit = hero.currFallAO;
+    const double left = pit.opt("x").numberOr(kNaN);
+    const double right = pit.opt("x2").numberOr(kNaN);
+    if (std::isnan(left) || std::isnan(right)) return nullptr;
+    const double clearance = kRimClearance * Util::powerScale;
+    const double x = hero.x() - left <= right - hero.x() ? left - clearance : right + clearance;
+    return Value::record({{"x", x / Util::powerScale}, {"line", hero.line()}});
+}
+
+/// A hero whom a pit took is gone from the field, so he cannot rise where he lies: the same war is entered
+/// again, its progress kept, and he arrives on the pit's rim with full health.
+void reenterBesidePit(const Value& rim) {
+    const Value hero = heroEntry();
+    hero.remove("hp");
+    hero.remove("isDie");
+    if (rim.isRecord()) {
+        hero.set("x", rim["x"]);
+        hero.set("line", rim["line"]);
+    }
+    ParseMosterLogic::saveFightInfo();
+    // The switch would write him into the record again on the way out, with the health and the place that he
+    // had as he fell: the gone hero is let go first.
+    const auto stages = C::getInstance();
+    stages->user = nullptr;
+    stages->flush();
+}
+
 void setEveryoneHittable(bool isHittable) {
     const Ref<ZWorld> world = ZWorld::instance;
     if (!world) return;
@@ -221,15 +261,19 @@ void answer(int pressed) {
         ShowCurrScriptLogic::getInstance()->parse({}, std::string(kArena));
         return;
     }
+    ShowCurrScriptLogic::getInstance()->removeFightObj("user_hp");
+    if (!stages->user || stages->user->isDispose()) {
+        reenterBesidePit(std::exchange(state.rim, nullptr));
+        return;
+    }
     const Value hero = heroRecord();
     if (hero.isRecord()) {
         hero.remove("hp");
         hero.remove("isDie");
         ParseMosterLogic::saveFightInfo();
     }
-    ShowCurrScriptLogic::getInstance()->removeFightObj("user_hp");
     setEveryoneHittable(true);
-    if (stages->user) stages->user->fuhuo();
+    stages->user->fuhuo();
 }
 
 const Function& answerFun() {
@@ -452,15 +496,7 @@ void ShowStageLogic::dieContinue(const MaybeText& warIDText) {
         switcher->parse(std::string("竞技场ico"), {}, true, true);
     } else {
         switcher->setFightObj("user_hp", 1);
-        const Value minfo =
-            ParseMosterLogic::fightInfo.isRecord() ? ParseMosterLogic::fightInfo.opt("minfo") : Value();
-        if (!minfo.isRecord()) {
-            if (!ParseMosterLogic::fightInfo.isRecord()) ParseMosterLogic::fightInfo = Value::record();
-            ParseMosterLogic::fightInfo.set("minfo", Value::record());
-        }
-        const Value entries = ParseMosterLogic::fightInfo["minfo"];
-        if (!entries.opt("user").isRecord()) entries.set("user", Value::record());
-        entries["user"].set("hp", 1);
+        heroEntry().set("hp", 1);
         ParseMosterLogic::saveFightInfo();
         const bool hadDeathStory = missions->getMissionType("死亡剧情") != MissionLogic::kNotTaken;
         missions->addMission(hadDeathStory ? "死亡剧情2" : "死亡剧情");
@@ -506,6 +542,7 @@ void ShowStageLogic::userDieHandle(const Event& event) {
         return;
     }
     save()->saveObject("isDie", true);
+    death().rim = rimBeside(*actor);
     if (isArena(stageObj) && ColosseumHall::instance) ColosseumHall::instance->userDie();
     setEveryoneHittable(false);
     static const Function later([] { offer(); });
