@@ -359,6 +359,18 @@ TEST_F(StoryRowsTest, ASkipAfterACameraMoveHasArrivedGoesOnAtOnce) {
     EXPECT_TRUE(advanceUntil([&] { return finished; }, 1000));
 }
 
+// The opening's first row places the camera in the set-up pass, and a press of 跳过 on the next line was
+// lost.
+TEST_F(StoryRowsTest, ASkipGoesOnAtOnceAfterTheSetUpPassHasPlacedTheCamera) {
+    const auto manager = play(R"([{"type": "场景", "x": 1400, "scale": 1, "params": "初始化"},
+                                  {"name": "this", "content": "看那边。"},
+                                  {"name": "this", "x": 300, "params": "瞬移"}])");
+    advance(3000);
+    EXPECT_FALSE(finished);
+    manager->skip();
+    EXPECT_TRUE(advanceUntil([&] { return finished; }, 1000));
+}
+
 TEST_F(StoryRowsTest, ASceneRowWithAModelEndsTheWeatherUnlessItNamesOne) {
     provideLibrary(
         "weather_雪", "effect",

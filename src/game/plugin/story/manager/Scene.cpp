@@ -135,7 +135,11 @@ struct StoryManager::SceneSteps {
             if (isDone && pass.srcIsDelay == 0) pass.isDelay = 0;
             return;
         }
-        m.moveingCatch.push_back({world, o});
+        // A skip goes on at once only when no move is on the list. A move of the set-up pass
+        // without "完成" has no listener to take it off again, and its camera is there at once:
+        // on the list it swallowed the first press of 跳过 in every story that opens by placing
+        // the camera.
+        if (isDone || !m.isInit) m.moveingCatch.push_back({world, o});
         if (isDone) {
             m.touchNext = false;
             world->cl->addEventListener(CameraLogic::EVENT_CAMERA_FIN,
