@@ -218,11 +218,7 @@ void reenterBesidePit(const Value& rim) {
         hero.set("line", rim["line"]);
     }
     ParseMosterLogic::saveFightInfo();
-    // The switch would write him into the record again on the way out, with the health and the place that he
-    // had as he fell: the gone hero is let go first.
-    const auto stages = C::getInstance();
-    stages->user = nullptr;
-    stages->flush();
+    C::getInstance()->flush();
 }
 
 void setEveryoneHittable(bool isHittable) {

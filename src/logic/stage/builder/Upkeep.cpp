@@ -95,6 +95,13 @@ void ShowStageLogic::keepHeroForNextStage() {
 }
 
 void ShowStageLogic::flush() {
+    // A hero whom a pit took is gone from the field, and comes back at full health: let go of him first, or
+    // the switch would write him into the record again with the health and the place that he had as he fell.
+    if (user && user->isDispose()) {
+        user = nullptr;
+        const Value hero = ParseMosterLogic::fightInfo.opt("minfo").opt("user");
+        if (hero.isRecord()) hero.remove("hp");
+    }
     if (StageKinds::isFight(uiType)) saveStageInfo();
     // A scene without wars is entered under its own id.
     const Value warID = stageObj.opt("warID").isPresent() ? stageObj.opt("warID") : parseObj.opt("warID");
