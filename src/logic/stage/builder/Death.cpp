@@ -491,6 +491,9 @@ void ShowStageLogic::dieContinue(const MaybeText& warIDText) {
         ParseMosterLogic::getInstance()->jiesuan(false, 1);
         switcher->parse(std::string("竞技场ico"), {}, true, true);
     } else {
+        // A hero whom a pit took is gone from the field; the switch would give him back his full health as it
+        // lets go of him, so he is let go here, and wakes with the one point like any fallen hero.
+        if (user && user->isDispose()) user = nullptr;
         switcher->setFightObj("user_hp", 1);
         heroEntry().set("hp", 1);
         ParseMosterLogic::saveFightInfo();
