@@ -140,7 +140,13 @@ void payGains(const Value& gains) {
     const double total = base + otherGains + gains["exp"].toNumber();
     role->setTotalExp(total);
     record.set("totalUserExp", total);
-    if (isOnStage && role->level() != levelBefore) guard("userLevelUPLogicErr:", ExpSprite::userLevelUPLogic);
+    if (isOnStage && role->level() != levelBefore) {
+        guard("userLevelUPLogicErr:", ExpSprite::userLevelUPLogic);
+        // The level-up stands the hero at his new full health, but his entry in the record, which the
+        // carry-over hands on to the next stage, still holds the health that he had before it.
+        const Value entry = record.opt("minfo").opt("user");
+        if (entry.isRecord() && !entry.opt("isDie").truthy()) entry.set("hp", user->hp);
+    }
     if (user) record.set("maxUserHP", user->maxHP);
     role->saveRoleInfo();
 }
