@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "game/actor/ZGameSprite.h"
@@ -56,6 +57,18 @@ public:
         manager->init();
         manager->start(Function([this] { finished = true; }));
         return manager;
+    }
+
+    /// Plays a camera row, a line and a teleport; long after the camera is in place the line still waits, and
+    /// a skip ends the story at once.
+    void expectASkipToGoOnAtOnceAfter(std::string_view cameraRow) {
+        const auto manager = play(fmt::format(R"([{}, {{"name": "this", "content": "看那边。"}},
+                                                   {{"name": "this", "x": 300, "params": "瞬移"}}])",
+                                              cameraRow));
+        advance(3000);
+        EXPECT_FALSE(finished);
+        manager->skip();
+        EXPECT_TRUE(advanceUntil([&] { return finished; }, 1000));
     }
 
     static double s() { return Util::powerScale; }
@@ -348,27 +361,15 @@ TEST_F(StoryRowsTest, ALockedCameraShutsTheWaysOut) {
     EXPECT_TRUE(portals->isstop);
 }
 
+// The camera is there long before the line would go on by itself.
 TEST_F(StoryRowsTest, ASkipAfterACameraMoveHasArrivedGoesOnAtOnce) {
-    const auto manager = play(R"([{"type": "场景", "x": 1400, "params": "速度:0.5"},
-                                  {"name": "this", "content": "看那边。"},
-                                  {"name": "this", "x": 300, "params": "瞬移"}])");
-    // The camera is there long before the line would go on by itself.
-    advance(3000);
-    EXPECT_FALSE(finished);
-    manager->skip();
-    EXPECT_TRUE(advanceUntil([&] { return finished; }, 1000));
+    expectASkipToGoOnAtOnceAfter(R"({"type": "场景", "x": 1400, "params": "速度:0.5"})");
 }
 
 // The opening's first row places the camera in the set-up pass, and a press of 跳过 on the next line was
 // lost.
 TEST_F(StoryRowsTest, ASkipGoesOnAtOnceAfterTheSetUpPassHasPlacedTheCamera) {
-    const auto manager = play(R"([{"type": "场景", "x": 1400, "scale": 1, "params": "初始化"},
-                                  {"name": "this", "content": "看那边。"},
-                                  {"name": "this", "x": 300, "params": "瞬移"}])");
-    advance(3000);
-    EXPECT_FALSE(finished);
-    manager->skip();
-    EXPECT_TRUE(advanceUntil([&] { return finished; }, 1000));
+    expectASkipToGoOnAtOnceAfter(R"({"type": "场景", "x": 1400, "scale": 1, "params": "初始化"})");
 }
 
 TEST_F(StoryRowsTest, ASceneRowWithAModelEndsTheWeatherUnlessItNamesOne) {
