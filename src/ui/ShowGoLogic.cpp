@@ -23,7 +23,10 @@ namespace {
 const auto kClass = defineClass<ShowGoLogic>("com.velkor.quorin.ui.ShowGoLogic")
                         .method("show", &ShowGoLogic::show, {0, nullptr, nullptr})
                         .method("hiddenAll", &ShowGoLogic::hiddenAll, {true})
-                        .property("isShowing", &ShowGoLogic::isShowing);
+                        .staticProperty("instance", [] { return ShowGoLogic::instance; })
+                        .property("isShowing", &ShowGoLogic::isShowing)
+                        .property("isRightShowing", &ShowGoLogic::isRightShowing)
+                        .property("isLeftShowing", &ShowGoLogic::isLeftShowing);
 
 constexpr std::string_view kLibrary = "Go.zmc";
 constexpr std::string_view kSound = "go";

@@ -387,24 +387,50 @@ void mosterClear(C& m) {
     m.showGo();
 }
 
-/// Opens one portal of the list: an exit shows its arrow, any other portal a marker on each of its areas.
-void activatePortal(const Value& portal) {
-    const auto go = ShowGoLogic::getInstance();
+bool isEdgeExit(const Value& portal) {
     const std::string areaid = portal.opt("areaid").str();
+    return areaid == ChuanSongMenLogic::kRightExit || areaid == ChuanSongMenLogic::kLeftExit;
+}
+
+void showExitArrow(const Value& portal) {
+    const bool isRight = portal.opt("areaid").equalsText(ChuanSongMenLogic::kRightExit);
+    ShowGoLogic::getInstance()->show(isRight ? 1 : -1);
+}
+
+/// Opens one portal of the list: an exit shows its arrow, any other portal a marker on each of its areas. An
+/// exit back to the stage that the hero came from shows none; the answer tells whether the portal pointed.
+bool activatePortal(const Value& portal) {
+    const auto go = ShowGoLogic::getInstance();
     const Value parent = ShowStageLogic::getInstance()->parentStageObj;
     const bool isBack = parent.opt("warID").isPresent() && portal.opt("arrive").equals(parent["warID"]);
-    if (areaid == ChuanSongMenLogic::kRightExit || areaid == ChuanSongMenLogic::kLeftExit) {
-        if (!isBack) go->show(areaid == ChuanSongMenLogic::kRightExit ? 1 : -1);
-        return;
+    if (isEdgeExit(portal)) {
+        if (!isBack) showExitArrow(portal);
+        return !isBack;
     }
+    bool hasPointed = false;
     guardQuietly([&] {
         for (const Value& area : portal.opt("obj").items()) {
             const double x = area.opt("x").toNumber() + std::floor(area.opt("w").toNumber() / 2);
             const double y = area.opt("y").toNumber() + std::floor(area.opt("h").toNumber() / 2);
             go->show(0, Value::record({{"x", x}, {"y", y}}), area);
             area.set("disable", false);
+            hasPointed = true;
         }
     });
+    return hasPointed;
+}
+
+/// A settled fight whose only exits lead back where the hero came from would leave him on empty ground with
+/// no sign of the way out, so the arrow of one of them shows after all: the right one, ahead of him, when
+/// there are both.
+void pointToWayBack(const Value& portals) {
+    Value chosen;
+    for (const Value& portal : portals.items()) {
+        if (!isEdgeExit(portal)) continue;
+        if (chosen.isAbsent() || portal.opt("areaid").equalsText(ChuanSongMenLogic::kRightExit))
+            chosen = portal;
+    }
+    if (chosen.isPresent()) showExitArrow(chosen);
 }
 
 /// Whether a portal leads out of the stage's group.
@@ -741,11 +767,13 @@ void ParseMosterLogic::showGo() {
     portals->start();
     world->cameraUnlock(nullptr, nullptr, kUnlockMoveS);
     bool isLeadingOut = false;
+    bool hasPointed = false;
     for (const Value& portal : lastFirst(list)) {
-        activatePortal(portal);
+        if (activatePortal(portal)) hasPointed = true;
         if (leadsOutOfGroup(*this, portal)) isLeadingOut = true;
     }
     if (pending > 0) return;
+    if (!hasPointed && Util::fightType() != 0) pointToWayBack(list);
     clearStage();
     sendClearStage(*this);
     if (isLeadingOut || !list.isList() || list.size() == 0) fightFin();
