@@ -7,7 +7,9 @@
 #include "game/ui/ZUI.h"
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
+#include "platform/input/Input.h"
 #include "platform/input/KeyEvent.h"
+#include "platform/time/Clock.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "tooles/Log.h"
@@ -40,6 +42,9 @@ constexpr double kFlightSeconds = 1;
 constexpr double kLoadTimeoutMs = 5000;
 constexpr double kShowDelayMs = 100;
 constexpr double kKeepOnTopMs = 10;
+/// A key must go down this long after a request came up to answer it: the panel is still flying in, and a
+/// press meant for the fight or the screen behind must not agree to a price nobody read.
+constexpr double kKeyCalmMs = 400;
 
 const auto kClass = defineClass<ZAlert, Sprite>("ui.ZAlert")
                         .constant("NONE", ZAlert::NONE)
@@ -191,7 +196,7 @@ void ZAlert::startShow() {
 
     const Value request = currObj_;
     if (!ui_) buildPanel();
-    NativeStage::instance()->addEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
+    listenToKeys();
     const double contentHeight = showContent(request["cont"]);
     ui_->setChildText("title_txt", request["title"]);
     showButtons(request["type"].toInt(), request["parObj"]);
@@ -288,14 +293,42 @@ void ZAlert::flyTo(double y, const Function& onComplete) {
 
 // Answering and closing.
 
+void ZAlert::listenToKeys() {
+    shownAt_ = Clock::now();
+    spentKeys_.clear();
+    for (const int code : {KeyCode::ENTER, ZContral::getKeyCode("a"), KeyCode::BACK})
+        if (Input::isKeyHeld(code)) spentKeys_.push_back(code);
+    const auto stage = NativeStage::instance();
+    stage->addEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
+    stage->addEventListener(KeyEvent::KEY_UP, bind(&ZAlert::keyUpHandle));
+}
+
+void ZAlert::stopListeningToKeys() {
+    const auto stage = NativeStage::instance();
+    stage->removeEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
+    stage->removeEventListener(KeyEvent::KEY_UP, bind(&ZAlert::keyUpHandle));
+}
+
 void ZAlert::keyHandle(const KeyEvent& event) {
     if (event.keyCode == KeyCode::ENTER || event.keyCode == ZContral::getKeyCode("a")) {
-        clickOK();
+        if (isKeyFresh(event.keyCode)) clickOK();
     } else if (event.keyCode == KeyCode::BACK) {
         event.stopImmediatePropagation();
         event.preventDefault();
-        clickCancel();
+        if (isKeyFresh(event.keyCode)) clickCancel();
     }
+}
+
+void ZAlert::keyUpHandle(const KeyEvent& event) {
+    std::erase(spentKeys_, event.keyCode);
+}
+
+bool ZAlert::isKeyFresh(int keyCode) {
+    if (std::ranges::find(spentKeys_, keyCode) != spentKeys_.end()) return false;
+    if (Clock::now() - shownAt_ >= kKeyCalmMs) return true;
+
+    spentKeys_.push_back(keyCode);
+    return false;
 }
 
 void ZAlert::answer(int flag) {
@@ -318,7 +351,7 @@ void ZAlert::closeCurrent() {
     Timer::clear(topTimer_);
     if (!ui_) return dispose();
 
-    NativeStage::instance()->removeEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
+    stopListeningToKeys();
     currObj_ = nullptr;
     flyTo(-uiSp_->height(), bind(&ZAlert::flyOutRet));
     if (!showCatch_.empty()) return;
@@ -349,7 +382,7 @@ void ZAlert::dispose() {
     Timer::clear(topTimer_);
     Tween::cancel(flight_);
     Tween::cancel(dimming_);
-    NativeStage::instance()->removeEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
+    stopListeningToKeys();
     ZLoading::hiddenLabel = false;
 
     if (const auto content = std::exchange(currD_, nullptr)) content->removeFromParent();

@@ -18,8 +18,9 @@ class ZUI;
 ///
 ///     ZAlert::show("确定卖出吗？", ZAlert::OK | ZAlert::CANCEL, bind(&Bag::sellRet), item);
 ///
-/// Whatever buttons show, Enter and the attack key answer `OK`, and the back key `CANCEL`. A scene change
-/// takes the alert away without any answer, unless its panel was still loading.
+/// Whatever buttons show, Enter and the attack key answer `OK`, and the back key `CANCEL`; but a key only
+/// answers a request that it was pressed for, not one held, or pressed, before that request had been shown
+/// for a moment. A scene change takes the alert away without any answer, unless its panel was still loading.
 class ZAlert : public Sprite {
 public:
     // The buttons, to be combined. `OK` and `CANCEL` are also the only answers: the close button cancels.
@@ -79,7 +80,13 @@ private:
     double showContent(const Value& cont);
     void showButtons(int type, const Value& parObj);
     void resizeHandle();
+    void listenToKeys();
+    void stopListeningToKeys();
     void keyHandle(const KeyEvent& event);
+    void keyUpHandle(const KeyEvent& event);
+    /// Whether a key that answers may answer the displayed request. One that may not stays spent until it
+    /// comes up.
+    bool isKeyFresh(int keyCode);
     void keepOnTop();
     void fadeDimming(double alpha);
     void flyTo(double y, const Function& onComplete = nullptr);
@@ -111,6 +118,10 @@ private:
     Overlays hiddenCatch_;
 
     std::vector<int> loadTimeouts_;
+    /// The answering keys that went down before the displayed request could be read, and are still down.
+    std::vector<int> spentKeys_;
+    /// When the displayed request came up.
+    double shownAt_ = 0;
     Timer::Id showTimer_ = 0;
     Timer::Id topTimer_ = 0;
     Ref<Tween> flight_;

@@ -47,15 +47,44 @@ TEST_F(ZAlertTest, RequestsMadeDuringTheLoadTakeTurnsAndAllGetTheirAnswers) {
     EXPECT_FALSE(overlay->visible());
 
     Input::tap(middleOf(part("cancle_btn_弹动")));
-    advance(1100);
+    advance(1500);
     Input::pressKey('J');
     Input::pressKey(KeyCode::ENTER);
-    advance(1100);
+    advance(1500);
     Input::pressKey(KeyCode::BACK);
     advance(1100);
     EXPECT_THAT(heard, ElementsAre("a:4", "b:2", "c:4"));
     EXPECT_FALSE(ZAlert::instance);
     EXPECT_TRUE(overlay->visible());
+}
+
+TEST_F(ZAlertTest, AKeyAnswersOnlyWhatWasOnShowBeforeItWentDown) {
+    providePanel();
+    ask("warm");
+    advance(1200);
+    Input::pressKey(KeyCode::ENTER);
+    advance(1200);
+
+    // The attack key is held through the fight, and repeats; the price comes up meanwhile.
+    Input::keyDown('J');
+    ask("retry");
+    advance(1000);
+    Input::keyDown('J');
+    Input::keyUp('J');
+    // Pressed before it could be read, then pressed again.
+    advance(200);
+    ask("buy");
+    advance(100);
+    Input::pressKey(KeyCode::ENTER);
+    Input::pressKey(KeyCode::BACK);
+    advance(200);
+    Input::keyDown(KeyCode::ENTER);
+    advance(600);
+    Input::keyDown(KeyCode::ENTER);
+    EXPECT_THAT(heard, ElementsAre("warm:2"));
+    Input::keyUp(KeyCode::ENTER);
+    Input::pressKey('J');
+    EXPECT_THAT(heard, ElementsAre("warm:2", "buy:2"));
 }
 
 TEST_F(ZAlertTest, ANewRequestReplacesTheShownOneAndPicksItsButtons) {

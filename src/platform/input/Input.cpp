@@ -132,6 +132,10 @@ void Input::pressKey(int keyCode, KeyModifiers modifiers) {
     keyUp(keyCode, modifiers);
 }
 
+bool Input::isKeyHeld(int keyCode) {
+    return held().keys.contains(keyCode);
+}
+
 void Input::dispatchKey(Key type, int keyCode, KeyModifiers modifiers) {
     native().followFocus();
     const auto event = make<KeyEvent>(type, keyCode, modifiers);

@@ -31,6 +31,8 @@ public:
     static void keyUp(int keyCode, KeyModifiers modifiers = {});
     /// Down and up again.
     static void pressKey(int keyCode, KeyModifiers modifiers = {});
+    /// Whether the key went down and has not come up yet.
+    static bool isKeyHeld(int keyCode);
 
     /// These three reach only a display that has the focus.
     static void typeText(std::string_view text);
