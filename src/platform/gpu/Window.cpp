@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string_view>
 
@@ -51,7 +52,53 @@ void askForOpenGlEs3() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
 
+/// The part of the window's screen, or else of the first one, that windows may take; empty when unknown.
+Rect usableArea(SDL_Window* handle) {
+    const int display = handle ? std::max(SDL_GetWindowDisplayIndex(handle), 0) : 0;
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0) return {};
+    return {static_cast<double>(area.x), static_cast<double>(area.y), static_cast<double>(area.w),
+            static_cast<double>(area.h)};
+}
+
+/// None where the window system does not tell, as before the window shows or without a window manager.
+Window::Frame frameOf(SDL_Window* handle) {
+    Window::Frame frame;
+    if (SDL_GetWindowBordersSize(handle, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return {};
+    return frame;
+}
+
+Rect outerRect(SDL_Window* handle, const Window::Frame& frame) {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(handle, &x, &y);
+    SDL_GetWindowSize(handle, &width, &height);
+    return Rect::fromEdges(x - frame.left, y - frame.top, x + width + frame.right, y + height + frame.bottom);
+}
+
 }  // namespace
+
+Rect Window::place(int width, int height, const Rect& usable, const Frame& frame) {
+    const double roomW = usable.width - frame.left - frame.right;
+    const double roomH = usable.height - frame.top - frame.bottom;
+    if (usable.isEmpty() || roomW < 1 || roomH < 1 || width < 1 || height < 1) {
+        return {usable.x, usable.y, static_cast<double>(width), static_cast<double>(height)};
+    }
+    double fittedW = width;
+    double fittedH = height;
+    if (width > roomW || height > roomH) {
+        // The side that meets the screen's edge first takes all the room, the other what the shape leaves.
+        const bool isWidthBound = width * roomH > height * roomW;
+        fittedW = isWidthBound ? roomW : std::max(std::floor(width * roomH / height), 1.0);
+        fittedH = isWidthBound ? std::max(std::floor(height * roomW / width), 1.0) : roomH;
+    }
+    const double x = usable.x + frame.left + std::floor((roomW - fittedW) / 2);
+    const double y = usable.y + frame.top + std::floor((roomH - fittedH) / 2);
+    return {x, y, fittedW, fittedH};
+}
 
 Window& Window::instance() {
     static Window window;
@@ -96,21 +143,38 @@ int Window::height() const {
 void Window::setSize(int width, int height) {
     options_.width = width;
     options_.height = height;
-    if (onScreen_) SDL_SetWindowSize(handle_, width, height);
+    if (onScreen_) fitOnScreen(width, height);
+}
+
+void Window::fitOnScreen(int width, int height) {
+    const Rect usable = usableArea(handle_);
+    const Frame frame = frameOf(handle_);
+    const Rect fitted = place(width, height, usable, frame);
+    SDL_SetWindowSize(handle_, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
+    if (usable.isEmpty() || usable.containsRect(outerRect(handle_, frame))) return;
+    SDL_SetWindowPosition(handle_, static_cast<int>(fitted.x), static_cast<int>(fitted.y));
 }
 
 void Window::createHandle(const Options& options) {
     startVideo(options.offScreen);
     askForOpenGlEs3();
     const Uint32 flags = SDL_WINDOW_OPENGL | (options.offScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-    handle_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+    // A window larger than the screen would open with its edges, and the controls along them, off it. Its
+    // frame is known only once it shows, so it is fitted again then.
+    const Rect usable = options.offScreen ? Rect{} : usableArea(nullptr);
+    const Rect fitted = place(options.width, options.height, usable, {});
+    const bool isPlaced = !usable.isEmpty();
+    handle_ = SDL_CreateWindow(options.title.c_str(),
+                               isPlaced ? static_cast<int>(fitted.x) : SDL_WINDOWPOS_CENTERED,
+                               isPlaced ? static_cast<int>(fitted.y) : SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(fitted.width), static_cast<int>(fitted.height), flags);
     if (!handle_) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         fail("Cannot open a window with OpenGL ES 3: {}", reason);
     }
     onScreen_ = !options.offScreen;
+    if (onScreen_) fitOnScreen(options.width, options.height);
 }
 
 void Window::destroyHandle() {

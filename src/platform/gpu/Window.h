@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/geometry/Rect.h"
+
 struct SDL_Window;
 
 namespace quorin {
@@ -20,7 +22,21 @@ public:
         bool offScreen = false;
     };
 
+    /// How thick a window's frame is on each side, in screen points.
+    struct Frame {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+    };
+
     static Window& instance();
+
+    /// Where a window that asks for `width` by `height` opens within `usable`, the part of the screen that
+    /// windows may take: at that size where it fits there with its frame, else as large as fits in the same
+    /// shape, and centred there, frame and all. The answer is the window's inside. An empty `usable` (a
+    /// screen that cannot be asked) leaves the size alone.
+    static Rect place(int width, int height, const Rect& usable, const Frame& frame);
 
     /// Throws an error that says so plainly when there is no display or no OpenGL ES 3.
     void open(const Options& options);
@@ -43,6 +59,8 @@ private:
     void swapBuffers();
 
     void createHandle(const Options& options);
+    /// Sizes the window as `place` says for its screen, and moves it there when it does not lie inside.
+    void fitOnScreen(int width, int height);
     void destroyHandle();
 
     SDL_Window* handle_ = nullptr;
