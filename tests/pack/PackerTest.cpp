@@ -1,7 +1,11 @@
 #include "package/Packer.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
+#include <chrono>
+
+#include "runtime/Strings.h"
 #include "runtime/codec/Amf3.h"
 #include "runtime/codec/Zip.h"
 #include "support/GameTest.h"
@@ -60,6 +64,95 @@ TEST_F(PackerTest, RefusesAMistakeWithItsFileAndLine) {
         packer.content.child(path).remove();
     }
     EXPECT_FALSE(packer.application.exists());
+}
+
+/// Ten levels of ten aliases each, which would stand for ten thousand million values written out.
+std::string aliasesOfAliases() {
+    std::string table = "s:\n  a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+    for (int level = 1; level < 10; ++level) {
+        table += fmt::format("  a{}: &a{} [", level, level);
+        for (int i = 0; i < 10; ++i) table += fmt::format("{}*a{}", i ? ", " : "", level - 1);
+        table += "]\n";
+    }
+    return table;
+}
+
+/// Colours that each double the one before, to a text of far more than the memory.
+std::string doublingColors() {
+    std::string colors = "colors:\n  c0: " + std::string(64, 'x') + "\n";
+    for (int level = 1; level < 40; ++level)
+        colors += fmt::format("  c{}: $c{}$c{}\n", level, level - 1, level - 1);
+    return colors + "pictures: {dot: 'text 0 0 10 $c39'}";
+}
+
+/// A little more address space than the process holds now: a bound that slips shows as an error quickly,
+/// instead of taking the machine's memory. The address sanitizer reserves far more than that for itself.
+void limitAddressSpace() {
+#if !__has_feature(address_sanitizer)
+    const std::string status = File("/proc/self/status").read();
+    const double heldKb = toNumber(text::trim(text::before(text::after(status, "VmSize:"), "kB")));
+    const rlim_t most = static_cast<rlim_t>(heldKb * 1024) + (rlim_t{1} << 30);
+    const rlimit limit{most, most};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+#endif
+}
+
+TEST_F(PackerTest, RefusesWhatWouldTakeTheWholeMemoryWithinSeconds) {
+    const struct {
+        std::string path, source;
+        const char *place, *reason;
+    } mistakes[] = {
+        {"libraries/ui/a.yaml",
+         "pictures: {dot: circle 0 0 4}\nclips:\n  root:\n    layers:\n      - {for: {i: 1..1000000000}, "
+         "show: dot}",
+         "a.yaml:5", "at most 100000 rounds"},
+        {"libraries/ui/a.yaml",
+         "pictures: {dot: circle 0 0 4}\nclips:\n  root:\n    layers:\n      - {for: {i: 1..90000}, do: "
+         "[{for: {j: 1..90000}, show: dot}]}",
+         "a.yaml:5", "more than 1000000 values"},
+        {"libraries/ui/a.yaml", doublingColors(), "a.yaml:", "longer than 1048576 bytes"},
+        // The table that is wrong is named, not the first of the tables.
+        {"tables/t.yaml", aliasesOfAliases(), "t.yaml:7", "more than 1000000 values"},
+        {"tables/t.yaml", "s:\n  a: " + std::string(300, '[') + std::string(300, ']'), "t.yaml:2",
+         "nested more than 100 levels"},
+        {"files/v.mp4.yaml", "size: [32, 18]\nseconds: 100000000\ndraw: rect 0 0 32 18", "v.mp4.yaml:2",
+         "at most 300 seconds"},
+        {"files/v.mp4.yaml", "size: [32, 18]\nseconds: 1\nfps: 100000\ndraw: rect 0 0 32 18", "v.mp4.yaml:3",
+         "between 1 and 60 frames"},
+    };
+    write("tables/a.yaml", "s: {rows: [{n: 1}]}");
+    limitAddressSpace();
+    for (const auto& [path, source, place, reason] : mistakes) {
+        write(path, source);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_THAT(complaint(), AllOf(HasSubstr(place), HasSubstr(reason))) << source.substr(0, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+            << source.substr(0, 200);
+        packer.content.child(path).remove();
+    }
+    EXPECT_FALSE(packer.application.exists());
+}
+
+TEST_F(PackerTest, RefusesATableThatWasEmptiedOrCutShort) {
+    const struct {
+        const char *source, *place, *reason;
+    } mistakes[] = {
+        {"", "t.yaml:1", "holds no table"},
+        {"# only a comment\n", "t.yaml:", "holds no table"},
+        {"s:\n  key: id\n  columns: [id, n]\n", "t.yaml:2", "\"key\" stands in a sheet without rows"},
+        {"s:\n  key: id\n  columns: [id, n]\n  rows:\n", "t.yaml:4", "rows are missing"},
+        {"r: {rows: [{n: 1}]}\ns:\n", "t.yaml:2", "sheet \"s\" is empty"},
+    };
+    for (const auto& [source, place, reason] : mistakes) {
+        write("tables/t.yaml", source);
+        EXPECT_THAT(complaint(), AllOf(HasSubstr(place), HasSubstr(reason))) << source;
+    }
+
+    // What is meant stays: a table without sheets, and a sheet without rows.
+    write("tables/t.yaml", "{}");
+    write("tables/u.yaml", "s: {key: id, rows: []}");
+    packer.run();
+    EXPECT_TRUE(TableFile::decode(installed("res/demovmserver/u.jobj"))["s"].isRecord());
 }
 
 TEST_F(PackerTest, RefusesTwoNamesWithOnePinyin) {

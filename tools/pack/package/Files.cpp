@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kRecipeExtension = ".yaml";
 constexpr int kJpegQuality = 90;
+/// As long as the longest sound.
+constexpr double kLongestVideo = 300;
+constexpr int kMostFramesPerSecond = 60;
 
 /// Its picture is drawn again for each frame, with `$t` the seconds gone by.
 std::string videoFile(Macros& macros, const Node& written) {
@@ -23,13 +26,22 @@ std::string videoFile(Macros& macros, const Node& written) {
     const std::vector<Sample> sound = source["sound"] ? samplesOf(source["sound"]) : std::vector<Sample>();
 
     MediaWriter::Video video{.width = toInt(size.point().x), .height = toInt(size.point().y), .sound = sound};
-    if (source["fps"]) video.framesPerSecond = source["fps"].whole();
-    video.frameCount = toInt(source.required("seconds").number() * video.framesPerSecond);
+    if (const Node fps = source["fps"]) {
+        video.framesPerSecond = fps.whole();
+        if (video.framesPerSecond < 1 || video.framesPerSecond > kMostFramesPerSecond)
+            fps.refuse("a video shows between 1 and {} frames a second", kMostFramesPerSecond);
+    }
+    const Node seconds = source.required("seconds");
+    if (!(seconds.number() > 0 && seconds.number() <= kLongestVideo))
+        seconds.refuse("a video lasts more than 0 and at most {} seconds", kLongestVideo);
+    video.frameCount = std::max(1, toInt(seconds.number() * video.framesPerSecond));
     video.paint = [&](int frame, std::span<uint32_t> pixels) {
         const Node time =
             Node::scalar(written.place(), toText(static_cast<double>(frame) / video.framesPerSecond));
-        const Node drawing = macros.expand(written.required("draw"), {{"t", time}});
-        const Art art = Artist(macros).draw(drawing.under("draw").merged(size.under("size")), 1);
+        // Each frame is written out afresh, and counts against the bound of one source alone.
+        Macros frameMacros(macros.content(), written);
+        const Node drawing = frameMacros.expand(written.required("draw"), {{"t", time}});
+        const Art art = Artist(frameMacros).draw(drawing.under("draw").merged(size.under("size")), 1);
         std::ranges::copy(art.pixels->pixels().first(pixels.size()), pixels.begin());
         art.pixels->dispose();
     };

@@ -10,6 +10,10 @@ namespace quorin::pack {
 namespace {
 
 constexpr int kDeepestUse = 50;
+/// What one source may write out in all, so that a loop or a piece of a wrong size fails within seconds.
+constexpr size_t kMostMade = Node::kMostValues;
+constexpr size_t kLongestText = 1 << 20;
+constexpr int64_t kMostRounds = 100'000;
 /// Far enough for a figure to change one key of one label of its rig, and to replace that key whole.
 constexpr int kMergeDepth = 3;
 
@@ -32,6 +36,7 @@ std::vector<Node> loopValues(const Node& range) {
 
     const int first = Node::scalar(range.place(), text::before(range.text(), "..")).whole();
     const int last = Node::scalar(range.place(), text::after(range.text(), "..")).whole();
+    if (int64_t{last} - first >= kMostRounds) range.refuse("a loop has at most {} rounds", kMostRounds);
     std::vector<Node> values;
     for (int i = first; i <= last; ++i) values.push_back(Node::scalar(range.place(), std::to_string(i)));
     return values;
@@ -49,6 +54,7 @@ size_t closingBracket(std::string_view text, const Node& where) {
 }  // namespace
 
 Node Macros::expand(const Node& node, const Variables& variables) {
+    if (++made_ > kMostMade) node.refuse("the source writes out more than {} values", kMostMade);
     if (node.isScalar()) return expandScalar(node, variables);
     if (node.isList()) return expandList(node, variables);
     return node.isMap() ? expandMap(node, variables) : node;
@@ -98,6 +104,7 @@ Node Macros::expandScalar(const Node& scalar, const Variables& variables) {
             result += '$';
             if (rest.starts_with('$')) rest.remove_prefix(1);
         }
+        if (result.size() > kLongestText) scalar.refuse("the text grows longer than {} bytes", kLongestText);
     }
     return Node::scalar(scalar.place(), result.append(rest), scalar.isQuoted());
 }

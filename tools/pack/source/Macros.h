@@ -36,6 +36,8 @@ private:
     Content& content_;
     Node source_;
     int depth_ = 0;
+    /// The values written out so far.
+    size_t made_ = 0;
 };
 
 }  // namespace quorin::pack

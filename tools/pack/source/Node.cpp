@@ -15,6 +15,13 @@ struct Node::Data {
     bool isQuoted = false;
     std::vector<Node> items;
     std::vector<Entry> entries;
+    size_t weight = 1;
+    int depth = 1;
+
+    void add(const Node& child) {
+        weight += child.weight();
+        depth = std::max(depth, child.depth() + 1);
+    }
 };
 
 std::string Place::text() const {
@@ -51,11 +58,23 @@ Node Node::scalar(Place place, std::string text, bool isQuoted) {
 }
 
 Node Node::list(Place place, std::vector<Node> items) {
-    return Node(Data{.kind = Kind::List, .place = std::move(place), .items = std::move(items)});
+    Data data{.kind = Kind::List, .place = std::move(place), .items = std::move(items)};
+    for (const Node& item : data.items) data.add(item);
+    return Node(std::move(data)).bounded();
 }
 
 Node Node::map(Place place, std::vector<Entry> entries) {
-    return Node(Data{.kind = Kind::Map, .place = std::move(place), .entries = std::move(entries)});
+    Data data{.kind = Kind::Map, .place = std::move(place), .entries = std::move(entries)};
+    for (const Entry& entry : data.entries) data.add(entry.value);
+    data.weight += data.entries.size();
+    return Node(std::move(data)).bounded();
+}
+
+Node Node::bounded() const {
+    if (weight() > kMostValues)
+        refuse("this stands for more than {} values, counting each use of a shared one", kMostValues);
+    if (depth() > kDeepest) refuse("this is nested more than {} levels deep", kDeepest);
+    return *this;
 }
 
 Node::Kind Node::kind() const {
@@ -82,6 +101,14 @@ bool Node::isColor() const {
 const Place& Node::place() const {
     static const Place nowhere;
     return data_ ? data_->place : nowhere;
+}
+
+size_t Node::weight() const {
+    return data_ ? data_->weight : 0;
+}
+
+int Node::depth() const {
+    return data_ ? data_->depth : 0;
 }
 
 Node Node::operator[](std::string_view key) const {

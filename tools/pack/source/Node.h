@@ -33,6 +33,12 @@ public:
     struct Entry;
     enum class Kind { Missing, Null, Scalar, List, Map };
 
+    /// A value that would stand for more than this many, counting every use of a shared one, is refused: a
+    /// table of aliases of aliases would otherwise fill the memory when it is written out.
+    static constexpr size_t kMostValues = 1'000'000;
+    /// Lists and maps inside each other, counted the same way.
+    static constexpr int kDeepest = 100;
+
     Node() = default;
     static Node null(Place place);
     /// A quoted scalar is a text, whatever it looks like.
@@ -53,6 +59,9 @@ public:
     /// Neither missing nor null.
     explicit operator bool() const { return kind() > Kind::Null; }
     const Place& place() const;
+    /// How many values this one stands for, itself included, and how deep they are nested.
+    size_t weight() const;
+    int depth() const;
 
     /// Missing when there is no such key, or this is no map.
     Node operator[](std::string_view key) const;
@@ -101,6 +110,8 @@ private:
     struct Data;
 
     explicit Node(Data data);
+    /// Refuses a value beyond the bounds above.
+    Node bounded() const;
     void describe(std::string& out) const;
 
     std::shared_ptr<const Data> data_;

@@ -34,11 +34,11 @@ public:
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
                          YAML::EmitterStyle::value) override {
-        open_.push_back({placeOf(mark), anchor});
+        open(mark, anchor);
     }
     void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
                     YAML::EmitterStyle::value) override {
-        open_.push_back({placeOf(mark), anchor});
+        open(mark, anchor);
     }
     void OnSequenceEnd() override {
         Open list = close();
@@ -62,6 +62,13 @@ private:
         YAML::anchor_t anchor;
         std::vector<Node> children;
     };
+
+    void open(const YAML::Mark& mark, YAML::anchor_t anchor) {
+        // Before the parser's own, wordless, limit.
+        if (open_.size() >= Node::kDeepest)
+            Node::null(placeOf(mark)).refuse("this is nested more than {} levels deep", Node::kDeepest);
+        open_.push_back({placeOf(mark), anchor});
+    }
 
     Open close() {
         Open last = std::move(open_.back());
@@ -94,7 +101,8 @@ Node Node::parse(const std::string& yaml, const std::string& fileName) {
     } catch (const YAML::Exception& error) {
         null(reader.placeOf(error.mark)).refuse("{}", error.msg);
     }
-    return reader.root() ? reader.root() : map(reader.placeOf({}), {});
+    // A file without a document, empty or all comments, is null, as an empty document is.
+    return reader.root() ? reader.root() : null(reader.placeOf({}));
 }
 
 }  // namespace quorin::pack

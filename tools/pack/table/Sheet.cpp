@@ -6,6 +6,8 @@
 namespace quorin::pack {
 namespace {
 
+constexpr std::string_view kRowOptions = "columns defaults key nest single unique refers";
+
 struct Group {
     Node key;
     std::vector<Node> rows;
@@ -50,10 +52,18 @@ Node withoutTwins(const Node& earlier, const Node& later) {
 
 void Sheet::add(const Node& source) {
     const Node sheet = source.isList() ? source.under("rows") : source;
-    if (sheet["rows"].kind() == Node::Kind::Missing) {
+    const Node rows = sheet["rows"];
+    // What a file cut short leaves behind: a head without its rows.
+    for (const Node::Entry& entry : sheet.entries()) {
+        if (entry.name() == "rows" && !entry.value)
+            entry.key.refuse("the rows are missing; [] is a sheet without rows");
+        if (rows.kind() == Node::Kind::Missing && isAmong(entry.name(), kRowOptions))
+            entry.key.refuse("\"{}\" stands in a sheet without rows", entry.name());
+    }
+    if (!rows) {
         literal_ = withoutTwins(literal_, sheet);
     } else {
-        sheet.allowOnly("rows columns defaults key nest single unique refers");
+        sheet.allowOnly(fmt::format("rows {}", kRowOptions));
         options_ = withoutTwins(options_, sheet.without({"rows", "columns", "defaults"}));
         for (const Node& row : sheet["rows"].items())
             rows_.push_back(sheet["defaults"].merged(rowOf(row, sheet["columns"])));

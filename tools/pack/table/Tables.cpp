@@ -34,8 +34,12 @@ public:
         if (!first_) first_ = source;
         if (source.isList()) return sheetNamed("").add(source);
 
+        // A file that was emptied; `{}` is a table that has no sheet on purpose.
+        if (!source) source.refuse("the file holds no table");
         if (source["form"]) form_ = source["form"];
         for (const Node::Entry& sheet : source.entries()) {
+            // Also what a file cut short leaves behind.
+            if (!sheet.value) sheet.key.refuse("the sheet \"{}\" is empty", sheet.name());
             if (sheet.name() != "form") sheetNamed(sheet.name()).add(sheet.value);
         }
     }
