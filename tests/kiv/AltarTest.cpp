@@ -148,6 +148,22 @@ TEST_F(AltarTest, ASingleDrawFliesACardFromTheHeadToTheMiddleAndIntoTheRows) {
     EXPECT_EQ(card->zps(), nullptr);
 }
 
+TEST_F(AltarTest, ADrawnPartnersHeadCountsTheStonesThatTheDrawGave) {
+    role->addItem(kScroll, 1);
+    const auto screen = open();
+    const auto head = screen->hs()->select(Value("b_1"));
+    ASSERT_TRUE(head && head->initZM);
+    const auto badge = needChild<ZTextField>(head->initZM, "tip_txt");
+    const int need = Util::staticObj["星级1"].toInt();
+    ASSERT_GT(need, 3);
+
+    click(screen, "内容/招募一次_btn_弹动");
+    advance(200);
+    EXPECT_EQ(role->getSoulNum("b_1"), 3);
+    EXPECT_EQ(badge->text(), fmt::format("<font color='#ff0000'>3</font>/{}", need))
+        << "as the contract book counts them";
+}
+
 TEST_F(AltarTest, AWholePartnerComesOnStageAndTheButtonsWaitForIt) {
     packages("魂石:id:b_1", 10);
     role->addItem(kScroll, 1);

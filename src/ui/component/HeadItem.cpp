@@ -285,7 +285,8 @@ void HeadItem::draw() {
     if (isHero()) return drawBadge(role->getIsNew(), 0, 0, true);
     const Value soul = o();
     const bool isRecruited = !soul || soul.opt("isShow").truthy();
-    const int count = isRecruited ? 0 : candidate_.opt("num").toInt();
+    // The live record's count, since a draw adds stones while the list stands.
+    const int count = isRecruited ? 0 : soul.opt("num").toInt();
     const int need = isRecruited ? 0 : Util::staticObj.opt("星级1").toInt();
     drawBadge(role->getIsNew(sid), count, need, isRecruited);
 }

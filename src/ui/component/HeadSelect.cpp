@@ -34,6 +34,9 @@ void HeadSelect::construct(int colNumber, int listType, double scale, const Valu
     addEventListener(EVENT_ADDED_TO_STAGE, bind(&HeadSelect::stageHandle));
     RoleInfo::getInstance()->addEventListener(RoleInfo::EVENT_DATA_CHANGE,
                                               bind(&HeadSelect::dataChangeHandle));
+    // Stones drawn or spent change the counts that the heads show.
+    RoleInfo::getInstance()->addEventListener(RoleInfo::EVENT_SOUL_MODIFY,
+                                              bind(&HeadSelect::dataChangeHandle));
     ZAssetManager::load(kLibrary, "ui", bind(&HeadSelect::libLoaded));
 }
 
@@ -151,9 +154,12 @@ void HeadSelect::dataChangeHandle() {
 void HeadSelect::dispose() {
     if (isPickerDisposed_) return;
     isPickerDisposed_ = true;
-    if (RoleInfo::instance)
+    if (RoleInfo::instance) {
         RoleInfo::instance->removeEventListener(RoleInfo::EVENT_DATA_CHANGE,
                                                 bind(&HeadSelect::dataChangeHandle));
+        RoleInfo::instance->removeEventListener(RoleInfo::EVENT_SOUL_MODIFY,
+                                                bind(&HeadSelect::dataChangeHandle));
+    }
     libObj_ = nullptr;
     currSelect = nullptr;
     currRow_ = nullptr;

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "game/role/RoleInfo.h"
 #include "runtime/Strings.h"
 #include "support/engine/EngineTest.h"
@@ -61,6 +63,18 @@ TEST_F(SampleTables, ItemsAndDropListsNameOnlyWhatExists) {
     }
     EXPECT_TRUE(advanceUntil([&] { return rows == 6; }));
     EXPECT_GT(role->getSoulArr().size(), 0);
+}
+
+// The altar, the contract book and the recruitment show a partner by its name, so no two may share one.
+TEST_F(SampleTables, EveryPartnerHasANameOfItsOwn) {
+    std::map<std::string, std::string> owners;
+    for (const Value& soul : role->getAllSoulArr().items()) {
+        const std::string id = soul["id"].str();
+        const std::string name = soul["name"].str();
+        const auto [owner, isNew] = owners.emplace(name, id);
+        EXPECT_TRUE(isNew) << id << " and " << owner->second << " are both named " << name;
+    }
+    EXPECT_GT(owners.size(), 30u);
 }
 
 }  // namespace
