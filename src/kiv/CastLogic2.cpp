@@ -226,10 +226,12 @@ Ref<HeadItem> CastLogic2::currSelectHead() const {
 }
 
 void CastLogic2::close() {
-    if (isDispose()) return;
+    if (isDispose() || isClosing()) return;
     if (weaponModel() != equipModel_) RoleInfo::getInstance()->flushWuqiModel();
+    if (!beginClose()) return;
+    sendClose();
     leaveHud();
-    kit::Screen::close();
+    finishClose();
 }
 
 void CastLogic2::dispose() {

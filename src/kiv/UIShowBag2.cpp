@@ -177,9 +177,8 @@ void UIShowBag2::enter() {
     ui()->setX(Util::uiPaddingX);
     ui()->setAlpha(0);
     ui()->setY(-kLift * Util::powerScale);
-    playTween(Tween::to(
-        Value(ui()), kEnterSeconds, {{"y", 0}, {"alpha", 1}},
-        {.transition = "easeOut", .delay = kEnterDelay, .onComplete = bind(&UIShowBag2::refreshBag)}));
+    playTween(Tween::to(Value(ui()), kEnterSeconds, {{"y", 0}, {"alpha", 1}},
+                        {.delay = kEnterDelay, .onComplete = bind(&UIShowBag2::refreshBag)}));
 }
 
 void UIShowBag2::headSelectHandle() {
@@ -195,9 +194,14 @@ void UIShowBag2::closeFun() {
 void UIShowBag2::close() {
     if (!ui()) return dispose();
     if (!ui()->touchable() || isDispose()) return;
-    kit::Screen::close();
+    // From here the item popup no longer offers the hero bag's buttons.
+    stopShowing();
+    if (!beginClose()) return;
     if (UIRoleInfo3::instance) UIRoleInfo3::instance->hiddenBag(Value(this));
     RoleInfo::getInstance()->checkSoulLoad();
+    // Last, so that a listener finds the map HUD out of bag mode and the partners in line.
+    sendClose();
+    finishClose();
 }
 
 void UIShowBag2::leave() {
@@ -367,7 +371,8 @@ void UIShowBag2::drawSlot(int slot, const Value& given, const std::string& job) 
         if (const auto playing = badge.as<ZClip>()) playing->stop();
         badge->setVisible(false);
     }
-    clip->obj = given.isRecord() ? given : Value(nullptr);
+    // The owned piece, or the partner's base-piece entry; nothing when the piece it named is gone.
+    clip->obj = record.isRecord() ? record : Value(nullptr);
     kit::showQuality(clip, quality);
     if (const auto count = findChild(clip, "num_txt")) {
         count->setVisible(row.truthy());

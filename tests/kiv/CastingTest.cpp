@@ -1,6 +1,7 @@
 #include "kiv/CastLogic2.h"
 
 #include <cmath>
+#include <optional>
 
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
@@ -9,6 +10,7 @@
 #include "kiv/cast/IcoItem.h"
 #include "kiv/cast/JinjieLogic.h"
 #include "movie/clip/ZClip.h"
+#include "platform/display/Quad.h"
 #include "platform/input/Input.h"
 #include "ui/ButtonLogic.h"
 #include "ui/component/HeadSelect.h"
@@ -169,8 +171,18 @@ TEST_F(CastingTest, WithoutAMapHudTheScreenMakesOneAndRaisesIt) {
     ASSERT_TRUE(advanceUntil([] { return UIRoleInfo3::instance && UIRoleInfo3::instance->parent(); }));
     EXPECT_TRUE(UIRoleInfo3::instance->isOverScreens()) << "the money shows over the screen";
     EXPECT_EQ(screen->ui()->x(), Util::uiPaddingX);
+    std::optional<bool> hudOverAtClose;
+    screen->addEventListener(Util::EVENT_CLOSE,
+                             [&] { hudOverAtClose = UIRoleInfo3::instance->isOverScreens(); });
+    const auto mask = screen->getChildAt(0).as<Quad>();
+    ASSERT_TRUE(mask);
     screen->close();
-    advance(700);
+    EXPECT_EQ(hudOverAtClose, true) << "close comes first, then the map HUD leaves the screen";
+    EXPECT_FALSE(UIRoleInfo3::instance->isOverScreens());
+    advance(450);
+    EXPECT_NEAR(mask->alpha(), 0.05, 0.03) << "the mask fades out with the layout, over 0.5 s";
+    advance(250);
+    EXPECT_TRUE(screen->isDispose());
     EXPECT_FALSE(UIRoleInfo3::instance->isOverScreens());
 }
 

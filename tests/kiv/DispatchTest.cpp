@@ -8,10 +8,12 @@
 #include "kiv/dispatch/PaiqianItem.h"
 #include "kiv/dispatch/PaiqianLogic.h"
 #include "kiv/dispatch/UIPaiqian2.h"
+#include "logic/rules/Conditions.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/Hooks.h"
 #include "tooles/util/Time.h"
 #include "ui/ZAlert.h"
 #include "ui/component/HeadSelect.h"
@@ -353,6 +355,51 @@ TEST_F(DispatchRewardsTest, DrawnDiamondsArePaidByTheShare) {
     EXPECT_EQ(rewards.gold, 198) << "2 gold a level, three stages, 30 times, 2 stars, 0.55";
     EXPECT_EQ(PaiqianLogic::grant(rewards, 0.55, Value::list()), 6);
     EXPECT_EQ(role->diamond(), 12 + 6);
+}
+
+TEST_F(DispatchRewardsTest, TheBoxesAreDrawnWithoutTheScenesStarAsTheirPreviewShowsThem) {
+    // The second box holds a row for one-star fights only: the scene's star is 1, the fight now held is
+    // at two.
+    provideTable("xiang2", json::parse(R"([{"pid": "b2", "num": 1, "snum": 1, "con": "1星"}])"), "wpdlb");
+    Util::checkCon = GameUtil::checkConByName();
+    Util::difficult = 2;
+    EXPECT_EQ(ids(PaiqianLogic::drawRewards(row, 1, 1).items), (std::set<std::string>{"a", "b1", "b3"}));
+}
+
+TEST_F(DispatchTest, ThePickerFadesInWithItsBackdropAndOutInHalfASecond) {
+    const auto screen = opened();
+    tapOn(findChild(rows(screen)[0], "按钮_btn_弹动"));
+    ASSERT_TRUE(advanceUntil([] { return UIPaiqian2::instance && UIPaiqian2::instance->ui(); }));
+    const auto team = UIPaiqian2::instance;
+    const auto backdrop = team->getChildAt(0);
+    EXPECT_NE(backdrop, Ref<DisplayObject>(team->ui()));
+    EXPECT_EQ(backdrop->alpha(), 0.5) << "the backdrop stands at its alpha at once";
+    advance(500);
+    EXPECT_NEAR(team->alpha(), 0.5, 0.05) << "the whole picker, backdrop with it, fades in over 1 s";
+    EXPECT_EQ(team->ui()->alpha(), 1);
+    advance(600);
+    EXPECT_EQ(team->alpha(), 1);
+
+    // A box's preview is drawn as the claim draws it.
+    std::vector<Value> shown;
+    Util::pluginObj.set("uiShowProp", Function([&](const Value& list) { shown.push_back(list); }));
+    provideTable("huigulinbaoxiangyi",
+                 json::parse(R"([{"pid": "potion", "num": 2, "snum": 1, "con": "1星"}])"), "wpdlb");
+    Util::checkCon = GameUtil::checkConByName();
+    Util::difficult = 2;
+    const auto box = findChild(team->ui(), "内容/宝箱1");
+    Input::tap(box->getBounds(nullptr).center());
+    EXPECT_TRUE(shown.empty()) << "the box's rows are not drawn at the scene's star";
+    Util::difficult = 1;
+    Input::tap(box->getBounds(nullptr).center());
+    EXPECT_EQ(shown.size(), 1u);
+
+    team->close();
+    advance(250);
+    EXPECT_NEAR(team->alpha(), 0.5, 0.05);
+    EXPECT_EQ(backdrop->alpha(), 0.5) << "the backdrop goes with the picker";
+    advance(300);
+    EXPECT_TRUE(team->isDispose());
 }
 
 TEST_F(DispatchTest, ASceneWithoutItsRowShowsThePickerBare) {

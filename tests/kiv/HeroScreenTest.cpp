@@ -1,5 +1,8 @@
 #include "kiv/UIShowBag2.h"
 
+#include <optional>
+
+#include "kiv/UIRoleInfo3.h"
 #include "kiv/shop/UIBuyDiamond.h"
 
 #include "KivTest.h"
@@ -105,6 +108,50 @@ TEST_F(HeroScreenTest, APartnerGetsItsBasePiecesAndCanBeSentIntoFights) {
     advance(200);
     EXPECT_EQ(screen->ui(), layout);
     EXPECT_EQ(screen->who()["id"].str(), "b_keeper");
+}
+
+TEST_F(HeroScreenTest, ClosingStopsShowingAtOnceAndSaysCloseOnceTheMapHudHasLeftItsBagMode) {
+    const auto hud = UIRoleInfo3::getInstance();
+    hud->show();
+    ASSERT_TRUE(advanceUntil([&] { return hud->parent() != nullptr; }));
+    const auto screen = opened();
+    ASSERT_TRUE(hud->isOverScreens());
+    std::optional<bool> hudOverAtClose;
+    screen->addEventListener(Util::EVENT_CLOSE, [&] { hudOverAtClose = hud->isOverScreens(); });
+    screen->closeFun();
+    EXPECT_FALSE(screen->isShowing()) << "the item popup opened now acts as outside the hero screen";
+    ASSERT_TRUE(hudOverAtClose.has_value());
+    EXPECT_FALSE(*hudOverAtClose) << "a listener of close finds the map HUD out of bag mode";
+    advance(600);
+    EXPECT_TRUE(screen->isDispose());
+}
+
+TEST_F(HeroScreenTest, ComesInAtAnEvenPace) {
+    const auto screen = UIShowBag2::getInstance();
+    screen->show();
+    ASSERT_TRUE(advanceUntil([&] { return screen->ui() != nullptr; }));
+    advance(600);
+    EXPECT_NEAR(screen->ui()->alpha(), 0.5, 0.05) << "half way through the second after its delay";
+}
+
+TEST_F(HeroScreenTest, APartnersSlotHoldsItsOwnedPieceOrNothingWhenThePieceIsGone) {
+    role->setEquipList(
+        json::parse(R"([{"id": "e7", "equipId": "sword1", "soulId": "b_wolf", "info": {"lv": 1}}])"));
+    role->getSoul("b_wolf").set(
+        "info",
+        json::parse(R"({"eo": {"1": {"position": 1, "id": "e7"}, "2": {"position": 2, "id": "gone"}}})"));
+    std::vector<Value> tips;
+    Util::pluginObj.set("showPropTip", Function([&](const Value& record) { tips.push_back(record); }));
+    const auto screen = opened("b_wolf");
+    EXPECT_TRUE(slot(screen, 1)->obj.same(role->getEquipDataById("e7")));
+    EXPECT_TRUE(slot(screen, 3)->obj["position"] == 3) << "a base piece is its own entry";
+    EXPECT_TRUE(slot(screen, 2)->obj.isNull());
+    Input::tap(slot(screen, 2)->getBounds(nullptr).center());
+    EXPECT_TRUE(tips.empty());
+    EXPECT_EQ(screen->tab(), "装备") << "the slot of a gone piece is an empty slot";
+    Input::tap(slot(screen, 1)->getBounds(nullptr).center());
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0]["equipId"].str(), "sword1");
 }
 
 TEST_F(HeroScreenTest, TwoChangesWithinAMomentRedrawOnce) {

@@ -72,8 +72,8 @@ bool isCurrency(const Value& entry) {
 }
 
 /// Draws a drop text as copies, so that adding to an entry leaves the tables' own rows alone.
-Value drawCopies(std::string_view names, int star) {
-    const Value drawn = Util::getPropByStr(names, starContext(star));
+Value drawCopies(std::string_view names, const Value& context) {
+    const Value drawn = Util::getPropByStr(names, context);
     const Value copies = Value::list();
     for (const Value& entry : drawn.items()) copies.push(entry.deepCopy());
     return copies;
@@ -273,11 +273,12 @@ Rewards drawRewards(const Value& row, int star, double share) {
     Rewards rewards;
     rewards.gold = gold(row, star, share);
     rewards.exp = exp(row, star, share);
-    const Value list = drawCopies(row.opt("rewardpaPQ").str(), star);
+    const Value list = drawCopies(row.opt("rewardpaPQ").str(), starContext(star));
     const std::vector<std::string> boxes = text::split(row.opt("rewardpa2").str(), ";");
     for (size_t i = 0; i < std::size(kBoxShares) && i < boxes.size(); ++i) {
         if (share >= kBoxShares[i] && !text::trimmedView(boxes[i]).empty())
-            mergeInto(list, drawCopies(boxes[i], star));
+            // The boxes are drawn as their preview on the picker draws them, without the star.
+            mergeInto(list, drawCopies(boxes[i], nullptr));
     }
     thin(list, share);
     const auto items = list.as<List>();

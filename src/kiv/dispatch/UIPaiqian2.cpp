@@ -153,8 +153,15 @@ void UIPaiqian2::build() {
 void UIPaiqian2::enter() {
     ui()->setPosition(restingPlace());
     if (!hasRow_) return;
-    ui()->setAlpha(0);
-    playTween(Tween::to(Value(ui()), kFadeInSeconds, {{"alpha", 1}}));
+    // The whole picker fades, its backdrop with it.
+    setAlpha(0);
+    playTween(Tween::to(Value(this), kFadeInSeconds, {{"alpha", 1}}));
+}
+
+void UIPaiqian2::leave() {
+    setTouchable(false);
+    playTween(
+        Tween::to(Value(this), kFadeOutSeconds, {{"alpha", 0}}, {.onComplete = bind(&UIPaiqian2::dispose)}));
 }
 
 // The roster.
@@ -286,7 +293,7 @@ void UIPaiqian2::touchHandle(const Event& event) {
         const std::vector<std::string> boxes = text::split(data.opt("rewardpa2").str(), ";");
         if (n < 1 || n > static_cast<int>(boxes.size())) return;
         guardQuietly([&] {
-            const Value drawn = Util::getPropByStr(boxes[n - 1], Value::record({{"difficult", star}}));
+            const Value drawn = Util::getPropByStr(boxes[n - 1]);
             if (drawn.size() > 0) Util::callPlugin("uiShowProp", drawn, nullptr, "派遣宝箱奖励");
         });
         return;

@@ -43,6 +43,7 @@ protected:
     void build() override;
     void forget() override;
     void enter() override;
+    void leave() override;
 
 private:
     void recordRet();

@@ -33,7 +33,7 @@ constexpr double kBlurSeconds = 0.6;
 }  // namespace
 
 bool Screen::open(const ScreenLook& look) {
-    if (isShowing_ || isDispose_) return false;
+    if (isShowing_ || isClosing_ || isDispose_) return false;
     isShowing_ = true;
     look_ = look;
     if (look_.isRegistered) UIUtil::showUICatch(Value(this));
@@ -143,17 +143,28 @@ void Screen::enter() {
 }
 
 void Screen::close() {
-    if (isDispose_ || isClosing_) return;
+    if (!beginClose()) return;
+    sendClose();
+    finishClose();
+}
+
+bool Screen::beginClose() {
+    if (isDispose_ || isClosing_) return false;
     isClosing_ = true;
     holdPause(false);
-    sendClose();
-    if (!ui_ || look_.entry == Entry::none) return dispose();
-    leave();
+    if (ui_ && look_.entry != Entry::none) leave();
+    return true;
+}
+
+void Screen::finishClose() {
+    // A listener of "close" may have taken the screen down already.
+    if (!ui_ || look_.entry == Entry::none) dispose();
 }
 
 bool Screen::stayOpen() {
     if (!isClosing() || !ui_ || look_.isFullScreen) return false;
     isClosing_ = false;
+    isShowing_ = true;
     setTouchable(true);
     Tween::cancel(tween_);
     Tween::cancel(maskTween_);
@@ -181,12 +192,17 @@ void Screen::leave() {
         tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"alpha", 0}},
                            {.onUpdate = bind(&Screen::stepped), .onComplete = done});
     }
-    if (mask_) maskTween_ = Tween::to(Value(mask_), kSlideSeconds, {{"alpha", 0}});
+    if (mask_) maskTween_ = Tween::to(Value(mask_), leavingSeconds(), {{"alpha", 0}});
     if (backdrop_.picture) {
         Tween::cancel(backdrop_.tween);
         backdrop_.tween = Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", 0}, {"blurY", 0}});
         uncoverStage(true);
     }
+}
+
+double Screen::leavingSeconds() const {
+    if (look_.maskOutSeconds >= 0) return look_.maskOutSeconds;
+    return look_.entry == Entry::slide ? kSlideSeconds : look_.fadeSeconds;
 }
 
 void Screen::playTween(const Ref<Tween>& tween) {

@@ -61,6 +61,8 @@ struct ScreenLook {
     double enterDelay = 0;
     /// With `Entry::fade`: the time of the fade, in and out.
     double fadeSeconds = 0.5;
+    /// The quad's fade to 0 when the screen leaves; below 0 it takes as long as the layout's leaving.
+    double maskOutSeconds = -1;
     /// Dispatches "close" when the screen closes, or goes in any other way, once.
     bool sendsClose = true;
     /// Stands in the screen registry, which fades it during a story and lets it go by UI type.
@@ -98,7 +100,7 @@ public:
     virtual void close();
     void dispose() override;
 
-    /// From `open` until the screen has gone.
+    /// From `open` until the screen has gone, or until its closing begins where the screen says so.
     bool isShowing() const { return isShowing_; }
     bool isDispose() const { return isDispose_; }
     /// Between `close` and the end of the leaving.
@@ -137,6 +139,15 @@ protected:
     const ScreenLook& look() const { return look_; }
     /// Takes or gives up the screen's hold on the world's pause; `close` and `dispose` give it up.
     void holdPause(bool isHeld);
+    /// The steps of `close`, for a screen whose own steps of closing come between them: marks the screen
+    /// closing, gives up its pause hold and starts the leaving. False when it was closing or gone already.
+    bool beginClose();
+    /// Dispatches "close", once.
+    void sendClose();
+    /// Disposes a screen that has no leaving to wait for.
+    void finishClose();
+    /// Makes `isShowing` false from here on, for a screen that stops showing when its closing begins.
+    void stopShowing() { isShowing_ = false; }
     /// How the built layout arrives, and leaves once `close` has begun; the end of the leaving must call
     /// `dispose`. By default as the look's `entry` says.
     virtual void enter();
@@ -170,7 +181,8 @@ private:
     /// Shows the root's children again: all of them on closing, only those it hid when the screen goes in
     /// any other way.
     void uncoverStage(bool isEveryChild);
-    void sendClose();
+    /// How long the quad takes to fade out when the screen leaves.
+    double leavingSeconds() const;
     void runFlush();
     void clearFlush();
 
