@@ -252,8 +252,12 @@ bool ZGameSprite::Position::fallIntoPit() {
     const Ref<ZGameSprite> self(&actor);
     Log::debug("掉落下深渊，死亡:" + actor.name, Log::TIP);
     actor.dispatchEventWith(EVENT_FALL_DIE, false, actor.currFallAO);
-    actor.dispatchEventWith(EVENT_DIE);
-    guard("EVENT_DIE_PERSON:", [&] { scene->dispatchEventWith(ZWorld::EVENT_DIE_PERSON, false, self); });
+    // A body that slips in after its death has been mourned once: a second death would count a kill twice,
+    // or offer the hero a second revive over the first.
+    if (!actor.isDie) {
+        actor.dispatchEventWith(EVENT_DIE);
+        guard("EVENT_DIE_PERSON:", [&] { scene->dispatchEventWith(ZWorld::EVENT_DIE_PERSON, false, self); });
+    }
     actor.dispose();
     return true;
 }

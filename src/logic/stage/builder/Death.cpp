@@ -63,9 +63,6 @@ struct Death {
     bool isOverlayLoading = false;
     Ref<Quad> blackout;
     Ref<Tween> blackoutFade;
-    /// The offer being asked.
-    int cost = 0;
-    bool isArenaOffer = false;
     /// Where the hero stands again when a pit took him: `x` and `line` as the fight record keeps them.
     Value rim;
     bool isWatchingStories = false;
@@ -231,22 +228,23 @@ void setEveryoneHittable(bool isHittable) {
 
 void blackOut();
 
-void answer(int pressed) {
+/// `asked` is the offer as the player read it: {cost, isArena}. A revive that cannot be paid is none.
+void answer(int pressed, const Value& asked) {
     Death& state = death();
     const auto stages = C::getInstance();
-    if (pressed != ZAlert::OK) {
+    const int cost = asked.opt("cost").toInt();
+    const bool isArenaOffer = asked.opt("isArena").truthy();
+    const auto role = RoleInfo::getInstance();
+    const bool isPaid =
+        pressed == ZAlert::OK && (isArenaOffer ? role->modifyGold(-cost, true, "消耗金币复活")
+                                               : role->modifyDiamond(-cost, true, "消耗钻石复活"));
+    if (!isPaid) {
         blackOut();
         return;
     }
-    const auto role = RoleInfo::getInstance();
-    if (state.isArenaOffer) {
-        role->modifyGold(-state.cost, true, "消耗金币复活");
-    } else {
-        role->modifyDiamond(-state.cost, true, "消耗钻石复活");
-    }
     countMissionDeath(-1);
     save()->saveObject("isDie", {});
-    if (state.isArenaOffer) {
+    if (isArenaOffer) {
         if (const Ref<ZWorld> world = ZWorld::instance) {
             for (const auto& actor : std::vector(world->worldSprites)) {
                 if (actor) Preload::getInstance()->addPreload(actor->libObj());
@@ -273,13 +271,12 @@ void answer(int pressed) {
 }
 
 const Function& answerFun() {
-    static const Function fun([](int pressed) { answer(pressed); });
+    static const Function fun([](int pressed, const Value& asked) { answer(pressed, asked); });
     return fun;
 }
 
 /// After the hero's fall: a paid revive, while offers and money last.
 void offer() {
-    Death& state = death();
     const auto store = save();
     const auto role = RoleInfo::getInstance();
     const Value stage = C::getInstance()->stageObj;
@@ -290,16 +287,16 @@ void offer() {
             const double fee = round.opt("money").isPresent() && !std::isnan(round["money"].toNumber())
                                    ? round["money"].toNumber()
                                    : kArenaFee;
-            state.cost = toInt(fee * (n + 1));
+            int cost = toInt(fee * (n + 1));
             if (store->getObject("cancelArenaNum").isPresent()) {
-                state.cost = 1;
+                cost = 1;
             } else {
                 store->saveObject("arenaDieNum", n + 1);
             }
-            if (state.cost < role->gold()) {
-                state.isArenaOffer = true;
-                ZAlert::show(fmt::format("是否要花费{}金币重新挑战当前回合？", state.cost),
-                             ZAlert::OK | ZAlert::CANCEL, answerFun());
+            if (cost < role->gold()) {
+                ZAlert::show(fmt::format("是否要花费{}金币重新挑战当前回合？", cost),
+                             ZAlert::OK | ZAlert::CANCEL, answerFun(),
+                             Value::record({{"cost", cost}, {"isArena", true}}));
                 return;
             }
         }
@@ -308,11 +305,10 @@ void offer() {
         if (n < kMaxOffers) {
             // The counter rises even when the player cannot pay.
             store->saveObject("dieNum", n + 1);
-            state.cost = kReviveDiamonds[n];
-            if (state.cost <= role->diamond()) {
-                state.isArenaOffer = false;
-                ZAlert::show(fmt::format("是否要花费{}钻石满血原地复活？", state.cost),
-                             ZAlert::OK | ZAlert::CANCEL, answerFun());
+            const int cost = kReviveDiamonds[n];
+            if (cost <= role->diamond()) {
+                ZAlert::show(fmt::format("是否要花费{}钻石满血原地复活？", cost), ZAlert::OK | ZAlert::CANCEL,
+                             answerFun(), Value::record({{"cost", cost}, {"isArena", false}}));
                 return;
             }
         }
