@@ -10,8 +10,10 @@
 #include "game/ui/Children.h"
 #include "game/ui/ZUI.h"
 #include "logic/rules/Presentation.h"
+#include "logic/rules/UIState.h"
 #include "platform/display/Quad.h"
 #include "platform/tween/Tween.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
@@ -37,6 +39,10 @@ constexpr int kColumns = 4;
 constexpr int kRows = 5;
 constexpr double kCellScale = 0.9;
 constexpr std::string_view kGridName = "icoContSp";
+
+const auto kClass = defineClass<Handbook, EventDispatcher>("ui.Handbook").staticProperty("instance", [] {
+    return Handbook::instance;
+});
 
 /// The number after "b_", or none.
 std::optional<int> soulNumber(const MaybeText& id) {
@@ -108,6 +114,7 @@ void Handbook::loadRet(const Value& libObj) {
     ui = make<ZUI>(libObj);
     ui->setTouchable(true);
     Util::root()->addChild(ui);
+    holdTop(true);
 
     if (const auto zbook = book()) {
         zbook->addEventListener(ZFlipBook::EVENT_PAPER_INIT, bind(&Handbook::paperInitHandle));
@@ -145,8 +152,33 @@ void Handbook::close() {
             Tween::to(Value(ui), kCloseSeconds, {{"alpha", 0}, {"y", ui->y() - kLift * Util::powerScale}},
                       {.transition = "easeOutBack", .onComplete = bind(&Handbook::dispose)});
     }
+    holdTop(false);
     dispatchEventWith(Util::EVENT_CLOSE);
     if (!ui) dispose();
+}
+
+void Handbook::holdTop(bool b) {
+    if (b == isHoldingTop_) return;
+    isHoldingTop_ = b;
+    if (b) {
+        // The HUD may come only after the book, as when a talk that opened it ends, and then it would stand
+        // over the book's buttons: each change of the UI's state takes the top mode again.
+        GameUtil::addUIStateModifyListener(bind(&Handbook::uiStateHandle));
+        takeTop();
+        return;
+    }
+    GameUtil::removeUIStateModifyListener(bind(&Handbook::uiStateHandle));
+    if (Util::plugin("uiShowTop")) guardQuietly([&] { Util::callPlugin("uiShowTop", false, Value(this)); });
+}
+
+void Handbook::uiStateHandle() {
+    // The HUD of the new state is made after this listener hears of it.
+    ZSetTimeout::setTimeout(bind(&Handbook::takeTop), 0);
+}
+
+void Handbook::takeTop() {
+    if (!isHoldingTop_ || isDispose_ || !Util::plugin("uiShowTop")) return;
+    guardQuietly([&] { Util::callPlugin("uiShowTop", true, Value(this)); });
 }
 
 void Handbook::dispose() {
@@ -163,6 +195,7 @@ void Handbook::dispose() {
         isListeningItems_ = false;
     }
     resetItemHooks();
+    holdTop(false);
     for (const Ref<DisplayObject>& shown :
          {mask_.as<DisplayObject>(), itemsPanel_.as<DisplayObject>(), ui.as<DisplayObject>()}) {
         if (!shown) continue;

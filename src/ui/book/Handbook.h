@@ -93,6 +93,10 @@ private:
     void itemsChanged();
     void closeItems();
     void resetItemHooks();
+    /// Holds the map HUD's top mode while the book is open, so that its buttons stay off the book.
+    void holdTop(bool b);
+    void uiStateHandle();
+    void takeTop();
     Value showTipLogic(const Value& item, int count);
     void useLogic(const Value& item, int count);
     bool heal(const Value& item);
@@ -112,6 +116,7 @@ private:
     Value pendingSoul_;
     int refillTimer_ = 0;
     bool isClosing_ = false;
+    bool isHoldingTop_ = false;
     bool isDispose_ = false;
     bool isListeningItems_ = false;
 };

@@ -238,7 +238,6 @@ void Handbook::fillBlocks(const Ref<ZClip>& page, const Value& soul, const Value
         if (control) control->setVisible(false);
         if (!challenge) return;
         if (tamed) return challenge->setVisible(false);
-        guardQuietly([&] { Util::callPlugin("uiShowTop", false, Value(this)); });
         challenge->setVisible(true);
         setChildText(challenge, "money_txt", kChallengeFee);
         tzbtn = findChild(challenge, "挑战_btn_弹动");
