@@ -166,7 +166,10 @@ void ParseMosterLogic::resetFightInfo() {
     Timer::clear(saveTimer);
     saveTimer = 0;
     const Value stored = SaveLogic::getInstance()->readFromSql(kStoreKey);
+    // What was drunk stays drunk: the round starts over, the bag does not fill up again.
+    const Value used = fightInfo.isRecord() ? fightInfo.opt("useItem") : Value();
     fightInfo = stored.isRecord() ? stored : Value::record();
+    if (used.isRecord()) fightInfo.set("useItem", used);
 }
 
 double ParseMosterLogic::takeOrbExp() {
