@@ -20,6 +20,7 @@
 #include "tooles/Log.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 
@@ -27,6 +28,9 @@ namespace quorin {
 namespace {
 
 using C = ZContral;
+
+/// The windows that hold the keyboard.
+std::vector<Weak<Object>> keyHolders_;
 
 const auto kClass = defineClass<C>("com.velkor.quorin.game.ZContral")
                         .method("start", &C::start, {1})
@@ -199,10 +203,37 @@ void ZContral::stop(bool noUpKey) {
     keyTypeObj = Value::record();
 }
 
+void ZContral::holdKeys(const Ref<Object>& owner, bool isHeld) {
+    if (!owner) return;
+    const bool wasHeld = areKeysHeld();
+    std::erase(keyHolders_, Weak<Object>(owner));
+    if (isHeld && !owner->isDisposed()) keyHolders_.emplace_back(owner);
+    if (!wasHeld && areKeysHeld() && instance) instance->releaseKeys();
+}
+
+bool ZContral::areKeysHeld() {
+    std::erase_if(keyHolders_, [](const Weak<Object>& holder) {
+        const auto owner = holder.lock();
+        return !owner || owner->isDisposed();
+    });
+    return !keyHolders_.empty() || Util::realIsPauseing();
+}
+
+void ZContral::releaseKeys() {
+    std::vector<std::string> held;
+    for (const auto& [key, state] : keyTypeObj.entries()) {
+        if (state.truthy()) held.push_back(key.str());
+    }
+    for (const auto& key : held) keyDown(key, false);
+}
+
 void ZContral::keyHandle(const KeyEvent& event) {
     if (Util::isInVandrelkit)
         Log::debug(fmt::format("keyCode:{} type:{}", event.keyCode, event.type.str()), Log::TIP);
     if (isContralStop_ || !bp_) return;
+    // A window over the world, or a frozen world, keeps the presses from the fighter; releases still pass,
+    // so that nothing stays held when it goes.
+    if (event.isDown() && areKeysHeld()) return;
 
     for (auto entry = std::rbegin(kVirtualKeys); entry != std::rend(kVirtualKeys); ++entry) {
         if (entry->second != event.keyCode) continue;

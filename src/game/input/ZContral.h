@@ -38,6 +38,11 @@ public:
     static int getKeyCode(std::string_view k);
     /// Sends one virtual key to a fighter, past every filter; false when the fighter did not take it.
     static bool contral(const std::string& key, const Ref<BasicPerson>& bp, bool isKeyDown);
+    /// A window over the world takes the keyboard from the fighter while it is open: presses go nowhere, and
+    /// the keys held when the first window opened are let go. A disposed owner holds nothing.
+    static void holdKeys(const Ref<Object>& owner, bool isHeld);
+    /// Whether a window holds the keyboard, or the world is frozen.
+    static bool areKeysHeld();
 
     /// Without a living fighter the control stays inert. `sync` is a peer link, which no caller gives.
     void construct(const Ref<ZGameSprite>& fighter, const Value& libObj = {}, const Value& sync = {},
@@ -83,6 +88,7 @@ public:
 
 private:
     void keyHandle(const KeyEvent& event);
+    void releaseKeys();
     void lockTarget();
     void touchHandle(const TouchEvent& event);
     void touchBegin(Point stagePoint);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "game/input/ZContral.h"
 #include "game/ui/ZUI.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/UIUtil.h"
@@ -36,6 +37,7 @@ bool Screen::open(const ScreenLook& look) {
     if (isShowing_ || isClosing_ || isDispose_) return false;
     isShowing_ = true;
     look_ = look;
+    ZContral::holdKeys(this, true);
     if (look_.isRegistered) UIUtil::showUICatch(Value(this));
     if (look_.isSceneBound) Util::addTurnStageDispose(Value(this));
     ZAssetManager::load(look_.layout + ".zmc", "ui", bind(&Screen::loadRet));
@@ -152,6 +154,7 @@ bool Screen::beginClose() {
     if (isDispose_ || isClosing_) return false;
     isClosing_ = true;
     holdPause(false);
+    ZContral::holdKeys(this, false);
     if (ui_ && look_.entry != Entry::none) leave();
     return true;
 }
@@ -169,6 +172,7 @@ bool Screen::stayOpen() {
     Tween::cancel(tween_);
     Tween::cancel(maskTween_);
     if (look_.isModal) holdPause(true);
+    ZContral::holdKeys(this, true);
     if (mask_) maskTween_ = Tween::to(Value(mask_), look_.fadeSeconds, {{"alpha", look_.maskAlpha}});
     const Point place = restingPlace();
     tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"y", place.y}, {"alpha", 1}},
@@ -265,6 +269,7 @@ void Screen::dispose() {
     isDispose_ = true;
     const Ref<Screen> self = this;
     holdPause(false);
+    ZContral::holdKeys(this, false);
     // Whoever waits on the screen goes on, however it went.
     sendClose();
     clearFlush();
