@@ -196,7 +196,7 @@ TEST_F(ShopTest, TabsSwitchShopsAndAGoldPackIsPaidInDiamonds) {
     const auto screen = opened("商城金币");
     EXPECT_EQ(screen->buyName, "商城金币");
     const auto pack = screen->rows()[0];
-    EXPECT_EQ(findChild<ZTextField>(pack->clip(), "标题_txt")->text(), "一袋金币");
+    EXPECT_EQ(findChild<ZTextField>(pack->clip(), "标题_txt")->text(), "1000金币");
     pack->click();
     advance(700);
     ZAlert::getInstance()->clickOK();
