@@ -35,6 +35,10 @@ constexpr int kPaid = 1;
 constexpr int kAcknowledged = 2;
 constexpr double kPollMs = 3000;
 constexpr double kWarningMs = 5000;
+constexpr std::string_view kPayFailedTip = "<font color='#ff0000'>支付调用遇到异常:(</font>";
+/// A game without any store, as on the desktop, says so plainly: the red line of a failed call reads as a
+/// fault of the game there.
+constexpr std::string_view kNoStoreTip = "这台设备上不能用真实货币购买";
 
 /// The order that is with the SDK: {amount, orderId, productName, productId}.
 Value currPayObj;
@@ -264,7 +268,7 @@ void payLogic(double amount, const std::string& orderId, const std::string& url,
         isHandedOver = callPay(url, request, sign);
     });
     if (isHandedOver) return;
-    abortPayment("<font color='#ff0000'>支付调用遇到异常:(</font>");
+    abortPayment(Util::getSDK() ? kPayFailedTip : kNoStoreTip);
     removeCheckPay();
 }
 
