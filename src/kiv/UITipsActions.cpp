@@ -22,6 +22,11 @@ bool isFightBagItem(std::string_view id) {
     return type.equals(Value(4)) || type.equals(Value(4.1));
 }
 
+/// The sale screen shows no purse, so the gold that a sale brings is told.
+void tellSale(std::string_view what, int64_t gold) {
+    Util::showTip(fmt::format("卖出了{}，得到{}金币", what, gold));
+}
+
 }  // namespace
 
 void UITips::clickHandle(const Value& button) {
@@ -40,23 +45,27 @@ void UITips::sell() {
     if (o_.opt("num").isPresent()) {
         const int count = count_;
         const int64_t total = static_cast<int64_t>(salePrice_) * count;
-        const std::string question = fmt::format("是否要卖出{}个“{}”?", count, row_.opt("name").str());
-        ZAlert::show(question, ZAlert::OK | ZAlert::CANCEL, Function([self, count, total](int answer) {
+        const std::string name = row_.opt("name").str();
+        const std::string question = fmt::format("是否要卖出{}个“{}”?", count, name);
+        ZAlert::show(question, ZAlert::OK | ZAlert::CANCEL, Function([self, count, total, name](int answer) {
                          if (answer != ZAlert::OK) return;
-                         RoleInfo::getInstance()->sellItem(self->o_["itemId"].str(), count,
-                                                           static_cast<double>(total));
+                         if (RoleInfo::getInstance()->sellItem(self->o_["itemId"].str(), count,
+                                                               static_cast<double>(total)) == RoleInfo::kDone)
+                             tellSale(fmt::format("{}个“{}”", count, name), total);
                          self->close();
                      }));
         return;
     }
     Value named = role->wuqi().opt(o_.opt("equipId").toKey());
     if (named.isAbsent()) named = role->wuqi().opt(o_.opt("id").toKey());
-    const std::string question = fmt::format("是否要卖出“{}”?", named.opt("name").str());
+    const std::string name = named.opt("name").str();
+    const std::string question = fmt::format("是否要卖出“{}”?", name);
     const int price = salePrice_;
-    ZAlert::show(question, ZAlert::OK | ZAlert::CANCEL, Function([self, price](int answer) {
+    ZAlert::show(question, ZAlert::OK | ZAlert::CANCEL, Function([self, price, name](int answer) {
                      if (answer != ZAlert::OK) return;
-                     if (self->o_.opt("id").isPresent())
-                         RoleInfo::getInstance()->sellEquip(self->o_["id"].str(), price);
+                     if (self->o_.opt("id").isPresent() &&
+                         RoleInfo::getInstance()->sellEquip(self->o_["id"].str(), price) == RoleInfo::kDone)
+                         tellSale(fmt::format("“{}”", name), price);
                      self->close();
                  }));
 }

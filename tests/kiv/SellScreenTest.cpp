@@ -67,6 +67,8 @@ TEST_F(SellScreenTest, ListsWhatCanBeSoldAndACellTapSellsThroughTheInformationPo
     EXPECT_EQ(UITips::instance->showType(), UITips::kSell);
     keep("sell-screen-popup");
     const int gold = role->gold();
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Value(Function([&tips](const std::string& tip) { tips.push_back(tip); })));
     UITips::instance->modifyNum(1);
     Input::tap(UITips::instance->ui()->child("informationUI/卖出_btn_弹动")->getBounds(nullptr).center());
     ASSERT_TRUE(advanceUntil([] { return ZAlert::getCurrObj().isPresent(); }));
@@ -75,6 +77,7 @@ TEST_F(SellScreenTest, ListsWhatCanBeSoldAndACellTapSellsThroughTheInformationPo
     advance(200);
     EXPECT_EQ(role->getItemNum("potion"), 0);
     EXPECT_EQ(role->gold(), gold + 2 * 16);
+    EXPECT_THAT(tips, ElementsAre("卖出了2个“治疗药水”，得到32金币")) << "the screen shows no purse";
 
     advance(200);
     EXPECT_THAT(listed(sell), ElementsAre("ore", "e2")) << "the sale redraws the list";
