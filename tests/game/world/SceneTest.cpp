@@ -220,6 +220,8 @@ TEST_F(SceneTest, AnActorOverThePitFallsAndDiesBelowTheWorld) {
     EXPECT_TRUE(std::isnan(foe->zml->floorNum)) << "its fall has no end";
     ASSERT_TRUE(advanceUntil([&] { return foe->superY() > world->line1 + 30; }, 5000));
     savePng(screenshot(), "cave_pit");
+    EXPECT_GT(countPixels(screenshot(), 0xFFF3E6C9, 4), 1500)
+        << "the board of the post at its lip warns of the pit";
     ASSERT_TRUE(advanceUntil([&] { return foe->isDispose(); }, 10'000));
     EXPECT_EQ(deaths, 1);
 
