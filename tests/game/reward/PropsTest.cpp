@@ -136,7 +136,7 @@ TEST_F(PropsTest, LoosePropsFlyApartStayInsideTheWorldAndOpenUnderAWalkingHero) 
 
     // Near the border the props bounce back into the world.
     const auto edge = watchman(world->leftBorder + 5, 1, "2");
-    drop(R"([{"pid": "ember"}, {"pid": "pelt"}, {"pid": "notes"}])", 0, edge);
+    drop(R"([{"pid": "ember"}, {"pid": "pelt"}, {"pid": "tonic"}])", 0, edge);
     ASSERT_EQ(props().size(), 5u);
     ASSERT_TRUE(advanceUntil([&] { return props()[4]->isRested(); }, 5000));
     for (size_t i = 2; i < 5; ++i)

@@ -79,7 +79,7 @@ TEST_F(CaptureTest, ACaptureFreezesTheFightUntilTheMonsterHasFadedAndThenGivesIt
 
     ASSERT_TRUE(advanceUntil([&] { return tips.size() == 3; }, 5000)) << "one tip for each orb";
     EXPECT_EQ(tips[0], "<font color='#ffffff'>获得魂石碎片:</font><font color='#" +
-                           Util::getQualityColor("2") + "'>灰狼</font>");
+                           Util::getQualityColor("2") + "'>荒原狼</font>");
 }
 
 TEST_F(CaptureTest, TheMonsterBrightensAndFadesForATimeThatGrowsWithItsQuality) {
@@ -245,7 +245,7 @@ TEST_F(CaptureTest, AnArenaCaptureMarksTheSoulAndItsBallFliesOnlyWhenTheHeroTaun
     hero->dispatchEventWith(ZClip::EVENT_GOTOPLAYLABEL);
     ASSERT_TRUE(advanceUntil([&] { return ball->currPlayLabel() == "吸入"; }, 3000));
     EXPECT_NE(ball->x(), restingX);
-    EXPECT_THAT(tips, ::testing::Contains("<font color='#ccccff'>收服“灰狼”成功</font>"));
+    EXPECT_THAT(tips, ::testing::Contains("<font color='#ccccff'>收服“荒原狼”成功</font>"));
 }
 
 }  // namespace
