@@ -37,7 +37,7 @@ if ! build/release/bin/play "$work/idle.play" 2>"$log"; then
     exit 1
 fi
 grep '^idle ' "$log" | awk -v most="$most_busy" -v least="$least_rate" -v wakes="$most_turns" '
-    { frames = $3; turns = $5; wall = $7; busy = $9 }
+    { frames = $3; turns = $5; wall = $7; busy = $9; all = $11 }
     END {
         if (NR != 1 || wall <= 0) {
             print "the run logged no idle span" > "/dev/stderr"
@@ -48,6 +48,7 @@ grep '^idle ' "$log" | awk -v most="$most_busy" -v least="$least_rate" -v wakes=
         printf "%d frames in %.0f ms of the wall clock, %.1f a second\n", frames, wall, rate
         printf "the event loop woke %d times, %.2f a frame\n", turns, turns / frames
         printf "the game thread was busy for %.0f ms, %.1f ms a frame\n", busy, busy / frames
+        printf "the whole process took %.0f ms of processor time, %.3f of one core\n", all, all / wall
         printf "idle %.3f\n", share
         exit !(share <= most && rate >= least && turns <= wakes * frames)
     }'

@@ -255,16 +255,17 @@ void logFootprint(Words&) {
         std::cerr << fmt::format("census {} {}\n", row.className, row.count);
 }
 
-double threadProcessorMs() {
+double processorMs(clockid_t clock) {
     timespec spent{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    clock_gettime(clock, &spent);
     return static_cast<double>(spent.tv_sec) * 1e3 + static_cast<double>(spent.tv_nsec) / 1e6;
 }
 
 /// Lets the game run on for that long, drawing every frame as it does into a window, and logs the frames that
 /// it ran, the turns of the event loop, the wall-clock time that passed and the processor time that the game
 /// thread took meanwhile: what is not taken was slept, and a loop that sleeps wakes little more often than
-/// frames and timers fall due. Only on the wall clock does that tell anything.
+/// frames and timers fall due. The processor time of the whole process adds the threads that draw, decode and
+/// read. Only on the wall clock does that tell anything.
 void logIdle(Words& line) {
     const double span = line.number();
     const auto native = NativeStage::instance();
@@ -274,14 +275,16 @@ void logIdle(Words& line) {
     const EventLoop::HookId counter = EventLoop::addPoller([&turns] { ++turns; });
     const std::uint64_t framesBefore = EventLoop::frameCount();
     const double wallBefore = Clock::stopwatch();
-    const double busyBefore = threadProcessorMs();
+    const double busyBefore = processorMs(CLOCK_THREAD_CPUTIME_ID);
+    const double allBefore = processorMs(CLOCK_PROCESS_CPUTIME_ID);
     EventLoop::runFor(span);
-    const double busy = threadProcessorMs() - busyBefore;
+    const double busy = processorMs(CLOCK_THREAD_CPUTIME_ID) - busyBefore;
+    const double all = processorMs(CLOCK_PROCESS_CPUTIME_ID) - allBefore;
     const double wall = Clock::stopwatch() - wallBefore;
     EventLoop::remove(counter);
     native->paintsEveryFrame = paintedEveryFrame;
-    std::cerr << fmt::format("idle frames {} turns {} wall {:.1f} busy {:.1f}\n",
-                             EventLoop::frameCount() - framesBefore, turns, wall, busy);
+    std::cerr << fmt::format("idle frames {} turns {} wall {:.1f} busy {:.1f} process {:.1f}\n",
+                             EventLoop::frameCount() - framesBefore, turns, wall, busy, all);
 }
 
 void saveScreenshot(Words& line) {
