@@ -1,5 +1,7 @@
 #include "server/GameServer.h"
 
+#include <functional>
+
 #include "platform/storage/Settings.h"
 #include "runtime/Strings.h"
 #include "runtime/codec/Json.h"
@@ -24,11 +26,28 @@ protected:
         server.emplace(GameServer::Options{folder, "key", folder.child("tables"), folder.child("updates")});
     }
 
-    Value post(const std::string& requests) {
-        const int shift = scramble::shiftOf(sid.empty() ? Settings::current().defKey : sid);
-        const Value envelope =
-            Value::record({{"rid", 101}, {"sid", sid}, {"data", scramble::shift(requests, shift)}});
-        return json::parse(scramble::shift(server->answer(json::stringify(envelope), "host"), -shift));
+    int shift() const { return scramble::shiftOf(sid.empty() ? Settings::current().defKey : sid); }
+
+    std::string envelopeOf(const std::string& requests) const {
+        return json::stringify(
+            Value::record({{"rid", 101}, {"sid", sid}, {"data", scramble::shift(requests, shift())}}));
+    }
+
+    Value post(const std::string& requests, const GameServer::Passwords& passwords = {}) {
+        return json::parse(
+            scramble::shift(server->answer(envelopeOf(requests), "host", passwords), -shift()));
+    }
+
+    /// The reply to a lone login whose password was checked ahead of the batch, as the front does.
+    Value logInChecked(const std::string& user, const std::string& password,
+                       const std::function<void()>& meanwhile = {}) {
+        const std::string batch =
+            fmt::format(R"([{{"type":"login","username":"{}","password":"{}"}}])", user, password);
+        GameServer::Passwords passwords = server->passwordsOf(envelopeOf(batch));
+        EXPECT_EQ(passwords.logins.size(), 1);
+        passwords.check();
+        if (meanwhile) meanwhile();
+        return post(batch, passwords)["data"][0];
     }
 
     /// The reply item to one request, in which ROLE stands for the role's id.
@@ -87,6 +106,18 @@ TEST_F(GameServerTest, ChecksPasswordsSessionsAndWhoseRoleItIs) {
     sid = "";
     EXPECT_EQ(ask(R"({"type":"getRoleList"})")["code"].toInt(), 401);
     EXPECT_EQ(ask(R"({"type":"login","username":"ann","password":"guess"})")["code"].str(), "0");
+}
+
+// A password checked ahead of its batch counts as one checked in it, unless the account changed meanwhile.
+TEST_F(GameServerTest, TakesPasswordsCheckedAheadOfTheBatch) {
+    EXPECT_FALSE(logInChecked("cat", "pw")["sid"].str().empty());
+    EXPECT_FALSE(logInChecked("cat", "pw")["sid"].str().empty());
+    EXPECT_EQ(logInChecked("cat", "guess")["code"].str(), "0");
+
+    // Both were new accounts when they were read, and the first to come in opened it.
+    const Value late = logInChecked("dog", "second", [&] { logInChecked("dog", "first"); });
+    EXPECT_EQ(late["code"].str(), "0");
+    EXPECT_FALSE(logInChecked("dog", "first")["sid"].str().empty());
 }
 
 TEST_F(GameServerTest, AnswersWhatIsMalformedWithAnError) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "runtime/codec/Json.h"
 #include "server/GameServer.h"
 #include "server/Secrets.h"
@@ -24,6 +26,27 @@ std::optional<File> GameServer::uploadFolder(std::string_view sid) {
     return options_.dataDir.child("uploads").child(account["id"].str());
 }
 
+void GameServer::Passwords::check() {
+    for (Login& login : logins) {
+        if (login.storedHash.empty()) {
+            login.newHash = hashPassword(login.password);
+        } else {
+            login.matches = matchesPassword(login.storedHash, login.password);
+        }
+        login.isChecked = true;
+    }
+}
+
+const GameServer::Passwords::Login* GameServer::Passwords::find(std::string_view password,
+                                                                std::string_view storedHash) const {
+    // Another login may have opened the account or changed its hash since this one was prepared: then
+    // nothing is found, and the password is checked afresh.
+    const auto found = std::ranges::find_if(logins, [&](const Login& login) {
+        return login.isChecked && login.password == password && login.storedHash == storedHash;
+    });
+    return found == logins.end() ? nullptr : &*found;
+}
+
 // The first login under a name opens the account. Each login ends the session before it.
 void GameServer::login(Call& call) {
     const std::string password = textField(call.request, "password");
@@ -32,9 +55,12 @@ void GameServer::login(Call& call) {
         Value::record({{"username", textField(call.request, "username")}, {"session", hashToken(sid)}});
 
     if (const Value known = firstRow("SELECT passwordHash FROM accounts WHERE username = :username", row)) {
-        if (!matchesPassword(known["passwordHash"].str(), password)) refuse(Refusal::Mismatch);
+        const std::string hash = known["passwordHash"].str();
+        const auto* checked = call.passwords.find(password, hash);
+        if (!(checked ? checked->matches : matchesPassword(hash, password))) refuse(Refusal::Mismatch);
     } else {
-        row.set("hash", hashPassword(password));
+        const auto* hashed = call.passwords.find(password, "");
+        row.set("hash", hashed ? hashed->newHash : hashPassword(password));
         db_.execute("INSERT INTO accounts (username, passwordHash) VALUES (:username, :hash)", row);
     }
     db_.execute("UPDATE accounts SET sessionHash = :session WHERE username = :username", row);

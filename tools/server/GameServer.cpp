@@ -40,6 +40,17 @@ Value errorRecord(Refusal why) {
     return Value::record({{"type", "error"}, {"code", static_cast<int>(why)}});
 }
 
+Value parseEnvelope(std::string_view text) {
+    Value envelope;
+    guardQuietly([&] { envelope = json::parse(text); });
+    return envelope;
+}
+
+int shiftOf(const Value& envelope) {
+    const std::string sid = envelope.opt("sid").str();
+    return scramble::shiftOf(sid.empty() ? Settings::current().defKey : sid);
+}
+
 double machineDate() {
     using namespace std::chrono;
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
@@ -79,35 +90,56 @@ GameServer::GameServer(const Options& options)
     enterRivals();
 }
 
-std::string GameServer::answer(std::string_view envelopeText, std::string_view host) {
-    Value envelope;
-    guardQuietly([&] { envelope = json::parse(envelopeText); });
-    const std::string sid = envelope.opt("sid").str();
-    const int shift = scramble::shiftOf(sid.empty() ? Settings::current().defKey : sid);
+std::string GameServer::answer(std::string_view envelopeText, std::string_view host,
+                               const Passwords& passwords) {
+    const Value envelope = parseEnvelope(envelopeText);
+    const int shift = shiftOf(envelope);
 
     Value reply = errorRecord(Refusal::Malformed);
-    guardQuietly([&] { reply = answerBatch(envelope, shift, host); });
+    guardQuietly([&] { reply = answerBatch(envelope, shift, host, passwords); });
     reply.set("rid", envelope.opt("rid"));
     return scramble::shift(scramble::jsonFor(reply, shift), shift);
 }
 
-Value GameServer::answerBatch(const Value& envelope, int shift, std::string_view host) {
-    const Value account = accountOf(envelope["sid"].str());
-    if (envelope["sid"] && !account) return errorRecord(Refusal::SessionOver);
+GameServer::Passwords GameServer::passwordsOf(std::string_view envelopeText) {
+    const Value envelope = parseEnvelope(envelopeText);
+    Passwords passwords;
+    // What cannot be read here is refused by `answer`, which reads it again.
+    guardQuietly([&] {
+        for (const Value& request : requestsOf(envelope, shiftOf(envelope))) {
+            if (request.opt("type") != "login" || !request.opt("password")) continue;
+            const Value known = firstRow("SELECT passwordHash FROM accounts WHERE username = :username",
+                                         Value::record({{"username", request.opt("username").str()}}));
+            passwords.logins.push_back(
+                {request["password"].str(), known ? known["passwordHash"].str() : std::string()});
+        }
+    });
+    return passwords;
+}
 
+std::vector<Value> GameServer::requestsOf(const Value& envelope, int shift) {
     // A batch lists its requests newest first, or oldest first when it was built again.
     auto requests = json::parse(scramble::shift(envelope["data"].str(), -shift)).as<List>()->snapshot();
     stableSort(requests, [](const Value& a, const Value& b) {
         return a.opt("id").toNumber() < b.opt("id").toNumber();
     });
+    return requests;
+}
+
+Value GameServer::answerBatch(const Value& envelope, int shift, std::string_view host,
+                              const Passwords& passwords) {
+    const Value account = accountOf(envelope["sid"].str());
+    if (envelope["sid"] && !account) return errorRecord(Refusal::SessionOver);
 
     const Value items = Value::list();
-    for (const Value& request : requests) items.push(answerRequest(request, account, host));
+    for (const Value& request : requestsOf(envelope, shift))
+        items.push(answerRequest(request, account, host, passwords));
     return Value::record({{"type", "result"}, {"data", items}});
 }
 
-Value GameServer::answerRequest(const Value& request, const Value& account, std::string_view host) {
-    Call call{request, Value::record({{"type", "result"}}), account, host};
+Value GameServer::answerRequest(const Value& request, const Value& account, std::string_view host,
+                                const Passwords& passwords) {
+    Call call{request, Value::record({{"type", "result"}}), account, host, passwords};
     db_.execute("BEGIN");
     try {
         const Handler* handler = handlerFor(textField(request, "type"));

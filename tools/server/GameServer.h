@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/storage/SqlDatabase.h"
 #include "server/Updates.h"
@@ -19,9 +20,33 @@ enum class Refusal {
     Unknown = 404,
 };
 
-/// Answers the game's batches of requests out of an SQL file. It is for one thread at a time.
+/// Answers the game's batches of requests out of an SQL file. It is for one thread at a time, but for
+/// `Passwords::check`.
 class GameServer {
 public:
+    /// The password work of a batch's logins. Hashing a password takes long and needs no database, so a
+    /// caller that serves several clients takes its lock for `passwordsOf` and `answer` only, and checks
+    /// the passwords between the two, so that a login holds up no other request.
+    struct Passwords {
+        struct Login {
+            std::string password;
+            /// The account's hash as it was read; empty for a name that had no account yet.
+            std::string storedHash;
+            /// The stored hash matched the password.
+            bool matches = false;
+            /// The hash to keep for a new account.
+            std::string newHash;
+            bool isChecked = false;
+        };
+
+        /// Hashes or checks each password. Safe on any thread, and with the server in use.
+        void check();
+        /// The login of that password and hash, once it has been checked.
+        const Login* find(std::string_view password, std::string_view storedHash) const;
+
+        std::vector<Login> logins;
+    };
+
     struct Options {
         File dataDir;
         std::string databaseKey;
@@ -33,7 +58,10 @@ public:
     explicit GameServer(const Options& options);
 
     /// The scrambled reply to an envelope, whatever it holds. `host` is the name that the game asked for.
-    std::string answer(std::string_view envelope, std::string_view host);
+    /// A login whose password is not among `passwords` is hashed here.
+    std::string answer(std::string_view envelope, std::string_view host, const Passwords& passwords = {});
+    /// What the logins in an envelope need hashed, without the hashing itself.
+    Passwords passwordsOf(std::string_view envelope);
 
     /// The sales channel's word that an order has been paid. False for an unknown one.
     bool markPaid(std::string_view orderId);
@@ -54,6 +82,7 @@ private:
         /// Absent before the login.
         Value account;
         std::string_view host;
+        const Passwords& passwords;
     };
     struct Handler;
 
@@ -62,8 +91,11 @@ private:
     /// A field that must be a text that is not empty.
     static std::string textField(const Value& record, Key field);
 
-    Value answerBatch(const Value& envelope, int shift, std::string_view host);
-    Value answerRequest(const Value& request, const Value& account, std::string_view host);
+    /// The requests of an envelope, oldest first.
+    static std::vector<Value> requestsOf(const Value& envelope, int shift);
+    Value answerBatch(const Value& envelope, int shift, std::string_view host, const Passwords& passwords);
+    Value answerRequest(const Value& request, const Value& account, std::string_view host,
+                        const Passwords& passwords);
     Value firstRow(std::string_view sql, const Value& parameters);
     Value accountOf(std::string_view sid);
     Value table(std::string_view fileName) const;

@@ -4,15 +4,34 @@
 #include <sodium.h>
 
 #include <array>
+#include <semaphore>
 
 #include "runtime/Error.h"
 
 namespace quorin::server {
 namespace {
 
+/// Each hash takes 64 MB for its time, so however many logins come at once, only so many are hashed.
+constexpr int kHashesAtOnce = 4;
+
 void startSodium() {
     if (sodium_init() < 0) fail("the cryptographic library cannot start");
 }
+
+/// Holds one of the places for a hash while it lives.
+class HashingTurn {
+public:
+    HashingTurn() { places().acquire(); }
+    ~HashingTurn() { places().release(); }
+    HashingTurn(const HashingTurn&) = delete;
+    HashingTurn& operator=(const HashingTurn&) = delete;
+
+private:
+    static std::counting_semaphore<kHashesAtOnce>& places() {
+        static std::counting_semaphore<kHashesAtOnce> places(kHashesAtOnce);
+        return places;
+    }
+};
 
 }  // namespace
 
@@ -34,6 +53,7 @@ std::string hashToken(std::string_view token) {
 std::string hashPassword(std::string_view password) {
     startSodium();
     char hash[crypto_pwhash_STRBYTES];
+    const HashingTurn turn;
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         fail("no memory to hash a password");
@@ -43,6 +63,7 @@ std::string hashPassword(std::string_view password) {
 
 bool matchesPassword(const std::string& hash, std::string_view password) {
     startSodium();
+    const HashingTurn turn;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
