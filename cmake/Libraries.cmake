@@ -14,6 +14,7 @@ quorin_package(graphics sdl2 glesv2 egl freetype2 fontconfig cairo spng libturbo
 quorin_package(media libavformat libavcodec libavutil libswresample libswscale)
 quorin_package(outside sqlcipher libcurl openssl libsodium zlib)
 quorin_package(httplib cpp-httplib)
+quorin_package(microhttpd libmicrohttpd)
 quorin_package(benchmark benchmark lua5.4)
 
 add_library(runtime_libraries INTERFACE)

@@ -1,11 +1,14 @@
 #include "server/HttpFront.h"
 
 #include <arpa/inet.h>
-#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <numeric>
 #include <thread>
 
 #include "platform/storage/Settings.h"
@@ -25,17 +28,40 @@
 namespace quorin::server {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
 constexpr size_t kMegabyte = 1 << 20;
 /// Far more than the server takes, so that a server that read on would be plain to see.
 constexpr size_t kHostileBody = 256 * kMegabyte;
+/// Short, so that the tests need not wait long for the server to close a connection.
+constexpr int kIdleSeconds = 1;
+/// How long a test waits for an answer that does not come.
+constexpr int kPatienceSeconds = 10;
 
-size_t heapInUse() {
+/// The memory that the process holds. The sanitizer's allocator holds on to what is freed for a while, so
+/// under it the bytes in use are counted instead.
+size_t memoryInUse();
+
+/// Waits a little for the server to finish with the connections that it closed.
+bool memoryFallsBelow(size_t bound) {
+    for (const auto end = Clock::now() + std::chrono::seconds(3); memoryInUse() >= bound;) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+size_t memoryInUse() {
 #ifdef QUORIN_HEAP_OF_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
-    // Large blocks are mapped on their own, and counted apart from the heap's.
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:"))
+            return std::stoull(line.substr(line.find_first_of("0123456789"))) << 10;
+    }
+    fail("no resident size in the process's status");
 #endif
 }
 
@@ -55,12 +81,49 @@ struct Answer {
 class Connection {
 public:
     explicit Connection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        const timeval patience{.tv_sec = kPatienceSeconds, .tv_usec = 0};
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         sockaddr_in address{
             .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(socket_);
             fail("cannot connect to port {}", port);
+        }
     }
     ~Connection() { ::close(socket_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Asks for `path`, and gives the whole reply.
+    std::string get(const std::string& path) {
+        send(fmt::format("GET {} HTTP/1.1\r\nHost: h\r\n\r\n", path));
+        return receive();
+    }
+
+    /// Sends `opening`, then `block` again and again until `size` bytes or the server no longer reads.
+    Answer sendFlood(const std::string& opening, const std::string& block, size_t size) {
+        Answer answer;
+        bool isOpen = send(opening);
+        while (isOpen && answer.bodySent < size) {
+            isOpen = send(block);
+            if (isOpen) answer.bodySent += block.size();
+        }
+        answer.reply = receive();
+        return answer;
+    }
+
+    /// Sends a part of a request, and comes back.
+    bool sendSome(const std::string& bytes) { return send(bytes); }
+
+    /// The server closed the connection: all that came has been read, and it gave up on the request.
+    bool isClosed() {
+        char buffer[4096];
+        ssize_t read = 0;
+        while ((read = recv(socket_, buffer, sizeof buffer, 0)) > 0) {
+        }
+        return read == 0 || errno == ECONNRESET;
+    }
 
     /// Sends `head`, then `body` in chunks, then as many chunks of `block` as make up `filler` bytes, and
     /// stops when the server no longer reads them.
@@ -99,6 +162,14 @@ public:
         return answer;
     }
 
+    std::string receive() {
+        std::string reply;
+        char buffer[4096];
+        for (ssize_t read = 0; (read = recv(socket_, buffer, sizeof buffer, 0)) > 0;)
+            reply.append(buffer, read);
+        return reply;
+    }
+
 private:
     bool send(const std::string& bytes) {
         for (size_t sent = 0; sent < bytes.size();) {
@@ -113,14 +184,6 @@ private:
         return bytes.empty() || send(fmt::format("{:x}\r\n{}\r\n", bytes.size(), bytes));
     }
 
-    std::string receive() {
-        std::string reply;
-        char buffer[4096];
-        for (ssize_t read = 0; (read = recv(socket_, buffer, sizeof buffer, 0)) > 0;)
-            reply.append(buffer, read);
-        return reply;
-    }
-
     int socket_;
 };
 
@@ -128,16 +191,16 @@ class HttpFrontTest : public test::GameTest {
 protected:
     HttpFrontTest() {
         game.emplace(GameServer::Options{folder, "key", folder.child("tables"), folder.child("updates")});
-        front.emplace(*game, 0, false);
-        std::thread([this] { front->run(); }).detach();
+        front.emplace(*game, 0, false, kIdleSeconds);
         sid = logIn("ann");
     }
 
-    /// The session of a new account, through the front door.
-    std::string logIn(const std::string& user) {
+    /// The session of the account, opened by its first login, through the front door. None for a wrong
+    /// password.
+    std::string logIn(const std::string& user, const std::string& password = "pw") {
         const std::string& word = Settings::current().defKey;
         const std::string request =
-            fmt::format(R"([{{"type":"login","username":"{}","password":"pw"}}])", user);
+            fmt::format(R"([{{"type":"login","username":"{}","password":"{}"}}])", user, password);
         const Value envelope = Value::record(
             {{"rid", 1}, {"sid", ""}, {"data", scramble::shift(request, scramble::shiftOf(word))}});
         const std::string body = json::stringify(envelope);
@@ -145,7 +208,15 @@ protected:
                                       .sendChunked("POST /interface/ashvale HTTP/1.1\r\nHost: h\r\n", body, 0)
                                       .reply;
         const std::string content = reply.substr(reply.find("\r\n\r\n") + 4);
-        return json::parse(scramble::shift(content, -scramble::shiftOf(word)))["data"][0]["sid"].str();
+        return json::parse(scramble::shift(content, -scramble::shiftOf(word)))["data"][0].opt("sid").str();
+    }
+
+    /// Seconds until the time came back.
+    double timeToAnswer() const {
+        const auto start = Clock::now();
+        const std::string reply = Connection(front->port()).get("/time");
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply;
+        return Seconds(Clock::now() - start).count();
     }
 
     std::string uploadHead(const std::string& fileName) const {
@@ -201,14 +272,14 @@ TEST_F(HttpFrontTest, RefusesAChunkedBodyThatOutgrowsTheLimitAndStopsReadingIt) 
         {"empty parts", uploadHead("parts.bin"), "", emptyParts},
         {"no path", "POST /elsewhere HTTP/1.1\r\nHost: h\r\n", "", filler},
     };
-    const size_t heapBefore = heapInUse();
+    const size_t memoryBefore = memoryInUse();
     for (const auto& hostile : cases) {
         const Answer answer =
             Connection(front->port()).sendChunked(hostile.head, hostile.opening, kHostileBody, hostile.block);
         EXPECT_TRUE(answer.reply.starts_with("HTTP/1.1 413")) << hostile.what << ": " << answer.reply;
         EXPECT_LT(answer.bodySent, kHostileBody / 4) << hostile.what;
     }
-    EXPECT_LT(heapInUse(), heapBefore + kMegabyte);
+    EXPECT_TRUE(memoryFallsBelow(memoryBefore + 16 * kMegabyte)) << memoryInUse() - memoryBefore;
     EXPECT_TRUE(uploads().list().empty() || uploads().list()[0].list().empty());
 }
 
@@ -221,6 +292,169 @@ TEST_F(HttpFrontTest, RefusesABodyWhoseLengthPassesTheLimitUnread) {
         EXPECT_LT(answer.bodySent, kHostileBody / 4) << head;
     }
     EXPECT_TRUE(uploads().list().empty() || uploads().list()[0].list().empty());
+}
+
+// The head of a request is bounded as it comes in, its line, its headers and the line of a chunk's size
+// alike, and the server stops reading it as soon as it passes the bound.
+TEST_F(HttpFrontTest, RefusesAHeadThatOutgrowsItsLimitAsItComes) {
+    const std::string letters(kMegabyte, 'a');
+    const std::string shortHeaders = repeated("a: b\r\n");
+    const std::string zeros(kMegabyte, '0');
+    const struct {
+        const char* what;
+        std::string opening;
+        const std::string& block;
+        const char* status;
+    } cases[] = {
+        {"request line", "GET /", letters, "414"},
+        {"one header", "GET /time HTTP/1.1\r\nHost: h\r\nX-Long: ", letters, "431"},
+        {"short headers", "GET /time HTTP/1.1\r\nHost: h\r\n", shortHeaders, "431"},
+        // The library takes such a line for a fault of its own.
+        {"chunk size", "POST /elsewhere HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n", zeros,
+         "500"},
+    };
+    const size_t memoryBefore = memoryInUse();
+    for (const auto& hostile : cases) {
+        const Answer answer =
+            Connection(front->port()).sendFlood(hostile.opening, hostile.block, kHostileBody);
+        EXPECT_TRUE(answer.reply.starts_with(fmt::format("HTTP/1.1 {}", hostile.status)))
+            << hostile.what << ": " << answer.reply;
+        EXPECT_LT(answer.bodySent, kHostileBody / 4) << hostile.what;
+    }
+    EXPECT_TRUE(memoryFallsBelow(memoryBefore + 16 * kMegabyte)) << memoryInUse() - memoryBefore;
+}
+
+TEST_F(HttpFrontTest, TakesAHundredHeadersButNoMore) {
+    for (const int count : {100, 101}) {
+        // Host is one of them.
+        std::string head = "GET /time HTTP/1.1\r\nHost: h\r\n";
+        for (int i = 1; i < count; ++i) head += fmt::format("X-{}: {}\r\n", i, i);
+        Connection connection(front->port());
+        connection.sendSome(head + "\r\n");
+        EXPECT_TRUE(connection.receive().starts_with(count == 100 ? "HTTP/1.1 200" : "HTTP/1.1 431"))
+            << count;
+    }
+}
+
+// Each connection has a thread of its own, so that clients that send their requests a byte at a time hold
+// up no other; and one that sends nothing for a while is closed.
+TEST_F(HttpFrontTest, SlowAndIdleConnectionsHoldUpNoOtherRequest) {
+    constexpr int kSlowClients = 100;
+    constexpr auto kTick = std::chrono::milliseconds(100);
+    std::vector<std::unique_ptr<Connection>> slow;
+    for (int i = 0; i < kSlowClients; ++i) {
+        slow.push_back(std::make_unique<Connection>(front->port()));
+        slow.back()->sendSome("GET /time HTTP/1.1\r\nHost: h\r\nX-Slow: ");
+    }
+    std::atomic<bool> isTrickling = true;
+    std::thread trickle([&] {
+        while (isTrickling) {
+            for (const auto& connection : slow) connection->sendSome("a");
+            std::this_thread::sleep_for(kTick);
+        }
+    });
+    double slowest = 0;
+    for (int i = 0; i < 10; ++i) {
+        slowest = std::max(slowest, timeToAnswer());
+        std::this_thread::sleep_for(kTick);
+    }
+    isTrickling = false;
+    trickle.join();
+    EXPECT_LT(slowest, 1.0);
+
+    // They were kept open as long as they sent something, and are closed once they stop.
+    const auto stopped = Clock::now();
+    for (const auto& connection : slow) ASSERT_TRUE(connection->isClosed());
+    EXPECT_LT(Seconds(Clock::now() - stopped).count(), kIdleSeconds + 2.0);
+}
+
+// A password's hash takes long, so it is made outside the turn in which requests are answered: other requests
+// are answered meanwhile.
+TEST_F(HttpFrontTest, HashesPasswordsWhileItAnswersOtherRequests) {
+    const auto start = Clock::now();
+    logIn("bob");
+    const double oneLogin = Seconds(Clock::now() - start).count();
+
+    constexpr int kLogins = 16;
+    std::vector<std::string> sessions(kLogins);
+    std::atomic<int> loggedIn = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kLogins; ++i) {
+        clients.emplace_back([&, i] {
+            // Half are new accounts, half known ones, and one gives the wrong password.
+            sessions[i] =
+                i % 2 ? logIn(fmt::format("new{}", i)) : logIn(i == 0 ? "ann" : "bob", i == 4 ? "no" : "pw");
+            ++loggedIn;
+        });
+    }
+    std::vector<double> times;
+    while (loggedIn < kLogins) times.push_back(timeToAnswer());
+    for (std::thread& client : clients) client.join();
+
+    // A request that waited for the logins ahead of it would take about as long as they all do together. The
+    // hashes' memory, mapped and unmapped as they go, still holds up a new connection's thread now and then.
+    const double slowest = *std::ranges::max_element(times);
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
+    EXPECT_LT(mean, oneLogin) << "one login took " << oneLogin << " s";
+    EXPECT_LT(slowest, kLogins * oneLogin / 2) << "one login took " << oneLogin << " s";
+    for (int i = 0; i < kLogins; ++i) EXPECT_EQ(sessions[i].empty(), i == 4) << i;
+}
+
+// Memory that a refused body took goes back to the system, on whichever connection's thread it was taken.
+TEST_F(HttpFrontTest, GivesBackTheMemoryOfRefusedBodies) {
+    constexpr int kClients = 8;
+    const std::string head = "POST /interface/ashvale HTTP/1.1\r\nHost: h\r\n";
+    const size_t memoryBefore = memoryInUse();
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::thread> clients;
+        for (int i = 0; i < kClients; ++i) {
+            clients.emplace_back([&] {
+                const Answer answer = Connection(front->port()).sendChunked(head, "", 40 * kMegabyte);
+                EXPECT_TRUE(answer.reply.starts_with("HTTP/1.1 413")) << answer.reply;
+            });
+        }
+        for (std::thread& client : clients) client.join();
+    }
+    EXPECT_TRUE(memoryFallsBelow(memoryBefore + 24 * kMegabyte)) << memoryInUse() - memoryBefore;
+}
+
+TEST_F(HttpFrontTest, RefusesUploadNamesThatAreNoPlainFileNames) {
+    const std::string form = formOpening() + "abc\r\n--b0undary--\r\n";
+    for (const char* name : {"", ".", "..", "a%2Fb", "a%5Cb", "a%0D%0Ab", "a%00b", "%FF.bin", "%ED%A0%80"}) {
+        const Answer answer = Connection(front->port()).sendRaw(uploadHead(name), form);
+        EXPECT_TRUE(answer.reply.starts_with("HTTP/1.1 400")) << name << ": " << answer.reply;
+    }
+    EXPECT_TRUE(uploads().list().empty() || uploads().list()[0].list().empty());
+
+    const Answer plain = Connection(front->port()).sendRaw(uploadHead("名前 1.bin"), form);
+    EXPECT_TRUE(plain.reply.ends_with("\r\n\r\n1")) << plain.reply;
+    ASSERT_EQ(uploads().list().size(), 1);
+    EXPECT_EQ(uploads().list()[0].child("名前 1.bin").read(), "abc");
+}
+
+// Deleting answers 1 only where there was a file.
+TEST_F(HttpFrontTest, DeletesAnUploadAndSaysWhenThereWasNone) {
+    const std::string form = formOpening() + "abc\r\n--b0undary--\r\n";
+    Connection(front->port()).sendRaw(uploadHead("kept.bin"), form);
+    const std::string deletion =
+        fmt::format("POST /upload?sid={}&fileName=kept.bin&type=delete HTTP/1.1\r\nHost: h\r\n", sid);
+    const Answer first = Connection(front->port()).sendRaw(deletion, "");
+    EXPECT_TRUE(first.reply.starts_with("HTTP/1.1 200") && first.reply.ends_with("1")) << first.reply;
+    EXPECT_FALSE(uploads().list()[0].child("kept.bin").exists());
+    const Answer again = Connection(front->port()).sendRaw(deletion, "");
+    EXPECT_TRUE(again.reply.starts_with("HTTP/1.1 404")) << again.reply;
+}
+
+TEST_F(HttpFrontTest, StopsServingAndEndsItsRun) {
+    std::thread serving([this] { front->run(); });
+    Connection halfway(front->port());
+    halfway.sendSome("GET /time HTTP/1.1\r\n");
+
+    front->stop();
+    serving.join();
+    EXPECT_TRUE(halfway.isClosed());
+    EXPECT_THROW(Connection{front->port()}, Error);
+    front->stop();
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "server/HttpFront.h"
 
 #include <fmt/format.h>
-#include <httplib.h>
+#include <malloc.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <utf8.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/storage/Settings.h"
 #include "runtime/Guard.h"
@@ -14,200 +22,389 @@
 namespace quorin::server {
 namespace {
 
-using httplib::ContentReader;
-using httplib::Request;
-using httplib::Response;
-
-constexpr const char* kAddress = "127.0.0.1";
 constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kBinary = "application/octet-stream";
 constexpr size_t kLargestRequest = 32 << 20;
-constexpr int kBadRequest = 400;
-constexpr int kForbidden = 403;
-constexpr int kNotFound = 404;
-constexpr int kMethodNotAllowed = 405;
-constexpr int kTooLarge = 413;
+/// What a connection may hold of a request's line and headers, which are refused once they pass it. It
+/// also bounds the piece of a body, or the line of a chunk's size, that is read at a time.
+constexpr size_t kConnectionMemory = 64 << 10;
+constexpr unsigned kMostHeaders = 100;
+constexpr unsigned kMostConnections = 512;
+/// What is held at a time of a form as it is read, or of a download as it is sent.
+constexpr size_t kBlock = 16 << 10;
+/// A block of this much or more is mapped on its own, and handed back to the system as soon as it is freed.
+constexpr int kLargeBlock = 128 << 10;
+constexpr size_t kLongestFileName = 255;
 
 /// The one part of a form that the server reads: the uploaded file.
-constexpr const char* kFilePart = "filedata";
-/// The least that the framing of a form's part takes, with a boundary and a name of no characters: what a
-/// part costs however little it holds, so that a form of countless empty parts also meets the limit.
-constexpr size_t kPartFraming =
-    std::string_view("\r\n--\r\nContent-Disposition: form-data; name=\"\"\r\n\r\n").size();
+constexpr std::string_view kFilePart = "filedata";
 
-/// A request's body as it came: its bytes, or the file part of a form.
-struct Body {
-    std::string bytes;
-    std::optional<std::string> file;
+/// A name that stands for one file of the folder, and that every system can show.
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > kLongestFileName) return false;
+    const bool isPrintable = std::ranges::none_of(
+        name, [](const unsigned char c) { return c < ' ' || c == 0x7F || c == '/' || c == '\\'; });
+    return isPrintable && utf8::is_valid(name.begin(), name.end());
+}
+
+/// What a request is answered.
+struct Reply {
+    unsigned status = MHD_HTTP_OK;
+    std::string content;
+    const char* type = kText;
+    /// Sends half of the content and then breaks the connection off, as a failing download does.
+    bool isCut = false;
 };
 
-/// Reads the body, however it is sent, and stops as soon as it grows past the largest request taken: a
-/// chunked body announces no length, and could otherwise fill the memory or the disk. Answers the status that
-/// refuses it, or 0.
-int readBody(const Request& request, const ContentReader& reader, Body& body) {
-    if (request.get_header_value<uint64_t>("Content-Length") > kLargestRequest) return kTooLarge;
-
-    size_t received = 0;
-    const auto take = [&](std::string* into, const char* data, size_t size) {
-        received += size;
-        if (received > kLargestRequest) return false;
-        if (into) into->append(data, size);
-        return true;
-    };
-    bool isWhole = false;
-    if (request.is_multipart_form_data()) {
-        // Every part counts, its head too, but only the file is kept: the rest is read past.
-        std::string* part = nullptr;
-        isWhole = reader(
-            [&](const httplib::MultipartFormData& header) {
-                received +=
-                    kPartFraming + header.name.size() + header.filename.size() + header.content_type.size();
-                part = header.name == kFilePart ? &body.file.emplace() : nullptr;
-                return received <= kLargestRequest;
-            },
-            [&](const char* data, size_t size) { return take(part, data, size); });
-    } else {
-        isWhole = reader([&](const char* data, size_t size) { return take(&body.bytes, data, size); });
+/// One request: its head has been read, its body comes piece by piece.
+struct Exchange {
+    Exchange(MHD_Connection* connection, std::string_view method, std::string_view path)
+        : connection(connection), method(method), path(path) {}
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    ~Exchange() {
+        if (form) MHD_destroy_post_processor(form);
     }
-    return received > kLargestRequest ? kTooLarge : isWhole ? 0 : kBadRequest;
+
+    /// A header or a parameter of the address, as it came: a NUL in it stays.
+    std::optional<std::string> value(MHD_ValueKind kind, const char* key) const {
+        const char* found = nullptr;
+        size_t size = 0;
+        if (MHD_lookup_connection_value_n(connection, kind, key, std::strlen(key), &found, &size) !=
+                MHD_YES ||
+            !found) {
+            return std::nullopt;
+        }
+        return std::string(found, size);
+    }
+    std::string param(const char* key) const { return value(MHD_GET_ARGUMENT_KIND, key).value_or(""); }
+
+    MHD_Connection* connection;
+    std::string method;
+    std::string path;
+    /// Every byte of the body counts, a form's framing too.
+    size_t received = 0;
+    std::string bytes;
+    /// The file part of a form, whose other parts are read past.
+    std::optional<std::string> file;
+    MHD_PostProcessor* form = nullptr;
+    bool isMalformed = false;
+};
+
+MHD_Result send(MHD_Connection* connection, Reply reply) {
+    MHD_Response* response = nullptr;
+    auto* content = new std::string(std::move(reply.content));
+    const auto release = [](void* content) { delete static_cast<std::string*>(content); };
+    if (reply.isCut) {
+        const auto halfOf = [](void* cls, uint64_t at, char* into, size_t room) -> ssize_t {
+            const auto& bytes = *static_cast<const std::string*>(cls);
+            const size_t half = bytes.size() / 2;
+            if (at >= half) return MHD_CONTENT_READER_END_WITH_ERROR;
+            const size_t size = std::min<size_t>(room, half - at);
+            std::memcpy(into, bytes.data() + at, size);
+            return static_cast<ssize_t>(size);
+        };
+        response = MHD_create_response_from_callback(content->size(), kBlock, halfOf, content, release);
+    } else {
+        response = MHD_create_response_from_buffer_with_free_callback_cls(content->size(), content->data(),
+                                                                          release, content);
+    }
+    if (!response) {
+        delete content;
+        return MHD_NO;
+    }
+    if (!content->empty()) MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.type);
+    // Each connection carries one request: where a body was refused part way, what is left of it is never
+    // read, so no further request could be told from it.
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, reply.status, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+/// The library takes no reply while a body is still coming, and would read on to its end. So a body that
+/// outgrows the limit is refused on the connection's socket itself, and the library is then told to close it.
+MHD_Result refuseTheRest(MHD_Connection* connection) {
+    static constexpr std::string_view kRefusal =
+        "HTTP/1.1 413 Content Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)) {
+        // A few bytes fit into an empty send buffer; a client that cannot take them learns of the refusal
+        // from the closed connection.
+        if (::send(info->connect_fd, kRefusal.data(), kRefusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0)
+            ::shutdown(info->connect_fd, SHUT_WR);
+    }
+    return MHD_NO;
 }
 
 }  // namespace
 
 struct HttpFront::Routes {
-    using Method = void (Routes::*)(const Request&, Response&);
-    using PostMethod = void (Routes::*)(const Request&, const Body&, Response&);
+    using Answer = Reply (Routes::*)(const Exchange&);
+    struct Route {
+        std::string_view method;
+        std::string_view path;
+        /// The path is only the start of the request's.
+        bool isPrefix = false;
+        Answer answer;
+    };
 
-    /// The requests come on several threads, and are answered one at a time.
-    httplib::Server::Handler inTurn(Method method) {
-        return [this, method](const Request& request, Response& response) {
-            const std::lock_guard turn(mutex);
-            if (!guard("request failed: ", [&] { (this->*method)(request, response); }))
-                response.status = kBadRequest;
-        };
+    static MHD_Result respond(void* cls, MHD_Connection* connection, const char* path, const char* method,
+                              const char*, const char* data, size_t* size, void** state) {
+        auto& routes = *static_cast<Routes*>(cls);
+        if (!*state) {
+            auto* exchange = new Exchange(connection, method, path);
+            *state = exchange;
+            return routes.begin(*exchange);
+        }
+        auto& exchange = *static_cast<Exchange*>(*state);
+        if (*size == 0) return send(connection, routes.answer(exchange));
+        const size_t taken = std::exchange(*size, 0);
+        return routes.take(exchange, data, taken);
     }
 
-    /// The body is read before the turn is taken, so that a slow sender holds up nobody else.
-    httplib::Server::HandlerWithContentReader inTurn(PostMethod method) {
-        return [this, method](const Request& request, Response& response, const ContentReader& reader) {
-            Body body;
-            if (const int refusal = readBody(request, reader, body)) {
-                response.status = refusal;
+    static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+        const auto* exchange = static_cast<Exchange*>(*state);
+        if (!exchange) return;
+        delete exchange;
+        *state = nullptr;
+    }
+
+    /// Takes the head. What has no body, or a body that is refused unread, is answered at once.
+    MHD_Result begin(Exchange& exchange) {
+        MHD_Connection* connection = exchange.connection;
+        if (MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr) > int{kMostHeaders})
+            return send(connection, {.status = MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE});
+        if (exchange.method == MHD_HTTP_METHOD_GET) return send(connection, answer(exchange));
+        if (exchange.method != MHD_HTTP_METHOD_POST)
+            return send(connection, {.status = MHD_HTTP_METHOD_NOT_ALLOWED});
+
+        const auto length = exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (length && !exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING) &&
+            std::strtoull(length->c_str(), nullptr, 10) > kLargestRequest) {
+            return send(connection, {.status = MHD_HTTP_CONTENT_TOO_LARGE});
+        }
+        const auto type = exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
+        if (type && type->starts_with(MHD_HTTP_POST_ENCODING_MULTIPART_FORMDATA)) {
+            exchange.form = MHD_create_post_processor(connection, kBlock, &Routes::formPart, &exchange);
+            if (!exchange.form) return send(connection, {.status = MHD_HTTP_BAD_REQUEST});
+        }
+        return MHD_YES;
+    }
+
+    /// Takes a piece of the body, and stops as soon as the body grows past the largest request taken: a
+    /// chunked body announces no length, and could otherwise fill the memory or the disk.
+    MHD_Result take(Exchange& exchange, const char* data, size_t size) {
+        exchange.received += size;
+        if (exchange.received > kLargestRequest) return refuseTheRest(exchange.connection);
+        if (exchange.isMalformed) return MHD_YES;
+        if (!exchange.form) {
+            exchange.bytes.append(data, size);
+        } else if (MHD_post_process(exchange.form, data, size) != MHD_YES) {
+            exchange.isMalformed = true;
+        }
+        return MHD_YES;
+    }
+
+    static MHD_Result formPart(void* cls, MHD_ValueKind, const char* key, const char*, const char*,
+                               const char*, const char* data, uint64_t at, size_t size) {
+        auto& exchange = *static_cast<Exchange*>(cls);
+        if (key != kFilePart) return MHD_YES;
+        // A part that comes again replaces the one before it.
+        if (at == 0) exchange.file.emplace();
+        exchange.file->append(data, size);
+        return MHD_YES;
+    }
+
+    /// Answers a request that has come whole.
+    Reply answer(Exchange& exchange) {
+        if (exchange.form) {
+            const MHD_Result isWhole = MHD_destroy_post_processor(exchange.form);
+            exchange.form = nullptr;
+            if (isWhole != MHD_YES) exchange.isMalformed = true;
+        }
+        if (exchange.isMalformed) return {.status = MHD_HTTP_BAD_REQUEST};
+
+        static constexpr Route kRoutes[] = {
+            {MHD_HTTP_METHOD_POST, "/interface/", true, &Routes::batch},
+            {MHD_HTTP_METHOD_GET, "/notice", false, &Routes::notice},
+            {MHD_HTTP_METHOD_GET, "/time", false, &Routes::time},
+            {MHD_HTTP_METHOD_GET, "/download/", true, &Routes::download},
+            {MHD_HTTP_METHOD_POST, "/upload", false, &Routes::upload},
+            {MHD_HTTP_METHOD_POST, "/pay/notify", false, &Routes::paymentNotice},
+            {MHD_HTTP_METHOD_GET, "/control", false, &Routes::control},
+        };
+        const auto route = std::ranges::find_if(kRoutes, [&](const Route& route) {
+            return route.method == exchange.method &&
+                   (route.isPrefix ? exchange.path.starts_with(route.path) : exchange.path == route.path);
+        });
+        if (route == std::end(kRoutes) || (route->answer == &Routes::control && !hasControls))
+            return {.status = MHD_HTTP_NOT_FOUND};
+        return (this->*route->answer)(exchange);
+    }
+
+    /// Runs `step` while no other request is answered: the requests come on several threads. A step that
+    /// throws is answered 400.
+    template <class Step>
+    void inTurn(Reply& reply, Step&& step) {
+        const std::lock_guard turn(mutex);
+        if (!guard("request failed: ", step)) reply = {.status = MHD_HTTP_BAD_REQUEST};
+    }
+
+    /// A login's password is hashed between two turns, since that takes long.
+    Reply batch(const Exchange& exchange) {
+        const std::string host = exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST).value_or("");
+        GameServer::Passwords passwords;
+        {
+            const std::lock_guard turn(mutex);
+            passwords = game.passwordsOf(exchange.bytes);
+        }
+        // What fails here is hashed again in the turn, and fails there as a request of the batch.
+        guardQuietly([&] { passwords.check(); });
+        Reply reply;
+        inTurn(reply, [&] { reply.content = game.answer(exchange.bytes, host, passwords); });
+        return reply;
+    }
+
+    Reply notice(const Exchange&) {
+        Reply reply;
+        inTurn(reply, [&] { reply.content = game.updates().notice(); });
+        return reply;
+    }
+
+    Reply time(const Exchange&) {
+        Reply reply;
+        inTurn(reply, [&] {
+            std::vector<int> units;
+            for (const char digit : toText(std::floor(game.date() / 1000)))
+                units.push_back(digit + Settings::current().timeShift);
+            reply.content = fmt::format("{}", fmt::join(units, ","));
+        });
+        return reply;
+    }
+
+    /// `/download/<version type>/<file>`.
+    Reply download(const Exchange& exchange) {
+        const std::string_view rest = std::string_view(exchange.path).substr(std::strlen("/download/"));
+        const size_t slash = rest.find('/');
+        if (slash == 0 || slash == std::string_view::npos || slash + 1 == rest.size())
+            return {.status = MHD_HTTP_NOT_FOUND};
+
+        Reply reply{.type = kBinary};
+        inTurn(reply, [&] {
+            auto bytes = game.updates().download(std::string(rest.substr(slash + 1)));
+            if (!bytes) {
+                reply = {.status = MHD_HTTP_NOT_FOUND};
                 return;
             }
-            const std::lock_guard turn(mutex);
-            if (!guard("request failed: ", [&] { (this->*method)(request, body, response); }))
-                response.status = kBadRequest;
-        };
+            reply.content = std::move(*bytes);
+            if (downloadsToCut > 0) {
+                --downloadsToCut;
+                reply.isCut = true;
+            }
+        });
+        return reply;
     }
 
-    void batch(const Request& request, const Body& body, Response& response) {
-        response.set_content(game.answer(body.bytes, request.get_header_value("Host")), kText);
-    }
-
-    void notice(const Request&, Response& response) { response.set_content(game.updates().notice(), kText); }
-
-    void time(const Request&, Response& response) {
-        std::vector<int> units;
-        for (const char digit : toText(std::floor(game.date() / 1000)))
-            units.push_back(digit + Settings::current().timeShift);
-        response.set_content(fmt::format("{}", fmt::join(units, ",")), kText);
+    Reply upload(const Exchange& exchange) {
+        Reply reply{.content = "1"};
+        inTurn(reply, [&] {
+            const auto folder = game.uploadFolder(exchange.param("sid"));
+            const std::string name = exchange.param("fileName");
+            if (!folder) {
+                reply = {.status = MHD_HTTP_FORBIDDEN};
+            } else if (!isPlainFileName(name)) {
+                reply = {.status = MHD_HTTP_BAD_REQUEST};
+            } else if (exchange.param("type") == "delete") {
+                const File file = folder->child(name);
+                if (!file.exists()) {
+                    reply = {.status = MHD_HTTP_NOT_FOUND};
+                    return;
+                }
+                file.remove();
+            } else {
+                // A form keeps only its file, which may be missing; a body of another type is the file.
+                folder->child(name).write(exchange.file.value_or(exchange.bytes));
+            }
+        });
+        return reply;
     }
 
     /// A notice that a test refuses stands for a payment that the player did not complete.
-    void paymentNotice(const Request&, const Body& body, Response& response) {
-        if (noticesToRefuse > 0) {
-            --noticesToRefuse;
-            response.status = kForbidden;
-            return;
-        }
-        if (!game.markPaid(body.bytes)) response.status = kNotFound;
+    Reply paymentNotice(const Exchange& exchange) {
+        Reply reply;
+        inTurn(reply, [&] {
+            if (noticesToRefuse > 0) {
+                --noticesToRefuse;
+                reply.status = MHD_HTTP_FORBIDDEN;
+            } else if (!game.markPaid(exchange.bytes)) {
+                reply.status = MHD_HTTP_NOT_FOUND;
+            }
+        });
+        return reply;
     }
 
-    void download(const Request& request, Response& response) {
-        auto bytes = game.updates().download(request.matches[1].str());
-        if (!bytes) {
-            response.status = kNotFound;
-        } else if (downloadsToCut > 0) {
-            --downloadsToCut;
-            response.set_content_provider(bytes->size(), kBinary,
-                                          [bytes](size_t, size_t, httplib::DataSink& sink) {
-                                              sink.write(bytes->data(), bytes->size() / 2);
-                                              return false;
-                                          });
-        } else {
-            response.set_content(*bytes, kBinary);
-        }
-    }
-
-    void upload(const Request& request, const Body& body, Response& response) {
-        const auto folder = game.uploadFolder(request.get_param_value("sid"));
-        if (!folder) {
-            response.status = kForbidden;
-            return;
-        }
-        const File file = folder->child(request.get_param_value("fileName"));
-        if (request.get_param_value("type") == "delete") {
-            file.remove();
-        } else {
-            file.write(body.file ? *body.file : body.bytes);
-        }
-        response.set_content("1", kText);
-    }
-
-    /// A body for no path is read like any other, so that it too stops at the limit.
-    void unknown(const Request&, const Body&, Response& response) { response.status = kNotFound; }
-
-    void control(const Request& request, Response&) {
-        if (request.has_param("date")) game.setDate(toNumber(request.get_param_value("date")));
-        if (request.has_param("cut")) downloadsToCut = toInt(toNumber(request.get_param_value("cut")));
-        if (request.has_param("refusePay"))
-            noticesToRefuse = toInt(toNumber(request.get_param_value("refusePay")));
+    Reply control(const Exchange& exchange) {
+        Reply reply;
+        inTurn(reply, [&] {
+            if (const auto date = exchange.value(MHD_GET_ARGUMENT_KIND, "date"))
+                game.setDate(toNumber(*date));
+            if (const auto cut = exchange.value(MHD_GET_ARGUMENT_KIND, "cut"))
+                downloadsToCut = toInt(toNumber(*cut));
+            if (const auto refuse = exchange.value(MHD_GET_ARGUMENT_KIND, "refusePay"))
+                noticesToRefuse = toInt(toNumber(*refuse));
+        });
+        return reply;
     }
 
     GameServer& game;
-    httplib::Server http;
-    std::mutex mutex;
+    bool hasControls = false;
+    MHD_Daemon* daemon = nullptr;
     int port = 0;
+    std::mutex mutex;
     int downloadsToCut = 0;
     int noticesToRefuse = 0;
+
+    std::mutex stopping;
+    std::condition_variable stopped;
 };
 
-HttpFront::HttpFront(GameServer& game, int port, bool hasControls) : routes_(new Routes{game}) {
+HttpFront::HttpFront(GameServer& game, int port, bool hasControls, int idleSeconds)
+    : routes_(new Routes{game, hasControls}) {
     Routes& routes = *routes_;
-    // Each connection carries one request. Where a body was refused part way, what is left of it is never
-    // read, so no further request could be told from it.
-    routes.http.set_keep_alive_max_count(1).set_tcp_nodelay(true);
-    // The library would take other bodies whole before any handler could refuse them.
-    routes.http.set_pre_routing_handler([](const Request& request, Response& response) {
-        if (request.method == "GET" || request.method == "POST")
-            return httplib::Server::HandlerResponse::Unhandled;
-        response.status = kMethodNotAllowed;
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    routes.http.Post("/interface/.*", routes.inTurn(&Routes::batch))
-        .Get("/notice", routes.inTurn(&Routes::notice))
-        .Get("/time", routes.inTurn(&Routes::time))
-        .Get("/download/[^/]+/(.+)", routes.inTurn(&Routes::download))
-        .Post("/upload", routes.inTurn(&Routes::upload))
-        .Post("/pay/notify", routes.inTurn(&Routes::paymentNotice))
-        .Post(".*", routes.inTurn(&Routes::unknown));
-    if (hasControls) routes.http.Get("/control", routes.inTurn(&Routes::control));
-
-    routes.port = port == 0                                  ? routes.http.bind_to_any_port(kAddress)
-                  : routes.http.bind_to_port(kAddress, port) ? port
-                                                             : -1;
-    if (routes.port < 0) fail("cannot listen on port {}", port);
+    // The allocator would raise that bound to the largest block freed so far, up to a body's limit, and then
+    // keep the bodies' memory in each connection thread's own heap for good.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    sockaddr_in address{
+        .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    // A thread for each connection, so that neither a slow client nor a long request holds up another.
+    routes.daemon =
+        MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, 0,
+                         nullptr, nullptr, &Routes::respond, &routes, MHD_OPTION_SOCK_ADDR, &address,
+                         MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_CONNECTION_LIMIT,
+                         kMostConnections, MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(idleSeconds),
+                         MHD_OPTION_NOTIFY_COMPLETED, &Routes::completed, nullptr, MHD_OPTION_END);
+    if (!routes.daemon) fail("cannot listen on port {}", port);
+    routes.port = MHD_get_daemon_info(routes.daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
 }
 
-HttpFront::~HttpFront() = default;
+HttpFront::~HttpFront() {
+    stop();
+}
 
 int HttpFront::port() const {
     return routes_->port;
 }
 
 void HttpFront::run() {
-    routes_->http.listen_after_bind();
+    std::unique_lock lock(routes_->stopping);
+    routes_->stopped.wait(lock, [this] { return !routes_->daemon; });
+}
+
+void HttpFront::stop() {
+    const std::lock_guard lock(routes_->stopping);
+    if (!routes_->daemon) return;
+    MHD_stop_daemon(std::exchange(routes_->daemon, nullptr));
+    routes_->stopped.notify_all();
 }
 
 }  // namespace quorin::server

@@ -6,17 +6,24 @@
 
 namespace quorin::server {
 
-/// Puts a `GameServer` on the loopback address. docs/server.md lists the paths.
+/// Puts a `GameServer` on the loopback address. docs/server.md lists the paths and the limits.
 class HttpFront {
 public:
+    /// A connection that sends nothing for this long is closed.
+    static constexpr int kIdleSeconds = 10;
+
     /// Port 0 takes a free one. `hasControls` adds the paths through which a test steers the server.
-    /// Throws when the port cannot be had.
-    HttpFront(GameServer& game, int port, bool hasControls);
+    /// Serves from here on, each connection on a thread of its own. Throws when the port cannot be had.
+    HttpFront(GameServer& game, int port, bool hasControls, int idleSeconds = kIdleSeconds);
+    /// Stops.
     ~HttpFront();
 
     int port() const;
-    /// Serves until the process ends.
+    /// Returns once `stop` has been called.
     void run();
+    /// Closes every connection, and returns when the last request in hand has been answered. The game
+    /// server is not used after that.
+    void stop();
 
 private:
     struct Routes;
