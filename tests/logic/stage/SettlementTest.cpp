@@ -116,6 +116,17 @@ TEST_F(SettlementTest, ASettlementPaysTheTallyAndKeepsExperienceGainedOtherwise)
     EXPECT_EQ(Util::difficult, 1);
 }
 
+// A won fight's record is kept, and a login gives the hero back the total of his entry in it.
+TEST_F(SettlementTest, AWinLeavesTheHerosEntryWithTheTotalThatItPaid) {
+    ParseMosterLogic::fightInfo = json::parse(R"({"totalUserExp": 0, "fightTime": 100,
+        "minfo": {"user": {"hp": 50, "totalExp": 0}}, "getObj": {"exp": 40}})");
+    fight->jiesuan(true);
+    EXPECT_EQ(role->getTotalExp(), 40);
+    ParseMosterLogic::saveFightInfo(0);
+    ParseMosterLogic::resetFightInfo();
+    EXPECT_EQ(ParseMosterLogic::fightInfo["minfo"]["user"]["totalExp"], 40) << "as it was saved";
+}
+
 TEST_F(SettlementTest, ARunResumedAfterARestartPaysTheOrbsExperienceOnce) {
     ParseMosterLogic::fightInfo =
         json::parse(R"({"totalUserExp": 0, "fightTime": 100, "getObj": {"exp": 40}})");

@@ -140,6 +140,10 @@ void payGains(const Value& gains) {
     const double total = base + otherGains + gains["exp"].toNumber();
     role->setTotalExp(total);
     record.set("totalUserExp", total);
+    // A login gives the hero back the total of his entry in a record that is still kept, as after a won
+    // fight; the status update wrote it before this tally, and a relaunch there took the win's experience.
+    const Value ownEntry = record.opt("minfo").opt("user");
+    if (ownEntry.isRecord()) ownEntry.set("totalExp", total);
     if (isOnStage && role->level() != levelBefore) {
         guard("userLevelUPLogicErr:", ExpSprite::userLevelUPLogic);
         // The level-up stands the hero at his new full health, but his entry in the record, which the
