@@ -47,7 +47,8 @@ void LoopDisplayLogic::construct(const Ref<DisplayObject>& d, double viewW, doub
         for (int i = 0; i < count; ++i) {
             const auto tile = make<Image>(picture->texture());
             tile->smoothing = false;
-            tile->setTransformationMatrix(picture->transformationMatrix());
+            // The layer's own transformation, which a holder's scale, turn or skew is part of.
+            tile->setTransformationMatrix(d->transformationMatrix());
             tile->setPosition(at, 0);
             contSP->addChild(tile);
             at += tile->width();

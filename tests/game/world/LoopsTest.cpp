@@ -55,6 +55,22 @@ TEST_F(LoopsTest, ARowOfTilesCoversTheViewAndJumpsBackAfterOnePicture) {
     EXPECT_EQ(empty->contSP->numChildren(), 0) << "nothing to tile, and nothing without width either";
 }
 
+TEST_F(LoopsTest, EachTileTakesTheTransformationOfTheLayersHolder) {
+    const auto holder = make<Sprite>();
+    holder->addChild(picture(100, 20));
+    holder->setScale(2);
+    holder->setY(30);
+    const auto row = make<LoopDisplayLogic>(holder, 500, 0);
+    EXPECT_EQ(row->y(), 30);
+    ASSERT_EQ(row->contSP->numChildren(), 4) << "ceil(500 / 200), and one more";
+    for (int i = 0; i < 4; ++i) {
+        const Rect tile = row->contSP->getChildAt(i)->getBounds(row->contSP);
+        EXPECT_THAT(tile.x, DoubleNear(200 * i, 1e-9)) << i;
+        EXPECT_THAT(tile.width, DoubleNear(200, 1e-9)) << i;
+        EXPECT_THAT(tile.height, DoubleNear(40, 1e-9)) << "scaled down the height too: " << i;
+    }
+}
+
 TEST_F(LoopsTest, TwoCopiesTakeTurnsAndTheSecondJumpsFirstWhenMovingRight) {
     const auto holder = root->addNew<Sprite>();
     const auto piece = holder->addNew<Image>(Texture::fromColor(100, 10));
