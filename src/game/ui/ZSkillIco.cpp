@@ -48,7 +48,9 @@ void ZSkillIco::construct(const Value& record, const Ref<ZGameSprite>& fighter) 
         setTouchable(false);
         return;
     }
-    // The icon is a push button, which keeps its presses from the listeners above it: its parts hear them.
+    // A touch anywhere on the icon starts the skill. Its push button keeps its presses from the listeners
+    // above it, so the button's parts hear those.
+    addEventListener(TouchEvent::TOUCH, bind(&ZSkillIco::touchHandle));
     if (const auto parts = zm_.as<Sprite>(); parts && parts->numChildren() > 0) {
         for (int i = 0; i < parts->numChildren(); ++i)
             parts->getChildAt(i)->addEventListener(TouchEvent::TOUCH, bind(&ZSkillIco::touchHandle));

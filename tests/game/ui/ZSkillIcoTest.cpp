@@ -14,9 +14,11 @@ class ZSkillIcoTest : public FighterTest {
 public:
     ZSkillIcoTest() {
         lib.picture("face", 80, 80, 0x3366CC)
+            .picture("plate", 200, 40, 0x996633)
             .clip("icon", ClipRecord().layer({keyframe("face")}))
             .clip("pop",
                   ClipRecord()
+                      .layer({keyframe("plate", 1, {{"mcName", "plate"}, {"x", 540}, {"y", 500}})})
                       .layer({keyframe("icon", 1, {{"mcName", "ico_btn_弹动_mc"}, {"x", 600}, {"y", 400}})})
                       .set("screenW", 1280)
                       .set("screenH", 720))
@@ -47,6 +49,15 @@ TEST_F(ZSkillIcoTest, ACoolingIconWaitsForItsSweepAndATouchClearsThemAll) {
     Input::tap(other->getBounds(nullptr).center());
     EXPECT_TRUE(ZSkillIco::skillUICatch.empty());
     EXPECT_FALSE(cooling->parent());
+}
+
+TEST_F(ZSkillIcoTest, ATouchOnAnyPartOfTheIconStartsItsSkill) {
+    const auto icon = make<ZSkillIco>(record("pop"), hero);
+    const auto plate = icon->getChildByName("plate");
+    ASSERT_TRUE(plate);
+    Input::tap(plate->getBounds(nullptr).center());
+    EXPECT_TRUE(ZSkillIco::skillUICatch.empty());
+    EXPECT_FALSE(icon->parent());
 }
 
 TEST_F(ZSkillIcoTest, AnIconWithoutItsButtonStaysListedAndDead) {
