@@ -92,6 +92,22 @@ TEST_F(ShowMapLogicTest, TheHeroStandsAtTheHomeCityAndTheCameraKeepsTheMapOnScre
     EXPECT_EQ(map->cameraScale(), 1) << "a zoom takes only while the HUD enters a scene";
 }
 
+TEST_F(ShowMapLogicTest, AHeadStandsAtItsSlotInsideTheFramesDisc) {
+    const auto wolfIco = make<MapIco>(MaybeText{}, MaybeText{}, wolf({{"x", 300}, {"y", 300}}));
+    const auto slot = wolfIco->zm->getChildByName("头像");
+    ASSERT_TRUE(slot);
+    const auto head = wolfIco->zm->getChildAt(wolfIco->zm->numChildren() - 1);
+    ASSERT_NE(head, slot);
+    EXPECT_EQ(head->x(), slot->x());
+    EXPECT_EQ(head->y(), slot->y());
+    // The sample's frame draws its disc round the slot's own place.
+    const Rect disc = wolfIco->zm->getChildByName("敌方")->getBounds(wolfIco->zm);
+    const Rect face = head->getBounds(wolfIco->zm);
+    EXPECT_NEAR(face.center().x, disc.center().x, 1);
+    EXPECT_NEAR(face.center().y, disc.center().y, 1);
+    EXPECT_LE(face.width, disc.width);
+}
+
 TEST_F(ShowMapLogicTest, AMonsterMetAfterTheMapHasSettledStartsOneFight) {
     const auto map = shown();
     const auto hero = map->userIco;

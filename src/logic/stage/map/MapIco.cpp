@@ -134,9 +134,8 @@ void MapIco::placeHead(const Value& row) {
     picture->setPivotY(box.y + box.height / 2);
     if (box.width > 0 && box.height > 0)
         picture->setScale(std::min(slot->width() / box.width, slot->height() / box.height));
-    const Rect slotBox = slot->getBounds(slot->parent());
-    picture->setX(slotBox.x + slotBox.width / 2);
-    picture->setY(slotBox.y + slotBox.height / 2);
+    picture->setX(slot->x());
+    picture->setY(slot->y());
     if (const auto holder = slot->parent()) holder->addChild(picture);
 }
 
