@@ -5,6 +5,7 @@
 #include "logic/story/StoryLogic.h"
 #include "platform/time/Clock.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/State.h"
 #include "tooles/util/Time.h"
 #include "ui/DieUI.h"
 
@@ -131,6 +132,25 @@ TEST_F(DeathTest, ADeathInTheArenaIsReportedWithTheRoundOrThePartnerBeingWon) {
         user->dispose();
         stages->user = nullptr;
     }
+}
+
+TEST_F(DeathTest, ADeathInAMapFightIsReportedWithItsMonsterGroup) {
+    enter(war("灰谷林"));
+    hero->dispose();
+    stages->user = nullptr;
+    stages->isNoDefaultDieLogic = true;
+    // The analytics events are logged too.
+    Util::appConfig.set("debug", "true");
+    // The map keeps the record of the icon that was met.
+    SaveLogic::getInstance()->saveObject("fightMosterGroup",
+                                         json::parse(R"({"id": "荒原灰狼", "mosterGroup": "g7", "x": 40})"));
+    const auto user = stages->getUser(std::string("shouyeren.zmc"));
+    ASSERT_TRUE(user);
+    user->modifyHP(-user->hp - 1);
+    ASSERT_TRUE(user->isDie);
+    EXPECT_EQ(logged(R"(saveSDK:die obj:{"warID":"灰谷林",)"), 1);
+    EXPECT_EQ(logged(R"("mosterGroup":"g7","tip":"怪物组:g7;"})"), 1);
+    EXPECT_EQ(SaveLogic::getInstance()->getObject("怪物组:g7;"), "1");
 }
 
 TEST_F(DeathTest, AWayOutOfADeathLeadsToTheChurchWithOneHealthPoint) {

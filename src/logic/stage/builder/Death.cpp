@@ -112,6 +112,11 @@ Value stageID(const Value& stage) {
     return stage.opt("warID").isPresent() ? stage["warID"] : stage.opt("sceneID");
 }
 
+/// The monster group of the map fight under way: the map stores the whole record of the icon that was met.
+Value encounterGroup(const Value& stored) {
+    return stored.isRecord() ? stored.opt("mosterGroup") : stored;
+}
+
 /// The fight text for analytics: the map fight's story and group, and the arena's round.
 std::string fightText(bool isDeathText) {
     const auto store = save();
@@ -119,7 +124,7 @@ std::string fightText(bool isDeathText) {
     const Value group = store->getObject("fightMosterGroup");
     std::string text;
     if (story.isPresent()) text += "剧情ID:" + story.str() + ";";
-    const Value groupID = group.isRecord() ? group.opt("mosterGroup") : group;
+    const Value groupID = encounterGroup(group);
     if (groupID.isPresent()) text += "怪物组:" + groupID.str() + ";";
     const Value stage = C::getInstance()->stageObj;
     if (isDeathText && text.empty()) text = "死亡场景:" + stageID(stage).str();
@@ -143,8 +148,8 @@ void reportDeath() {
         const Value event = Value::record({{"warID", stage.opt("warID")}, {"sceneID", stage.opt("sceneID")}});
         if (store->getObject("fightStoryId").isPresent())
             event.set("fightStoryID", store->getObject("fightStoryId"));
-        if (store->getObject("fightMosterGroup").isPresent())
-            event.set("mosterGroup", store->getObject("fightMosterGroup"));
+        if (const Value group = encounterGroup(store->getObject("fightMosterGroup")); group.isPresent())
+            event.set("mosterGroup", group);
         event.set("tip", Value(fightText(false)));
         Util::saveSDK("die", event);
 
