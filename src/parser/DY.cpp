@@ -1,5 +1,7 @@
 #include "parser/DY.h"
 
+#include <algorithm>
+
 #include "parse/Nesting.h"
 #include "parser/Evaluator.h"
 #include "parser/Members.h"
@@ -39,7 +41,17 @@ void DY::setSuper(const Value& object) {
 }
 
 std::vector<Text> DY::fieldNames() const {
-    return super_.isRecord() ? members::names(super_) : movedFields_;
+    if (super_.isRecord()) return members::names(super_);
+
+    // A super object that keeps data, such as another instance, holds the fields written since the move too.
+    std::vector<Text> names = movedFields_;
+    if (const DY* holder = DY::of(super_)) {
+        const Nesting nesting;
+        for (const Text& name : holder->fieldNames()) {
+            if (std::ranges::find(names, name) == names.end()) names.push_back(name);
+        }
+    }
+    return names;
 }
 
 Value DY::callMember(Key name, Args arguments) {

@@ -4,6 +4,7 @@
 #include "platform/storage/File.h"
 #include "platform/storage/Settings.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/codec/Json.h"
 
 namespace quorin {
 namespace {
@@ -73,6 +74,20 @@ TEST_F(HostTest, AScriptExtendsAnEngineObjectThroughItsSuper) {
     EXPECT_EQ(script->callMember("run").toText(), "7,own");
     EXPECT_EQ(script->getMember("fuel"), 7);
     EXPECT_EQ(script->callMember("burn"), "own");
+}
+
+TEST_F(HostTest, ASuperMovedAgainTakesEveryFieldOfTheOneBefore) {
+    Script::LoadFromString("class Holder { var kept = 1; }");
+    const auto holder = Script::New("Holder");
+    const auto script = instanceOf("var own = 2; function note() { this.late = 3; }");
+    script->setMember("_super", holder);
+    script->callMember("note");
+    EXPECT_EQ(holder->getMember("late"), 3) << "written to the super object";
+
+    const Value next = Value::record();
+    script->setMember("_super", next);
+    EXPECT_EQ(json::stringify(next), R"({"own":2,"kept":1,"late":3})");
+    EXPECT_EQ(script->getMember("late"), 3);
 }
 
 TEST_F(HostTest, AHostReachesMembersByName) {
