@@ -49,9 +49,13 @@ TEST_F(GrabsTest, AGrabberHoldsUpToItsWeightLimit) {
 TEST_F(GrabsTest, AThrowHoldsTheVictimOnTheGrabBoxAsTheGrabberMovesAndReleasesIt) {
     const auto grabber = addActor(ActorClip::standard(), 300);
     const auto victim = addActor(ActorClip::standard(), 360);
+    EXPECT_TRUE(grabber->getMember("pastArr").isNull()) << "scripts see no list while it holds nobody";
     grab(grabber, victim);
     EXPECT_EQ(victim->p_zgs(), grabber);
     EXPECT_EQ(grabber->pastNum(), 1);
+    const Value holding = grabber->getMember("pastArr");
+    ASSERT_EQ(holding.size(), 1);
+    EXPECT_EQ(holding[0], Value(victim));
 
     grabber->flushPastPosition(0);
     const Value held = grabber->getFormatAreaObj(kGrabBox);
@@ -67,6 +71,7 @@ TEST_F(GrabsTest, AThrowHoldsTheVictimOnTheGrabBoxAsTheGrabberMovesAndReleasesIt
     EXPECT_TRUE(victim->pastObj.isAbsent());
     grabber->removePast(victim);
     EXPECT_EQ(grabber->pastNum(), 0);
+    EXPECT_TRUE(grabber->getMember("pastArr").isNull());
 }
 
 TEST_F(GrabsTest, ManyMovesAskForOnePlacement) {

@@ -30,27 +30,31 @@ constexpr double kDebugBarWidth = 100;
 constexpr double kDebugBarHeight = 10;
 constexpr uint32_t kDebugBarColor = 0xFF6600;
 
-const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
-                          .method("past", &C::past)
-                          .method("cancelPast", &C::cancelPast, {true})
-                          .method("cancelPastFun", &C::cancelPastFun)
-                          .property("p_zgs", &C::p_zgs, &C::setP_zgs)
-                          .method("addPast", &C::addPast)
-                          .method("removePast", &C::removePast)
-                          .method("pastNum", &C::pastNum)
-                          .method("pastEnable", &C::pastEnable)
-                          .method("flushPastPosition", &C::flushPastPosition, {10})
-                          .method("flushThisPastPosition", &C::flushThisPastPosition)
-                          .method("getARObj", &C::getARObj)
-                          .method("pastMoveTo", &C::pastMoveTo, {{}, {}, {}, {}, 1, "被吸中"})
-                          .field("pastArr", &C::pastArr)
-                          .field("pastTime", &C::pastTime)
-                          .field("pastIndex", &C::pastIndex)
-                          .field("pastObj", &C::pastObj)
-                          .field("pzm", &C::pzm)
-                          .field("pastLabel", &C::pastLabel)
-                          .field("isPastMoveLabel", &C::isPastMoveLabel)
-                          .field("isCancelPast", &C::isCancelPast);
+const auto kMembers =
+    defineClass<C, ZGameClip>(C::kQualifiedName)
+        .method("past", &C::past)
+        .method("cancelPast", &C::cancelPast, {true})
+        .method("cancelPastFun", &C::cancelPastFun)
+        .property("p_zgs", &C::p_zgs, &C::setP_zgs)
+        .method("addPast", &C::addPast)
+        .method("removePast", &C::removePast)
+        .method("pastNum", &C::pastNum)
+        .method("pastEnable", &C::pastEnable)
+        .method("flushPastPosition", &C::flushPastPosition, {10})
+        .method("flushThisPastPosition", &C::flushThisPastPosition)
+        .method("getARObj", &C::getARObj)
+        .method("pastMoveTo", &C::pastMoveTo, {{}, {}, {}, {}, 1, "被吸中"})
+        // Scripts find no list while it holds nobody.
+        .property(
+            "pastArr", [](C& self) { return self.pastArr.empty() ? Value(nullptr) : Value(self.pastArr); },
+            [](C& self, std::vector<Ref<ZGameSprite>> held) { self.pastArr = std::move(held); })
+        .field("pastTime", &C::pastTime)
+        .field("pastIndex", &C::pastIndex)
+        .field("pastObj", &C::pastObj)
+        .field("pzm", &C::pzm)
+        .field("pastLabel", &C::pastLabel)
+        .field("isPastMoveLabel", &C::isPastMoveLabel)
+        .field("isCancelPast", &C::isCancelPast);
 
 /// Whether the frame's script record carries that flag in its `o_info`.
 bool hasFrameFlag(const ZClip& clip, Key flag) {
