@@ -1,6 +1,7 @@
 #include "init/Init.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "init/Artwork.h"
 #include "platform/display/NativeStage.h"
@@ -11,6 +12,8 @@ namespace quorin::launcher {
 namespace {
 
 constexpr double kFadeTickMs = 10;
+/// What a division of a distance by its step may be off by.
+constexpr double kStepSlack = 1e-9;
 constexpr double kFadeIn = 0.1;
 constexpr double kFadeOut = 0.05;
 constexpr double kGlowFade = 0.015;
@@ -115,10 +118,13 @@ void Init::thenWait(double milliseconds) {
 
 void Init::thenFade(double from, double to, double step, std::function<void(double)> apply) {
     steps_.push_back([=, this] {
-        const auto tick = [=, this, self = Ref(this), value = from]() mutable {
-            value = from < to ? std::min(value + step, to) : std::max(value - step, to);
-            apply(value);
-            if (value != to) return;
+        // Counted in whole steps: ten additions of 0.1 fall just short of 1, and would take an eleventh.
+        const int ticks = static_cast<int>(std::ceil(std::abs(to - from) / step - kStepSlack));
+        const double direction = from < to ? 1 : -1;
+        const auto tick = [=, this, self = Ref(this), done = 0]() mutable {
+            ++done;
+            apply(done >= ticks ? to : from + direction * step * done);
+            if (done < ticks) return;
             Timer::clear(fade_);
             next();
         };

@@ -188,6 +188,23 @@ TEST_F(LauncherTest, APhoneShowsItsSplashAndThenStartsALinkedMainProgram) {
     EXPECT_EQ(NativeStage::instance()->numChildren(), 0);
 }
 
+TEST_F(LauncherTest, TheStudioLogoRisesByATenthInTenSteps) {
+    allowErrors("zres/logo");
+    make<Init>(Function([] {}));
+    const auto stage = NativeStage::instance();
+    // The backdrop, the logo and its glow.
+    ASSERT_TRUE(advanceUntil([&] { return stage->numChildren() == 3; }));
+    const auto logo = stage->getChildAt(1);
+    std::vector<double> steps;
+    for (int ms = 0; ms < 200 && (steps.empty() || steps.back() < 1); ++ms) {
+        advance(1);
+        if (logo->alpha() != (steps.empty() ? 0 : steps.back())) steps.push_back(logo->alpha());
+    }
+    ASSERT_EQ(steps.size(), 10u);
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], 0.1 * static_cast<double>(i + 1), 1e-9);
+    EXPECT_EQ(steps.back(), 1);
+}
+
 TEST_F(LauncherTest, RelaysTheStoreAndAnalytics) {
     allowErrors("zres/logo");
     Settings::current().device = DeviceProfile::Android;
