@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ranges>
 
 #include "logic/mission/MissionLogic.h"
 #include "logic/rules/Conditions.h"
@@ -47,15 +48,26 @@ std::vector<Value> sceneRows() {
     return rows;
 }
 
-/// {minStar, maxStar} of one difficulty; null while a fight has no star.
+/// {minStar, maxStar} of one difficulty, over each fight group once, walked from the last; null while a group
+/// is unfought.
 Value rateDifficulty(const Value& results, const Value& battlefields) {
-    std::vector<int> stars;
-    for (const Value& row : battlefields.items()) {
-        if (row["uiType"] != 1 && row["group"].isPresent())
-            stars.push_back(getFightStar(results.opt(row["group"].toKey())));
+    std::vector<std::string> rated;
+    int least = 0;
+    int most = 0;
+    std::vector<Value> rows;
+    for (const Value& row : battlefields.items()) rows.push_back(row);
+    for (const Value& row : rows | std::views::reverse) {
+        if (row["uiType"] == 1 || row["group"].isAbsent()) continue;
+        const std::string group = row["group"].str();
+        if (std::ranges::find(rated, group) != rated.end()) continue;
+        rated.push_back(group);
+        const Value result = results.opt(Key(group));
+        if (result.isAbsent()) return nullptr;
+        const int stars = getFightStar(result);
+        most = std::max(most, stars);
+        // A least of 0 counts as none yet: the next group's rating takes its place.
+        if (least == 0 || stars < least) least = stars;
     }
-    if (stars.empty()) return nullptr;
-    const auto [least, most] = std::ranges::minmax(stars);
     return least > 0 ? Value::record({{"minStar", least}, {"maxStar", most}}) : Value(nullptr);
 }
 

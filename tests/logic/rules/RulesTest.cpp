@@ -121,17 +121,21 @@ TEST_F(RulesTest, AScenesStarsFollowItsWorstFight) {
                R"([{"uiType":1,"group":"walk"},{"group":"a"},{"group":"b"}])");
     const std::array results{R"({"hpBl":0.31,"useItemNum":1})", R"({"hpBl":1})", R"({"hpBl":0.3})",
                              R"({"hpBl":0.3,"fightTime":180})"};
+    // The groups are walked from the last, b before a, and a least of 0 is taken as none yet: b rated 0 and
+    // then a rated 2 give the normal difficulty the least 2, while b rated 2 and then a rated 0 give no
+    // entry.
     const struct {
         std::vector<std::array<int, 2>> starsByDifficulty;
         int star;
-    } cases[] = {{{{0, 2}}, 0},
-                 {{{2, 0}}, 0},
-                 {{{1, 3}}, 1},
-                 {{{1, 1}, {2, 3}}, 2},
-                 {{{3, 3}, {1, 3}}, 1},
-                 {{{1, 1}, {3, 3}, {3, 3}}, 3},
-                 {{{3, 3}, {3, 3}, {3, 1}}, 2}};
-    for (const auto& [starsByDifficulty, star] : cases) {
+        int normalLeast;
+    } cases[] = {{{{0, 2}}, 0, 0},
+                 {{{2, 0}}, 1, 2},
+                 {{{1, 3}}, 1, 1},
+                 {{{1, 1}, {2, 3}}, 2, 1},
+                 {{{3, 3}, {1, 3}}, 1, 3},
+                 {{{1, 1}, {3, 3}, {3, 3}}, 3, 1},
+                 {{{3, 3}, {3, 3}, {3, 1}}, 2, 3}};
+    for (const auto& [starsByDifficulty, star, normalLeast] : cases) {
         const Value fights = Value::record();
         for (const auto& [a, b] : starsByDifficulty) {
             fights.put(fights.size() + 1,
@@ -139,9 +143,19 @@ TEST_F(RulesTest, AScenesStarsFollowItsWorstFight) {
         }
         SaveLogic::getInstance()->saveToSql("ff_wood", fights);
         int rated = -1;
-        getSceneStar("wood", [&](const Value& rating) { rated = rating.opt("star").toInt(); });
+        int least = -1;
+        getSceneStar("wood", [&](const Value& rating) {
+            rated = rating.opt("star").toInt();
+            least = rating.opt("1").opt("minStar").toInt();
+        });
         EXPECT_EQ(rated, star) << json::stringify(fights);
+        EXPECT_EQ(least, normalLeast) << json::stringify(fights);
     }
+    // An unfought group leaves its difficulty without an entry.
+    SaveLogic::getInstance()->saveToSql(
+        "ff_wood", Value::record({{"1", Value::record({{"b", json::parse(results[3])}})}}));
+    getSceneStar("wood",
+                 [](const Value& rating) { EXPECT_TRUE(rating.isNull()) << json::stringify(rating); });
 }
 
 TEST_F(RulesTest, AnItemsSourcesNameTheEasiestWayToIt) {
