@@ -57,7 +57,8 @@ double snapFraction(double value, double step) {
     return std::trunc(whole / step) * step;
 }
 
-/// One step of a straight walk: a coordinate goes toward its target and stops within a whole step of it.
+/// One step of a straight walk: a coordinate that stands within a whole step of its target goes onto it, and
+/// any other takes a step toward it. So the points lie a step apart up to the last before the target.
 struct Axis {
     double at;
     double target;
@@ -66,13 +67,15 @@ struct Axis {
 
     void advance(double reach) {
         if (isArrived) return;
+        if (std::abs(target - at) <= reach) return arrive();
         at += step;
-        // Passing the target also arrives, so that a step shorter than a pixel cannot walk on past it.
+        // Passing the target also arrives, so that a step longer than the reach cannot walk on past it.
         const bool isPast = step > 0 ? at >= target : step < 0 ? at <= target : true;
-        if (std::abs(target - at) <= reach || isPast) {
-            at = target;
-            isArrived = true;
-        }
+        if (isPast) arrive();
+    }
+    void arrive() {
+        at = target;
+        isArrived = true;
     }
 };
 

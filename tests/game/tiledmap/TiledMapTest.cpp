@@ -83,12 +83,20 @@ TEST_F(TiledMapTest, CellsAreMadeFromTheLastAreaThatHoldsThemAndTheBoundsBlock) 
 TEST_F(TiledMapTest, AClearLineIsWalkedStraightWithoutASearch) {
     gridOver(Value::list());
     const auto path = points(grid->search({60, 60}, {300, 60}));
-    // A cell apart, but for the last step, which within a cell of the goal lands on its centre.
-    ASSERT_EQ(path.size(), 7u);
-    for (size_t i = 0; i + 1 < path.size(); ++i) EXPECT_EQ(path[i].x, 90 + 30 * static_cast<double>(i));
-    EXPECT_EQ(path.back().x, 300);
-    EXPECT_EQ(path.back().y, 60);
+    // A cell apart, up to the goal cell's centre.
+    EXPECT_EQ(path.size(), 8u);
+    for (size_t i = 0; i < path.size(); ++i) {
+        EXPECT_EQ(path[i].x, 90 + 30 * static_cast<double>(i));
+        EXPECT_EQ(path[i].y, 60);
+    }
     EXPECT_EQ(grid->checkNum(), 0) << "no A* run took place";
+
+    // A cliff a step short of the goal stops the straight walk.
+    gridOver(Value::list({area("峭壁", 262, 0, 16, 300)}));
+    ASSERT_TRUE(grid->getIsStopMove(270, 60));
+    const auto around = points(grid->search({60, 60}, {300, 60}));
+    EXPECT_GT(grid->checkNum(), 0) << "the rest was searched";
+    for (const Point p : around) EXPECT_FALSE(grid->getIsStopMove(p.x, p.y)) << p.x << "," << p.y;
 
     const auto same = points(grid->search({61, 61}, {62, 59}));
     ASSERT_EQ(same.size(), 1u) << "start and goal in one cell";
