@@ -229,6 +229,7 @@ void CastLogic2::close() {
     if (isDispose() || isClosing()) return;
     if (weaponModel() != equipModel_) RoleInfo::getInstance()->flushWuqiModel();
     if (!beginClose()) return;
+    startLeaving();
     sendClose();
     leaveHud();
     finishClose();

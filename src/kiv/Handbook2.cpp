@@ -76,7 +76,7 @@ void Handbook2::bagLibraryRet(const Value& libObj) {
     bagLibrary_ = libObj;
     open({.layout = "Handbook2",
           .maskAlpha = 0.5,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .sendsClose = false,
           .isSceneBound = true});
 }

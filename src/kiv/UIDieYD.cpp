@@ -49,7 +49,8 @@ Value UIDieYD::show() {
     if (isShowing()) return Value(this);
     open({.layout = "UIDieYD",
           .maskAlpha = 0.6,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
+          .sendsCloseWhenGone = true,
           .isRegistered = false,
           .isSceneBound = true});
     return Value(this);

@@ -29,7 +29,7 @@ Value UIDirSelect::show() {
     if (isDispose()) return nullptr;
     open({.layout = "UIDirectionSelect",
           .maskAlpha = kDimAlpha,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .isRegistered = false,
           .isSceneBound = true});
     return Value(this);
@@ -54,8 +54,12 @@ void UIDirSelect::choose(int pad) {
 
 void UIDirSelect::close() {
     if (isDispose()) return;
+    if (!beginClose()) return;
+    // Whoever waits on the choice hears of it before the dialog fades.
+    sendClose();
+    startLeaving();
     if (ui()) Util::playSound("翻页");
-    kit::Screen::close();
+    finishClose();
 }
 
 void UIDirSelect::forget() {

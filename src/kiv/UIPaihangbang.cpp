@@ -66,7 +66,7 @@ Value UIPaihangbang::show() {
     if (parent()) Util::root()->addChild(Ref<DisplayObject>(this));
     open({.layout = std::string(kLayout),
           .maskAlpha = 0.5,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .isRegistered = false,
           .isSceneBound = true});
     return Value(this);

@@ -32,6 +32,7 @@ constexpr std::string_view kNameBox = "名字";
 constexpr std::string_view kTypedCharacters = "一-龥 A-Z a-z 0-9 ·";
 constexpr double kFieldHeightScale = 1.5;
 constexpr double kSlideShare = 0.3;
+constexpr double kMaskOutSeconds = 0.5;
 constexpr Key kStaticReadOnly = "禁止输入";
 /// A drawn name that holds a banned word is drawn again this much later.
 constexpr double kRedrawMs = 1;
@@ -73,7 +74,11 @@ Value UIQiming::show(const Function& next, const Value& argas) {
     if (Skip::instance) Skip::instance->hidden();
     next_ = next;
     argas_ = argas;
-    open({.layout = std::string(kLayout), .maskAlpha = 0, .slideShare = kSlideShare, .sendsClose = false});
+    open({.layout = std::string(kLayout),
+          .maskAlpha = 0,
+          .slideShare = kSlideShare,
+          .maskOutSeconds = kMaskOutSeconds,
+          .sendsClose = false});
     return Value(this);
 }
 

@@ -55,7 +55,10 @@ void UIRoleInfoContent::show(const MaybeText& page, const MaybeText& tab) {
     if (isShowing() || isDispose()) return;
     showType_ = page && !page->empty() ? *page : std::string(kHeroPage);
     type2_ = tab;
-    open({.layout = "UIRoleInfoContent", .slideShare = kEnterRiseShare, .isFullScreen = true});
+    open({.layout = "UIRoleInfoContent",
+          .slideShare = kEnterRiseShare,
+          .isFullScreen = true,
+          .picturesFade = true});
 }
 
 void UIRoleInfoContent::build() {

@@ -370,8 +370,12 @@ void UIShowBag::close() {
     if (!ui()) return dispose();
     if (!ui()->touchable() || isDispose()) return;
     giveControl(true);
-    kit::Screen::close();
+    if (!beginClose()) return;
+    startLeaving();
     if (const auto hud = UIRoleInfo3::instance) hud->hiddenBag(Value(this));
+    // As the hero screen does: a listener finds the map HUD out of bag mode.
+    sendClose();
+    finishClose();
 }
 
 void UIShowBag::leave() {

@@ -197,6 +197,7 @@ void UIShowBag2::close() {
     // From here the item popup no longer offers the hero bag's buttons.
     stopShowing();
     if (!beginClose()) return;
+    startLeaving();
     if (UIRoleInfo3::instance) UIRoleInfo3::instance->hiddenBag(Value(this));
     RoleInfo::getInstance()->checkSoulLoad();
     // Last, so that a listener finds the map HUD out of bag mode and the partners in line.

@@ -69,7 +69,7 @@ Value UIShowProp::show(const Value& parr, const Value& label, const Value& title
                         Function([self = Ref(this)](const Value& lib) { self->bagLib_ = lib; }));
     open({.layout = "UIShowProp",
           .maskAlpha = kMaskAlpha,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .fadeSeconds = kFadeSeconds,
           .isRegistered = false,
           .isSceneBound = true});

@@ -52,7 +52,7 @@ Value UIShowPropTip::show(const Value& id) {
     open({.layout = "UIPropTip",
           .maskAlpha = kMaskAlpha,
           .isModal = true,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .fadeSeconds = kFadeOutSeconds,
           .isRegistered = false,
           .isSceneBound = true});

@@ -84,9 +84,10 @@ TEST_F(DieAdviceTest, TheBoxStoresItsStateAtOnceAndATickedBoxKeepsTheAdviceAway)
     EXPECT_TRUE(noTip());
 
     Input::tap(boxOf("close_btn_弹动").center());
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(closes, 0) << "close comes once the popup has gone";
     advance(700);
     EXPECT_TRUE(advice->isDispose());
+    EXPECT_EQ(closes, 1);
     const int before = Util::root()->numChildren();
     EXPECT_TRUE(Util::callPlugin("死亡变强引导").isNull());
     advance(700);

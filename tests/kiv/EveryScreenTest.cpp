@@ -26,6 +26,7 @@
 #include "kiv/UITips.h"
 #include "kiv/dispatch/UIPaiqian.h"
 #include "kiv/dispatch/UIPaiqian2.h"
+#include "kiv/kit/Screen.h"
 #include "kiv/mail/UIMail.h"
 #include "kiv/mail/UIShowBook.h"
 #include "kiv/mission/UIMissionTip.h"
@@ -320,6 +321,74 @@ TEST_P(ScreenLookTest, ShowsWholeOnTheStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLookTest, testing::ValuesIn(everyLook()), lookName);
+
+// How each screen leaves: the whole screen fades, its quad with it, or the quad fades beside the layout; and
+// whether "close" comes as the closing begins or once the screen has gone.
+
+struct Leaving {
+    const char* screen;
+    double seconds;
+    bool isWhole;
+    bool saysCloseWhenGone = false;
+};
+
+const Leaving kLeavings[] = {
+    {"dispatch", 0.5, true},      {"dispatch team", 0.5, true},      {"shop", 0.3, true},
+    {"recharge", 0.5, true},      {"pad choice", 0.5, true},         {"ranking", 0.5, true},
+    {"contract book", 0.5, true}, {"reward list", 0.3, true},        {"item acquired", 0.5, true},
+    {"altar", 0.5, true},         {"death advice", 0.5, true, true}, {"casting", 0.5, false},
+    {"hero and bag", 0.5, false}, {"old bag", 0.5, false},           {"item details", 0.6, false},
+};
+
+class ScreenLeavingTest : public KivTest, public testing::WithParamInterface<Leaving> {
+public:
+    ScreenLeavingTest() {
+        furnish(*this);
+        allowErrors("res/prop/");
+        allowErrors("res/person/");
+        GameConnect::getInstance()->hc = make<FakeServer>();
+    }
+};
+
+TEST_P(ScreenLeavingTest, FadesForItsTimeAndSaysCloseWhenItsPartSays) {
+    const Leaving& leaving = GetParam();
+    const auto opening = std::ranges::find_if(
+        everyScreen(), [&](const Opening& each) { return std::string_view(each.name) == leaving.screen; });
+    ASSERT_NE(opening, everyScreen().end());
+    const auto screen = opening->open().as<kit::Screen>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(advanceUntil([&] { return screen->ui() != nullptr; }));
+    advance(3000);
+    int closes = 0;
+    screen->addEventListener(Util::EVENT_CLOSE, [&] { ++closes; });
+    Ref<Quad> mask;
+    for (const auto& child : screen->children()) {
+        if (!mask) mask = child.as<Quad>();
+    }
+    const double maskAlpha = mask ? mask->alpha() : 0;
+
+    screen->close();
+    if (opening->sendsClose) EXPECT_EQ(closes, leaving.saysCloseWhenGone ? 0 : 1);
+    advance(leaving.seconds * 800);
+    if (leaving.isWhole) {
+        EXPECT_NEAR(screen->alpha(), 0.2, 0.05) << "the whole screen fades";
+        if (mask) EXPECT_EQ(mask->alpha(), maskAlpha) << "its quad goes with it";
+    } else {
+        ASSERT_TRUE(mask);
+        EXPECT_NEAR(mask->alpha(), 0.2 * maskAlpha, 0.05) << "the quad fades with the layout";
+    }
+    advance(leaving.seconds * 200 + 100);
+    EXPECT_TRUE(screen->isDispose());
+    if (opening->sendsClose) EXPECT_EQ(closes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLeavingTest, testing::ValuesIn(kLeavings),
+                         [](const testing::TestParamInfo<Leaving>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.screen))
+                                 name += std::isalnum(c) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace quorin::test

@@ -3,6 +3,7 @@
 #include "KivTest.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
+#include "kiv/UIRoleInfo3.h"
 #include "kiv/shop/UIBuyDiamond.h"
 #include "logic/rules/Presentation.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
@@ -150,9 +151,16 @@ TEST_F(OldBagScreenTest, TouchesOpenThePopupOrTheHandbookAndATakeOffEmptiesTheSl
 }
 
 TEST_F(OldBagScreenTest, ClosesOnceAndWhenTheOldRechargeScreenOpens) {
+    const auto hud = UIRoleInfo3::getInstance();
+    hud->show();
+    ASSERT_TRUE(advanceUntil([&] { return hud->parent() != nullptr; }));
     auto screen = opened();
     advance(1500);
+    ASSERT_TRUE(hud->isOverScreens());
+    bool isHudOverAtClose = true;
+    screen->addEventListener(Util::EVENT_CLOSE, [&] { isHudOverAtClose = hud->isOverScreens(); });
     screen->closeFun();
+    EXPECT_FALSE(isHudOverAtClose) << "a listener of close finds the map HUD out of bag mode";
     advance(200);
     screen->closeFun();
     EXPECT_FALSE(screen->isDispose()) << "a second close during the fade does nothing";

@@ -7,6 +7,7 @@
 #include "kiv/roleinfo/BagContent.h"
 #include "kiv/roleinfo/BeibaoLogic.h"
 #include "movie/clip/ZClip.h"
+#include "platform/display/Image.h"
 #include "ui/ButtonLogic.h"
 #include "ui/scrollpanel/ZScrollPanel.h"
 
@@ -118,6 +119,21 @@ TEST_F(RoleInfoContentTest, TheHeroPageHearsFiguresButNotTheBag) {
     EXPECT_TRUE(findChild(window->ui(), "middleui/b_1/ico")) << "the worn sword";
     EXPECT_FALSE(findChild(window->ui(), "middleui/b_1/dico_mc")->visible());
     EXPECT_TRUE(findChild(window->ui(), "middleui/b_2/dico_mc/b_2")->visible());
+}
+
+TEST_F(RoleInfoContentTest, ClosingFadesThePictureOfTheGameWithItsBlur) {
+    const auto window = opened(nullptr);
+    Ref<Image> picture;
+    for (const auto& child : window->children()) {
+        if (!picture) picture = child.as<Image>();
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->alpha(), 1);
+    window->close();
+    advance(300);
+    EXPECT_NEAR(picture->alpha(), 0.5, 0.05) << "the picture fades out over 0.6 s";
+    advance(400);
+    EXPECT_TRUE(window->isDispose());
 }
 
 TEST_F(RoleInfoContentTest, TheRegistryTakingItDownShowsTheGameAgain) {

@@ -51,8 +51,9 @@ Value UIPaiqian::show() {
     open({.layout = std::string(kLayout),
           .maskAlpha = kMaskAlpha,
           .isModal = true,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .fadeSeconds = kFadeOutSeconds,
+          .fadeInSeconds = kFadeInSeconds,
           .isRegistered = false,
           .isSceneBound = true});
     return Value(this);
@@ -76,8 +77,7 @@ void UIPaiqian::enter() {
     }
     if (UIRoleInfo3::instance) UIRoleInfo3::instance->showBag(Value(this));
     guard("uiShowTopErr:", [&] { Util::callPlugin("uiShowTop", true, Value(this)); });
-    ui()->setAlpha(0);
-    playTween(Tween::to(Value(ui()), kFadeInSeconds, {{"alpha", 1}}));
+    kit::Screen::enter();
     flush();
 }
 
@@ -120,10 +120,12 @@ void UIPaiqian::starRet(const Value& scenes) {
 }
 
 void UIPaiqian::close() {
-    if (isClosing() || isDispose()) return;
+    if (!beginClose()) return;
     if (UIRoleInfo3::instance) UIRoleInfo3::instance->hiddenBag(Value(this));
     guard("uiShowTopErr:", [&] { Util::callPlugin("uiShowTop", false, Value(this)); });
-    kit::Screen::close();
+    startLeaving();
+    sendClose();
+    finishClose();
 }
 
 void UIPaiqian::forget() {

@@ -100,8 +100,9 @@ void UIPaiqian2::recordRet() {
     open({.layout = std::string(kLayout),
           .clip = std::string(kClip),
           .maskAlpha = kMaskAlpha,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .fadeSeconds = kFadeOutSeconds,
+          .fadeInSeconds = kFadeInSeconds,
           .isRegistered = false,
           .isSceneBound = true});
 }
@@ -152,16 +153,8 @@ void UIPaiqian2::build() {
 
 void UIPaiqian2::enter() {
     ui()->setPosition(restingPlace());
-    if (!hasRow_) return;
-    // The whole picker fades, its backdrop with it.
-    setAlpha(0);
-    playTween(Tween::to(Value(this), kFadeInSeconds, {{"alpha", 1}}));
-}
-
-void UIPaiqian2::leave() {
-    setTouchable(false);
-    playTween(
-        Tween::to(Value(this), kFadeOutSeconds, {{"alpha", 0}}, {.onComplete = bind(&UIPaiqian2::dispose)}));
+    // The whole picker fades in, its backdrop with it; without its scene's row it shows at once.
+    if (hasRow_) kit::Screen::enter();
 }
 
 // The roster.

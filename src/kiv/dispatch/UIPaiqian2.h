@@ -43,7 +43,6 @@ protected:
     void build() override;
     void forget() override;
     void enter() override;
-    void leave() override;
 
 private:
     void recordRet();

@@ -137,15 +137,26 @@ void Screen::enter() {
         case Entry::fade:
             ui_->setY(place.y);
             ui_->setAlpha(0);
-            tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"alpha", 1}},
-                               {.onUpdate = bind(&Screen::stepped)});
+            tween_ =
+                Tween::to(Value(ui_), fadeInSeconds(), {{"alpha", 1}}, {.onUpdate = bind(&Screen::stepped)});
+            break;
+        case Entry::fadeWhole:
+            ui_->setY(place.y);
+            setAlpha(0);
+            tween_ =
+                Tween::to(Value(this), fadeInSeconds(), {{"alpha", 1}}, {.onUpdate = bind(&Screen::stepped)});
             break;
         case Entry::none: ui_->setY(place.y); break;
     }
 }
 
+double Screen::fadeInSeconds() const {
+    return look_.fadeInSeconds < 0 ? look_.fadeSeconds : look_.fadeInSeconds;
+}
+
 void Screen::close() {
     if (!beginClose()) return;
+    startLeaving();
     sendClose();
     finishClose();
 }
@@ -155,8 +166,11 @@ bool Screen::beginClose() {
     isClosing_ = true;
     holdPause(false);
     ZContral::holdKeys(this, false);
-    if (ui_ && look_.entry != Entry::none) leave();
     return true;
+}
+
+void Screen::startLeaving() {
+    if (ui_ && !isDispose_ && look_.entry != Entry::none) leave();
 }
 
 void Screen::finishClose() {
@@ -173,6 +187,11 @@ bool Screen::stayOpen() {
     Tween::cancel(maskTween_);
     if (look_.isModal) holdPause(true);
     ZContral::holdKeys(this, true);
+    if (look_.entry == Entry::fadeWhole) {
+        tween_ =
+            Tween::to(Value(this), look_.fadeSeconds, {{"alpha", 1}}, {.onUpdate = bind(&Screen::stepped)});
+        return true;
+    }
     if (mask_) maskTween_ = Tween::to(Value(mask_), look_.fadeSeconds, {{"alpha", look_.maskAlpha}});
     const Point place = restingPlace();
     tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"y", place.y}, {"alpha", 1}},
@@ -193,13 +212,17 @@ void Screen::leave() {
             Tween::to(Value(ui_), kSlideSeconds, {{"y", away}, {"alpha", 0}},
                       {.transition = "easeInBack", .onUpdate = bind(&Screen::stepped), .onComplete = done});
     } else {
-        tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"alpha", 0}},
+        // The whole screen fades, or its layout alone.
+        const Value fading = look_.entry == Entry::fadeWhole ? Value(this) : Value(ui_);
+        tween_ = Tween::to(fading, look_.fadeSeconds, {{"alpha", 0}},
                            {.onUpdate = bind(&Screen::stepped), .onComplete = done});
     }
-    if (mask_) maskTween_ = Tween::to(Value(mask_), leavingSeconds(), {{"alpha", 0}});
+    if (mask_ && look_.entry != Entry::fadeWhole)
+        maskTween_ = Tween::to(Value(mask_), leavingSeconds(), {{"alpha", 0}});
     if (backdrop_.picture) {
         Tween::cancel(backdrop_.tween);
         backdrop_.tween = Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", 0}, {"blurY", 0}});
+        if (look_.picturesFade) Tween::to(Value(backdrop_.picture), kBlurSeconds, {{"alpha", 0}});
         uncoverStage(true);
     }
 }
@@ -222,7 +245,9 @@ void Screen::holdPause(bool isHeld) {
 }
 
 void Screen::sendClose() {
-    if (!look_.sendsClose || std::exchange(hasSentClose_, true)) return;
+    if (!look_.sendsClose || hasSentClose_) return;
+    if (look_.sendsCloseWhenGone && !isDispose_) return;
+    hasSentClose_ = true;
     dispatchEventWith(Util::EVENT_CLOSE);
 }
 

@@ -21,8 +21,10 @@ namespace kit {
 enum class Entry {
     /// From above the stage to its place over 0.6 s, "easeOutBack" in and "easeInBack" out.
     slide,
-    /// Alpha from 0 to 1 over 0.5 s, back to 0 when it goes.
+    /// The layout's alpha from 0 to 1 over 0.5 s, back to 0 when it goes; the quad fades on its own.
     fade,
+    /// The whole screen, its quad with it, fades from 0 to 1 and back.
+    fadeWhole,
     /// Shown at its place at once, and gone at once.
     none,
 };
@@ -59,12 +61,16 @@ struct ScreenLook {
     double leaveShare = -1;
     /// Seconds before the arriving tween begins.
     double enterDelay = 0;
-    /// With `Entry::fade`: the time of the fade, in and out.
+    /// With `Entry::fade` or `Entry::fadeWhole`: the time of the fade, in and out.
     double fadeSeconds = 0.5;
+    /// The time of the fade in instead, where it differs; below 0 it is `fadeSeconds`.
+    double fadeInSeconds = -1;
     /// The quad's fade to 0 when the screen leaves; below 0 it takes as long as the layout's leaving.
     double maskOutSeconds = -1;
     /// Dispatches "close" when the screen closes, or goes in any other way, once.
     bool sendsClose = true;
+    /// With `sendsClose`: "close" waits until the screen has gone, instead of coming as its closing begins.
+    bool sendsCloseWhenGone = false;
     /// Stands in the screen registry, which fades it during a story and lets it go by UI type.
     bool isRegistered = true;
     /// Disposed at the next scene change.
@@ -74,6 +80,8 @@ struct ScreenLook {
     bool isFullScreen = false;
     /// With `isFullScreen`: the blur that the picture of the stage grows to.
     double blur = 10;
+    /// With `isFullScreen`: the picture of the stage fades out with the blur as the screen closes.
+    bool picturesFade = false;
     Clock refreshClock = Clock::wall;
     /// A request while one is pending leaves that one to run, instead of putting it off.
     bool keepsPendingRefresh = false;
@@ -139,9 +147,11 @@ protected:
     const ScreenLook& look() const { return look_; }
     /// Takes or gives up the screen's hold on the world's pause; `close` and `dispose` give it up.
     void holdPause(bool isHeld);
-    /// The steps of `close`, for a screen whose own steps of closing come between them: marks the screen
-    /// closing, gives up its pause hold and starts the leaving. False when it was closing or gone already.
+    /// The steps of `close`, for a screen whose own steps of closing come between them: `beginClose` marks
+    /// the screen closing and gives up its pause hold, false when it was closing or gone already;
+    /// `startLeaving` starts the leaving of a built layout.
     bool beginClose();
+    void startLeaving();
     /// Dispatches "close", once.
     void sendClose();
     /// Disposes a screen that has no leaving to wait for.
@@ -183,6 +193,7 @@ private:
     void uncoverStage(bool isEveryChild);
     /// How long the quad takes to fade out when the screen leaves.
     double leavingSeconds() const;
+    double fadeInSeconds() const;
     void runFlush();
     void clearFlush();
 

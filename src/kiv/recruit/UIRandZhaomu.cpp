@@ -427,8 +427,12 @@ void UIRandZhaomu::jiasu() {
 
 void UIRandZhaomu::close() {
     if (isDispose() || isClosing()) return;
+    if (!beginClose()) return;
     recruitLayout::strip(ui());
-    kit::Screen::close();
+    // "close" comes before the fade begins.
+    sendClose();
+    startLeaving();
+    finishClose();
 }
 
 void UIRandZhaomu::leave() {

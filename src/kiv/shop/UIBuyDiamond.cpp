@@ -41,7 +41,7 @@ void UIBuyDiamond::show(const Value& name) {
     }
     open({.layout = std::string(kLayout),
           .maskAlpha = 0.5,
-          .entry = kit::Entry::fade,
+          .entry = kit::Entry::fadeWhole,
           .isRegistered = false,
           .isSceneBound = true});
 }

@@ -91,8 +91,11 @@ void UISell::refreshBag() {
 
 void UISell::close() {
     if (isDispose()) return;
+    if (!beginClose()) return;
+    startLeaving();
+    sendClose();
     if (ui()) Util::playSound("翻页");
-    kit::Screen::close();
+    finishClose();
 }
 
 void UISell::dispose() {

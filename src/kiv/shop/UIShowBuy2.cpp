@@ -116,8 +116,9 @@ Value UIShowBuy2::show(const Value& name, const Value& libName, const Function& 
     open({.layout = libName_,
           .maskAlpha = 0.5,
           .isModal = true,
-          .entry = kit::Entry::fade,
-          .fadeSeconds = kFadeOutSeconds});
+          .entry = kit::Entry::fadeWhole,
+          .fadeSeconds = kFadeOutSeconds,
+          .fadeInSeconds = kFadeInSeconds});
     return Value(this);
 }
 
@@ -142,8 +143,7 @@ void UIShowBuy2::enter() {
     const Point place = restingPlace();
     ui()->setX(place.x);
     ui()->setY(place.y);
-    ui()->setAlpha(0);
-    playTween(Tween::to(Value(ui()), kFadeInSeconds, {{"alpha", 1}}));
+    kit::Screen::enter();
     // The shop stands on the root by now: a detail popup whose layout is at hand opens at once, and must
     // come above it.
     clickDefault();
