@@ -182,6 +182,7 @@ void UIRoleInfo::drawHealth() {
         // Without a fighter the role record's fight figures stand in.
         const Value figures = Util::callPlugin("formatFightData", RoleInfo::getInstance()->getFightData());
         if (figures.isPresent()) hpBar_->change(figures["hp"].toNumber(), figures["maxHP"].toNumber());
+        drawBati();
         return;
     }
     hpBar_->change(user->hp, user->maxHP);
@@ -207,9 +208,17 @@ void UIRoleInfo::drawPower() {
 
 void UIRoleInfo::drawBati() {
     const auto bati = ui_ ? ui_->optionalChild("ui/hujia") : nullptr;
-    if (!bati || !user || std::isnan(batiW_)) return;
-    // A hero without super armour shows an empty gauge.
-    const double share = user->btl ? user->batiNum / user->maxBatiNum : 0;
+    if (!bati || std::isnan(batiW_)) return;
+    // A hero without super armour shows an empty gauge. Without his fighter, as on the world map, the gauge
+    // follows the role's figures, so that it does not show full there and empty in town: between fights
+    // whatever super armour he has is whole.
+    double share = 0;
+    if (user) {
+        share = user->btl ? user->batiNum / user->maxBatiNum : 0;
+    } else {
+        const Value figures = Util::callPlugin("formatFightData", RoleInfo::getInstance()->getFightData());
+        share = figures.opt("armor").toNumber() > 0 ? 1 : 0;
+    }
     bati->setWidth(batiW_ * clampedShare(share));
 }
 

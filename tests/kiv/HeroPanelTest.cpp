@@ -121,6 +121,29 @@ TEST_F(HeroPanelTest, ThePanelStandsInTheCornerAndItsPartnersJoinOnTheRight) {
     EXPECT_TRUE(wolfPanel->isDisposed());
 }
 
+TEST_F(HeroPanelTest, TheSuperArmourGaugeReadsAlikeInTownAndOnTheMap) {
+    const auto gaugeOn = [&](double armour, bool hasWorld) {
+        Util::pluginObj.set("formatFightData", Function([armour](const Value&) {
+                                return Value::record({{"hp", 100}, {"maxHP", 100}, {"armor", armour}});
+                            }));
+        if (hasWorld) {
+            role->setUser(addFighter(makeWorld(), ""));
+            role->user()->setBatiNum(armour);
+        }
+        UIRoleInfo::getInstance()->show();
+        advance(1200);
+        const double width = shown("hujia")->width();
+        UIRoleInfo::instance->dispose();
+        return width;
+    };
+    Util::uiType = "3";
+    const double full = gaugeOn(30, false);
+    EXPECT_GT(full, 0) << "a hero with super armour has it whole between fights";
+    EXPECT_EQ(gaugeOn(0, false), 0) << "on the map a hero without super armour shows none";
+    Util::uiType = "1";
+    EXPECT_EQ(gaugeOn(0, true), 0) << "nor in town";
+}
+
 TEST_F(HeroPanelTest, InTownAPartnerKeepsTheHealthItWasHitDownTo) {
     role->soulObj = json::parse(R"({"soulArr": [{"id": "b_wolf", "isShow": true, "hp": 100}]})");
     const auto world = makeWorld();
