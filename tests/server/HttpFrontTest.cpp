@@ -36,6 +36,7 @@ constexpr size_t kMegabyte = 1 << 20;
 constexpr size_t kHostileBody = 256 * kMegabyte;
 /// Short, so that the tests need not wait long for the server to close a connection.
 constexpr int kIdleSeconds = 1;
+constexpr int kRequestSeconds = 3;
 /// How long a test waits for an answer that does not come.
 constexpr int kPatienceSeconds = 10;
 
@@ -191,7 +192,7 @@ class HttpFrontTest : public test::GameTest {
 protected:
     HttpFrontTest() {
         game.emplace(GameServer::Options{folder, "key", folder.child("tables"), folder.child("updates")});
-        front.emplace(*game, 0, false, kIdleSeconds);
+        front.emplace(*game, 0, false, FrontPatience{kIdleSeconds, kRequestSeconds});
         sid = logIn("ann");
     }
 
@@ -366,6 +367,28 @@ TEST_F(HttpFrontTest, SlowAndIdleConnectionsHoldUpNoOtherRequest) {
     const auto stopped = Clock::now();
     for (const auto& connection : slow) ASSERT_TRUE(connection->isClosed());
     EXPECT_LT(Seconds(Clock::now() - stopped).count(), kIdleSeconds + 2.0);
+}
+
+// A client that sends a byte now and then is never idle, but its request must come whole in time, head and
+// body.
+TEST_F(HttpFrontTest, CutsOffARequestThatTakesTooLongToCome) {
+    Connection slowHead(front->port());
+    slowHead.sendSome("GET /time HTTP/1.1\r\nHost: h\r\nX-Slow: ");
+    Connection slowBody(front->port());
+    slowBody.sendSome(
+        "POST /interface/ashvale HTTP/1.1\r\nHost: h\r\nContent-Length: 1000\r\n\r\n{\"rid\":1,\"data\":\"");
+    const auto start = Clock::now();
+    bool isOpen = true;
+    while (isOpen && Clock::now() < start + std::chrono::seconds(kRequestSeconds + 3)) {
+        isOpen = slowHead.sendSome("a") && slowBody.sendSome("a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const double open = Seconds(Clock::now() - start).count();
+    EXPECT_TRUE(slowHead.isClosed());
+    EXPECT_TRUE(slowBody.isClosed());
+    EXPECT_GT(open, kRequestSeconds - 0.5);
+    EXPECT_LT(open, kRequestSeconds + 2.0);
+    EXPECT_LT(timeToAnswer(), 1.0);
 }
 
 // A password's hash takes long, so it is made outside the turn in which requests are answered: other requests

@@ -8,12 +8,15 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/storage/Settings.h"
@@ -136,6 +139,59 @@ MHD_Result refuseTheRest(MHD_Connection* connection) {
     return MHD_NO;
 }
 
+/// Cuts off the connections whose request has not come whole in time.
+class Deadlines {
+public:
+    explicit Deadlines(int seconds) : patience_(seconds), watcher_([this] { watch(); }) {}
+    ~Deadlines() {
+        {
+            const std::lock_guard lock(mutex_);
+            isEnding_ = true;
+        }
+        wake_.notify_all();
+        watcher_.join();
+    }
+    Deadlines(const Deadlines&) = delete;
+    Deadlines& operator=(const Deadlines&) = delete;
+
+    void arrived(MHD_Connection* connection) {
+        const std::lock_guard lock(mutex_);
+        waiting_.emplace(connection, std::chrono::steady_clock::now() + patience_);
+    }
+
+    /// The request has come whole, or the connection is gone.
+    void done(MHD_Connection* connection) {
+        const std::lock_guard lock(mutex_);
+        waiting_.erase(connection);
+    }
+
+private:
+    static constexpr auto kTick = std::chrono::milliseconds(250);
+
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, kTick, [this] { return isEnding_; })) {
+            const auto now = std::chrono::steady_clock::now();
+            std::erase_if(waiting_, [&](const auto& waiting) {
+                if (waiting.second > now) return false;
+                // The library closes the socket only after it has said that the connection is gone, which
+                // waits for this lock, so the socket is still the connection's own. Its thread finds it shut.
+                if (const auto* info =
+                        MHD_get_connection_info(waiting.first, MHD_CONNECTION_INFO_CONNECTION_FD))
+                    ::shutdown(info->connect_fd, SHUT_RDWR);
+                return true;
+            });
+        }
+    }
+
+    const std::chrono::seconds patience_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool isEnding_ = false;
+    std::unordered_map<MHD_Connection*, std::chrono::steady_clock::time_point> waiting_;
+    std::thread watcher_;
+};
+
 }  // namespace
 
 struct HttpFront::Routes {
@@ -157,9 +213,31 @@ struct HttpFront::Routes {
             return routes.begin(*exchange);
         }
         auto& exchange = *static_cast<Exchange*>(*state);
-        if (*size == 0) return send(connection, routes.answer(exchange));
+        if (*size == 0) return routes.answerWhole(exchange);
         const size_t taken = std::exchange(*size, 0);
         return routes.take(exchange, data, taken);
+    }
+
+    /// Refuses a request before the rest of it has come.
+    MHD_Result respondWith(MHD_Connection* connection, Reply reply) {
+        deadlines.done(connection);
+        return send(connection, std::move(reply));
+    }
+
+    /// However long the answer then takes, the request came in time.
+    MHD_Result answerWhole(Exchange& exchange) {
+        deadlines.done(exchange.connection);
+        return send(exchange.connection, answer(exchange));
+    }
+
+    static void connectionChanged(void* cls, MHD_Connection* connection, void**,
+                                  MHD_ConnectionNotificationCode change) {
+        auto& deadlines = static_cast<Routes*>(cls)->deadlines;
+        if (change == MHD_CONNECTION_NOTIFY_STARTED) {
+            deadlines.arrived(connection);
+        } else {
+            deadlines.done(connection);
+        }
     }
 
     static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
@@ -173,20 +251,20 @@ struct HttpFront::Routes {
     MHD_Result begin(Exchange& exchange) {
         MHD_Connection* connection = exchange.connection;
         if (MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr) > int{kMostHeaders})
-            return send(connection, {.status = MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE});
-        if (exchange.method == MHD_HTTP_METHOD_GET) return send(connection, answer(exchange));
+            return respondWith(connection, {.status = MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE});
+        if (exchange.method == MHD_HTTP_METHOD_GET) return answerWhole(exchange);
         if (exchange.method != MHD_HTTP_METHOD_POST)
-            return send(connection, {.status = MHD_HTTP_METHOD_NOT_ALLOWED});
+            return respondWith(connection, {.status = MHD_HTTP_METHOD_NOT_ALLOWED});
 
         const auto length = exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
         if (length && !exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING) &&
             std::strtoull(length->c_str(), nullptr, 10) > kLargestRequest) {
-            return send(connection, {.status = MHD_HTTP_CONTENT_TOO_LARGE});
+            return respondWith(connection, {.status = MHD_HTTP_CONTENT_TOO_LARGE});
         }
         const auto type = exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_TYPE);
         if (type && type->starts_with(MHD_HTTP_POST_ENCODING_MULTIPART_FORMDATA)) {
             exchange.form = MHD_create_post_processor(connection, kBlock, &Routes::formPart, &exchange);
-            if (!exchange.form) return send(connection, {.status = MHD_HTTP_BAD_REQUEST});
+            if (!exchange.form) return respondWith(connection, {.status = MHD_HTTP_BAD_REQUEST});
         }
         return MHD_YES;
     }
@@ -358,6 +436,7 @@ struct HttpFront::Routes {
 
     GameServer& game;
     bool hasControls = false;
+    Deadlines deadlines;
     MHD_Daemon* daemon = nullptr;
     int port = 0;
     std::mutex mutex;
@@ -368,8 +447,8 @@ struct HttpFront::Routes {
     std::condition_variable stopped;
 };
 
-HttpFront::HttpFront(GameServer& game, int port, bool hasControls, int idleSeconds)
-    : routes_(new Routes{game, hasControls}) {
+HttpFront::HttpFront(GameServer& game, int port, bool hasControls, FrontPatience patience)
+    : routes_(new Routes{game, hasControls, Deadlines(patience.requestSeconds)}) {
     Routes& routes = *routes_;
     // The allocator would raise that bound to the largest block freed so far, up to a body's limit, and then
     // keep the bodies' memory in each connection thread's own heap for good.
@@ -377,12 +456,12 @@ HttpFront::HttpFront(GameServer& game, int port, bool hasControls, int idleSecon
     sockaddr_in address{
         .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
     // A thread for each connection, so that neither a slow client nor a long request holds up another.
-    routes.daemon =
-        MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, 0,
-                         nullptr, nullptr, &Routes::respond, &routes, MHD_OPTION_SOCK_ADDR, &address,
-                         MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_CONNECTION_LIMIT,
-                         kMostConnections, MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(idleSeconds),
-                         MHD_OPTION_NOTIFY_COMPLETED, &Routes::completed, nullptr, MHD_OPTION_END);
+    routes.daemon = MHD_start_daemon(
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, 0, nullptr, nullptr,
+        &Routes::respond, &routes, MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        kConnectionMemory, MHD_OPTION_CONNECTION_LIMIT, kMostConnections, MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(patience.idleSeconds), MHD_OPTION_NOTIFY_COMPLETED, &Routes::completed, nullptr,
+        MHD_OPTION_NOTIFY_CONNECTION, &Routes::connectionChanged, &routes, MHD_OPTION_END);
     if (!routes.daemon) fail("cannot listen on port {}", port);
     routes.port = MHD_get_daemon_info(routes.daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
 }

@@ -6,15 +6,21 @@
 
 namespace quorin::server {
 
+/// How long `HttpFront` waits for a connection.
+struct FrontPatience {
+    /// While it sends nothing.
+    int idleSeconds = 10;
+    /// Until its request has come whole, so that a client that sends a byte now and then, and so is never
+    /// idle, still gives its place up.
+    int requestSeconds = 30;
+};
+
 /// Puts a `GameServer` on the loopback address. docs/server.md lists the paths and the limits.
 class HttpFront {
 public:
-    /// A connection that sends nothing for this long is closed.
-    static constexpr int kIdleSeconds = 10;
-
     /// Port 0 takes a free one. `hasControls` adds the paths through which a test steers the server.
     /// Serves from here on, each connection on a thread of its own. Throws when the port cannot be had.
-    HttpFront(GameServer& game, int port, bool hasControls, int idleSeconds = kIdleSeconds);
+    HttpFront(GameServer& game, int port, bool hasControls, FrontPatience patience = {});
     /// Stops.
     ~HttpFront();
 
