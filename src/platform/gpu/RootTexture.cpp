@@ -2,6 +2,7 @@
 
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/device/Surface.h"
+#include "platform/picture/Picture.h"
 #include "platform/time/EventLoop.h"
 #include "runtime/Error.h"
 #include "runtime/Guard.h"
@@ -65,9 +66,24 @@ int RootTexture::pixelsFor(double points, double scale) {
 void RootTexture::upload(const Picture& picture) {
     if (isDisposed()) fail("the texture has been disposed");
 
-    pixels_ = toRgba(picture, pixelWidth_, pixelHeight_);
     fill_ = 0;
+    if (!GpuContext::isRunning()) {
+        // Nothing is drawn before the GPU starts, and the caller may change the picture meanwhile.
+        pixels_ = toRgba(picture, pixelWidth_, pixelHeight_);
+        picture_ = nullptr;
+        return contentChanged();
+    }
+    pixels_ = RgbaPixels();
+    picture_ = Ref<const Picture>(&picture);
     contentChanged();
+    EventLoop::post([texture = Weak<RootTexture>(this)] {
+        if (const auto kept = texture.lock()) kept->keepCopy();
+    });
+}
+
+void RootTexture::keepCopy() {
+    const auto picture = std::exchange(picture_, nullptr);
+    if (picture && !onRestore_ && !isDisposed()) pixels_ = toRgba(*picture, pixelWidth_, pixelHeight_);
 }
 
 void RootTexture::upload(const Picture& picture, Function done) {
@@ -78,6 +94,7 @@ void RootTexture::upload(const Picture& picture, Function done) {
 void RootTexture::clear(uint32_t color, double alpha) {
     if (isDisposed()) return;
     pixels_ = RgbaPixels();
+    picture_ = nullptr;
     fill_ = toRgba(color, alpha);
     contentChanged();
 }
@@ -100,16 +117,19 @@ Surface* RootTexture::surface() {
 }
 
 void RootTexture::fillSurface() {
-    if (pixels_.empty()) {
-        surface_->clear(fill_);
-    } else {
+    if (picture_) {
+        surface_->write(*picture_);
+    } else if (!pixels_.empty()) {
         surface_->write(pixels_);
+    } else {
+        surface_->clear(fill_);
     }
     if (onRestore_) dropCopy();
 }
 
 void RootTexture::dropCopy() {
     pixels_ = RgbaPixels();
+    picture_ = nullptr;
     fill_ = 0;
 }
 

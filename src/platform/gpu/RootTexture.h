@@ -63,6 +63,8 @@ private:
     void contentChanged();
     void fillSurface();
     void dropCopy();
+    /// The end of an upload's turn: a texture that nobody else fills again keeps its pixels.
+    void keepCopy();
     void releasePixels();
 
     int pixelWidth_ = 0;
@@ -70,6 +72,9 @@ private:
     std::unique_ptr<Surface> surface_;
     /// What a new surface is filled with: these pixels, or `fill_` when there are none.
     RgbaPixels pixels_;
+    /// Until the end of the turn of an upload, the picture itself stands in for `pixels_`: most owners say by
+    /// then how they fill the texture again after a loss, and a large picture need not stand twice in memory.
+    Ref<const Picture> picture_;
     uint32_t fill_ = 0;
     Function onRestore_;
     /// Its key among the live textures; 0 when it is not one of them.

@@ -1,4 +1,5 @@
 #include "platform/gpu/DrawingTest.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/gpu/RenderTexture.h"
 #include "platform/gpu/SubTexture.h"
 #include "runtime/Error.h"
@@ -57,6 +58,25 @@ TEST_F(TextureTest, APictureOfAnotherSizeIsCutOffOrFilledUpWithTransparency) {
     const auto filledUp = make<Picture>(6, 5);
     filledUp->copyPixels(*small, small->rect());
     EXPECT_THAT(texture->toPicture(), looksLike(filledUp));
+}
+
+TEST_F(TextureTest, ALargePictureGoesUpInBandsAndComesBackAfterALoss) {
+    Texture::fromColor(1, 1)->toPicture();
+    ASSERT_TRUE(GpuContext::isRunning());
+    // More rows than one band of the upload holds, and wider than the texture on the right.
+    const auto picture = make<Picture>(700, 900, 0xFF336699);
+    picture->fillRect({0, 880, 700, 20}, kGreen);
+    const auto texture = make<RootTexture>(640, 900);
+    texture->upload(*picture);
+    const auto expected = make<Picture>(640, 900);
+    expected->copyPixels(*picture, expected->rect());
+    EXPECT_THAT(texture->toPicture(), looksLike(expected));
+
+    // Without an owner to fill it again, it keeps the picture as it was at the end of the upload's turn.
+    settle();
+    picture->fillRect(picture->rect(), kRed);
+    GpuContext::loseAndRestore();
+    EXPECT_THAT(texture->toPicture(), looksLike(expected));
 }
 
 TEST_F(TextureTest, SubTexturesNestScaleAndKeepTheirMargins) {

@@ -19,18 +19,22 @@ constexpr Rgba swapRedAndBlue(uint32_t argb) {
 }  // namespace
 
 RgbaPixels toRgba(const Picture& picture, int width, int height) {
+    RgbaPixels pixels(static_cast<size_t>(width) * height);
+    toRgba(picture, width, 0, height, pixels.data());
+    return pixels;
+}
+
+void toRgba(const Picture& picture, int width, int firstRow, int rows, Rgba* out) {
     // Every texture that a stage loads passes through here on the game thread: the buffer is filled only
     // where the picture leaves some of it, and a plain loop, which the compiler vectorises, is twice as fast
     // as a general converter.
-    RgbaPixels pixels(static_cast<size_t>(width) * height);
-    if (picture.width() < width || picture.height() < height) std::ranges::fill(pixels, 0);
-    if (picture.pixels().empty()) return pixels;
-    const int columns = std::min(width, picture.width());
-    for (int y = 0; y < std::min(height, picture.height()); ++y) {
-        std::transform(picture.row(y), picture.row(y) + columns, pixels.data() + size_t(y) * width,
-                       swapRedAndBlue);
+    const int columns = picture.pixels().empty() ? 0 : std::min(width, picture.width());
+    for (int y = firstRow; y < firstRow + rows; ++y) {
+        Rgba* const line = out + static_cast<size_t>(y - firstRow) * width;
+        const int converted = y < picture.height() ? columns : 0;
+        if (converted > 0) std::transform(picture.row(y), picture.row(y) + converted, line, swapRedAndBlue);
+        std::fill(line + converted, line + width, 0);
     }
-    return pixels;
 }
 
 Ref<Picture> toPicture(std::span<const Rgba> pixels, int width, int height, bool opaque) {

@@ -48,6 +48,8 @@ using RgbaPixels = std::vector<Rgba, UnfilledAllocator<Rgba>>;
 
 /// The picture's pixels in rows of `width`, cut off or filled up with transparent ones.
 RgbaPixels toRgba(const Picture& picture, int width, int height);
+/// The same for `rows` rows from `firstRow` on, into `out`.
+void toRgba(const Picture& picture, int width, int firstRow, int rows, Rgba* out);
 /// With `opaque` the colours are taken as they are and the alpha is dropped, as a monitor does.
 Ref<Picture> toPicture(std::span<const Rgba> pixels, int width, int height, bool opaque);
 

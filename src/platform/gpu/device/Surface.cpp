@@ -5,9 +5,16 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorin {
+namespace {
+
+/// About a megabyte, which stays in the cache.
+constexpr int kBandPixels = 1 << 18;
+
+}  // namespace
 
 Surface::Surface(Device& device, int width, int height) : device_(device), width_(width), height_(height) {
     device_.freeRetired();
@@ -30,6 +37,20 @@ void Surface::write(std::span<const Rgba> pixels) {
     device_.flush();
     glBindTexture(GL_TEXTURE_2D, names_.texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
+void Surface::write(const Picture& picture) {
+    // In bands through one small buffer, so that a large picture needs no second copy of its own size.
+    static RgbaPixels band;
+    const int rows = std::max(1, kBandPixels / width_);
+    band.resize(static_cast<size_t>(width_) * rows);
+    device_.flush();
+    glBindTexture(GL_TEXTURE_2D, names_.texture);
+    for (int top = 0; top < height_; top += rows) {
+        const int count = std::min(rows, height_ - top);
+        toRgba(picture, width_, top, count, band.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
 }
 
 Ref<Picture> Surface::read(bool opaque) {

@@ -31,6 +31,8 @@ public:
     unsigned texture() const { return names_.texture; }
 
     void write(std::span<const Rgba> pixels);
+    /// The picture at the top-left corner, and transparent pixels where it does not reach.
+    void write(const Picture& picture);
     /// See `toPicture` for `opaque`.
     Ref<Picture> read(bool opaque);
     void clear(Rgba color) { clear(color, bounds()); }
