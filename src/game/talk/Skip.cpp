@@ -6,6 +6,7 @@
 #include "logic/story/StoryLogic.h"
 #include "platform/display/Quad.h"
 #include "platform/input/Touch.h"
+#include "platform/time/Clock.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Display.h"
@@ -106,6 +107,7 @@ void Skip::touchHandle(const Event& event) {
 }
 
 void Skip::hidden() {
+    if (parent() && visible()) goneAt = Clock::now();
     Util::removePauseModifyListener(bind(&Skip::pauseModifyHandle));
     Timer::clear(std::exchange(topTimer_, 0));
     if (const auto label = std::exchange(label_, nullptr)) Util::disposeDisplay(label);

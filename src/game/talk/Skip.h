@@ -24,6 +24,9 @@ public:
     static inline double forceEndTime = kNaN;
     /// The next story to start first resets the scene's effects, sound and stage.
     static inline bool forceStory = false;
+    /// Wall-clock ms at which the button last left the screen; NaN while it never has. The fight's pause
+    /// button, in the same corner, lets a tap pass that was meant for the skip.
+    static inline double goneAt = kNaN;
 
     /// Shows the button; a tap calls `skipLogic()`, or without one skips the host's stories.
     void show(const Function& skipLogic = {});

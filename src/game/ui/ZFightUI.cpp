@@ -7,6 +7,7 @@
 #include "game/fighter/BasicPerson.h"
 #include "game/input/ZContral.h"
 #include "game/role/RoleInfo.h"
+#include "game/talk/Skip.h"
 #include "game/text/ZImgTextField.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
@@ -19,6 +20,7 @@
 #include "movie/display/ZQuadSection.h"
 #include "platform/display/Quad.h"
 #include "platform/gpu/filters/ColorMatrixFilter.h"
+#include "platform/time/Clock.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -72,6 +74,8 @@ constexpr double kShakeStepMs = 50;
 constexpr double kShake = 10;
 constexpr double kBrightened = 0.5;
 constexpr double kAttackRepeatMs = 150;
+/// For so long after the skip button has gone, a tap on the pause button under it pauses nothing.
+constexpr double kLateSkipMs = 600;
 /// Item cool-downs go down by one fixed step a frame, whatever the frame's length.
 constexpr double kItemFrameMs = 16;
 constexpr int kItemSlots = 4;
@@ -509,10 +513,13 @@ bool ZFightUI::touchBegin(Point p) {
         }
     }
     if (zt && ZHitCheck::checkHitDisplay(zt, p)) {
-        ButtonLogic::touchDown(zt);
         claim();
-        zantingLogic();
-        if (isRootGone()) return true;
+        // A tap just after the skip button left its place over this one was meant for the skip.
+        if (!(Clock::now() - Skip::goneAt < kLateSkipMs)) {
+            ButtonLogic::touchDown(zt);
+            zantingLogic();
+            if (isRootGone()) return true;
+        }
     }
     if (!isAlive || fighter->isDisposed()) return false;
 

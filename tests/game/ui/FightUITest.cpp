@@ -5,6 +5,7 @@
 #include "game/combat/PowerLogic.h"
 #include "game/input/ZContral.h"
 #include "game/role/RoleInfo.h"
+#include "game/talk/Skip.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "game/ui/RoundSkillIco.h"
@@ -21,6 +22,7 @@
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Instances.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 #include "tooles/util/UIType.h"
@@ -130,6 +132,23 @@ TEST_F(FightUITest, TheClockCountsOnlyWhileShownAndRunning) {
     advance(1000);
     EXPECT_EQ(ZFightUI::fightTime, stood);
     EXPECT_FALSE(clock->visible());
+}
+
+TEST_F(FightUITest, ATapMeantForTheSkipButtonThatJustWentPausesNothing) {
+    const auto hud = shownHud();
+    const auto pause = hud->ui()->child("暂停_btn_弹动");
+    const auto skip = Skip::getInstance();
+    skip->show(Function([] {}));
+    advance(1100);
+    skip->hidden();
+    advance(300);
+    Input::tap(middle(pause));
+    advance(50);
+    EXPECT_FALSE(Util::realIsPauseing()) << "the story ended as the player tapped its skip";
+    advance(700);
+    Input::tap(middle(pause));
+    advance(50);
+    EXPECT_TRUE(Util::realIsPauseing());
 }
 
 TEST_F(FightUITest, TheThirdHitOfACombShowsTheCounterAndItFadesWhenTheComboEnds) {
