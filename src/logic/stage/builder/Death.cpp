@@ -4,6 +4,7 @@
 
 #include "game/actor/ZGameSprite.h"
 #include "game/role/RoleInfo.h"
+#include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
 #include "logic/arena/ColosseumHall.h"
 #include "logic/mission/MissionLogic.h"
@@ -66,6 +67,8 @@ struct Death {
     /// Where the hero stands again when a pit took him: `x` and `line` as the fight record keeps them.
     Value rim;
     bool isWatchingStories = false;
+    /// The fight clock ran when the revive was offered: it stands while the question does.
+    bool wasClockRunning = false;
 };
 
 Death& death() {
@@ -249,6 +252,7 @@ void answer(int pressed, const Value& asked) {
     }
     countMissionDeath(-1);
     save()->saveObject("isDie", {});
+    if (std::exchange(state.wasClockRunning, false)) ZFightUI::isStartTime = true;
     if (isArenaOffer) {
         if (const Ref<ZWorld> world = ZWorld::instance) {
             for (const auto& actor : std::vector(world->worldSprites)) {
@@ -280,6 +284,12 @@ const Function& answerFun() {
     return fun;
 }
 
+/// The question of a revive stops the fight's clock, which the answer starts again for a fight that goes on.
+void askRevive(const std::string& question, const Value& asked) {
+    death().wasClockRunning = std::exchange(ZFightUI::isStartTime, false);
+    ZAlert::show(question, ZAlert::OK | ZAlert::CANCEL, answerFun(), asked);
+}
+
 /// After the hero's fall: a paid revive, while offers and money last.
 void offer() {
     const auto store = save();
@@ -299,9 +309,8 @@ void offer() {
                 store->saveObject("arenaDieNum", n + 1);
             }
             if (cost < role->gold()) {
-                ZAlert::show(fmt::format("是否要花费{}金币重新挑战当前回合？", cost),
-                             ZAlert::OK | ZAlert::CANCEL, answerFun(),
-                             Value::record({{"cost", cost}, {"isArena", true}}));
+                askRevive(fmt::format("是否要花费{}金币重新挑战当前回合？", cost),
+                          Value::record({{"cost", cost}, {"isArena", true}}));
                 return;
             }
         }
@@ -312,8 +321,8 @@ void offer() {
             store->saveObject("dieNum", n + 1);
             const int cost = kReviveDiamonds[n];
             if (cost <= role->diamond()) {
-                ZAlert::show(fmt::format("是否要花费{}钻石满血原地复活？", cost), ZAlert::OK | ZAlert::CANCEL,
-                             answerFun(), Value::record({{"cost", cost}, {"isArena", false}}));
+                askRevive(fmt::format("是否要花费{}钻石满血原地复活？", cost),
+                          Value::record({{"cost", cost}, {"isArena", false}}));
                 return;
             }
         }
