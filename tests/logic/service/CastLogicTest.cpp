@@ -96,6 +96,20 @@ TEST_F(CastLogicTest, AMaterialGivesThreeTenthsOfItsPriceOrOfItsDiamondsTimesAHu
     }
 }
 
+TEST_F(CastLogicTest, TheFiguresStandUnderACaptionThatSaysTheyAreTheWornPiecesTotals) {
+    open();
+    const auto box = [](std::string_view name) {
+        return Util::findDisplayByName(Util::root(), name)->getBounds(nullptr);
+    };
+    const auto caption = Util::findDisplayByName(Util::root(), "合计说明").as<ZTextField>();
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "已穿装备的精炼属性合计");
+    EXPECT_LE(box("合计说明").bottom(), box("atk_txt").top());
+    EXPECT_FALSE(box("def_txt").intersects(box("armor_txt")));
+    EXPECT_FALSE(box("armor_txt").intersects(box("btdef_txt")));
+    EXPECT_LE(box("atk_txt").bottom(), box("btdef_txt").top());
+}
+
 TEST_F(CastLogicTest, TheTapThatCrossesTheCapIsChargedOnlyUpToItAndPaymentKeepsAllOfItsExperience) {
     const auto screen = open();
     EXPECT_EQ(screen->currSelect, slot("1"));
