@@ -52,6 +52,19 @@ TEST_F(FightersTest, AFoeOutsideTheViewWalksInBeforeItFights) {
     EXPECT_TRUE(imp->isCheckBorder());
 }
 
+TEST_F(FightersTest, AFoeThatArrivesFarBeyondALockedViewIsSentWalkingIntoIt) {
+    fight->isExecingCamera = true;
+    const double far = world->getCameraRight() + 1500;
+    const auto imp = joined("2", json::parse(R"({"id": "m_imp"})"), far);
+    EXPECT_DOUBLE_EQ(imp->x(), world->getCameraRight() + imp->width()) << "just off the edge";
+    ASSERT_TRUE(advanceUntil([&] { return imp->getAi()->isAutoStart; })) << "it walks in and fights";
+    EXPECT_LT(imp->x(), world->getCameraRight());
+
+    fight->isExecingCamera = false;
+    const auto waiting = joined("2", json::parse(R"({"id": "m_imp"})"), far);
+    EXPECT_EQ(waiting->x(), far) << "with no section fought it keeps its place";
+}
+
 TEST_F(FightersTest, AFighterAddedDuringAHoldIsSetUpAtTheRelease) {
     fight->hold();
     const auto imp = joined("2", json::parse(R"({"id": "m_imp"})"));

@@ -84,6 +84,12 @@ void ZGameSprite::summonFromRequest(const Ref<ZGameSprite>& person, const Value&
         const Point mapped = transformationMatrix().transformPoint({person->x(), person->superY()});
         if (widthBefore > 0) person->setScale(widthAfter / widthBefore);
         person->setX(mapped.x);
+    } else {
+        // The item's own point, taken through the actor as for any spawned sprite: left where it was made,
+        // the fighter would rise at the world's left end, far from the fight.
+        const Value item = request["cfo"];
+        const Point at{item.opt("x").numberOr(0), item.opt("y").numberOr(0)};
+        person->setX(transformationMatrix().transformPoint(at).x);
     }
 
     person->setGroup(group());

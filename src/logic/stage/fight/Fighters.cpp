@@ -102,6 +102,25 @@ void checkInCamera(const Ref<ZGameSprite>& p) {
     p->addEventListener(ZGameSprite::EVENT_SPRITE_MOVE_LISTENER, moveInFun());
 }
 
+/// Step 6 for one fighter: from just off the nearer edge of the view, it walks in.
+void sendIn(const ZWorld& world, const Ref<BasicPerson>& person) {
+    if (const Ref<ZAI> ai = person->getAi()) {
+        ai->stop();
+        ai->isAutoStart = false;
+    }
+    person->setIsCheckBorder(false);
+    person->isCheckWorldBorder = false;
+    const double width = person->width();
+    if (person->x() + width > world.getCameraRight()) {
+        person->setX(world.getCameraRight() + width);
+        person->key_left(true);
+    } else {
+        person->setX(world.getCameraLeft() - width);
+        person->key_right(true);
+    }
+    checkInCamera(person);
+}
+
 void cameraMoveHandle() {
     C& m = logic();
     const Ref<ZWorld> world = ZWorld::instance;
@@ -240,7 +259,16 @@ void ParseMosterLogic::mcInitFin(const Ref<ZGameSprite>& p) {
     if (p != hero()) {
         const Ref<ZWorld> world = ZWorld::instance;
         if (!isPlayerSide(p) && world && !isInsideView(*world, *p)) {
-            checkInCamera(p);
+            // While a section holds the view, a foe that arrives beyond it on no way in, as a summon may,
+            // would stand out of reach and keep the section from ever being cleared.
+            const auto person = p.as<BasicPerson>();
+            const Ref<ZAI> ai = p->getAi();
+            const bool isWalkingIn = ai && ai->checkMoveObj().isRecord();
+            if (isExecingCamera && person && ai && !ai->noAI && !isWalkingIn) {
+                sendIn(*world, person);
+            } else {
+                checkInCamera(p);
+            }
         } else {
             mosterInCamera(p);
         }
@@ -270,19 +298,7 @@ void ParseMosterLogic::checkAllMosterInCamera() {
             continue;
         }
         if (isInsideView(*world, *person)) continue;
-        ai->stop();
-        ai->isAutoStart = false;
-        person->setIsCheckBorder(false);
-        person->isCheckWorldBorder = false;
-        const double width = person->width();
-        if (person->x() + width > world->getCameraRight()) {
-            person->setX(world->getCameraRight() + width);
-            person->key_left(true);
-        } else {
-            person->setX(world->getCameraLeft() - width);
-            person->key_right(true);
-        }
-        checkInCamera(person);
+        sendIn(*world, person);
     }
 }
 
