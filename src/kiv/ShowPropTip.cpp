@@ -114,7 +114,7 @@ Value ShowPropTip::show(const Value& o, const Value& who, const Function& select
         fill();
         return Value(this);
     }
-    open({.layout = std::string(kLayout), .maskAlpha = kMaskAlpha, .isModal = true});
+    open({.layout = std::string(kLayout), .maskAlpha = kMaskAlpha, .isModal = true, .slideFadesWhole = true});
     return Value(this);
 }
 

@@ -22,6 +22,7 @@ namespace quorin {
 namespace {
 
 constexpr double kPlayTimeMs = 1000;
+constexpr double kLeaveShare = 0.5;
 /// The update log's event when it starts to close.
 constexpr Key kReaderClosing = "closestart";
 
@@ -35,7 +36,12 @@ Ref<UISetup> UISetup::getInstance() {
 
 Value UISetup::show() {
     // An invisible quad takes the touches meant for what lies behind.
-    open({.layout = "UISetup", .maskAlpha = 0, .isModal = true, .runsOwnTimers = false});
+    // It comes from one design height above and leaves towards half of one.
+    open({.layout = "UISetup",
+          .maskAlpha = 0,
+          .isModal = true,
+          .runsOwnTimers = false,
+          .leaveShare = kLeaveShare});
     return Value(this);
 }
 

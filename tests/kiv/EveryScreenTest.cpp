@@ -337,7 +337,7 @@ const Leaving kLeavings[] = {
     {"recharge", 0.5, true},      {"pad choice", 0.5, true},         {"ranking", 0.5, true},
     {"contract book", 0.5, true}, {"reward list", 0.3, true},        {"item acquired", 0.5, true},
     {"altar", 0.5, true},         {"death advice", 0.5, true, true}, {"casting", 0.5, false},
-    {"hero and bag", 0.5, false}, {"old bag", 0.5, false},           {"item details", 0.6, false},
+    {"hero and bag", 0.5, false}, {"old bag", 0.5, false},           {"item details", 0.6, true},
 };
 
 class ScreenLeavingTest : public KivTest, public testing::WithParamInterface<Leaving> {

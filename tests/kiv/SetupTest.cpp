@@ -72,6 +72,18 @@ TEST_F(SetupTest, OpensPausedWithEverySwitchAsStoredAndClosesAgain) {
     EXPECT_FALSE(UISetup::instance);
 }
 
+TEST_F(SetupTest, LeavesTowardsHalfItsDesignHeightAboveTheStage) {
+    const auto setup = opened();
+    const double height = setup->ui()->contentH();
+    setup->close();
+    advance(300);
+    // Half way through an ease-in-back the window has swung 0.0877 of the way back down, from 0 away from
+    // the goal of minus half its height.
+    EXPECT_NEAR(setup->ui()->y(), 0.0877 * height / 2, 8);
+    advance(400);
+    EXPECT_TRUE(setup->isDispose());
+}
+
 TEST_F(SetupTest, TheUpdateLogRunsTheWorldUntilItStartsToClose) {
     const auto reader = make<EventDispatcher>();
     Util::pluginObj.set("书信", Function([reader](const Value&) { return reader; }));

@@ -129,6 +129,16 @@ void Screen::enter() {
     switch (look_.entry) {
         case Entry::slide:
             ui_->setY(place.y - look_.slideShare * ui_->contentH());
+            if (look_.slideFadesWhole) {
+                setAlpha(0);
+                tween_ = Tween::to(Value(ui_), kSlideSeconds, {{"y", place.y}},
+                                   {.transition = "easeOutBack",
+                                    .delay = look_.enterDelay,
+                                    .onUpdate = bind(&Screen::stepped)});
+                maskTween_ =
+                    Tween::to(Value(this), kSlideSeconds, {{"alpha", 1}}, {.delay = look_.enterDelay});
+                break;
+            }
             ui_->setAlpha(0);
             tween_ = Tween::to(
                 Value(ui_), kSlideSeconds, {{"y", place.y}, {"alpha", 1}},
@@ -148,6 +158,10 @@ void Screen::enter() {
             break;
         case Entry::none: ui_->setY(place.y); break;
     }
+}
+
+bool Screen::isFadingWhole() const {
+    return look_.entry == Entry::slide && look_.slideFadesWhole;
 }
 
 double Screen::fadeInSeconds() const {
@@ -192,8 +206,14 @@ bool Screen::stayOpen() {
             Tween::to(Value(this), look_.fadeSeconds, {{"alpha", 1}}, {.onUpdate = bind(&Screen::stepped)});
         return true;
     }
-    if (mask_) maskTween_ = Tween::to(Value(mask_), look_.fadeSeconds, {{"alpha", look_.maskAlpha}});
     const Point place = restingPlace();
+    if (isFadingWhole()) {
+        maskTween_ = Tween::to(Value(this), look_.fadeSeconds, {{"alpha", 1}});
+        tween_ =
+            Tween::to(Value(ui_), look_.fadeSeconds, {{"y", place.y}}, {.onUpdate = bind(&Screen::stepped)});
+        return true;
+    }
+    if (mask_) maskTween_ = Tween::to(Value(mask_), look_.fadeSeconds, {{"alpha", look_.maskAlpha}});
     tween_ = Tween::to(Value(ui_), look_.fadeSeconds, {{"y", place.y}, {"alpha", 1}},
                        {.onUpdate = bind(&Screen::stepped)});
     return true;
@@ -208,17 +228,22 @@ void Screen::leave() {
         const double place = restingPlace().y;
         const double away = look_.leaveShare < 0 ? place - look_.slideShare * ui_->contentH()
                                                  : std::floor(place - look_.leaveShare * ui_->contentH());
-        tween_ =
-            Tween::to(Value(ui_), kSlideSeconds, {{"y", away}, {"alpha", 0}},
-                      {.transition = "easeInBack", .onUpdate = bind(&Screen::stepped), .onComplete = done});
+        const TweenOptions options{
+            .transition = "easeInBack", .onUpdate = bind(&Screen::stepped), .onComplete = done};
+        tween_ = look_.slideFadesWhole
+                     ? Tween::to(Value(ui_), kSlideSeconds, {{"y", away}}, options)
+                     : Tween::to(Value(ui_), kSlideSeconds, {{"y", away}, {"alpha", 0}}, options);
     } else {
         // The whole screen fades, or its layout alone.
         const Value fading = look_.entry == Entry::fadeWhole ? Value(this) : Value(ui_);
         tween_ = Tween::to(fading, look_.fadeSeconds, {{"alpha", 0}},
                            {.onUpdate = bind(&Screen::stepped), .onComplete = done});
     }
-    if (mask_ && look_.entry != Entry::fadeWhole)
+    if (isFadingWhole()) {
+        maskTween_ = Tween::to(Value(this), kSlideSeconds, {{"alpha", 0}});
+    } else if (mask_ && look_.entry != Entry::fadeWhole) {
         maskTween_ = Tween::to(Value(mask_), leavingSeconds(), {{"alpha", 0}});
+    }
     if (backdrop_.picture) {
         Tween::cancel(backdrop_.tween);
         backdrop_.tween = Tween::to(Value(backdrop_.blur), kBlurSeconds, {{"blurX", 0}, {"blurY", 0}});

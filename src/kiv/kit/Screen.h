@@ -56,6 +56,9 @@ struct ScreenLook {
     /// With `Entry::slide`: how far above its place the layout comes from and goes to, as a share of its
     /// height.
     double slideShare = 1;
+    /// With `Entry::slide`: the whole screen, its quad with it, fades in and out at an even pace over the
+    /// slide's time, while the layout alone slides.
+    bool slideFadesWhole = false;
     /// With `Entry::slide`: where it goes to instead, as a share of its height rounded down to a whole
     /// unit; below 0 it goes back where it came from.
     double leaveShare = -1;
@@ -194,6 +197,7 @@ private:
     /// How long the quad takes to fade out when the screen leaves.
     double leavingSeconds() const;
     double fadeInSeconds() const;
+    bool isFadingWhole() const;
     void runFlush();
     void clearFlush();
 
@@ -206,6 +210,7 @@ private:
     Ref<ZUI> ui_;
     Ref<Quad> mask_;
     Ref<Tween> tween_;
+    /// The quad's fade, or the whole screen's beside a slide.
     Ref<Tween> maskTween_;
     Backdrop backdrop_;
     int flushTimer_ = 0;
