@@ -53,6 +53,8 @@ public:
     Value currFO;
     /// The contract fight's soul record; null in a tier run.
     Value soul;
+    /// The hero fell in a bout that he did not pay to fight again: the lobby says so as he comes back.
+    bool hasFallen = false;
     /// The commentary step, 0 to 5.
     int talkType = 0;
     /// The intro was skipped; challengers are loading, or loaded; the fight is set up; the hero has control.

@@ -10,6 +10,7 @@
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Chance.h"
+#include "tooles/util/Forwarding.h"
 #include "tooles/util/Libraries.h"
 #include "tooles/util/State.h"
 
@@ -24,6 +25,7 @@ constexpr double kRightBound = 4011;
 constexpr double kRefillMs = 3000;
 constexpr int kGroupRange = 1000;
 constexpr double kSoundShare = 0.05;
+constexpr std::string_view kFallenTip = "你在竞技场上倒下了，被抬回了大厅。";
 
 double ps(double units) {
     return units * Util::powerScale;
@@ -65,6 +67,7 @@ void ColosseumHall::lobbyCheck() {
 }
 
 void ColosseumHall::lobbyInit() {
+    if (std::exchange(hasFallen, false)) Util::showTip(kFallenTip);
     const auto world = ZWorld::instance;
     if (!world || mostarData.size() == 0) return;
     isLobby_ = true;

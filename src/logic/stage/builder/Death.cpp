@@ -497,6 +497,7 @@ void ShowStageLogic::dieContinue(const MaybeText& warIDText) {
     const std::string war = warIDText ? *warIDText : stageObj.opt("warID").str();
     const auto switcher = ShowCurrScriptLogic::getInstance();
     if (war == kArena) {
+        if (ColosseumHall::instance) ColosseumHall::instance->hasFallen = true;
         missions->addMission("竞技场领奖");
         ParseMosterLogic::getInstance()->jiesuan(false, 1);
         switcher->parse(std::string("竞技场ico"), {}, true, true);
