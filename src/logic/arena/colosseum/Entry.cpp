@@ -56,6 +56,8 @@ constexpr double kHeroStartX = -100;
 constexpr int kSkipRounds = 5;
 constexpr double kDeathSoundVolume = 3;
 constexpr double kDeathReputationShare = 0.3;
+/// How far down the host's height the tail of his bubble points, beside his head.
+constexpr double kBubbleDrop = 0.3;
 
 }  // namespace
 
@@ -184,13 +186,15 @@ void ColosseumHall::openBubble(std::string_view text) {
     if (htb) Util::disposeDisplay(htb);
     htb = make<TalkBubble>();
     const auto world = ZWorld::instance;
-    if (host && world) {
-        const auto top = world->getTopSp();
-        // Its top centre, where the tail of the bubble points.
-        const auto bounds = host->getBounds(host->parent());
-        tp = host->parent()->localTo(top, {bounds.x + bounds.width / 2, bounds.y});
+    if (host && world && host->parent()) {
+        // Beside his head, where the tail of the bubble points: he stands high in the view, and a bubble over
+        // his head would leave it. The bubble stands in the host's own layer, which the camera moves at a
+        // pace of its own, so that it stays beside him as the view turns to him.
+        const Ref<Sprite> layer(host->parent());
+        const auto bounds = host->getBounds(layer);
+        tp = {bounds.right(), bounds.y + bounds.height * kBubbleDrop};
         htb->setPosition(tp.x, tp.y);
-        top->addChild(htb);
+        layer->addChild(htb);
     }
     hostText(GameUtil::formatTalkContent(text));
 }
