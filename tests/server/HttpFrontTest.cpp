@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <latch>
 #include <numeric>
 #include <thread>
 
@@ -439,6 +440,41 @@ TEST_F(HttpFrontTest, GivesBackTheMemoryOfRefusedBodies) {
         for (std::thread& client : clients) client.join();
     }
     EXPECT_TRUE(memoryFallsBelow(memoryBefore + 24 * kMegabyte)) << memoryInUse() - memoryBefore;
+}
+
+// Each connection may send the largest body, but their bodies may hold only so much together: past that, the
+// body that comes is refused part way, and the others are answered.
+TEST_F(HttpFrontTest, RefusesBodiesPastWhatAllConnectionsMayHoldTogether) {
+    constexpr size_t kTogether = 256 * kMegabyte;
+    constexpr size_t kBody = 25 * kMegabyte;
+    constexpr int kClients = 16;
+    const std::string chunk = fmt::format("{:x}\r\n{}\r\n", kMegabyte, std::string(kMegabyte, 'x'));
+    const size_t memoryBefore = memoryInUse();
+    std::latch allSent(kClients);
+    size_t memoryHeld = 0;
+    std::vector<std::string> replies(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            Connection connection(front->port());
+            bool isOpen = connection.sendSome(
+                "POST /elsewhere HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n");
+            for (size_t sent = 0; isOpen && sent < kBody; sent += kMegabyte)
+                isOpen = connection.sendSome(chunk);
+            allSent.arrive_and_wait();
+            if (i == 0) memoryHeld = memoryInUse();
+            if (isOpen) connection.sendSome("0\r\n\r\n");
+            replies[i] = connection.receive();
+        });
+    }
+    for (std::thread& client : clients) client.join();
+
+    EXPECT_LT(memoryHeld, memoryBefore + kTogether + 64 * kMegabyte) << memoryHeld - memoryBefore;
+    const auto refused = std::ranges::count_if(replies, [](const std::string& reply) {
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 404") || reply.starts_with("HTTP/1.1 503")) << reply;
+        return reply.starts_with("HTTP/1.1 503");
+    });
+    EXPECT_GE(refused, kClients - static_cast<int>(kTogether / kBody));
 }
 
 TEST_F(HttpFrontTest, RefusesUploadNamesThatAreNoPlainFileNames) {

@@ -8,6 +8,7 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -28,6 +29,8 @@ namespace {
 constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kBinary = "application/octet-stream";
 constexpr size_t kLargestRequest = 32 << 20;
+/// What the bodies on all connections may hold together, since each may take the largest request.
+constexpr size_t kBodiesAtMost = 256 << 20;
 /// What a connection may hold of a request's line and headers, which are refused once they pass it. It
 /// also bounds the piece of a body, or the line of a chunk's size, that is read at a time.
 constexpr size_t kConnectionMemory = 64 << 10;
@@ -87,6 +90,8 @@ struct Exchange {
     std::string path;
     /// Every byte of the body counts, a form's framing too.
     size_t received = 0;
+    /// What is counted against the bodies of all connections.
+    size_t held = 0;
     std::string bytes;
     /// The file part of a form, whose other parts are read past.
     std::optional<std::string> file;
@@ -125,15 +130,19 @@ MHD_Result send(MHD_Connection* connection, Reply reply) {
     return queued;
 }
 
+constexpr std::string_view kTooLarge = "413 Content Too Large";
+constexpr std::string_view kBusy = "503 Service Unavailable";
+
 /// The library takes no reply while a body is still coming, and would read on to its end. So a body that
-/// outgrows the limit is refused on the connection's socket itself, and the library is then told to close it.
-MHD_Result refuseTheRest(MHD_Connection* connection) {
-    static constexpr std::string_view kRefusal =
-        "HTTP/1.1 413 Content Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+/// is refused part way is refused on the connection's socket itself, and the library is then told to close
+/// it.
+MHD_Result refuseTheRest(MHD_Connection* connection, std::string_view status) {
+    const std::string refusal =
+        fmt::format("HTTP/1.1 {}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", status);
     if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)) {
         // A few bytes fit into an empty send buffer; a client that cannot take them learns of the refusal
         // from the closed connection.
-        if (::send(info->connect_fd, kRefusal.data(), kRefusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0)
+        if (::send(info->connect_fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0)
             ::shutdown(info->connect_fd, SHUT_WR);
     }
     return MHD_NO;
@@ -240,9 +249,10 @@ struct HttpFront::Routes {
         }
     }
 
-    static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+    static void completed(void* cls, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
         const auto* exchange = static_cast<Exchange*>(*state);
         if (!exchange) return;
+        static_cast<Routes*>(cls)->bodiesHeld -= exchange->held;
         delete exchange;
         *state = nullptr;
     }
@@ -269,11 +279,17 @@ struct HttpFront::Routes {
         return MHD_YES;
     }
 
-    /// Takes a piece of the body, and stops as soon as the body grows past the largest request taken: a
-    /// chunked body announces no length, and could otherwise fill the memory or the disk.
+    /// Takes a piece of the body, and stops as soon as the body grows past the largest request taken, or the
+    /// bodies of all connections past what they may hold together: a chunked body announces no length, and
+    /// could otherwise fill the memory or the disk.
     MHD_Result take(Exchange& exchange, const char* data, size_t size) {
         exchange.received += size;
-        if (exchange.received > kLargestRequest) return refuseTheRest(exchange.connection);
+        if (exchange.received > kLargestRequest) return refuseTheRest(exchange.connection, kTooLarge);
+        if (bodiesHeld.fetch_add(size) + size > kBodiesAtMost) {
+            bodiesHeld -= size;
+            return refuseTheRest(exchange.connection, kBusy);
+        }
+        exchange.held += size;
         if (exchange.isMalformed) return MHD_YES;
         if (!exchange.form) {
             exchange.bytes.append(data, size);
@@ -442,6 +458,7 @@ struct HttpFront::Routes {
     std::mutex mutex;
     int downloadsToCut = 0;
     int noticesToRefuse = 0;
+    std::atomic<size_t> bodiesHeld = 0;
 
     std::mutex stopping;
     std::condition_variable stopped;
@@ -460,7 +477,7 @@ HttpFront::HttpFront(GameServer& game, int port, bool hasControls, FrontPatience
         MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, 0, nullptr, nullptr,
         &Routes::respond, &routes, MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
         kConnectionMemory, MHD_OPTION_CONNECTION_LIMIT, kMostConnections, MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(patience.idleSeconds), MHD_OPTION_NOTIFY_COMPLETED, &Routes::completed, nullptr,
+        static_cast<unsigned>(patience.idleSeconds), MHD_OPTION_NOTIFY_COMPLETED, &Routes::completed, &routes,
         MHD_OPTION_NOTIFY_CONNECTION, &Routes::connectionChanged, &routes, MHD_OPTION_END);
     if (!routes.daemon) fail("cannot listen on port {}", port);
     routes.port = MHD_get_daemon_info(routes.daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
