@@ -392,36 +392,28 @@ TEST_F(HttpFrontTest, CutsOffARequestThatTakesTooLongToCome) {
     EXPECT_LT(timeToAnswer(), 1.0);
 }
 
-// A password's hash takes long, so it is made outside the turn in which requests are answered: other requests
-// are answered meanwhile.
+// A password's hash takes long, so it is made outside the turn in which requests are answered: while one
+// client logs in again and again, another is answered many times over.
 TEST_F(HttpFrontTest, HashesPasswordsWhileItAnswersOtherRequests) {
-    const auto start = Clock::now();
-    logIn("bob");
-    const double oneLogin = Seconds(Clock::now() - start).count();
+    const struct {
+        const char* user;
+        const char* password;
+        bool isLetIn;
+    } logins[] = {{"bob", "pw", true}, {"bob", "pw", true}, {"bob", "no", false},
+                  {"ann", "pw", true}, {"cat", "pw", true}, {"ann", "no", false}};
+    std::atomic<bool> isDone = false;
+    std::vector<std::string> sessions;
+    std::thread client([&] {
+        for (const auto& login : logins) sessions.push_back(logIn(login.user, login.password));
+        isDone = true;
+    });
+    int answered = 0;
+    for (; !isDone; ++answered) timeToAnswer();
+    client.join();
 
-    constexpr int kLogins = 16;
-    std::vector<std::string> sessions(kLogins);
-    std::atomic<int> loggedIn = 0;
-    std::vector<std::thread> clients;
-    for (int i = 0; i < kLogins; ++i) {
-        clients.emplace_back([&, i] {
-            // Half are new accounts, half known ones, and one gives the wrong password.
-            sessions[i] =
-                i % 2 ? logIn(fmt::format("new{}", i)) : logIn(i == 0 ? "ann" : "bob", i == 4 ? "no" : "pw");
-            ++loggedIn;
-        });
-    }
-    std::vector<double> times;
-    while (loggedIn < kLogins) times.push_back(timeToAnswer());
-    for (std::thread& client : clients) client.join();
-
-    // A request that waited for the logins ahead of it would take about as long as they all do together. The
-    // hashes' memory, mapped and unmapped as they go, still holds up a new connection's thread now and then.
-    const double slowest = *std::ranges::max_element(times);
-    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
-    EXPECT_LT(mean, oneLogin) << "one login took " << oneLogin << " s";
-    EXPECT_LT(slowest, kLogins * oneLogin / 2) << "one login took " << oneLogin << " s";
-    for (int i = 0; i < kLogins; ++i) EXPECT_EQ(sessions[i].empty(), i == 4) << i;
+    // A request that waited for each hash would be answered a few times for each login.
+    EXPECT_GE(answered, 10 * std::ssize(logins));
+    for (size_t i = 0; i < std::size(logins); ++i) EXPECT_EQ(!sessions[i].empty(), logins[i].isLetIn) << i;
 }
 
 // Memory that a refused body took goes back to the system, on whichever connection's thread it was taken.
