@@ -4,7 +4,9 @@
 #include <sodium.h>
 
 #include <array>
-#include <semaphore>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 
 #include "runtime/Error.h"
 
@@ -18,18 +20,38 @@ void startSodium() {
     if (sodium_init() < 0) fail("the cryptographic library cannot start");
 }
 
-/// Holds one of the places for a hash while it lives.
+/// Holds one of the places for a hash while it lives. The places are given in the order that they were asked
+/// for, so that under many logins none waits much longer than the others.
 class HashingTurn {
 public:
-    HashingTurn() { places().acquire(); }
-    ~HashingTurn() { places().release(); }
+    HashingTurn() {
+        Queue& queue = theQueue();
+        std::unique_lock lock(queue.mutex);
+        const uint64_t ticket = queue.issued++;
+        queue.turn.wait(lock, [&] { return ticket < queue.finished + kHashesAtOnce; });
+    }
+    ~HashingTurn() {
+        Queue& queue = theQueue();
+        {
+            const std::lock_guard lock(queue.mutex);
+            ++queue.finished;
+        }
+        queue.turn.notify_all();
+    }
     HashingTurn(const HashingTurn&) = delete;
     HashingTurn& operator=(const HashingTurn&) = delete;
 
 private:
-    static std::counting_semaphore<kHashesAtOnce>& places() {
-        static std::counting_semaphore<kHashesAtOnce> places(kHashesAtOnce);
-        return places;
+    struct Queue {
+        std::mutex mutex;
+        std::condition_variable turn;
+        uint64_t issued = 0;
+        uint64_t finished = 0;
+    };
+
+    static Queue& theQueue() {
+        static Queue queue;
+        return queue;
     }
 };
 
