@@ -2,6 +2,7 @@
 #include "game/role/RoleInfo.h"
 #include "logic/boot/MainLogic.h"
 #include "logic/session/SaveTimeLogic.h"
+#include "logic/stage/ParseMosterLogic.h"
 #include "logic/storage/SaveLogicToTmp.h"
 #include "movie/sound/PlaySound.h"
 #include "platform/display/NativeStage.h"
@@ -23,6 +24,8 @@ namespace {
 /// The process may end without another word, so whatever waits for a timer is written now.
 void saveEverything() {
     if (SaveTimeLogic::instance) guard("saveTimeErr:", [] { SaveTimeLogic::instance->save(); });
+    // The fight record first: writing it queues the saved place of the role.
+    guard("saveFightErr:", [] { ParseMosterLogic::flushFightInfo(); });
     if (RoleInfo::instance) guard("saveRoleErr:", [] { RoleInfo::instance->flushSaves(); });
     if (SaveLogic::instance) guard("saveErr:", [] { SaveLogic::instance->flushBatch(); });
     if (SaveLogicToTmp::instance) SaveLogicToTmp::instance->flush();

@@ -110,6 +110,8 @@ public:
     static inline Value fightInfo;
     /// Saves the record, debounced.
     static void saveFightInfo(double delay = 100);
+    /// Writes a save that is still waiting, as the game is left.
+    static void flushFightInfo();
     /// Takes the stored record back, dropping unsaved changes.
     static void resetFightInfo();
     /// The experience that orbs added to the player's total during the run, saved or not; forgotten here.

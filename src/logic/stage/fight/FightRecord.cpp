@@ -162,6 +162,10 @@ void ParseMosterLogic::saveFightInfo(double delay) {
     ShowCurrScriptLogic::getInstance()->saveCurrGameStageInfo();
 }
 
+void ParseMosterLogic::flushFightInfo() {
+    if (saveTimer != 0) saveFightInfo(0);
+}
+
 void ParseMosterLogic::resetFightInfo() {
     Timer::clear(saveTimer);
     saveTimer = 0;

@@ -176,6 +176,16 @@ void carryOver(int type) {
     role->saveRoleInfo();
 }
 
+/// The bag and the purse that a settlement changed are written at once, in one go with the record that no
+/// longer holds what it paid or charged, so that a quit at any moment settles it neither twice nor not at
+/// all.
+void saveWithRole() {
+    SaveLogic::getInstance()->writeTogether([] {
+        RoleInfo::getInstance()->flushSaves();
+        C::saveFightInfo(0);
+    });
+}
+
 /// The run is over: its record goes, and what orbs added stays in the player's total.
 void emptyRecord() {
     if (C::fightInfo.isRecord()) C::fightInfo.peek<Record>()->clear();
@@ -287,30 +297,37 @@ Value ParseMosterLogic::jiesuan(bool isFightFin, int type) {
         updateCurrStatus();
         const auto role = RoleInfo::getInstance();
         int usedItems = 0;
+        bool isCharged = false;
         if (fightInfo.opt("useItem").isRecord()) {
+            isCharged = true;
             for (const auto& [id, used] : fightInfo["useItem"].entries()) {
                 const int num = used.opt("num").toInt();
                 usedItems += num;
                 role->sellItem(id.view(), num, 0);
             }
             fightInfo.remove("useItem");
-            saveFightInfo();
             if (isFightFin && ZFightUI::instance) ZFightUI::instance->flushItems();
         }
 
         const Value gains = fightInfo.opt("getObj");
         const bool hasTime = isNumber(fightInfo.opt("fightTime")) && fightInfo["fightTime"].toNumber() != 0;
         if (gains.isAbsent() && !hasTime) {
-            if (!isFightFin && fightInfo.size() > 0) {
+            const bool isEmptied = !isFightFin && fightInfo.size() > 0;
+            if (isEmptied) {
                 emptyRecord();
                 ShowStageLogic::maxHurtNum = 0;
                 ZFightUI::fightTime = 0;
                 ZFightUI::maxAttackNum = 0;
+            }
+            if (isCharged) {
+                saveWithRole();
+            } else if (isEmptied) {
                 saveFightInfo();
             }
             return;
         }
         if (gains.isRecord()) {
+            isCharged = true;
             answer = gains;
             payGains(gains);
             fightInfo.remove("getObj");
@@ -338,7 +355,11 @@ Value ParseMosterLogic::jiesuan(bool isFightFin, int type) {
         fightInfo.remove("fightTime");
         fightInfo.remove("maxAttackNum");
         fightInfo.remove("maxHurtNum");
-        saveFightInfo();
+        if (isCharged) {
+            saveWithRole();
+        } else {
+            saveFightInfo();
+        }
     });
     return answer;
 }
