@@ -1,6 +1,9 @@
 #include "platform/storage/SqlDatabase.h"
 
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -78,11 +81,30 @@ Value readRow(sqlite3_stmt* statement) {
     return row;
 }
 
+/// Takes the group's and others' rights away from a file or folder that is there.
+void closeToOthers(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode) || (status.st_mode & 077) == 0) return;
+    if (chmod(path.c_str(), status.st_mode & 0700) != 0) fail("{} cannot be closed to other users", path);
+}
+
+/// A player's database, its logs and its folder are the owner's alone. The logs that the database makes
+/// take the rights of its file.
+void makePrivate(const File& file) {
+    file.parent().createDirectory();
+    closeToOthers(file.parent().nativePath());
+    const std::string path = file.nativePath();
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) fail("{} cannot be opened", path);
+    ::close(descriptor);
+    for (const char* suffix : {"", "-wal", "-shm"}) closeToOthers(path + suffix);
+}
+
 }  // namespace
 
 SqlDatabase::SqlDatabase(const File& file, std::string_view key) : connection_(nullptr, sqlite3_close) {
     if (key.empty()) fail("SQL: the key is empty");
-    file.parent().createDirectory();
+    makePrivate(file);
 
     sqlite3* opened = nullptr;
     const int outcome = sqlite3_open_v2(file.nativePath().c_str(), &opened,

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,28 @@ TEST_F(StoresTest, SqlKeepsValuesAndTreatsParametersAsData) {
     for (const char* sql : {"", "SELEKT", "SELECT ?", "SELECT 1; DROP TABLE t"}) {
         EXPECT_THROW(database.execute(sql), Error) << sql;
     }
+}
+
+TEST_F(StoresTest, ADatabaseAndItsFolderAreTheOwnersAlone) {
+    const auto rights = [](const File& file) {
+        struct stat status {};
+        EXPECT_EQ(stat(file.nativePath().c_str(), &status), 0) << file.nativePath();
+        return status.st_mode & 0777;
+    };
+    {
+        SqlDatabase database(databaseFile, "right");
+        database.execute(createTable);
+        EXPECT_EQ(rights(databaseFile), 0600u);
+        EXPECT_EQ(rights(File(databaseFile.nativePath() + "-wal")), 0600u) << "its log";
+        EXPECT_EQ(rights(databaseFile.parent()), 0700u);
+    }
+    // One that an older build left open to everyone is closed.
+    chmod(databaseFile.nativePath().c_str(), 0644);
+    chmod(databaseFile.parent().nativePath().c_str(), 0755);
+    SqlDatabase database(databaseFile, "right");
+    EXPECT_EQ(rights(databaseFile), 0600u);
+    EXPECT_EQ(rights(databaseFile.parent()), 0700u);
+    EXPECT_TRUE(database.execute("SELECT * FROM t").rows.empty());
 }
 
 TEST_F(StoresTest, SqlCommitSurvivesAKillAndOpensOnlyUnderItsKey) {
