@@ -1,6 +1,8 @@
 #include "scenarios/driver/Probe.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/display/NativeStage.h"
 #include "platform/display/Screen.h"
@@ -14,12 +16,16 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-/// Where `wanted` first stands outside quotes and brackets.
-size_t findOutside(std::string_view text, std::string_view wanted) {
+/// Where `wanted` first, or last, stands outside quotes and brackets.
+size_t findOutside(std::string_view text, std::string_view wanted, bool isLast = false) {
     int depth = 0;
     bool isQuoted = false;
+    size_t found = npos;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!isQuoted && depth == 0 && text.substr(i).starts_with(wanted)) return i;
+        if (!isQuoted && depth == 0 && text.substr(i).starts_with(wanted)) {
+            if (!isLast) return i;
+            found = i;
+        }
         if (isQuoted && text[i] == '\\') {
             ++i;
         } else if (text[i] == '"') {
@@ -28,7 +34,34 @@ size_t findOutside(std::string_view text, std::string_view wanted) {
             depth += text::contains("([{", text.substr(i, 1)) - text::contains(")]}", text.substr(i, 1));
         }
     }
-    return npos;
+    return found;
+}
+
+/// The last of these signs between blanks, so that a row of them is reckoned from the left.
+std::optional<std::pair<size_t, char>> lastSign(std::string_view expression, std::string_view signs) {
+    std::optional<std::pair<size_t, char>> last;
+    for (const char sign : signs) {
+        const size_t at = findOutside(expression, std::string{' ', sign, ' '}, true);
+        if (at != npos && (!last || at > last->first)) last = {at, sign};
+    }
+    return last;
+}
+
+/// Two expressions with + - * or / between blanks, as numbers; * and / bind first.
+std::optional<Value> reckon(std::string_view expression) {
+    for (const std::string_view signs : {"+-", "*/"}) {
+        const auto sign = lastSign(expression, signs);
+        if (!sign) continue;
+        const double left = evaluate(expression.substr(0, sign->first)).toNumber();
+        const double right = evaluate(expression.substr(sign->first + 3)).toNumber();
+        switch (sign->second) {
+            case '+': return Value(left + right);
+            case '-': return Value(left - right);
+            case '*': return Value(left * right);
+            default: return Value(left / right);
+        }
+    }
+    return std::nullopt;
 }
 
 /// Takes from the front of `text` up to `length`, and one character more.
@@ -89,6 +122,7 @@ Test hasPath(std::string_view path) {
 
 Value evaluate(std::string_view expression) {
     expression = text::trimmedView(expression);
+    if (auto reckoned = reckon(expression)) return *reckoned;
     Value value;
     if (guardQuietly([&] { value = json::parse(expression); })) return value;
 

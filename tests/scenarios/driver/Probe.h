@@ -9,7 +9,8 @@
 namespace quorin::play {
 
 /// A JSON value, or a listed class by its short name followed by any of `.member`, `[key]` and `(arguments)`:
-/// `RoleInfo.getInstance().getProp("herb").num`. Keys and arguments are expressions too.
+/// `RoleInfo.getInstance().getProp("herb").num`. Keys and arguments are expressions too, and two joined by
+/// + - * or / between blanks are reckoned as numbers: `$x * Util.powerScale + 1`.
 Value evaluate(std::string_view expression);
 /// `path = expression`
 void assign(std::string_view statement);
