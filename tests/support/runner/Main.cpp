@@ -59,7 +59,8 @@ std::optional<Options> readOptions(int argc, char** argv) {
     if (const char* timeout = getenv("QUORIN_TEST_TIMEOUT")) options.timeoutSeconds = atoi(timeout);
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        const char* value = argv[i] + argument.find('=') + 1;
+        const size_t equals = argument.find('=');
+        const char* value = equals == std::string_view::npos ? "" : argv[i] + equals + 1;
         if (argument.starts_with("--jobs=")) {
             options.jobs = atoi(value);
         } else if (argument.starts_with("--timeout=")) {
@@ -140,8 +141,9 @@ public:
         while (!running_.empty()) watch();
 
         for (const auto& name : failed_) fmt::print("FAILED {}\n", name);
-        fmt::print("{}: {} passed, {} failed, {} skipped ({:.1f} s)\n", program, passed_, failed_.size(),
-                   skipped_, std::chrono::duration<double>(Time::now() - began).count());
+        fmt::print("{}: {} passed, {} failed, {} skipped, {} run again ({:.1f} s)\n", program, passed_,
+                   failed_.size(), skipped_, runAgain_,
+                   std::chrono::duration<double>(Time::now() - began).count());
         return failed_.empty();
     }
 
@@ -215,7 +217,8 @@ private:
             ++skipped_;
             show(child, "skipped");
         } else if (leakCheckBrokeDown(child) && ++leakCheckRetries_[child.name] <= kLeakCheckRetries) {
-            fmt::print("---- {}: the leak check broke down, so it runs again\n", child.name);
+            ++runAgain_;
+            show(child, "broke down in its leak check, so it runs again");
             start(child.name);
         } else {
             failed_.push_back(child.name);
@@ -252,6 +255,7 @@ private:
     int started_ = 0;
     int passed_ = 0;
     int skipped_ = 0;
+    int runAgain_ = 0;
     std::vector<std::string> failed_;
 };
 
