@@ -191,6 +191,7 @@ TEST_F(ReaderWindowTest, AZoomShowsBothFacesWholeInTheMiddleAndGoesBackToWhereTh
     const auto faces = bookOf(reader)->getCurrPaperArr();
     ASSERT_EQ(faces.size(), 2u);
     const Rect before = textOn(faces[1]);
+    const double restingMiddle = (textOn(faces[0]).left() + before.right()) / 2;
     const auto doubleTap = [&] {
         const Point page = faces[1]->getBounds(nullptr).center();
         Input::tap(page);
@@ -208,9 +209,9 @@ TEST_F(ReaderWindowTest, AZoomShowsBothFacesWholeInTheMiddleAndGoesBackToWhereTh
     EXPECT_LE(right.right(), Util::stageW);
     EXPECT_GE(left.top(), 0);
     EXPECT_LE(right.bottom(), Util::stageH);
-    // The layout's box, grown as much as the view, stands in the middle of the width.
-    EXPECT_EQ(layout->x(), std::floor((Util::stageW - layout->width() * layout->scaleX() / rest) / 2));
-    EXPECT_NEAR(left.left(), Util::stageW - right.right(), 3);
+    // The book grows about the middle where it rested, give or take the pixel that its place is rounded to.
+    EXPECT_NEAR((left.left() + right.right()) / 2, restingMiddle, 1);
+    EXPECT_NEAR(restingMiddle, Util::stageW / 2, 1);
 
     doubleTap();
     EXPECT_FALSE(reader->isZoomed());

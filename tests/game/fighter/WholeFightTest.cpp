@@ -334,7 +334,7 @@ public:
         // The scene's box over the bridge zooms in to 720 / 600, and the camera zooms back out beyond it; the
         // sections keep the scene's zoom.
         EXPECT_THAT(seen.freeZooms, testing::IsSupersetOf({1.0, 1.2}));
-        EXPECT_THAT(seen.lockedZooms, testing::Contains(1.0));
+        EXPECT_EQ(seen.lockedZooms, (std::set<double>{1.0}));
         // Each wave finds him in the middle of the view, clear of the pad and the buttons in its corners.
         EXPECT_THAT(seen.placesAtLock, testing::Each(testing::AllOf(testing::Gt(0.3), testing::Lt(0.7))));
 
