@@ -88,9 +88,10 @@ void UITips::use() {
                                        ? findChild<ZTextField>(part("售价"), "num_txt")->text()
                                        : "")
                                  .toNumber();
-        // A hook that cannot take the price is called again with the item and the count alone.
+        // A hook that takes only the item and the count does without the price.
         const Function useLogic = GameUtil::useLogic;
-        if (!guardQuietly([&] { useLogic(o_, count_, price); })) guardQuietly([&] { useLogic(o_, count_); });
+        const Value arguments[] = {o_, count_, price};
+        guardQuietly([&] { applyFitting(useLogic, {arguments, Args(arguments, 2)}); });
         return close();
     }
     const auto role = RoleInfo::getInstance();

@@ -20,7 +20,7 @@ Function ProxyFunc::getAFunc(DY& instance, Key name) {
     Ref<Record>& functions = dics[&instance];
     if (!functions) functions = make<Record>();
     if (!functions->has(name))
-        functions->set(name, make<ProxyFunc>(instance, name, method->child(0).size() == 1));
+        functions->set(name, make<ProxyFunc>(instance, name, static_cast<int>(method->child(0).size())));
     return functions->get(name).asFunction();
 }
 
@@ -28,11 +28,11 @@ void ProxyFunc::clearCache() {
     dics.clear();
 }
 
-ProxyFunc::ProxyFunc(DY& instance, Key name, bool takesOneArgument)
-    : instance_(&instance), name_(Text::of(name)), takesOneArgument_(takesOneArgument) {}
+ProxyFunc::ProxyFunc(DY& instance, Key name, int parameters)
+    : instance_(&instance), name_(Text::of(name)), parameters_(parameters) {}
 
 Value ProxyFunc::call(Args arguments) {
-    if (!takesOneArgument_) return instance_->call(name_, arguments);
+    if (parameters_ != 1) return instance_->call(name_, arguments);
 
     // A method of one parameter is usually an event listener, whose failure must not reach the dispatcher.
     try {

@@ -15,13 +15,14 @@ public:
     /// Lets go of every instance that has handed out a method.
     static void clearCache();
 
-    ProxyFunc(DY& instance, Key name, bool takesOneArgument);
+    ProxyFunc(DY& instance, Key name, int parameters);
     Value call(Args arguments) override;
+    int arity() const override { return parameters_; }
 
 private:
     Ref<DY> instance_;
     Text name_;
-    bool takesOneArgument_;
+    int parameters_;
 };
 
 }  // namespace quorin

@@ -20,6 +20,7 @@ public:
         using Caller = detail::CallerFor<Method>;
         return Caller::method(facet_, method_, arguments, typename Caller::Indices());
     }
+    int arity() const override { return detail::CallerFor<Method>::arity; }
 
 private:
     Ref<Object> owner_;

@@ -30,6 +30,15 @@ Value Function::apply(Args arguments) const {
     return running->call(arguments);
 }
 
+Value applyFitting(const Function& function, std::initializer_list<Args> forms) {
+    const int arity = function.arity();
+    for (const Args form : forms) {
+        if (arity == Callable::kAnyArity || static_cast<int>(form.size()) <= arity)
+            return function.apply(form);
+    }
+    return function.apply(forms.size() > 0 ? *(forms.end() - 1) : Args());
+}
+
 Function Function::withDefaults(std::vector<Value> defaults) const {
     return [function = *this, defaults = std::move(defaults)](Args given) {
         return function.apply(detail::withDefaults(given, defaults));

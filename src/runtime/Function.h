@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -14,7 +15,12 @@ class Callable : public Counted {
 public:
     static constexpr Kind kValueKind = Kind::Function;
 
+    /// Stands for a function that takes any number of arguments, or one whose number is not known.
+    static constexpr int kAnyArity = -1;
+
     virtual Value call(Args arguments) = 0;
+    /// How many arguments the function takes.
+    virtual int arity() const { return kAnyArity; }
     bool isSameAs(const Callable& other) const;
 
 protected:
@@ -62,6 +68,10 @@ decltype(auto) argument(Args arguments, size_t index) {
 template <class Result, class... Parameters>
 struct Caller {
     using Indices = std::index_sequence_for<Parameters...>;
+    /// A parameter of type `Args` takes all that remain.
+    static constexpr int arity = (std::same_as<std::remove_cvref_t<Parameters>, Args> || ...)
+                                     ? -1
+                                     : static_cast<int>(sizeof...(Parameters));
 
     template <class Code, size_t... I>
     static Value plain(Code& code, [[maybe_unused]] Args arguments, std::index_sequence<I...>) {
@@ -105,6 +115,7 @@ public:
     Value call(Args arguments) override {
         return CallerFor<Code>::plain(code_, arguments, typename CallerFor<Code>::Indices());
     }
+    int arity() const override { return CallerFor<Code>::arity; }
 
 private:
     Code code_;
@@ -120,6 +131,7 @@ public:
         return CallerFor<Method>::method(*receiver_, method_, arguments,
                                          typename CallerFor<Method>::Indices());
     }
+    int arity() const override { return CallerFor<Method>::arity; }
 
 private:
     Ref<T> receiver_;
@@ -160,6 +172,9 @@ public:
     /// arguments are invisible through a pointer, so those other than 0, "", false, NaN and null go here.
     Function withDefaults(std::vector<Value> defaults) const;
 
+    /// How many arguments it takes; `Callable::kAnyArity` when that is not known.
+    int arity() const { return callable_ ? callable_->arity() : Callable::kAnyArity; }
+
     explicit operator bool() const { return static_cast<bool>(callable_); }
     bool operator==(const Function& other) const;
     Callable* callable() const { return callable_.get(); }
@@ -167,6 +182,11 @@ public:
 private:
     Ref<Callable> callable_;
 };
+
+/// Calls `function` with the first of `forms`, the longest first, that it takes all the arguments of, and
+/// with the last when it takes fewer than any. Hooks written for fewer arguments than a caller has are called
+/// so: extra arguments would be dropped from the end, while a shorter form may leave out others.
+Value applyFitting(const Function& function, std::initializer_list<Args> forms);
 
 template <>
 struct ValueTraits<Function> {

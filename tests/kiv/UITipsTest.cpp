@@ -216,18 +216,22 @@ TEST_F(UITipsTest, FoodBoughtWithDiamondsIsPaidOnceAndEatenOnce) {
     EXPECT_THAT(reported, ElementsAre(1));
 }
 
-TEST_F(UITipsTest, AUseHookThatFailsWithThePriceIsCalledAgainWithTheItemAndCountAlone) {
+TEST_F(UITipsTest, AUseHookHearsThePriceWhenItTakesOneAndFailsOnce) {
     std::vector<std::string> calls;
     GameUtil::useLogic = Function([&](const Value& item, int count, const Value& price) {
-        calls.push_back(
-            fmt::format("{}:{}:{}", item["itemId"].str(), count, price.isAbsent() ? "-" : "price"));
+        calls.push_back(fmt::format("{}:{}:{}", item["itemId"].str(), count, price.isAbsent() ? "-" : "price"));
         throw std::runtime_error("the hook failed");
     });
-    const auto popup = opened(bagItem("potion", 1), UITips::kUse);
-    tapButton(popup, "使用_btn_弹动");
+    const auto first = opened(bagItem("potion", 1), UITips::kUse);
+    tapButton(first, "使用_btn_弹动");
+    first->dispose();
+    GameUtil::useLogic = Function([&](const Value& item, int count) {
+        calls.push_back(fmt::format("{}:{}", item["itemId"].str(), count));
+    });
+    tapButton(opened(bagItem("potion", 1), UITips::kUse), "使用_btn_弹动");
     GameUtil::useLogic = nullptr;
-    EXPECT_THAT(calls, ElementsAre("potion:1:price", "potion:1:-"));
-    EXPECT_TRUE(takeErrors().empty()) << "a second failure is passed over";
+    EXPECT_THAT(calls, ElementsAre("potion:1:price", "potion:1")) << "a hook that failed is not run again";
+    EXPECT_TRUE(takeErrors().empty()) << "its failure is passed over";
 }
 
 TEST_F(UITipsTest, EquipmentAboveTheHeroShowsRedAndRefusesToBeWorn) {

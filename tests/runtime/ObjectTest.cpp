@@ -96,6 +96,31 @@ TEST(Function, HasIdentityAndConvertsItsArguments) {
     EXPECT_THROW(Function()(), Error);
 }
 
+TEST(Function, IsCalledInTheLongestFormThatItTakesAllOf) {
+    const Value arguments[] = {"a", "b", "c"};
+    const Args all(arguments);
+    const std::initializer_list<Args> forms = {all, all.subspan(1), all.subspan(2)};
+    const auto heard = [&](const Function& function) { return applyFitting(function, forms).str(); };
+    const auto lamp = make<Lamp>();
+    EXPECT_EQ(
+        heard([](const Value& a, const Value& b, const Value& c) { return a.str() + b.str() + c.str(); }),
+        "abc");
+    EXPECT_EQ(heard([](const Value& a, const Value& b) { return a.str() + b.str(); }), "bc");
+    EXPECT_EQ(heard([](const Value& a) { return a.str(); }), "c");
+    EXPECT_EQ(heard([] { return "none"; }), "none") << "fewer than any form takes the last";
+    EXPECT_EQ(heard([](Args given) { return Value(static_cast<int>(given.size())).str(); }), "3");
+    EXPECT_EQ(heard(Function(lamp, &Lamp::describe)), "blamp0") << "a method's parameters count too";
+
+    int calls = 0;
+    EXPECT_THROW(applyFitting(Function([&](const Value&, const Value&, const Value&) {
+                                  ++calls;
+                                  fail("broken");
+                              }),
+                              forms),
+                 Error);
+    EXPECT_EQ(calls, 1) << "a body that fails is not run again";
+}
+
 TEST(Function, MayOverwriteItselfWhileRunning) {
     Function slot;
     slot = [&slot, word = std::string(100, 'x')] {

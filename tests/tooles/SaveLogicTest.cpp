@@ -154,24 +154,24 @@ TEST_F(SaveLogicTest, PlainValuesOnTheServerAreCachedForTheSession) {
     EXPECT_EQ(calls, R"([0,"save"][1,"text","get"][1,"text","again"])");
 }
 
-TEST_F(SaveLogicTest, AServerCallbackThatFailsIsCalledAgainWithLess) {
-    // Each fails when it is handed more than `most` arguments.
-    const auto picky = [this](size_t most) {
-        return Function([this, most](Args arguments) {
-            calls += stringify(std::vector(arguments.begin(), arguments.end()));
-            if (arguments.size() > most) fail("too much");
-        });
-    };
-    store->saveObject("shop", 1, true, picky(1), "save");
+TEST_F(SaveLogicTest, AServerCallbackHearsTheFormThatItTakesAndOnlyOnce) {
+    const auto noted = [this](const std::vector<Value>& arguments) { calls += stringify(arguments); };
+    const Function one([=](const Value& a) { noted({a}); });
+    const Function two([=](const Value& a, const Value& b) { noted({a, b}); });
+    const Function broken([=](const Value& a, const Value& b, const Value& c) {
+        noted({a, b, c});
+        fail("broken");
+    });
+    store->saveObject("shop", 1, true, one, "save");
     server->answer();
-    store->getObject("book", true, picky(1), "get");
+    store->saveObject("shop", 2, true, two, "again");
+    server->answer();
+    store->getObject("book", true, two, "get");
     server->answer("text");
-    store->getObject("book", true, picky(2), "again");
-    store->getObject("map", true, picky(0), "lost");
+    store->getObject("book", true, one, "cached");
+    store->getObject("map", true, broken, "lost");
     server->refuse();
-    EXPECT_EQ(calls,
-              R"([1,"save"][1][1,"text","get"]["text","get"]["text"][1,"text","again"]["text","again"])"
-              R"([0,null,"lost"][null,"lost"][null])");
+    EXPECT_EQ(calls, R"([1][1,"again"]["text","get"]["text"][0,null,"lost"])");
 }
 
 TEST_F(SaveLogicTest, ASaveIsVersionedNotedAndUploaded) {

@@ -22,12 +22,11 @@ void TextHook::call(const Value& scriptObj, const Value& first) const {
     guardQuietly([&] {
         const Function function = scriptObj.opt(name).asFunction();
         if (!function) return;
-        if (first.isPresent()) {
-            std::vector<Value> arguments = argas;
-            arguments.insert(arguments.begin(), first);
-            if (guardQuietly([&] { function.apply(arguments); })) return;
-        }
-        function.apply(argas);
+        if (first.isAbsent()) return void(function.apply(argas));
+        std::vector<Value> arguments = argas;
+        arguments.insert(arguments.begin(), first);
+        // A hook that takes only the text's own arguments is called without the element.
+        applyFitting(function, {arguments, argas});
     });
 }
 

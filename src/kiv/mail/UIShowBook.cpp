@@ -193,8 +193,7 @@ void UIShowBook::build() {
     zbook_->addEventListener(ZFlipBook::EVENT_PAGE_MOVIE_START,
                              Function([] { Util::playSound(kPageSound); }));
     const Ref<UIShowBook> self = this;
-    // The answer comes as (result, value).
-    SaveLogic::getInstance()->getObject(Key(content_), true, Function([self](int, const Value& saved) {
+    SaveLogic::getInstance()->getObject(Key(content_), true, Function([self](const Value& saved) {
                                             if (self->isDispose() || !self->zbook_) return;
                                             if (saved.isRecord() && saved.opt("page").isPresent())
                                                 self->zbook_->setCurrPage(saved["page"].toInt());

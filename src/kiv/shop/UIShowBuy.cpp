@@ -97,7 +97,9 @@ void UIShowBuy::build() {
     if (local.isPresent()) return takeRecord(true, local, true);
     setStatus("正在获取商品，请稍后...");
     const Ref<UIShowBuy> self = this;
-    store->getObject(Key(recordKey()), true, Function([self](const Value& status, const Value& data) {
+    // A callback of two parameters would hear the value and the context.
+    store->getObject(Key(recordKey()), true,
+                     Function([self](const Value& status, const Value& data, const Value&) {
                          if (!self->isDispose()) self->takeRecord(status.truthy(), data, true);
                      }));
 }

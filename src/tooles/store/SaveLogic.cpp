@@ -204,8 +204,8 @@ void SaveLogic::savePlainToServer(Key key, const Value& value, const Function& s
         {{"type", "saveJson"}, {"roleId", RoleInfo::getInstance()->roleId()}, {"name", key}, {"data", copy}});
     Util::httpConnect->send(request, [saveFin, cs](const Value& reply) {
         if (!saveFin) return;
-        const int status = isResult(reply) ? 1 : 0;
-        if (!guardQuietly([&] { saveFin(status, cs); })) guardQuietly([&] { saveFin(status); });
+        const Value arguments[] = {isResult(reply) ? 1 : 0, cs};
+        guardQuietly([&] { applyFitting(saveFin, {arguments, Args(arguments, 1)}); });
     });
 }
 
@@ -228,10 +228,11 @@ Value SaveLogic::getPlainFromServer(Key key, const Function& retFun, const Value
 
 void SaveLogic::answerServerRead(const Function& retFun, int status, const Value& value, const Value& cs) {
     if (!retFun) return;
-    // A callback written for the value and its context, or for the value alone, still hears it.
-    if (guardQuietly([&] { retFun(status, value, cs); })) return;
-    if (guardQuietly([&] { retFun(value, cs); })) return;
-    guardQuietly([&] { retFun(value); });
+    // A callback written for the value and its context, or for the value alone, hears only those.
+    const Value arguments[] = {status, value, cs};
+    guardQuietly([&] {
+        applyFitting(retFun, {arguments, Args(arguments).subspan(1), Args(arguments).subspan(1, 1)});
+    });
 }
 
 bool SaveLogic::isResult(const Value& replyItem) {

@@ -94,17 +94,22 @@ TEST_F(RichTextTest, HooksTakeTheirArgumentsAsWrittenAndSurviveAChangeOfText) {
     EXPECT_THAT(calls, ElementsAre("邮件"));
 }
 
-TEST_F(RichTextTest, AnInitHookThatRefusesTheElementIsCalledAgainWithItsArgumentsAlone) {
+TEST_F(RichTextTest, AnInitHookTakesTheElementOnlyWhenItHasAPlaceForIt) {
     std::vector<std::string> heard;
     scriptObj.set("note", Function([&](const Value& first, const Value& second) {
-                      if (!first.isText()) fail("not a page");
                       heard.push_back(first.str() + second.str());
                   }));
-    int seen = 0;
-    scriptObj.set("see", Function([&] { ++seen; }));
+    std::vector<Value> seen;
+    scriptObj.set("see", Function([&](const Value& element, const Value& number) {
+                      seen.push_back(element);
+                      seen.push_back(number);
+                      fail("broken");
+                  }));
     show("<div oninit='note(甲,乙)'>正文</div><div oninit='see(1)'/>");
-    EXPECT_THAT(heard, ElementsAre("甲乙"));
-    EXPECT_EQ(seen, 1) << "a hook that takes the element is called once";
+    EXPECT_THAT(heard, ElementsAre("甲乙")) << "the text's own arguments alone";
+    ASSERT_EQ(seen.size(), 2u) << "a hook that fails is not called again";
+    EXPECT_TRUE(seen[0].isPresent());
+    EXPECT_EQ(seen[1], "1");
 }
 
 TEST_F(RichTextTest, PicturesLieWhereTheirLinesPutThem) {
