@@ -169,7 +169,7 @@ void UIOpenBox::grant(const Value& drawn) {
         Reward reward{row, pid};
         bool isGranted = false;
         if (pid.starts_with(kSoulPrefix)) {
-            // The partner belongs to this opening: the package's row keeps its spec for the next one.
+            // The partner belongs to this opening: the package's row keeps its rule of draw for the next one.
             const Value partner = Util::getRandomPropData(pid, 0);
             if (partner.isRecord()) {
                 reward.shownId = partner["id"].str();

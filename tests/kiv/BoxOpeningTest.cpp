@@ -142,7 +142,7 @@ TEST_F(BoxOpeningTest, EverythingIsGrantedBeforeTheShowAndWhatCannotBeGrantedGet
     settle();
     EXPECT_EQ(role->getItemNum("potion"), 3) << "closing at once loses nothing";
 
-    // The drawn partner is this opening's own: the package keeps its spec.
+    // The drawn partner is this opening's own: the package keeps its rule of draw.
     const Value rows = ZAssetManager::getInstance()->readJson("res/" + Util::vmDir + "/wpdlb/boxa.jobj");
     EXPECT_EQ(rows[3]["pid"].str(), "魂石:1");
 
