@@ -219,7 +219,8 @@ TEST_F(UITipsTest, FoodBoughtWithDiamondsIsPaidOnceAndEatenOnce) {
 TEST_F(UITipsTest, AUseHookHearsThePriceWhenItTakesOneAndFailsOnce) {
     std::vector<std::string> calls;
     GameUtil::useLogic = Function([&](const Value& item, int count, const Value& price) {
-        calls.push_back(fmt::format("{}:{}:{}", item["itemId"].str(), count, price.isAbsent() ? "-" : "price"));
+        calls.push_back(
+            fmt::format("{}:{}:{}", item["itemId"].str(), count, price.isAbsent() ? "-" : "price"));
         throw std::runtime_error("the hook failed");
     });
     const auto first = opened(bagItem("potion", 1), UITips::kUse);
