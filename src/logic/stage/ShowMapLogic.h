@@ -63,6 +63,8 @@ public:
     void inEffect(const MaybeText& sceneID, const MaybeText& warID);
     /// True for the first three seconds after the map was shown, when no fight may start.
     bool isIniting() const;
+    /// True once the exit effect of a switch has begun: the map is on its way out.
+    bool isLeaving() const { return inArr_.isPresent(); }
     void savePosition();
     /// Sorts the icons by height a little later, or with 0 at once.
     void flushDepth(double num = 100);

@@ -387,7 +387,9 @@ void MapIco::freeToward(const Ref<ShowMapLogic>& map, bool isSearchNear, double 
 
 void MapIco::inWar() {
     const auto map = ShowMapLogic::instance;
-    if (!map || map->isIniting() || map->isInWaring) return;
+    // A hero on his way out, as the home button or a place's entry took him, is met by nobody: the meeting
+    // would record its story and pack for a fight that the switch under way never starts.
+    if (!map || map->isIniting() || map->isInWaring || map->isLeaving()) return;
     onClock(false);
     const auto store = SaveLogic::getInstance();
     const Value record = Value::record();
