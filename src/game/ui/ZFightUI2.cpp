@@ -143,6 +143,7 @@ void ZFightUI2::useItem(const Value& o) {
     if (!uses.opt(Key(id)).isRecord()) uses.set(Key(id), Value::record({{"num", 0}}));
     const Value entry = uses[Key(id)];
     entry.set("num", entry["num"].toNumber() + 1);
+    ParseMosterLogic::saveItemUses();
 
     const Value cd = role->prop.opt(Key(id)).opt("cd");
     const double length =

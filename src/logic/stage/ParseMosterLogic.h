@@ -114,6 +114,8 @@ public:
     static void flushFightInfo();
     /// Takes the stored record back, dropping unsaved changes.
     static void resetFightInfo();
+    /// Writes the items used so far into the stored record at once, and nothing else of the record.
+    static void saveItemUses();
     /// The experience that orbs added to the player's total during the run, saved or not; forgotten here.
     static double takeOrbExp();
     Value getFightInfo() const;

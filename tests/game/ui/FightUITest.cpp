@@ -21,6 +21,7 @@
 #include "support/Pixels.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/store/SaveLogic.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
@@ -281,6 +282,23 @@ TEST_F(FightUITest, AStunnedHeroUsesNoItem) {
     hud->useItem(Value::record({{"itemId", "potion"}}));
     EXPECT_EQ(ParseMosterLogic::fightInfo["useItem"]["potion"]["num"], 1);
     EXPECT_EQ(ZFightUI::cdTimeObj["potion"]["mcd"], 3000) << "an item row without its own cool-down";
+}
+
+TEST_F(FightUITest, AnItemUsedIsStoredAtOnceAndTheUnsavedGainsAreNot) {
+    const auto role = RoleInfo::getInstance();
+    role->prop = Value::record({{"potion", Value::record({{"id", "potion"}})}});
+    role->setItem(Value::list({Value::record({{"itemId", "potion"}, {"num", 3}})}));
+    const auto store = SaveLogic::getInstance();
+    store->saveToSql("fightInfo", Value::record({{"getObj", Value::record({{"coin", 5}})}}));
+    ParseMosterLogic::fightInfo = Value::record({{"getObj", Value::record({{"coin", 20}})}});
+    const auto hud = shownHud();
+    hud->useItem(Value::record({{"itemId", "potion"}}));
+
+    // Closed now, the game comes back with the potion drunk, and with the coins of the foes it must fight
+    // again.
+    const Value stored = store->readFromSql("fightInfo");
+    EXPECT_EQ(stored["useItem"]["potion"]["num"], 1);
+    EXPECT_EQ(stored["getObj"]["coin"], 5);
 }
 
 TEST_F(FightUITest, TheDefaultSkillsFillTheirSlotsOnlyWhileSkillButtonsAreOn) {

@@ -176,6 +176,19 @@ void ParseMosterLogic::resetFightInfo() {
     if (used.isRecord()) fightInfo.set("useItem", used);
 }
 
+void ParseMosterLogic::saveItemUses() {
+    const Value uses = fightInfo.isRecord() ? fightInfo.opt("useItem") : Value();
+    if (!uses.isRecord()) return;
+    // A potion drunk is gone even if the game is closed before the fight is next saved. The rest of the
+    // record waits for its own save: the gains of a section not yet cleared, saved without it, would be
+    // paid a second time when the section is fought again.
+    const auto store = SaveLogic::getInstance();
+    const Value stored = store->readFromSql(kStoreKey);
+    const Value record = stored.isRecord() ? stored : Value::record();
+    record.set("useItem", uses);
+    store->saveToSql(kStoreKey, record);
+}
+
 double ParseMosterLogic::takeOrbExp() {
     const double saved = fightInfo.isRecord() ? fightInfo.opt(kOrbExpKey).numberOr(0) : 0;
     if (fightInfo.isRecord()) fightInfo.remove(kOrbExpKey);
