@@ -97,6 +97,13 @@ void limitAddressSpace() {
 #endif
 }
 
+/// How long a refusal may take: the sanitizers slow every allocation several times over.
+#if __has_feature(address_sanitizer)
+constexpr std::chrono::seconds kRefusalTime{40};
+#else
+constexpr std::chrono::seconds kRefusalTime{10};
+#endif
+
 TEST_F(PackerTest, RefusesWhatWouldTakeTheWholeMemoryWithinSeconds) {
     const struct {
         std::string path, source;
@@ -126,8 +133,7 @@ TEST_F(PackerTest, RefusesWhatWouldTakeTheWholeMemoryWithinSeconds) {
         write(path, source);
         const auto started = std::chrono::steady_clock::now();
         EXPECT_THAT(complaint(), AllOf(HasSubstr(place), HasSubstr(reason))) << source.substr(0, 200);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
-            << source.substr(0, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, kRefusalTime) << source.substr(0, 200);
         packer.content.child(path).remove();
     }
     EXPECT_FALSE(packer.application.exists());
