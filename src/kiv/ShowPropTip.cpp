@@ -433,6 +433,8 @@ void ShowPropTip::flushNum(int change) {
     const double total = getExpend(obj_, useNum_);
     const auto field = findChild<ZTextField>(price, "num_txt");
     if (!field) return;
+    // The total is what a click takes, so it shows at once: a roll towards it would show smaller sums.
+    field->isAnimationNum = false;
     field->setText(fmt::format("{:.0f}", std::floor(total)));
     // The total is whole 64 bits; one that no purchase can pay is red, however much is held. A balance of
     // exactly the total pays it, so it shows white, as the purchase then goes through.

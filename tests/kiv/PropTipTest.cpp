@@ -89,6 +89,24 @@ TEST_F(PropTipTest, AShopRowCountsWithinItsLimitAndAnUnpayableTotalCannotBeBough
     EXPECT_EQ(bought, 0);
 }
 
+TEST_F(PropTipTest, ThePriceButtonShowsTheTotalThatIsChargedAfterEachClickOfTheCounter) {
+    role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 900})"));
+    int bought = 0;
+    const auto popup = opened(json::parse(R"({"boxid": 1, "id": "药", "etype": "金币", "expend": 50})"),
+                              Function([&](const Value&, int count) { bought = count; }));
+    const auto price = popup->ui()->child<ZTextField>("expend_btn_弹动/num_txt");
+    const Point plus = popup->ui()->child("计数/jia_btn_弹动")->getBounds(nullptr).center();
+    for (const int count : {2, 3}) {
+        Input::tap(plus);
+        advance(100);
+        EXPECT_EQ(popup->useNum(), count);
+        EXPECT_EQ(price->text(), std::to_string(50 * count));
+        EXPECT_EQ(price->animationNum(), 0) << "no roll through smaller sums on the way to the total";
+    }
+    popup->priceClick();
+    EXPECT_EQ(bought, 3);
+}
+
 TEST_F(PropTipTest, HoldingPlusRepeatsWhileThePopupPausesTheGame) {
     const auto popup = opened(json::parse(R"({"boxid": 1, "id": "药", "etype": "金币", "expend": 1})"));
     ASSERT_TRUE(Util::realIsPauseing());
