@@ -3,6 +3,7 @@
 #include "game/ui/DisplayLoading.h"
 #include "platform/display/NativeStage.h"
 #include "platform/font/TextField.h"
+#include "platform/picture/PictureFile.h"
 #include "runtime/codec/Xml.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
@@ -66,6 +67,28 @@ TEST_F(LoadingTest, AReusedBoxIgnoresTheAnswerToItsEarlierRequest) {
     advance(1000);
     EXPECT_TRUE(isLoaded("slow"));
     EXPECT_THAT(heard, ElementsAre("LOADING_FIN", "no such icon"));
+}
+
+TEST_F(LoadingTest, ABoxThatFindsALibraryStillReadingItsPicturesWaitsForThem) {
+    const auto atlas = R"(<a imagePath="p.png"><s name="flask" x="0" y="0" width="8" height="8"/></a>)";
+    writeLibrary("potions", "prop",
+                 ClipLibrary("potions")
+                     .clip("root", still({placed("flask", "")}))
+                     .set("imgArr", Value::list({Value::record({{"name", "p"}, {"xmlStr", atlas}})})));
+    writeAppFile("/res/prop/potions/p.png", encodePng(*make<Picture>(8, 8, 0xFFFF0000)));
+
+    // The bag's cell asks first; the battle bag's slot asks once the library is known but before its page
+    // has come, and is shown the potion all the same, with no missing picture on the way.
+    const auto cell = wideBox();
+    cell->showLib("potions", "res/prop");
+    ASSERT_TRUE(advanceUntil([] { return isLoaded("potions"); }, 1000));
+    const auto slot = wideBox();
+    slot->showLib("potions", "res/prop");
+    advance(1000);
+    for (const auto& box : {cell, slot}) {
+        ASSERT_TRUE(box->sd.as<ZClip>());
+        EXPECT_THAT(box->localBounds(), isNear(Rect{0, 0, 200, 100}));
+    }
 }
 
 TEST_F(LoadingTest, ALibraryGoesASecondAfterItsLastBox) {

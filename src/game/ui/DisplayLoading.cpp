@@ -6,6 +6,7 @@
 #include "runtime/Strings.h"
 #include "runtime/codec/Xml.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/assets/LoadEntry.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
@@ -21,6 +22,14 @@ constexpr double kReleaseMs = 1000;
 constexpr double kSpinnerShare = 0.5;
 
 using Self = DisplayLoading;
+
+/// The manager holds a library as soon as its file is read, while its pictures are still on their way.
+bool isReadingPictures(const Value& library) {
+    for (const auto& entry : ZAssetManager::getInstance()->loadv()) {
+        if (entry->obj.same(library)) return entry->isLoading;
+    }
+    return false;
+}
 
 const auto kClass =
     defineClass<DisplayLoading, Sprite>("game.DisplayLoading")
@@ -111,8 +120,10 @@ void DisplayLoading::showLib(std::string_view fileName, std::string_view fileDir
         ++libObjCatch[loadFileName_];
     }
 
+    // A library whose pictures are still coming is asked for again, so that it is handed on once they are
+    // there, as for the box that asked first; shown now, its clip would find none of them.
     const Value loaded = ZAssetManager::getInstance()->getLibObj(fileName);
-    loaded.isPresent() ? loadImgRet(loaded, 0) : request();
+    loaded.isPresent() && !isReadingPictures(loaded) ? loadImgRet(loaded, 0) : request();
 }
 
 void DisplayLoading::showXML(const Ref<Xml>& xml, const MaybeText& res_path) {
