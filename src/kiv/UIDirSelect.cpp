@@ -27,6 +27,12 @@ Ref<UIDirSelect> UIDirSelect::getInstance() {
 
 Value UIDirSelect::show() {
     if (isDispose()) return nullptr;
+    if (isClosing()) {
+        // Asked for again while it fades, as by the next row of a story: a new dialog opens, which says
+        // "close" to whoever asked once a pad has been chosen on it.
+        dispose();
+        return getInstance()->show();
+    }
     open({.layout = "UIDirectionSelect",
           .maskAlpha = kDimAlpha,
           .entry = kit::Entry::fadeWhole,

@@ -138,11 +138,7 @@ void UIPlugin::bindKeys(const Value& table) {
     key("竞技场排行榜", Function([] { return UIPaihangbang::getInstance()->show(); }));
     key("道具获取提示", Function([](const Value& id) { return UIShowPropTip::getInstance()->show(id); }));
     key("契约之书", Function([] { Handbook2::getInstance()->show(); }));
-    key("方向键选择", Function([] {
-            const auto dialog = UIDirSelect::getInstance();
-            dialog->show();
-            return dialog;
-        }));
+    key("方向键选择", Function([] { return UIDirSelect::getInstance()->show(); }));
     key("checkMail", Function(&UIPlugin::checkMail));
     key("死亡变强引导", Function([] { return UIDieYD::getInstance()->show(); }));
     key("getBuyContent",
@@ -175,11 +171,7 @@ void UIPlugin::bindKeys(const Value& table) {
     key("showSelfUI", Function([](const Value& bp, const Function& showFinRet, const Value& showFinArgas) {
                           UISelfLogic::getInstance()->show(bp.as<BasicPerson>(), showFinRet, showFinArgas);
                       }).withDefaults({{}, nullptr, nullptr}));
-    key("卖出", Function([] {
-            const auto screen = UISell::getInstance();
-            screen->show();
-            return screen;
-        }));
+    key("卖出", Function([] { return UISell::getInstance()->show(); }));
     key("getBagDisplay", Function(&UIPlugin::getBagDisplay));
     key("showBag", Function([](const Function& showFin, const Value& soulId) {
                        return UIShowBag2::getInstance()->show(showFin, soulId);

@@ -35,6 +35,12 @@ Ref<UIShowPropTip> UIShowPropTip::getInstance() {
 
 Value UIShowPropTip::show(const Value& id) {
     if (isDispose()) return nullptr;
+    if (isClosing()) {
+        // The next notice of a story may come while this one fades: this one goes at once and a new one
+        // shows, which says "close" to whoever asked once it is touched in its turn.
+        dispose();
+        return getInstance()->show(id);
+    }
     const auto role = RoleInfo::getInstance();
     const Text key = id.toKey();
     row_ = role->prop.opt(key);

@@ -390,5 +390,63 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLeavingTest, testing::ValuesIn(kLeavings
                              return name;
                          });
 
+// A key of the function table whose screen a talk or a story waits on, asked for again as that screen leaves:
+// whoever asked the second time gets a screen that shows and says "close" when it goes in its turn.
+
+struct Asking {
+    const char* screen;
+    std::function<Value()> ask;
+};
+
+const Asking kAskings[] = {
+    {"sell", [] { return Util::callPlugin("卖出"); }},
+    {"pad choice", [] { return Util::callPlugin("方向键选择"); }},
+    {"item acquired", [] { return Util::callPlugin("道具获取提示", "召唤卷轴"); }},
+    {"altar", [] { return Util::callPlugin("英雄召唤台"); }},
+    {"recruitment", [] { return Util::callPlugin("招募伙伴"); }},
+    {"hero and bag", [] { return Util::callPlugin("showBag"); }},
+};
+
+class ScreenAskedAgainTest : public KivTest, public testing::WithParamInterface<Asking> {
+public:
+    ScreenAskedAgainTest() {
+        furnish(*this);
+        allowErrors("res/prop/");
+        allowErrors("res/person/");
+        GameConnect::getInstance()->hc = make<FakeServer>();
+    }
+};
+
+TEST_P(ScreenAskedAgainTest, ShowsAgainAndSaysCloseToWhoeverAskedAsItLeft) {
+    const auto first = GetParam().ask().as<kit::Screen>();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(advanceUntil([&] { return first->ui() != nullptr; }));
+    advance(3000);
+    first->close();
+    advance(100);
+
+    const auto again = GetParam().ask().as<kit::Screen>();
+    ASSERT_TRUE(again);
+    int closes = 0;
+    again->addEventListener(Util::EVENT_CLOSE, [&] { ++closes; });
+    advance(3000);
+    ASSERT_FALSE(again->isDispose()) << "the second asking is shown";
+    EXPECT_TRUE(again->ui() && again->parent());
+    EXPECT_TRUE(first == again || first->isDispose());
+    again->close();
+    advance(3000);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(again->isDispose());
+    EXPECT_FALSE(Util::realIsPauseing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScreenAskedAgainTest, testing::ValuesIn(kAskings),
+                         [](const testing::TestParamInfo<Asking>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.screen))
+                                 name += std::isalnum(c) ? c : '_';
+                             return name;
+                         });
+
 }  // namespace
 }  // namespace quorin::test

@@ -34,6 +34,12 @@ Ref<UISell> UISell::getInstance() {
 
 Value UISell::show() {
     if (isDispose()) return nullptr;
+    if (isClosing()) {
+        // Asked for again while it leaves, as by a talk's option: this one goes at once and a new screen
+        // opens, which says "close" to whoever asked once it goes in its turn.
+        dispose();
+        return getInstance()->show();
+    }
     GameUtil::tipsType = kSellMode;
     const bool isNew = open({.layout = "UIShell",
                              .entry = kit::Entry::fade,
