@@ -6,8 +6,20 @@
 #include "parser/Evaluator.h"
 #include "parser/Members.h"
 #include "parser/Script.h"
+#include "runtime/ClassInfo.h"
 
 namespace quorin {
+namespace {
+
+/// Whether `object` is an engine object, other than an instance, that lists `name` as a property it only
+/// reports.
+bool isReadOnlyOn(const Value& object, Key name) {
+    if (!object.isObject() || DY::of(object)) return false;
+    const Member* member = static_cast<const Object*>(object.identity())->findMember(name);
+    return member && member->get && !member->set;
+}
+
+}  // namespace
 
 void DY::construct(std::string_view clname, Args explist) {
     const Nesting nesting;
@@ -34,8 +46,13 @@ void DY::dispose() {
 
 void DY::setSuper(const Value& object) {
     if (!object.isRecord() && !object.isObject()) fail("{}>SUPER {}>不能保存字段", classname_, object);
-    std::vector<Text> names = fieldNames();
-    for (const Text& name : names) object.set(name, field(name));
+    std::vector<Text> names;
+    for (const Text& name : fieldNames()) {
+        // What the new object only reports, such as a count of children, stays its own.
+        if (isReadOnlyOn(object, name)) continue;
+        object.set(name, field(name));
+        names.push_back(name);
+    }
     movedFields_ = std::move(names);
     super_ = object;
 }
@@ -43,13 +60,12 @@ void DY::setSuper(const Value& object) {
 std::vector<Text> DY::fieldNames() const {
     if (super_.isRecord()) return members::names(super_);
 
-    // A super object that keeps data, such as another instance, holds the fields written since the move too.
+    // Every property of the super object is a field: those moved onto it, and the rest of what it lists, such
+    // as another instance's fields or an engine object's properties, written since the move or never.
     std::vector<Text> names = movedFields_;
-    if (const DY* holder = DY::of(super_)) {
-        const Nesting nesting;
-        for (const Text& name : holder->fieldNames()) {
-            if (std::ranges::find(names, name) == names.end()) names.push_back(name);
-        }
+    const Nesting nesting;
+    for (const Text& name : members::names(super_)) {
+        if (std::ranges::find(names, name) == names.end()) names.push_back(name);
     }
     return names;
 }

@@ -33,6 +33,17 @@ const auto kLamp = defineClass<Lamp>("props.Lamp")
                        .staticFunction("brightest", [] { return 99; });
 const auto kDrum = defineClass<Drum>("props.Drum").field("fuel", &Drum::fuel);
 
+class Torch : public Object {
+public:
+    double fuel = 0;
+    double wick = 1;
+};
+
+const auto kTorch = defineClass<Torch>("props.Torch")
+                        .field("fuel", &Torch::fuel)
+                        .field("wick", &Torch::wick)
+                        .property("glow", [](Torch& self) { return self.fuel * 2; });
+
 TEST_F(HostTest, AScriptCallsReadsAndWritesAnEngineObject) {
     const auto lamp = make<Lamp>(10);
     const auto script = instanceOf(
@@ -88,6 +99,25 @@ TEST_F(HostTest, ASuperMovedAgainTakesEveryFieldOfTheOneBefore) {
     script->setMember("_super", next);
     EXPECT_EQ(json::stringify(next), R"({"own":2,"kept":1,"late":3})");
     EXPECT_EQ(script->getMember("late"), 3);
+}
+
+TEST_F(HostTest, ASuperMovedOffAnEngineObjectTakesAllItsProperties) {
+    const auto torch = make<Torch>();
+    const auto script = instanceOf("var fuel = 8; function trim() { this.wick = 4; }");
+    script->setMember("_super", torch);
+    script->callMember("trim");
+    EXPECT_EQ(torch->wick, 4);
+
+    const Value next = Value::record();
+    script->setMember("_super", next);
+    EXPECT_EQ(json::stringify(next), R"({"fuel":8,"glow":16,"wick":4})");
+
+    // Another engine object keeps what it only reports.
+    const auto other = make<Torch>();
+    script->setMember("_super", other);
+    EXPECT_EQ(other->fuel, 8);
+    EXPECT_EQ(other->wick, 4);
+    EXPECT_EQ(script->getMember("glow"), 16);
 }
 
 TEST_F(HostTest, AHostReachesMembersByName) {
