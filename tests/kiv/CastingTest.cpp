@@ -76,6 +76,19 @@ TEST_F(CastingTest, EachLevelCostsGoldUntilTheHerosLevel) {
     EXPECT_EQ(role->gold(), 345 - 22 - 35) << "nothing above the hero's level";
 }
 
+TEST_F(CastingTest, ARowsThreeStatLinesAndItsCostStayClearOfItsButton) {
+    const auto screen = opened();
+    for (const auto& row : screen->rows()) {
+        const Rect buttonBox = button(row)->getBounds(nullptr);
+        for (const char* path : {"item1/label1_txt", "item1/label2_txt", "item2/label1_txt",
+                                 "item2/label2_txt", "item3/label1_txt", "item3/label2_txt", "money_txt"}) {
+            // Each line as long as an armour's or a ring's longest.
+            needChild<ZTextField>(row, path)->setText("燃烧伤害 : 1.5");
+            EXPECT_FALSE(needChild(row, path)->getBounds(nullptr).intersects(buttonBox)) << path;
+        }
+    }
+}
+
 TEST_F(CastingTest, AHoldRaisesWhatTheGoldPaysForThenOpensTheShopOnce) {
     role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 60})"));
     role->setLevel(20);
