@@ -12,12 +12,14 @@
 #include "movie/ZGameClip.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
+#include "runtime/codec/Json.h"
 #include "support/Near.h"
 #include "support/Pixels.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/Libraries.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -106,6 +108,35 @@ TEST_F(ShowMapLogicTest, AHeadStandsAtItsSlotInsideTheFramesDisc) {
     EXPECT_NEAR(face.center().x, disc.center().x, 1);
     EXPECT_NEAR(face.center().y, disc.center().y, 1);
     EXPECT_LE(face.width, disc.width);
+}
+
+/// The stored items of a clip that show under the instance name, wherever they lie in its record.
+void itemsNamed(const Value& record, std::string_view name, std::vector<Value>& found) {
+    if (record.opt("mcName") == name && record.opt("libName").isPresent()) found.push_back(record);
+    if (record.isRecord() || record.isList()) {
+        for (const Entry& entry : record.entries()) itemsNamed(entry.value, name, found);
+    }
+}
+
+TEST_F(ShowMapLogicTest, AHeadStandsAtItsSlotWhereverTheSlotsDrawingLies) {
+    const Value frame = Util::getMcObject(ZAssetManager::getInstance()->getLibObj("UIMap"), "图标背景");
+    std::vector<Value> slots;
+    itemsNamed(frame, "头像", slots);
+    ASSERT_FALSE(slots.empty()) << json::stringify(frame);
+    // A slot drawn from its place down and to the right.
+    for (const Value& slot : slots) {
+        slot.set("cx", 0);
+        slot.set("cy", 0);
+    }
+
+    const auto wolfIco = make<MapIco>(MaybeText{}, MaybeText{}, wolf({{"x", 300}, {"y", 300}}));
+    const auto slot = wolfIco->zm->getChildByName("头像");
+    ASSERT_TRUE(slot);
+    const Rect drawn = slot->getBounds(slot->parent());
+    ASSERT_GT(std::abs(drawn.center().y - slot->y()), 20) << "the slot is drawn off its place";
+    const auto head = wolfIco->zm->getChildAt(wolfIco->zm->numChildren() - 1);
+    EXPECT_EQ(head->x(), slot->x());
+    EXPECT_EQ(head->y(), slot->y());
 }
 
 TEST_F(ShowMapLogicTest, AMonsterMetAfterTheMapHasSettledStartsOneFight) {
