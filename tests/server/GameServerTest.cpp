@@ -118,6 +118,20 @@ TEST_F(GameServerTest, TakesPasswordsCheckedAheadOfTheBatch) {
     const Value late = logInChecked("dog", "second", [&] { logInChecked("dog", "first"); });
     EXPECT_EQ(late["code"].str(), "0");
     EXPECT_FALSE(logInChecked("dog", "first")["sid"].str().empty());
+
+    // The logins of a batch after the one that opens an account are checked against its new hash.
+    const std::string batch = R"([{"type":"login","username":"eve","password":"pw","id":1},)"
+                              R"({"type":"login","username":"eve","password":"pw","id":2},)"
+                              R"({"type":"login","username":"eve","password":"guess","id":3}])";
+    GameServer::Passwords passwords = server->passwordsOf(envelopeOf(batch));
+    passwords.check();
+    const Value replies = post(batch, passwords)["data"];
+    EXPECT_FALSE(replies[0]["sid"].str().empty());
+    EXPECT_FALSE(replies[1]["sid"].str().empty());
+    EXPECT_EQ(replies[2]["code"].str(), "0");
+    // Read again once the account is open, the batch needs its passwords checked afresh.
+    EXPECT_TRUE(server->passwordsOf(envelopeOf(batch)).isReadAs(server->passwordsOf(envelopeOf(batch))));
+    EXPECT_FALSE(server->passwordsOf(envelopeOf(batch)).isReadAs(passwords));
 }
 
 TEST_F(GameServerTest, AnswersWhatIsMalformedWithAnError) {

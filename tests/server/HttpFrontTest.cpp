@@ -16,6 +16,7 @@
 #include "runtime/Strings.h"
 #include "runtime/codec/Json.h"
 #include "runtime/codec/Scramble.h"
+#include "server/Secrets.h"
 #include "support/GameTest.h"
 #include "support/runner/Folders.h"
 
@@ -209,8 +210,11 @@ protected:
         const std::string reply = Connection(front->port())
                                       .sendChunked("POST /interface/ashvale HTTP/1.1\r\nHost: h\r\n", body, 0)
                                       .reply;
-        const std::string content = reply.substr(reply.find("\r\n\r\n") + 4);
-        return json::parse(scramble::shift(content, -scramble::shiftOf(word)))["data"][0].opt("sid").str();
+        const size_t content = reply.find("\r\n\r\n");
+        if (content == std::string::npos) return "";
+        return json::parse(scramble::shift(reply.substr(content + 4), -scramble::shiftOf(word)))["data"][0]
+            .opt("sid")
+            .str();
     }
 
     /// Seconds until the time came back.
@@ -414,6 +418,31 @@ TEST_F(HttpFrontTest, HashesPasswordsWhileItAnswersOtherRequests) {
     // A request that waited for each hash would be answered a few times for each login.
     EXPECT_GE(answered, 10 * std::ssize(logins));
     for (size_t i = 0; i < std::size(logins); ++i) EXPECT_EQ(!sessions[i].empty(), logins[i].isLetIn) << i;
+}
+
+// Two clients find one account new, and the first to be answered opens it: the other's password is then
+// checked against that account's hash outside the turn too. The test holds the places for a hash, so that a
+// turn that hashed would wait with them.
+TEST_F(HttpFrontTest, ChecksALoginThatRacedForANewAccountOutsideTheTurn) {
+    std::vector<std::unique_ptr<HashingPlace>> places;
+    for (int i = 0; i < HashingPlace::kPlaces; ++i) places.push_back(std::make_unique<HashingPlace>());
+    std::string sessions[2];
+    std::thread first([&] { sessions[0] = logIn("dan"); });
+    std::thread second([&] { sessions[1] = logIn("dan"); });
+    // Both have read the account, and wait for a place to hash their password in.
+    while (HashingPlace::waiting() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    // One place: one client hashes and opens the account, then the other hashes for a new account too. The
+    // next place, once that is done, is the test's again, and that client comes back for one after it.
+    places.erase(places.begin());
+    places.push_back(std::make_unique<HashingPlace>());
+    EXPECT_LT(timeToAnswer(), 1.0);
+
+    places.clear();
+    first.join();
+    second.join();
+    EXPECT_FALSE(sessions[0].empty());
+    EXPECT_FALSE(sessions[1].empty());
 }
 
 // Memory that a refused body took goes back to the system, on whichever connection's thread it was taken.

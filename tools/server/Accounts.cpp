@@ -28,10 +28,11 @@ std::optional<File> GameServer::uploadFolder(std::string_view sid) {
 
 void GameServer::Passwords::check() {
     for (Login& login : logins) {
-        if (login.storedHash.empty()) {
+        const std::string& hash = login.opener ? logins[*login.opener].newHash : login.storedHash;
+        if (hash.empty()) {
             login.newHash = hashPassword(login.password);
         } else {
-            login.matches = matchesPassword(login.storedHash, login.password);
+            login.matches = matchesPassword(hash, login.password);
         }
         login.isChecked = true;
     }
@@ -42,9 +43,16 @@ const GameServer::Passwords::Login* GameServer::Passwords::find(std::string_view
     // Another login may have opened the account or changed its hash since this one was prepared: then
     // nothing is found, and the password is checked afresh.
     const auto found = std::ranges::find_if(logins, [&](const Login& login) {
-        return login.isChecked && login.password == password && login.storedHash == storedHash;
+        const std::string& hash = login.opener ? logins[*login.opener].newHash : login.storedHash;
+        return login.isChecked && login.password == password && hash == storedHash;
     });
     return found == logins.end() ? nullptr : &*found;
+}
+
+bool GameServer::Passwords::isReadAs(const Passwords& other) const {
+    return std::ranges::equal(logins, other.logins, [](const Login& a, const Login& b) {
+        return a.password == b.password && a.storedHash == b.storedHash && a.opener == b.opener;
+    });
 }
 
 // The first login under a name opens the account. Each login ends the session before it.

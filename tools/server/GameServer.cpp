@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 #include "platform/storage/Settings.h"
 #include "runtime/Guard.h"
@@ -104,14 +105,29 @@ std::string GameServer::answer(std::string_view envelopeText, std::string_view h
 GameServer::Passwords GameServer::passwordsOf(std::string_view envelopeText) {
     const Value envelope = parseEnvelope(envelopeText);
     Passwords passwords;
+    // The first login under a new name in the batch opens the account that those after it find.
+    std::unordered_map<std::string, size_t> openers;
     // What cannot be read here is refused by `answer`, which reads it again.
     guardQuietly([&] {
         for (const Value& request : requestsOf(envelope, shiftOf(envelope))) {
-            if (request.opt("type") != "login" || !request.opt("password")) continue;
+            if (request.opt("type") != "login") continue;
+            std::string username;
+            std::string password;
+            // A login that is refused for its fields hashes nothing.
+            if (!guardQuietly([&] {
+                    username = textField(request, "username");
+                    password = textField(request, "password");
+                })) {
+                continue;
+            }
             const Value known = firstRow("SELECT passwordHash FROM accounts WHERE username = :username",
-                                         Value::record({{"username", request.opt("username").str()}}));
-            passwords.logins.push_back(
-                {request["password"].str(), known ? known["passwordHash"].str() : std::string()});
+                                         Value::record({{"username", username}}));
+            Passwords::Login login{password, known ? known["passwordHash"].str() : std::string()};
+            if (!known) {
+                const auto [opener, isFirst] = openers.try_emplace(username, passwords.logins.size());
+                if (!isFirst) login.opener = opener->second;
+            }
+            passwords.logins.push_back(std::move(login));
         }
     });
     return passwords;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ public:
             std::string password;
             /// The account's hash as it was read; empty for a name that had no account yet.
             std::string storedHash;
+            /// The earlier login of the batch that opens the account under this one's name, whose new hash
+            /// this one is checked against.
+            std::optional<size_t> opener;
             /// The stored hash matched the password.
             bool matches = false;
             /// The hash to keep for a new account.
@@ -43,6 +47,8 @@ public:
         void check();
         /// The login of that password and hash, once it has been checked.
         const Login* find(std::string_view password, std::string_view storedHash) const;
+        /// Both were read from the same accounts, so that the logins checked for one serve the other.
+        bool isReadAs(const Passwords& other) const;
 
         std::vector<Login> logins;
     };

@@ -41,6 +41,8 @@ constexpr size_t kBlock = 16 << 10;
 /// A block of this much or more is mapped on its own, and handed back to the system as soon as it is freed.
 constexpr int kLargeBlock = 128 << 10;
 constexpr size_t kLongestFileName = 255;
+/// How often a batch's passwords are checked before it is answered in any case.
+constexpr int kHashRounds = 3;
 
 /// The one part of a form that the server reads: the uploaded file.
 constexpr std::string_view kFilePart = "filedata";
@@ -344,19 +346,27 @@ struct HttpFront::Routes {
         if (!guard("request failed: ", step)) reply = {.status = MHD_HTTP_BAD_REQUEST};
     }
 
-    /// A login's password is hashed between two turns, since that takes long.
+    /// A login's password is hashed between two turns, since that takes long. Where another request opened
+    /// an account of the batch meanwhile, its password is checked again, so that the turn in which the batch
+    /// is answered hashes nothing: the account's hash changes only as it is opened.
     Reply batch(const Exchange& exchange) {
         const std::string host = exchange.value(MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST).value_or("");
-        GameServer::Passwords passwords;
-        {
-            const std::lock_guard turn(mutex);
-            passwords = game.passwordsOf(exchange.bytes);
+        GameServer::Passwords checked;
+        for (int round = 1;; ++round) {
+            Reply reply;
+            GameServer::Passwords needed;
+            bool isAnswered = false;
+            inTurn(reply, [&] {
+                needed = game.passwordsOf(exchange.bytes);
+                if (round < kHashRounds && !needed.isReadAs(checked)) return;
+                reply.content = game.answer(exchange.bytes, host, checked);
+                isAnswered = true;
+            });
+            if (isAnswered || reply.status != MHD_HTTP_OK) return reply;
+            checked = std::move(needed);
+            // What fails here is hashed again in the turn, and fails there as a request of the batch.
+            guardQuietly([&] { checked.check(); });
         }
-        // What fails here is hashed again in the turn, and fails there as a request of the batch.
-        guardQuietly([&] { passwords.check(); });
-        Reply reply;
-        inTurn(reply, [&] { reply.content = game.answer(exchange.bytes, host, passwords); });
-        return reply;
     }
 
     Reply notice(const Exchange&) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -13,49 +14,46 @@
 namespace quorin::server {
 namespace {
 
-/// Each hash takes 64 MB for its time, so however many logins come at once, only so many are hashed.
-constexpr int kHashesAtOnce = 4;
+/// The tickets for the places for a hash, and the hashes that gave their place up.
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable turn;
+    uint64_t issued = 0;
+    uint64_t finished = 0;
+};
+
+Queue& theQueue() {
+    static Queue queue;
+    return queue;
+}
 
 void startSodium() {
     if (sodium_init() < 0) fail("the cryptographic library cannot start");
 }
 
-/// Holds one of the places for a hash while it lives. The places are given in the order that they were asked
-/// for, so that under many logins none waits much longer than the others.
-class HashingTurn {
-public:
-    HashingTurn() {
-        Queue& queue = theQueue();
-        std::unique_lock lock(queue.mutex);
-        const uint64_t ticket = queue.issued++;
-        queue.turn.wait(lock, [&] { return ticket < queue.finished + kHashesAtOnce; });
-    }
-    ~HashingTurn() {
-        Queue& queue = theQueue();
-        {
-            const std::lock_guard lock(queue.mutex);
-            ++queue.finished;
-        }
-        queue.turn.notify_all();
-    }
-    HashingTurn(const HashingTurn&) = delete;
-    HashingTurn& operator=(const HashingTurn&) = delete;
-
-private:
-    struct Queue {
-        std::mutex mutex;
-        std::condition_variable turn;
-        uint64_t issued = 0;
-        uint64_t finished = 0;
-    };
-
-    static Queue& theQueue() {
-        static Queue queue;
-        return queue;
-    }
-};
-
 }  // namespace
+
+HashingPlace::HashingPlace() {
+    Queue& queue = theQueue();
+    std::unique_lock lock(queue.mutex);
+    const uint64_t ticket = queue.issued++;
+    queue.turn.wait(lock, [&] { return ticket < queue.finished + kPlaces; });
+}
+
+HashingPlace::~HashingPlace() {
+    Queue& queue = theQueue();
+    {
+        const std::lock_guard lock(queue.mutex);
+        ++queue.finished;
+    }
+    queue.turn.notify_all();
+}
+
+int HashingPlace::waiting() {
+    Queue& queue = theQueue();
+    const std::lock_guard lock(queue.mutex);
+    return static_cast<int>(std::max<int64_t>(0, queue.issued - queue.finished - kPlaces));
+}
 
 std::string randomToken() {
     startSodium();
@@ -75,7 +73,7 @@ std::string hashToken(std::string_view token) {
 std::string hashPassword(std::string_view password) {
     startSodium();
     char hash[crypto_pwhash_STRBYTES];
-    const HashingTurn turn;
+    const HashingPlace place;
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         fail("no memory to hash a password");
@@ -85,7 +83,7 @@ std::string hashPassword(std::string_view password) {
 
 bool matchesPassword(const std::string& hash, std::string_view password) {
     startSodium();
-    const HashingTurn turn;
+    const HashingPlace place;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
