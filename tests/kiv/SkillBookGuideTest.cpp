@@ -110,6 +110,14 @@ TEST_F(SkillBookGuideTest, TheBookFliesInAndTheGuideSwapsTheNewSkillIntoTheSlotO
     tapTarget(guide, "旋风攻击");
     EXPECT_EQ(role->getEquipSkill("spin"), "1");
     EXPECT_FALSE(role->getEquipSkill("cleave"));
+    // The last bubble leaves the swapped-in skill readable.
+    ASSERT_TRUE(advanceUntil([&] { return guide->tipZM && guide->clickD; }, 5000));
+    const Rect bubble = guide->tipZM->getBounds(nullptr);
+    for (const char* path : {"内容/name_txt", "内容/lv_txt", "内容/cont_txt", "内容/tip3_txt"}) {
+        const auto line = needChild<ZTextField>(SkillBook::instance->ui, path);
+        EXPECT_FALSE(line->text().empty()) << path;
+        EXPECT_FALSE(line->getBounds(nullptr).intersects(bubble)) << path;
+    }
     tapTarget(guide, "close_btn_弹动");
     keep("skill-book-guide-end");
 
