@@ -51,13 +51,31 @@ TEST_F(ZSkillIcoTest, ACoolingIconWaitsForItsSweepAndATouchClearsThemAll) {
     EXPECT_FALSE(cooling->parent());
 }
 
-TEST_F(ZSkillIcoTest, ATouchOnAnyPartOfTheIconStartsItsSkill) {
-    const auto icon = make<ZSkillIco>(record("pop"), hero);
-    const auto plate = icon->getChildByName("plate");
-    ASSERT_TRUE(plate);
-    Input::tap(plate->getBounds(nullptr).center());
-    EXPECT_TRUE(ZSkillIco::skillUICatch.empty());
-    EXPECT_FALSE(icon->parent());
+TEST_F(ZSkillIcoTest, OneTouchAnywhereOnAReadyIconStartsItsSkillOnce) {
+    // A story's limit to this skill is lifted as the skill starts: putting it back counts the starts.
+    int starts = 0;
+    hero->onlyAllowLabel = "技能:slash";
+    hero->addEventListener(ZGameSprite::EVENT_ALLOW_LABEL_PLAY, Function([&] {
+                               ++starts;
+                               hero->onlyAllowLabel = "技能:slash";
+                           }));
+    const auto cooling = make<ZSkillIco>(record("pop", 2000, ZSetTimeout::localNow() - 500), hero);
+    Input::tap(cooling->getChildByName("plate")->getBounds(nullptr).center());
+    EXPECT_EQ(starts, 0) << "a cooling icon hears nothing";
+    EXPECT_EQ(cooling->parent(), Util::root());
+    ZSkillIco::clearSkillUICatch();
+
+    // The button's own part, and a part beside it.
+    for (const std::string_view part : {"plate", "ico_btn_弹动_mc"}) {
+        starts = 0;
+        // The fighter thins out a burst of equal events, so the starts lie apart.
+        advance(1000);
+        const auto icon = make<ZSkillIco>(record("pop"), hero);
+        Input::tap(icon->getChildByName(part)->getBounds(nullptr).center());
+        EXPECT_EQ(starts, 1) << part;
+        EXPECT_TRUE(ZSkillIco::skillUICatch.empty()) << part;
+        EXPECT_FALSE(icon->parent()) << part;
+    }
 }
 
 TEST_F(ZSkillIcoTest, AnIconWithoutItsButtonStaysListedAndDead) {
