@@ -77,6 +77,17 @@ std::string aliasesOfAliases() {
     return table;
 }
 
+/// A long text, and four levels of ten aliases each over it.
+std::string aliasesOfALongText() {
+    std::string table = "s:\n  a0: &a0 " + std::string(100'000, 'x') + "\n";
+    for (int level = 1; level < 5; ++level) {
+        table += fmt::format("  a{}: &a{} [", level, level);
+        for (int i = 0; i < 10; ++i) table += fmt::format("{}*a{}", i ? ", " : "", level - 1);
+        table += "]\n";
+    }
+    return table;
+}
+
 /// Colours that each double the one before, to a text of far more than the memory.
 std::string doublingColors() {
     std::string colors = "colors:\n  c0: " + std::string(64, 'x') + "\n";
@@ -120,8 +131,27 @@ TEST_F(PackerTest, RefusesWhatWouldTakeTheWholeMemoryWithinSeconds) {
         {"libraries/ui/a.yaml", doublingColors(), "a.yaml:", "longer than 1048576 bytes"},
         // The table that is wrong is named, not the first of the tables.
         {"tables/t.yaml", aliasesOfAliases(), "t.yaml:7", "more than 1000000 values"},
+        {"tables/t.yaml", aliasesOfALongText(), "t.yaml:5", "more than 67108864 bytes of text"},
+        // Texts of seventy kilobytes, each made afresh.
+        {"libraries/ui/a.yaml",
+         "colors:\n  k: " + std::string(1000, 'k') +
+             "\npictures: {dot: circle 0 0 4}\nclips:\n  root:\n    layers:\n      - {for: {i: 1..100000}, "
+             "show: dot, name: "
+             "\"$i$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$"
+             "k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k$k\"}",
+         "a.yaml:7", "more than 67108864 bytes of text"},
         {"tables/t.yaml", "s:\n  a: " + std::string(300, '[') + std::string(300, ']'), "t.yaml:2",
          "nested more than 100 levels"},
+        {"libraries/sound/s.yaml", "sounds:\n  s: {voices: {notes: C4 D4, ms: 100000000000}}", "s.yaml:2",
+         "rings on past 300 seconds"},
+        {"libraries/sound/s.yaml", "sounds:\n  s: {voices: {ms: 0, repeat: 1e18}}", "s.yaml:2",
+         "at most 100000 notes"},
+        // Eighteen notes half a second apart, each ringing for nearly five minutes.
+        {"libraries/sound/s.yaml",
+         "sounds:\n  s: {voices: {notes: C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4 C4, ms: 290000}}",
+         "s.yaml:2", "more than 4800 seconds together"},
+        {"libraries/sound/s.yaml", "sounds:\n  s: {echo: [1000000000, 0.5], voices: {ms: 100}}", "s.yaml:2",
+         "ms up to 10000"},
         {"files/v.mp4.yaml", "size: [32, 18]\nseconds: 100000000\ndraw: rect 0 0 32 18", "v.mp4.yaml:2",
          "at most 300 seconds"},
         {"files/v.mp4.yaml", "size: [32, 18]\nseconds: 1\nfps: 100000\ndraw: rect 0 0 32 18", "v.mp4.yaml:3",

@@ -14,8 +14,20 @@ using synth::Note;
 using synth::Score;
 
 constexpr double kLongestSound = 300;
+/// Notes ring on together, but so many of them, or so long, take minutes to play and all the memory.
+constexpr size_t kMostNotes = 100'000;
+constexpr double kLongestNotesTogether = 16 * kLongestSound;
+constexpr double kLongestEcho = 10;
 constexpr int kKilobits = 96;
 constexpr std::string_view kWaveNames[] = {"sine", "triangle", "square", "saw", "noise"};
+
+/// A note, which rings out within the longest sound.
+void addNote(Score& score, const Node& voice, const Note& note) {
+    if (score.notes.size() >= kMostNotes) voice.refuse("a sound has at most {} notes", kMostNotes);
+    if (note.start + note.length > kLongestSound)
+        voice.refuse("a note rings on past {} seconds", kLongestSound);
+    score.notes.push_back(note);
+}
 
 double secondsOf(const Node& milliseconds, double usual) {
     const double seconds = milliseconds.numberOr(usual) / 1000;
@@ -76,7 +88,7 @@ double addStep(Score& score, const Node& voice, const Node& step, Note note, dou
     for (const std::string& name : text::split(text::before(written, ":"), "+")) {
         if (name == "-") continue;
         if (name != "x") note.pitch = {pitchOf(Node::scalar(step.place(), name))};
-        score.notes.push_back(note);
+        addNote(score, voice, note);
     }
     return length;
 }
@@ -87,7 +99,7 @@ void addVoice(Score& score, const Node& voice, double beat) {
     const std::vector<std::string> steps = wordsOf(notes.textOr(""));
     for (int round = 0; round < voice["repeat"].numberOr(1) && note.start <= kLongestSound; ++round) {
         if (!notes) {
-            score.notes.push_back(note);
+            addNote(score, voice, note);
             note.start += note.length;
         }
         for (const std::string& step : steps) {
@@ -110,10 +122,15 @@ std::vector<Sample> samplesOf(const Node& recipe) {
     if (!(score.length >= 0.001 && score.length <= kLongestSound)) {
         recipe.refuse("a sound lasts between 1 ms and {} seconds", kLongestSound);
     }
+    double together = 0;
+    for (const Note& note : score.notes) together += note.length;
+    if (together > kLongestNotesTogether)
+        recipe.refuse("the notes of a sound last more than {} seconds together", kLongestNotesTogether);
     if (const Node echo = whole["echo"]) {
         score.echoDelay = echo.point().x / 1000;
         score.echoShare = echo.point().y;
-        if (score.echoDelay <= 0 || score.echoShare >= 1) echo.refuse("expected [ms, a share below 1]");
+        if (!(score.echoDelay > 0 && score.echoDelay <= kLongestEcho) || score.echoShare >= 1)
+            echo.refuse("expected [ms up to {}, a share below 1]", kLongestEcho * 1000);
     }
     return synth::play(score);
 }

@@ -106,7 +106,12 @@ Node Macros::expandScalar(const Node& scalar, const Variables& variables) {
         }
         if (result.size() > kLongestText) scalar.refuse("the text grows longer than {} bytes", kLongestText);
     }
-    return Node::scalar(scalar.place(), result.append(rest), scalar.isQuoted());
+    result.append(rest);
+    // Each text that is made is held apart, until the list or map that takes it counts it.
+    madeBytes_ += result.size();
+    if (madeBytes_ > Node::kMostBytes)
+        scalar.refuse("the source writes out more than {} bytes of text", Node::kMostBytes);
+    return Node::scalar(scalar.place(), std::move(result), scalar.isQuoted());
 }
 
 std::vector<Macros::Variables> Macros::rounds(const Node& node, const Variables& variables) {

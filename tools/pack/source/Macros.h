@@ -36,8 +36,9 @@ private:
     Content& content_;
     Node source_;
     int depth_ = 0;
-    /// The values written out so far.
+    /// The values written out so far, and the bytes of the texts made for them.
     size_t made_ = 0;
+    size_t madeBytes_ = 0;
 };
 
 }  // namespace quorin::pack

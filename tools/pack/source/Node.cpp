@@ -17,10 +17,12 @@ struct Node::Data {
     std::vector<Entry> entries;
     size_t weight = 1;
     int depth = 1;
+    size_t bytes = text.size();
 
     void add(const Node& child) {
         weight += child.weight();
         depth = std::max(depth, child.depth() + 1);
+        bytes += child.bytes();
     }
 };
 
@@ -65,7 +67,10 @@ Node Node::list(Place place, std::vector<Node> items) {
 
 Node Node::map(Place place, std::vector<Entry> entries) {
     Data data{.kind = Kind::Map, .place = std::move(place), .entries = std::move(entries)};
-    for (const Entry& entry : data.entries) data.add(entry.value);
+    for (const Entry& entry : data.entries) {
+        data.add(entry.value);
+        data.bytes += entry.key.bytes();
+    }
     data.weight += data.entries.size();
     return Node(std::move(data)).bounded();
 }
@@ -74,6 +79,8 @@ Node Node::bounded() const {
     if (weight() > kMostValues)
         refuse("this stands for more than {} values, counting each use of a shared one", kMostValues);
     if (depth() > kDeepest) refuse("this is nested more than {} levels deep", kDeepest);
+    if (bytes() > kMostBytes)
+        refuse("this stands for more than {} bytes of text, counting each use of a shared one", kMostBytes);
     return *this;
 }
 
@@ -109,6 +116,10 @@ size_t Node::weight() const {
 
 int Node::depth() const {
     return data_ ? data_->depth : 0;
+}
+
+size_t Node::bytes() const {
+    return data_ ? data_->bytes : 0;
 }
 
 Node Node::operator[](std::string_view key) const {

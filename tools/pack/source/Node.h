@@ -38,6 +38,9 @@ public:
     static constexpr size_t kMostValues = 1'000'000;
     /// Lists and maps inside each other, counted the same way.
     static constexpr int kDeepest = 100;
+    /// The texts that a value stands for, its keys too, counted the same way: a long text used again and
+    /// again would fill the memory as well.
+    static constexpr size_t kMostBytes = 64 << 20;
 
     Node() = default;
     static Node null(Place place);
@@ -62,6 +65,8 @@ public:
     /// How many values this one stands for, itself included, and how deep they are nested.
     size_t weight() const;
     int depth() const;
+    /// How many bytes of text it stands for, counted as `weight` is.
+    size_t bytes() const;
 
     /// Missing when there is no such key, or this is no map.
     Node operator[](std::string_view key) const;
