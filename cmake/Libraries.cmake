@@ -10,7 +10,7 @@ endmacro()
 
 quorin_package(fmt fmt)
 quorin_package(codecs pugixml libzip zlib liblzma libcrypto)
-quorin_package(graphics sdl2 glesv2 egl freetype2 fontconfig cairo spng libturbojpeg zxing)
+quorin_package(graphics sdl2 x11 glesv2 egl freetype2 fontconfig cairo spng libturbojpeg zxing)
 quorin_package(media libavformat libavcodec libavutil libswresample libswscale)
 quorin_package(outside sqlcipher libcurl openssl libsodium zlib)
 quorin_package(httplib cpp-httplib)

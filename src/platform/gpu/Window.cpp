@@ -1,6 +1,7 @@
 #include "platform/gpu/Window.h"
 
 #include "platform/gpu/GpuContext.h"
+#include "platform/gpu/WindowLoss.h"
 #include "runtime/Error.h"
 
 #include <SDL.h>
@@ -174,13 +175,17 @@ void Window::createHandle(const Options& options) {
         fail("Cannot open a window with OpenGL ES 3: {}", reason);
     }
     onScreen_ = !options.offScreen;
-    if (onScreen_) fitOnScreen(options.width, options.height);
+    if (!onScreen_) return;
+    fitOnScreen(options.width, options.height);
+    windowloss::watch(handle_);
 }
 
 void Window::destroyHandle() {
     if (!handle_) return;
     SDL_DestroyWindow(handle_);
+    // A window destroyed from outside still has its last errors on their way.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    windowloss::forget();
     handle_ = nullptr;
     onScreen_ = false;
 }
@@ -198,8 +203,12 @@ void Window::destroyContext() {
     context_ = nullptr;
 }
 
+bool Window::isGone() const {
+    return windowloss::isGone();
+}
+
 void Window::swapBuffers() {
-    SDL_GL_SwapWindow(handle_);
+    if (!isGone()) SDL_GL_SwapWindow(handle_);
 }
 
 }  // namespace quorin

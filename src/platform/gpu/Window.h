@@ -41,6 +41,9 @@ public:
     /// Throws an error that says so plainly when there is no display or no OpenGL ES 3.
     void open(const Options& options);
     bool isOnScreen() const { return onScreen_; }
+    /// Whether the display has destroyed the window from outside, as closing it by force does: nothing
+    /// more is shown, and the game should end.
+    bool isGone() const;
 
     /// In pixels. On screen the player may change it at any time.
     int width() const;

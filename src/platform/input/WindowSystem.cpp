@@ -166,6 +166,9 @@ void WindowSystem::poll() {
         if (!isOvertaken(event)) guard("inputErr:", [&] { translate(event); });
         if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);
     }
+    // A window destroyed from outside sends no request to close: the game ends as if it had.
+    static bool isClosedForGone = false;
+    if (Window::instance().isGone() && !std::exchange(isClosedForGone, true)) Input::closeWindow();
 }
 
 void WindowSystem::translate(const SDL_Event& event) {
