@@ -83,7 +83,9 @@ struct Answer {
 /// A client on a bare socket, for bodies that no ordinary client would send.
 class Connection {
 public:
-    explicit Connection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    /// `window` is what the socket takes in before it is read, where it should be small.
+    explicit Connection(int port, int window = 0) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (window > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         const timeval patience{.tv_sec = kPatienceSeconds, .tv_usec = 0};
         setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
@@ -163,6 +165,13 @@ public:
         }
         answer.reply = receive();
         return answer;
+    }
+
+    /// Reads at most `most` bytes, and gives how many came: none once the connection is closed.
+    size_t receiveSome(size_t most) {
+        std::string buffer(most, '\0');
+        const ssize_t read = recv(socket_, buffer.data(), most, 0);
+        return read > 0 ? static_cast<size_t>(read) : 0;
     }
 
     std::string receive() {
@@ -394,6 +403,30 @@ TEST_F(HttpFrontTest, CutsOffARequestThatTakesTooLongToCome) {
     EXPECT_GT(open, kRequestSeconds - 0.5);
     EXPECT_LT(open, kRequestSeconds + 2.0);
     EXPECT_LT(timeToAnswer(), 1.0);
+}
+
+// A client that takes a download a few bytes at a time is never idle either, but must have taken it in time.
+TEST_F(HttpFrontTest, CutsOffADownloadThatIsTakenTooSlowly) {
+    folder.child("updates/files/large.bin").write(std::string(16 * kMegabyte, 'x'));
+    // Patient enough with idle clients that only the deadline closes it.
+    front.emplace(*game, 0, false, FrontPatience{10, kRequestSeconds});
+    Connection slowReader(front->port(), 1024);
+    slowReader.sendSome("GET /download/android/large.bin HTTP/1.1\r\nHost: h\r\n\r\n");
+    const auto start = Clock::now();
+    size_t taken = 0;
+    bool isOpen = true;
+    while (isOpen && Clock::now() < start + std::chrono::seconds(kRequestSeconds + 3)) {
+        const size_t some = slowReader.receiveSome(200);
+        isOpen = some > 0;
+        taken += some;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_FALSE(isOpen);
+    EXPECT_LT(taken, 16 * kMegabyte);
+    EXPECT_LT(Seconds(Clock::now() - start).count(), kRequestSeconds + 2.0);
+
+    // One that takes it at once has it whole.
+    EXPECT_GT(Connection(front->port()).get("/download/android/large.bin").size(), 16 * kMegabyte);
 }
 
 // A password's hash takes long, so it is made outside the turn in which requests are answered: while one

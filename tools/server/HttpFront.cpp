@@ -150,7 +150,7 @@ MHD_Result refuseTheRest(MHD_Connection* connection, std::string_view status) {
     return MHD_NO;
 }
 
-/// Cuts off the connections whose request has not come whole in time.
+/// Cuts off the connections whose request has not come whole in time, or whose answer has not been taken.
 class Deadlines {
 public:
     explicit Deadlines(int seconds) : patience_(seconds), watcher_([this] { watch(); }) {}
@@ -165,12 +165,13 @@ public:
     Deadlines(const Deadlines&) = delete;
     Deadlines& operator=(const Deadlines&) = delete;
 
-    void arrived(MHD_Connection* connection) {
+    /// The request begins, or its answer is ready to be taken: each must be done within the time.
+    void wait(MHD_Connection* connection) {
         const std::lock_guard lock(mutex_);
-        waiting_.emplace(connection, std::chrono::steady_clock::now() + patience_);
+        waiting_.insert_or_assign(connection, std::chrono::steady_clock::now() + patience_);
     }
 
-    /// The request has come whole, or the connection is gone.
+    /// The request has come whole and is being answered, or the connection is gone.
     void done(MHD_Connection* connection) {
         const std::lock_guard lock(mutex_);
         waiting_.erase(connection);
@@ -188,8 +189,13 @@ private:
                 // The library closes the socket only after it has said that the connection is gone, which
                 // waits for this lock, so the socket is still the connection's own. Its thread finds it shut.
                 if (const auto* info =
-                        MHD_get_connection_info(waiting.first, MHD_CONNECTION_INFO_CONNECTION_FD))
+                        MHD_get_connection_info(waiting.first, MHD_CONNECTION_INFO_CONNECTION_FD)) {
+                    // What is still queued of an answer is dropped, or a client that reads slowly would
+                    // take it for long after.
+                    const linger dropQueued{.l_onoff = 1, .l_linger = 0};
+                    setsockopt(info->connect_fd, SOL_SOCKET, SO_LINGER, &dropQueued, sizeof dropQueued);
                     ::shutdown(info->connect_fd, SHUT_RDWR);
+                }
                 return true;
             });
         }
@@ -231,21 +237,24 @@ struct HttpFront::Routes {
 
     /// Refuses a request before the rest of it has come.
     MHD_Result respondWith(MHD_Connection* connection, Reply reply) {
-        deadlines.done(connection);
+        deadlines.wait(connection);
         return send(connection, std::move(reply));
     }
 
-    /// However long the answer then takes, the request came in time.
+    /// However long the answer then takes, the request came in time. A client that takes the answer a few
+    /// bytes at a time, and so is never idle, must still have taken it in time.
     MHD_Result answerWhole(Exchange& exchange) {
         deadlines.done(exchange.connection);
-        return send(exchange.connection, answer(exchange));
+        Reply reply = answer(exchange);
+        deadlines.wait(exchange.connection);
+        return send(exchange.connection, std::move(reply));
     }
 
     static void connectionChanged(void* cls, MHD_Connection* connection, void**,
                                   MHD_ConnectionNotificationCode change) {
         auto& deadlines = static_cast<Routes*>(cls)->deadlines;
         if (change == MHD_CONNECTION_NOTIFY_STARTED) {
-            deadlines.arrived(connection);
+            deadlines.wait(connection);
         } else {
             deadlines.done(connection);
         }

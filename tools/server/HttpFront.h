@@ -10,8 +10,8 @@ namespace quorin::server {
 struct FrontPatience {
     /// While it sends nothing.
     int idleSeconds = 10;
-    /// Until its request has come whole, so that a client that sends a byte now and then, and so is never
-    /// idle, still gives its place up.
+    /// Until its request has come whole, and again until it has taken the whole answer, so that a client
+    /// that sends or reads a byte now and then, and so is never idle, still gives its place up.
     int requestSeconds = 30;
 };
 
