@@ -280,6 +280,13 @@ void BuyItem2::click() {
         ZAlert::show(Value(question), ZAlert::OK | ZAlert::CANCEL, bind(&BuyItem2::clickRet));
         return;
     }
+    // A pack sold for real money is paid through the store as well, once for each yes: the item tip would
+    // charge it from a counter of real money that nobody holds, and so never sell it.
+    if (currency() == kRmb) {
+        const std::string question = "是否要花费“" + priceText(price) + "元”购买“" + title_ + "”？";
+        ZAlert::show(Value(question), ZAlert::OK | ZAlert::CANCEL, bind(&BuyItem2::clickRet));
+        return;
+    }
     Util::callPlugin("showPropTip", obj_, nullptr, bind(&BuyItem2::buyRetFun));
 }
 
