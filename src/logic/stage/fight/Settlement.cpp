@@ -1,5 +1,7 @@
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/actor/ZGameSprite.h"
 #include "game/ai/ZAI.h"
@@ -25,6 +27,8 @@
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Chance.h"
 #include "tooles/util/Drops.h"
+#include "tooles/util/Forwarding.h"
+#include "tooles/util/GameData.h"
 #include "tooles/util/Lifecycle.h"
 #include "tooles/util/State.h"
 #include "ui/UIFightFin.h"
@@ -153,6 +157,49 @@ void payGains(const Value& gains) {
     }
     if (user) record.set("maxUserHP", user->maxHP);
     role->saveRoleInfo();
+}
+
+/// The toasts of a settlement made on the way out of a fight, kept until the next stage has shown, since the
+/// loading screen would cover them and the stage being left takes its toasts down with it.
+std::vector<std::string>& keptToasts() {
+    static std::vector<std::string> toasts;
+    return toasts;
+}
+
+const Function& showKeptToasts() {
+    static const Function fun([](const Event&) {
+        ShowCurrScriptLogic::getInstance()->removeEventListener(ShowCurrScriptLogic::EVENT_START,
+                                                                showKeptToasts());
+        for (const std::string& toast : std::exchange(keptToasts(), {})) Util::showTip(toast);
+    });
+    return fun;
+}
+
+/// A settlement outside the victory screen, as a retreat's, pays what the fight gathered without a screen of
+/// its own, so the next stage's toasts say what the player keeps.
+void tellKept(const Value& gains) {
+    std::vector<std::string> toasts;
+    const int coin = isNumber(gains.opt("coin")) ? toInt(gains["coin"].toNumber()) : 0;
+    if (coin > 0)
+        toasts.push_back(
+            fmt::format("<font color='#ffffff'>钱:</font><font color='#f0d687'>+{}</font>", coin));
+    const auto role = RoleInfo::getInstance();
+    for (const Value& item : lastFirst(gains.opt("propArr"))) {
+        const std::string pid = item.opt("pid").str();
+        const bool isEquipment = item.opt("type").toInt() == kEquipment;
+        const Value row = isEquipment ? role->wuqi().opt(Key(pid)) : role->prop.opt(Key(pid));
+        if (!row.isRecord()) continue;
+        const int num = isEquipment ? 1 : item.opt("num").toInt();
+        toasts.push_back(fmt::format(
+            "<font color='#ffffff'>{}</font><font color='#{}'>{}({}个)</font>",
+            isEquipment ? "获得装备:" : "获得道具:", Util::getQualityColor(row.opt("quality").str()),
+            row.opt("name").str(), num));
+    }
+    if (toasts.empty()) return;
+    if (keptToasts().empty())
+        ShowCurrScriptLogic::getInstance()->addEventListener(ShowCurrScriptLogic::EVENT_START,
+                                                             showKeptToasts());
+    keptToasts().insert(keptToasts().end(), toasts.begin(), toasts.end());
 }
 
 void carryOver(int type) {
@@ -330,6 +377,7 @@ Value ParseMosterLogic::jiesuan(bool isFightFin, int type) {
             isCharged = true;
             answer = gains;
             payGains(gains);
+            if (!isFightFin) tellKept(gains);
             fightInfo.remove("getObj");
         }
         carryOver(type);
