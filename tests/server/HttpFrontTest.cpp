@@ -83,9 +83,7 @@ struct Answer {
 /// A client on a bare socket, for bodies that no ordinary client would send.
 class Connection {
 public:
-    /// `window` is what the socket takes in before it is read, where it should be small.
-    explicit Connection(int port, int window = 0) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        if (window > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    explicit Connection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
         const timeval patience{.tv_sec = kPatienceSeconds, .tv_usec = 0};
         setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
@@ -405,18 +403,19 @@ TEST_F(HttpFrontTest, CutsOffARequestThatTakesTooLongToCome) {
     EXPECT_LT(timeToAnswer(), 1.0);
 }
 
-// A client that takes a download a few bytes at a time is never idle either, but must have taken it in time.
+// A client that takes a download slowly but steadily is never idle either, and would hold its connection for
+// as long as the download lasts, but must have taken it in time.
 TEST_F(HttpFrontTest, CutsOffADownloadThatIsTakenTooSlowly) {
     folder.child("updates/files/large.bin").write(std::string(16 * kMegabyte, 'x'));
     // Patient enough with idle clients that only the deadline closes it.
     front.emplace(*game, 0, false, FrontPatience{10, kRequestSeconds});
-    Connection slowReader(front->port(), 1024);
+    Connection slowReader(front->port());
     slowReader.sendSome("GET /download/android/large.bin HTTP/1.1\r\nHost: h\r\n\r\n");
     const auto start = Clock::now();
     size_t taken = 0;
     bool isOpen = true;
     while (isOpen && Clock::now() < start + std::chrono::seconds(kRequestSeconds + 3)) {
-        const size_t some = slowReader.receiveSome(200);
+        const size_t some = slowReader.receiveSome(32 << 10);
         isOpen = some > 0;
         taken += some;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
