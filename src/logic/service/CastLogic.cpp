@@ -497,6 +497,12 @@ Value CastLogic::findCurrUpdateObj() const {
 bool CastLogic::buyLogic(const Value& row, int price) {
     const auto role = RoleInfo::getInstance();
     if (role->gold() < price || !currSelect) return true;
+    // The old piece goes before the new one is put on, so a piece the hero could not wear would leave the
+    // slot empty: such an upgrade waits until he has the level.
+    if (role->level() < row.opt("level").intOr(1)) {
+        Util::showTip("装备等级高于角色等级，无法装备:(");
+        return true;
+    }
     const Value materials = Util::formatParams(row.opt("material"));
     if (materials.isRecord()) {
         for (const auto& [itemId, count] : materials.entries()) {

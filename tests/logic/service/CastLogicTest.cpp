@@ -184,15 +184,15 @@ TEST_F(CastLogicTest, AFullPieceOffersTheNextLevelAndBuyingItHandsInMaterialAndT
     EXPECT_EQ(text("exp_txt"), "0/200");
 }
 
-TEST_F(CastLogicTest, AnUpgradeAboveTheHerosLevelIsBoughtButNotWornAndItsSlotIsLeftEmpty) {
+TEST_F(CastLogicTest, AnUpgradeAboveTheHerosLevelTakesNothingAndLeavesThePieceWorn) {
     const auto screen = open();
     EXPECT_TRUE(screen->buyLogic(role->wuqi()["w2"], 1000));
     advance(300);
-    EXPECT_EQ(role->gold(), 4000);
-    EXPECT_FALSE(role->getEquipDataById("a"));
-    EXPECT_FALSE(role->equipObj.opt("1").isRecord());
-    EXPECT_FALSE(screen->currSelect);
-    EXPECT_FALSE(feed(screen, "ore")) << "nothing selected";
+    EXPECT_THAT(tips, ElementsAre("装备等级高于角色等级，无法装备:("));
+    EXPECT_EQ(role->gold(), 5000);
+    EXPECT_EQ(role->getItemNum("ore"), 5);
+    EXPECT_EQ(role->equipObj["1"]["id"].str(), "a");
+    EXPECT_EQ(screen->currSelect, slot("1"));
 }
 
 TEST_F(CastLogicTest, ClosingSendsCloseOnceAndTakesTheBagHooksAway) {
