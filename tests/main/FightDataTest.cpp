@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 
 #include "game/role/RoleInfo.h"
+#include "logic/service/CastLogic.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "main/ZHitNumLogic.h"
 #include "runtime/codec/Json.h"
 #include "support/engine/Actors.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Display.h"
+#include "tooles/util/Hooks.h"
+#include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
+#include "ui/UIBag.h"
 
 namespace quorin::test {
 namespace {
@@ -80,6 +85,62 @@ TEST_F(FightDataTest, ThePlayersAccessoryAddsItsEffects) {
     EXPECT_DOUBLE_EQ(eother["毒伤害"]["min"].toNumber(), 2.5 * 0.08);
     EXPECT_EQ(eother["毒次数"], 4);
     EXPECT_EQ(eother["吸血比例"], 5);
+}
+
+TEST_F(FightDataTest, TheSmithForgesAFullyRefinedPieceIntoTheNextLevelOfItsJobAndQualityWhichHitsHarder) {
+    allowErrors("res/prop/");
+    allowErrors("没有找到Sound");
+    allowErrors("声音没有找到");
+    Util::pluginObj.set("newUIBag", Function([] { return make<UIBag>(); }));
+    role->prop = table("daojubiao.jobj");
+    Value offered;
+    Util::pluginObj.set("uiTips", Function([&offered](const Value& row, int) { offered = row; }));
+    const auto offerFor = [&](std::string_view job, std::string_view equipId, double exp) {
+        setHero(fmt::format(R"({{"roleId": 7, "job": {}, "gold": 20000}})", job));
+        role->setEquipList(json::parse(
+            fmt::format(R"([{{"id": "a", "equipId": "{}", "position": 1, "exp": {}}}])", equipId, exp)));
+        role->setItem(json::parse(R"([{"itemId": "iron", "num": 12}, {"itemId": "ember", "num": 2}])"));
+        offered = nullptr;
+        const auto screen = CastLogic::getInstance()->start().as<CastLogic>();
+        EXPECT_TRUE(advanceUntil([&] { return screen->currSelect != nullptr; }, 5000));
+        advance(600);
+        if (exp < 100) {
+            // One ore (20 gold, 6 points) fills the piece.
+            const auto cell = make<ZClip>();
+            cell->obj = Value::record({{"itemId", "iron"}, {"num", 1}});
+            screen->bagClickItem(cell);
+            Util::findDisplayByName(Util::root(), "money_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+            advance(400);
+        }
+        const auto button = Util::findDisplayByName(Util::root(), "升级_btn_弹动");
+        EXPECT_TRUE(button->visible()) << equipId;
+        button->dispatchEventWith("EVENT_CLICK");
+        advance(400);
+        return screen;
+    };
+    const struct {
+        const char* job;
+        const char* equipId;
+        const char* next;
+    } cases[] = {{"1", "sword3", "blazesword"}, {"2", "dagger1", "steeldagger"}, {"3", "staff1", "oakstaff"}};
+    for (const auto& c : cases) {
+        offerFor(c.job, c.equipId, 100)->close();
+        advance(800);
+        EXPECT_EQ(offered["eId"].str(), c.next) << c.equipId;
+    }
+
+    const auto screen = offerFor("1", "sword1", 94);
+    ASSERT_EQ(offered["eId"].str(), "steelsword");
+    EXPECT_EQ(role->gold(), 20000 - 600);
+    const Value before = numbers->formatFightData(role->getFightData());
+    EXPECT_TRUE(screen->buyLogic(offered, offered["money"].toInt()));
+    advance(300);
+    EXPECT_EQ(role->equipObj["1"]["equipId"].str(), "steelsword");
+    EXPECT_EQ(role->getItemNum("iron"), 6);
+    EXPECT_EQ(role->gold(), 20000 - 600 - 400);
+    const Value after = numbers->formatFightData(role->getFightData());
+    EXPECT_GT(number(after, "maxAtk"), number(before, "maxAtk"));
+    EXPECT_GT(number(after, "minAtk"), number(before, "minAtk"));
 }
 
 TEST_F(FightDataTest, AMonsterWearsTheDefaultItemsOfItsJob) {

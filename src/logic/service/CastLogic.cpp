@@ -486,12 +486,21 @@ void CastLogic::upgrade() {
 Value CastLogic::findCurrUpdateObj() const {
     if (!currSelect || !currSelect->obj.isRecord()) return nullptr;
     const Value record = currSelect->obj;
-    const int level = pieceRow(record).opt("level").toInt();
+    const Value piece = pieceRow(record);
+    const int level = piece.opt("level").toInt();
+    // Any row of the slot and the next level will do, but where the table has one for each job and quality,
+    // a warrior's sword must not come back as a mage's staff, nor an advanced piece as a plain one.
+    const auto likeness = [&](const Value& row) {
+        return (row.opt("job").equals(piece.opt("job")) ? 2 : 0) +
+               (row.opt("quality").intOr(1) == piece.opt("quality").intOr(1) ? 1 : 0);
+    };
+    Value best = nullptr;
     for (const auto& [id, row] : RoleInfo::getInstance()->wuqi().entries()) {
-        if (row.opt("position").equals(record.opt("position")) && row.opt("level").toInt() == level + 1)
-            return row;
+        if (!row.opt("position").equals(record.opt("position")) || row.opt("level").toInt() != level + 1)
+            continue;
+        if (!best || likeness(row) > likeness(best)) best = row;
     }
-    return nullptr;
+    return best;
 }
 
 bool CastLogic::buyLogic(const Value& row, int price) {
