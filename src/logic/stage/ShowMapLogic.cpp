@@ -152,6 +152,11 @@ void ShowMapLogic::savePosition() {
     role->saveMapObj(0, nullptr, false);
 }
 
+void ShowMapLogic::keepGoalOfMeeting() {
+    const Value goal = userIco ? userIco->walkGoal() : Value(nullptr);
+    goalOfMeeting_ = goal.isRecord() ? Value::record({{"x", goal["x"]}, {"y", goal["y"]}}) : Value(nullptr);
+}
+
 void ShowMapLogic::flushDepth(double num) {
     if (!parent()) return;
     if (num == 0) {

@@ -66,6 +66,9 @@ public:
     /// True once the exit effect of a switch has begun: the map is on its way out.
     bool isLeaving() const { return inArr_.isPresent(); }
     void savePosition();
+    /// Remembers where the hero was walking as an icon met him, so that the next map, which puts him back
+    /// where the meeting was, sends him on there.
+    void keepGoalOfMeeting();
     /// Sorts the icons by height a little later, or with 0 at once.
     void flushDepth(double num = 100);
 
@@ -151,6 +154,10 @@ private:
     Ref<Tween> cameraTween_;
     bool isStarted_ = false;
     bool isDisposed_ = false;
+    /// The point that the hero was walking to when an icon met him, kept across the fight; and the one
+    /// that this map sends him on to once it starts.
+    static inline Value goalOfMeeting_;
+    Value resumedGoal_;
 
     struct TouchState {
         int beginID = -1;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "game/role/RoleInfo.h"
 #include "game/tiledmap/TiledMapWorldLogic.h"
@@ -169,6 +170,7 @@ void ShowMapLogic::placeUser() {
         store->removeSave("pMapObj");
     }
     const Value place = placeFromParent(rec, prev);
+    const Value goal = std::exchange(goalOfMeeting_, nullptr);
     const std::string p = place.isPresent() ? place.str() : std::string(kHome);
     if (const auto point = pointOf(p)) {
         const Point cell = tmwl->opintToTiledPoint(*point);
@@ -179,6 +181,8 @@ void ShowMapLogic::placeUser() {
     } else {
         rec = prev;
         if (prev.isRecord()) putUser(prev["x"].toNumber(), prev["y"].toNumber());
+        // Back where a meeting on the map took him into a fight, the hero goes on where he was heading.
+        if (prev.isRecord()) resumedGoal_ = goal;
     }
     role->saveMapObj(100, rec);
 }

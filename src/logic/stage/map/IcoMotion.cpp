@@ -329,6 +329,11 @@ void MapIco::stopMove() {
     onClock(false);
 }
 
+Value MapIco::walkGoal() const {
+    if (v_.isList() && v_.size() > 0) return v_[v_.size() - 1];
+    return to_.isRecord() ? to_ : Value(nullptr);
+}
+
 void MapIco::moveTo(double goalX, double goalY, bool isShunyi, const Function& moveFinFun) {
     if (std::isnan(goalX) || std::isnan(goalY)) return;
     stopMove();
@@ -408,6 +413,7 @@ void MapIco::inWar() {
     store->saveObject("mapDie", fought);
     const double atX = target_ ? target_->x() : x();
     const double atY = target_ ? target_->y() : y();
+    map->keepGoalOfMeeting();
     map->inWar(atX, atY, data.opt("mapId").maybeText());
 }
 

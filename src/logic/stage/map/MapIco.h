@@ -42,6 +42,8 @@ public:
     /// Walks the points {x, y, zm}; the first, the start cell, is passed over.
     void moveStart(const Value& path, const Function& moveFinFun = nullptr);
     void stopMove();
+    /// The last point of the path that the icon is walking, or null when it walks none.
+    Value walkGoal() const;
     /// Teleports there, or with `isShunyi` false walks there along the grid.
     void moveTo(double x, double y, bool isShunyi = true, const Function& moveFinFun = nullptr);
     /// Steps the hero out of a blocked cell toward the home city.

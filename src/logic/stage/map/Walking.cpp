@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -30,6 +31,8 @@ void ShowMapLogic::startMap() {
     isStarted_ = true;
     if (const auto screen = Util::stage())
         screen->addEventListener(TouchEvent::TOUCH, bind(&ShowMapLogic::touchHandle));
+    if (const Value goal = std::exchange(resumedGoal_, nullptr); goal.isRecord())
+        touchMoveTo(goal["x"].toNumber(), goal["y"].toNumber());
 }
 
 void ShowMapLogic::touchHandle(const Event& event) {
