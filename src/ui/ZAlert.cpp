@@ -296,6 +296,7 @@ void ZAlert::flyTo(double y, const Function& onComplete) {
 void ZAlert::listenToKeys() {
     shownAt_ = Clock::now();
     spentKeys_.clear();
+    pressedAt_.clear();
     for (const int code : {KeyCode::ENTER, ZContral::getKeyCode("a"), KeyCode::BACK})
         if (Input::isKeyHeld(code)) spentKeys_.push_back(code);
     const auto stage = NativeStage::instance();
@@ -324,8 +325,17 @@ void ZAlert::keyUpHandle(const KeyEvent& event) {
 }
 
 bool ZAlert::isKeyFresh(int keyCode) {
+    const double now = Clock::now();
+    const auto last = std::ranges::find(pressedAt_, keyCode, &std::pair<int, double>::first);
+    // A player who keeps striking the attack key through a fight's end has not read what came up.
+    const bool rested = last == pressedAt_.end() || now - last->second >= kKeyCalmMs;
+    if (last == pressedAt_.end())
+        pressedAt_.emplace_back(keyCode, now);
+    else
+        last->second = now;
+
     if (std::ranges::find(spentKeys_, keyCode) != spentKeys_.end()) return false;
-    if (Clock::now() - shownAt_ >= kKeyCalmMs) return true;
+    if (now - shownAt_ >= kKeyCalmMs) return rested;
 
     spentKeys_.push_back(keyCode);
     return false;

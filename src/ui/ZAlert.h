@@ -85,7 +85,7 @@ private:
     void keyHandle(const KeyEvent& event);
     void keyUpHandle(const KeyEvent& event);
     /// Whether a key that answers may answer the displayed request. One that may not stays spent until it
-    /// comes up.
+    /// comes up, and one struck again and again answers only once it has rested a moment.
     bool isKeyFresh(int keyCode);
     void keepOnTop();
     void fadeDimming(double alpha);
@@ -120,6 +120,8 @@ private:
     std::vector<int> loadTimeouts_;
     /// The answering keys that went down before the displayed request could be read, and are still down.
     std::vector<int> spentKeys_;
+    /// When each answering key last went down while the displayed request stood.
+    std::vector<std::pair<int, double>> pressedAt_;
     /// When the displayed request came up.
     double shownAt_ = 0;
     Timer::Id showTimer_ = 0;

@@ -87,6 +87,20 @@ TEST_F(ZAlertTest, AKeyAnswersOnlyWhatWasOnShowBeforeItWentDown) {
     EXPECT_THAT(heard, ElementsAre("warm:2", "buy:2"));
 }
 
+TEST_F(ZAlertTest, AKeyStruckAgainAndAgainAnswersOnlyOnceItHasRested) {
+    providePanel();
+    ask("revive");
+    // The fight ends under a hail of blows, which goes on well past the first moments of the question.
+    for (int strike = 0; strike < 20; ++strike) {
+        Input::pressKey('J');
+        advance(150);
+    }
+    EXPECT_THAT(heard, ElementsAre());
+    advance(500);
+    Input::pressKey('J');
+    EXPECT_THAT(heard, ElementsAre("revive:2"));
+}
+
 TEST_F(ZAlertTest, ANewRequestReplacesTheShownOneAndPicksItsButtons) {
     providePanel();
     ask("first");
