@@ -89,7 +89,16 @@ void Handbook2::build() {
     zbook->setMaxPaper(std::max(1, static_cast<int>(std::ceil(itemArr_.size() / double(pNum)))));
     zbook->setCurrPaper(1);
     ui()->onClick("close_btn_弹动", bind(&Handbook2::close));
+    role().addEventListener(RoleInfo::EVENT_SOUL_MODIFY, bind(&Handbook2::soulModifyHandle));
     if (const auto hud = UIRoleInfo3::instance) hud->showBag(Value(this));
+}
+
+void Handbook2::soulModifyHandle(const Event&) {
+    // Stones drawn or spent, or a partner won, while the book is up: the spread in view shows them at once.
+    // While a screen opened from a tap is up the faces stay empty; its close redraws them.
+    if (isDispose() || opened_) return;
+    freeGrids();
+    fillShownFaces();
 }
 
 void Handbook2::close() {
@@ -101,6 +110,9 @@ void Handbook2::close() {
 void Handbook2::dispose() {
     if (isDispose()) return;
     pageCache_.clear();
+    if (RoleInfo::instance)
+        RoleInfo::instance->removeEventListener(RoleInfo::EVENT_SOUL_MODIFY,
+                                                bind(&Handbook2::soulModifyHandle));
     if (const auto hud = UIRoleInfo3::instance) hud->hiddenBag(Value(this));
     freeGrids();
     GameUtil::tipsType = 0;
@@ -189,17 +201,21 @@ void Handbook2::buildGrid(const Ref<ZClip>& face, int index) {
 Ref<ZClip> Handbook2::makeFrame(const Value& row) {
     const auto frame = make<ZClip>(bagLibrary_, "道具框");
     const std::string id = row["id"].toText();
+    const Value soul = role().getSoul(id);
+    const bool isRecruited = soul.opt("isShow").truthy();
+    // The record keeps every stone ever gathered; a recruited partner's screens count those left over the
+    // stars he has, and so does his frame here.
     const int stones = role().getSoulNum(id);
-    kit::fill(frame, Value::record({{"id", Value(Text(id))}, {"num", stones}}));
+    const int held = isRecruited ? role().getSoulNumByObj(soul) : stones;
+    kit::fill(frame, Value::record({{"id", Value(Text(id))}, {"num", held}}));
     frame->obj = row;
 
     const auto head = findChild<DisplayLoading>(frame, "ico");
-    const Value soul = role().getSoul(id);
     bool isBadged = false;
-    if (stones == 0) {
+    if (stones == 0 && !isRecruited) {
         if (head) head->setColor(kSilhouette);
     } else if (row.opt("name") != Value(kHeroStone)) {
-        if (!soul.opt("isShow").truthy()) {
+        if (!isRecruited) {
             if (head) {
                 const auto grey = make<ColorMatrixFilter>();
                 grey->adjustSaturation(-1);

@@ -47,6 +47,7 @@ private:
     Ref<ZClip> makeFrame(const Value& row);
     void frameTouchHandle(const Event& event);
     void openedScreenClosed(const Event& event);
+    void soulModifyHandle(const Event& event);
     void freeGrids();
 
     Value itemArr_ = Value::list();

@@ -1,4 +1,5 @@
 #include "flipbook/ZBookClip.h"
+#include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
 #include "kiv/Handbook2.h"
 #include "kiv/KivTest.h"
@@ -82,6 +83,34 @@ TEST_F(ContractBookTest, ShowsStonesAsSilhouetteGreyOrBadge) {
     // Recruited, with the stones for the next star.
     EXPECT_FALSE(headOf(byId["b_2"])->filter());
     EXPECT_TRUE(badgeOf(byId["b_2"]));
+}
+
+// The stones of a recruited partner are counted as his own screen counts them, those left over his stars, and
+// the open book shows a recruit at once. A partner given without stones is his all the same, not a shadow.
+TEST_F(ContractBookTest, CountsAPartnersStonesAsHisScreenDoesAndRedrawsWhenTheyChange) {
+    role->addSoulNum("b_14", 10);
+    role->addSoul("b_5", Value::record({{"exp", 0}, {"status", 1}}));
+    const auto screen = open();
+    const auto frameOf = [&](std::string_view id) {
+        for (const auto& frame : frames(screen))
+            if (frame->obj["id"] == Value(Text(id))) return frame;
+        return Ref<ZClip>();
+    };
+    const auto countOf = [&](std::string_view id) {
+        return needChild<ZTextField>(frameOf(id), "num_txt")->text();
+    };
+    ASSERT_TRUE(frameOf("b_14") && frameOf("b_5") && frameOf("b_2"));
+    EXPECT_EQ(countOf("b_14"), "10") << "before the recruit, every stone gathered";
+    EXPECT_EQ(countOf("b_2"), std::to_string(role->getSoulNumByObj(role->getSoul("b_2"))));
+    EXPECT_NE(countOf("b_2"), "60");
+    EXPECT_NE(frameOf("b_5")->getChildByName("ico")->color(), 0x000000u);
+
+    role->addSoul("b_14", Value::record({{"exp", 0}}));
+    ASSERT_TRUE(frameOf("b_14"));
+    EXPECT_EQ(countOf("b_14"), "0") << "the ten stones went into the recruit";
+    EXPECT_EQ(role->getSoulNumByObj(role->getSoul("b_14")), 0);
+    EXPECT_NE(frameOf("b_14")->getChildByName("ico")->color(), 0x000000u);
+    EXPECT_FALSE(frameOf("b_14")->getChildByName("ico")->filter());
 }
 
 TEST_F(ContractBookTest, ATapOpensTheScreenForThatSoulAndTheBookRedrawsWhenItCloses) {
