@@ -2,6 +2,7 @@
 
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/input/ZContral.h"
 #include "game/role/RoleInfo.h"
 #include "game/talk/Skip.h"
 #include "game/talk/TalkBubble.h"
@@ -70,6 +71,18 @@ bool hasLabel(const Ref<ZGameSprite>& actor, std::string_view label) {
 
 int halfWidth(const Ref<ZWorld>& world) {
     return toInt(world->contentWidth()) >> 1;
+}
+
+/// As a story waits for an actor's default wait: a label that does not loop gives way to the wait at once,
+/// unless the hero is being hit. The stop of a run that the round's hold keeps where it ends would else
+/// never give way to it, and the round would never end.
+void settleIntoWait(const Ref<ZGameSprite>& h) {
+    if (h->isUnderAttack()) return;
+    const Value label = h->getLabelObj(Key(h->getCurrLabel()));
+    if (!(label.opt("loop") == 0 || label.opt("noLoop").truthy())) return;
+    h->isHoleMovie = false;
+    h->clearBufferAction();
+    h->gotoPlayLabel(h->defaultWait);
 }
 
 /// A tier's challenger entry of that index in the current round.
@@ -318,13 +331,20 @@ void ColosseumHall::fightFin() {
     isListeningJoins_ = false;
     StoryLogic::getInstance()->addHold(Value(this));
     const auto h = hero();
+    // A walk that a key held as the controls stopped keeps going, since the key's release no longer reaches
+    // the hero: the direction keys are let go, as a stop of the controls that releases them does.
+    if (const auto fighter = h.as<BasicPerson>()) {
+        for (const char* key : {"left", "right", "up", "down"}) ZContral::contral(key, fighter, false);
+    }
     if (!h || h->getCurrLabel() == h->defaultWait) return restart();
     h->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, bind(&ColosseumHall::heroLabelHandle));
+    settleIntoWait(h);
 }
 
 void ColosseumHall::heroLabelHandle(const Event& event) {
     const auto h = event.target.as<ZGameSprite>();
-    if (!h || h->getCurrLabel() != h->defaultWait) return;
+    if (!h) return;
+    if (h->getCurrLabel() != h->defaultWait) return settleIntoWait(h);
     h->removeEventListener(ZClip::EVENT_GOTOPLAYLABEL, bind(&ColosseumHall::heroLabelHandle));
     restart();
 }
