@@ -208,6 +208,10 @@ TEST_F(ShopTest, TabsSwitchShopsAndAGoldPackIsPaidInDiamonds) {
     EXPECT_EQ(screen->buyName, "商城充值");
     EXPECT_EQ(findChild<ZTextField>(screen->rows()[0]->clip(), "副标题_txt")->text(),
               "<b><font color='#FFCC99'>首冲双倍!</font></b>");
+    const auto goldForMoney = screen->rows()[2];
+    EXPECT_EQ(goldForMoney->record().opt("par").str(), "金币:10000");
+    EXPECT_EQ(findChild<ZTextField>(goldForMoney->clip(), "副标题_txt")->text(), "")
+        << "the first purchase doubles diamonds only";
     // Until the coins of the gold pack have flown.
     advance(4000);
     keep("shops-recharge");

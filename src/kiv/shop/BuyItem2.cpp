@@ -169,9 +169,11 @@ void BuyItem2::drawSubtitle() {
     } else if (currency() == kRmb) {
         const int paid = purchasesOf(obj_.opt("productId"));
         const bool isOnce = obj_.opt("type").isPresent();
-        if (paid == 0)
+        // Only diamonds come twice on a product's first purchase: a gold pack promises nothing of the kind.
+        const bool isDoubled = !shop::parItem(obj_.opt("par"), "钻").key.empty();
+        if (paid == 0 && (isOnce || isDoubled))
             subtitle = "<b>" + coloured(isOnce ? "仅限一次!" : "首冲双倍!", "FFCC99") + "</b>";
-        else if (isOnce)
+        else if (paid > 0 && isOnce)
             soldOut(false);
     }
     if (const auto field = findChild(zm_, "副标题_txt")) setChildText(zm_, "副标题_txt", Value(subtitle));
