@@ -90,6 +90,8 @@ TEST_F(MissionBookTest, OpensAtTheMainMissionWithItsTargetsAndRewards) {
     EXPECT_FALSE(findChild(reward, "ico2")->visible());
     EXPECT_EQ(textOf(reward, "l1_txt"), "金钱 : 100");
     EXPECT_EQ(textOf(reward, "l2_txt"), "钻石 : 5");
+    ASSERT_TRUE(findChild(reward, "l3_txt"));
+    EXPECT_EQ(textOf(reward, "l3_txt"), "经验 : 30") << "every amount of the reward is listed";
     // The target box stands on the reward box, its last 30 over the reward box's top.
     EXPECT_EQ(target->y(), reward->y() - findChild(target, "bg")->height() + 30);
     // Two entries show the button that makes one current.

@@ -21,6 +21,8 @@ constexpr double kLineGap = 10;
 constexpr double kBottomMargin = 38;
 constexpr std::string_view kNoDeaths = "随从不能死亡";
 constexpr int kFrames = 5;
+/// The lines of the amounts, each written once, in the order of the reward string; a box may have fewer.
+constexpr std::string_view kRewardLines[] = {"l1_txt", "l2_txt", "l3_txt"};
 constexpr double kShortBox = 232;
 constexpr double kShortBoxY = 772;
 constexpr double kTallBox = 335;
@@ -182,8 +184,9 @@ void CheckReward::check(const Ref<ZClip>& zm, const Value& dmo) {
         setChildVisible(frame, "num_txt", false);
         if (const auto icon = findChild(frame, "ico")) icon->dispose();
     }
-    setChildText(zm, "l1_txt", "");
-    setChildText(zm, "l2_txt", "");
+    for (const auto name : kRewardLines) {
+        if (findChild(zm, name)) setChildText(zm, name, "");
+    }
     if (!hasText(reward)) return;
 
     zm->setVisible(true);
@@ -237,7 +240,7 @@ void CheckReward::setIco(const Ref<ZClip>& zm, const Value& obj, int num) {
 }
 
 void CheckReward::setLabelText(const Ref<ZClip>& zm, const std::string& str) {
-    for (const auto name : {"l1_txt", "l2_txt"}) {
+    for (const auto name : kRewardLines) {
         const auto line = findChild<ZTextField>(zm, name);
         if (!line || !line->text().empty()) continue;
         line->setText(str);
