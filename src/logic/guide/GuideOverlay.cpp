@@ -333,13 +333,20 @@ void ScreenGuide::screenReady(const Value& layout) {
     if (isDispose) return;
     layout_ = layout.as<Sprite>();
     Timer::clear(delay_);
-    delay_ = Timer::setTimeout(bind(&ScreenGuide::step), kSettleMs);
+    delay_ = Timer::setTimeout(bind(&ScreenGuide::settled), kSettleMs);
     layGuard();
     loadLibrary();
 }
 
-void ScreenGuide::libraryArrived() {
+void ScreenGuide::settled() {
+    delay_ = 0;
     step();
+}
+
+void ScreenGuide::libraryArrived() {
+    // A library at hand arrives while the screen still comes in, and its controls are not yet where they
+    // rest: the bubble waits for the screen to settle.
+    if (delay_ == 0) step();
 }
 
 void ScreenGuide::step() {

@@ -150,6 +150,7 @@ protected:
 private:
     void screenReady(const Value& layout);
     void libraryArrived() override;
+    void settled();
     void step();
     void hit() override;
 
