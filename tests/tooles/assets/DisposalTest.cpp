@@ -161,6 +161,22 @@ TEST_F(DisposalTest, PurgeKeepsHeldMarkedAndComingLibrariesAndTheirDirectDepende
     EXPECT_THAT(queued(), UnorderedElementsAre("held.zmc", "direct.zmc"));
 }
 
+TEST_F(DisposalTest, SoundModuleAskedForAgainByTheNextStageIsKept) {
+    // A cave sound library that the first stage loaded in place of its module is asked for again by the
+    // next stage, which is served by what is loaded: the purge before that stage must not free it.
+    writeLibrary("墓穴音效", "sound");
+    assets->addLoad("墓穴音效.qmod", "sound");
+    runQueue();
+    ASSERT_TRUE(assets->getLibObj("墓穴音效.qmod").isRecord());
+
+    assets->addLoadCheckCatch.clear();
+    assets->addLoad("墓穴音效.qmod", "sound");
+    Preload::getInstance()->clearPreload(assets->addLoadCheckCatch);
+    runQueue();
+    EXPECT_TRUE(assets->getLibObj("墓穴音效.qmod").isRecord());
+    EXPECT_THAT(queued(), ElementsAre("muxueyinxiao.zmc"));
+}
+
 TEST_F(DisposalTest, BattlefieldIsLoadedAheadOnlyWhenAllowed) {
     writeTable("地图配置表", json::parse(R"({"waridToSceneid": {"7": "森林"}})"));
     writeTable("stage_森林", json::parse(R"([{"warid": 7, "model": "old"}, {"warid": 7, "model": "树"}])"),

@@ -28,7 +28,13 @@ void ZAssetManager::addLoad(std::string_view fileName, std::string_view fileDir,
     std::string_view srcType;
     if (isModule(name)) {
         std::string twin = twinOf(name);
-        if (serveByTwin(twin, retFun, cs)) return;
+        if (serveByTwin(twin, retFun, cs)) {
+            // The stage that asks for it again needs it as much as one that loads it anew.
+            const std::string served = PinYinUtil::toPinyin(twin);
+            if (!retFun && std::ranges::count(addLoadCheckCatch, served) == 0)
+                addLoadCheckCatch.push_back(served);
+            return;
+        }
         if (!Util::isLoadModule) {
             name = twin;
             srcType = kModuleMarker;
