@@ -320,6 +320,8 @@ namespace {
 
 /// Wall clock: the screen has settled by then.
 constexpr double kSettleMs = 500;
+/// Wall clock: how often the bubble looks where its target stands.
+constexpr double kFollowMs = 100;
 
 }  // namespace
 
@@ -360,10 +362,25 @@ void ScreenGuide::step() {
         removeGuard();
         return;
     }
-    showBubble(kRightBubble, Value(tipText()), topLeftOf(clickD));
+    anchor_ = topLeftOf(clickD);
+    showBubble(kRightBubble, Value(tipText()), anchor_);
+    delay_ = Timer::setTimeout(bind(&ScreenGuide::follow), kFollowMs);
+}
+
+void ScreenGuide::follow() {
+    // A screen may still lay its controls out after it said it was ready, as the forge does when it shows a
+    // row's upgrade button anew: the bubble keeps to where its target stands now.
+    if (isDispose || index != 0 || !tipZM || !clickD) return;
+    const Point at = topLeftOf(clickD);
+    if (std::abs(at.x - anchor_.x) > 0.5 || std::abs(at.y - anchor_.y) > 0.5) {
+        anchor_ = at;
+        showBubble(kRightBubble, Value(tipText()), anchor_);
+    }
+    delay_ = Timer::setTimeout(bind(&ScreenGuide::follow), kFollowMs);
 }
 
 void ScreenGuide::hit() {
+    Timer::clear(std::exchange(delay_, 0));
     index = 1;
     // From here on the player has the screen.
     removeGuard();

@@ -152,10 +152,12 @@ private:
     void libraryArrived() override;
     void settled();
     void step();
+    void follow();
     void hit() override;
 
     Ref<Sprite> layout_;
     int delay_ = 0;
+    Point anchor_;
 };
 
 }  // namespace quorin

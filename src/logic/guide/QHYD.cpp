@@ -36,11 +36,18 @@ std::string_view QHYD::screenKey() const {
 }
 
 Ref<DisplayObject> QHYD::findTarget(const Ref<Sprite>& layout) const {
-    // The upgrade button of the first row of the enhancement list.
+    // The upgrade button of the first row of the enhancement list that offers one: a row whose equipment has
+    // reached the hero's level hides its button, and a guard that waited for a tap on it would hold the
+    // screen for good. With no button shown there is nothing to point at, and the guard goes.
     const Ref<Sprite> list = layout->getChildByName("cont").as<Sprite>();
     const Ref<Sprite> rows = list ? list->getChildByName("qhCont").as<Sprite>() : nullptr;
-    const Ref<Sprite> first = rows && rows->numChildren() > 0 ? rows->getChildAt(0).as<Sprite>() : nullptr;
-    return first ? first->getChildByName("升级_btn_弹动") : nullptr;
+    if (!rows) return nullptr;
+    for (int k = 0; k < rows->numChildren(); ++k) {
+        const Ref<Sprite> row = rows->getChildAt(k).as<Sprite>();
+        const auto button = row ? row->getChildByName("升级_btn_弹动") : nullptr;
+        if (button && button->visible()) return button;
+    }
+    return nullptr;
 }
 
 std::string_view QHYD::tipText() const {
