@@ -10,6 +10,7 @@
 #include "platform/gpu/Painter.h"
 #include "platform/gpu/Window.h"
 #include "support/GameTest.h"
+#include "support/runner/Leaks.h"
 
 // Last, since Xlib's names are macros.
 #include <SDL_syswm.h>
@@ -68,7 +69,12 @@ TEST_F(WindowLossTest, AWindowDestroyedFromOutsideIsNotedAndNothingMoreIsShownIn
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("WAYLAND_DISPLAY");
     Window& window = Window::instance();
-    window.open({.title = "loss", .width = 320, .height = 240});
+    {
+        // The X video driver's start asks the system bus for the screen saver and input methods, and that
+        // library loses a buffer in a connection which it keeps to itself.
+        const LeaksIgnored lostByTheBus;
+        window.open({.title = "loss", .width = 320, .height = 240});
+    }
     ASSERT_TRUE(window.isOnScreen());
     drawFrame();
     EXPECT_FALSE(window.isGone());
