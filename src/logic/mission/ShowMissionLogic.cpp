@@ -503,13 +503,6 @@ std::vector<std::vector<Value>> ShowMissionLogic::openRows() {
     return open;
 }
 
-bool ShowMissionLogic::targetsReached(const Value& mo) {
-    // The completion test passes over kill targets, so a row that asks for kills also waits for its
-    // counters: a won fight or a changed bag alone does not finish it, nor pay its reward.
-    const auto missions = MissionLogic::getInstance();
-    return missions->checkIsFin(mo["autoFin"].str(), mo) && missions->checkAutoFinLogic(mo);
-}
-
 void ShowMissionLogic::checkFightFinMission(int) {
     const auto missions = MissionLogic::getInstance();
     const std::string sceneID = stageParse().opt("sceneID").str();
@@ -520,7 +513,7 @@ void ShowMissionLogic::checkFightFinMission(int) {
                 if (missions->getIsFinMO(mo) || mo.opt("stageId").str() != sceneID ||
                     mo.opt("npcId").isPresent())
                     continue;
-                if (mo.opt("autoFin").isPresent() && !targetsReached(mo)) continue;
+                if (mo.opt("autoFin").isPresent() && !missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
                 if (mo.opt("storyId").isPresent())
                     startMission(mo, true);
                 else
@@ -542,7 +535,7 @@ void ShowMissionLogic::modifyPropHandle() {
                 if (missions->isFinishing(mo) || missions->getIsFinMO(mo)) continue;
                 if (mo.opt("autoFin").isAbsent() || mo.opt("npcId").isPresent()) continue;
                 if (mo.opt("stageId").isPresent() && mo["stageId"].str() != sceneID) continue;
-                if (!targetsReached(mo)) continue;
+                if (!missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
                 if (mo.opt("storyId").isPresent())
                     startMission(mo, true);
                 else

@@ -76,8 +76,6 @@ private:
     void modifyPropHandle();
     /// The open rows of each current mission without a whole result, each mission's from the last.
     std::vector<std::vector<Value>> openRows();
-    /// Whether a row with a completion string passes its test and has its counted targets.
-    static bool targetsReached(const Value& mo);
     /// The NPC record of an NPC id in the stage, or absent.
     static Value npcRecord(const Value& mo);
     std::string storyFile(std::string_view storyId) const;

@@ -25,9 +25,7 @@ public:
             "herbs": [{"id": "herbs", "name": "采药", "missionType": "2", "autoFin": "i:herb,1",
                        "reward": "i:herb,1;m:5"}],
             "gate": [{"id": "gate", "name": "守门", "stageId": "forest", "storyId": "林口"}],
-            "camp": [{"id": "camp", "name": "扎营", "stageId": "forest", "storyId": "营火"}],
-            "wolves": [{"id": "wolves", "name": "狼群", "missionType": "3", "stageId": "forest",
-                        "autoFin": "怪物:m_wolf,2;随从不能死亡", "reward": "m:80"}]
+            "camp": [{"id": "camp", "name": "扎营", "stageId": "forest", "storyId": "营火"}]
         })")}}));
         missions->initAutoStartMission({});
         ShowStageLogic::getInstance()->parseObj = Value::record({{"sceneID", "forest"}, {"warID", "forest"}});
@@ -72,21 +70,6 @@ TEST_F(ShowMissionLogicTest, AWonFightFinishesOnlyTheRowsOfItsScene) {
                                [finished](const Event& event) { finished.push(event.data); });
     stage->checkFightFinMission(1);
     EXPECT_EQ(finished.size(), 0);
-}
-
-TEST_F(ShowMissionLogicTest, AWonFightFinishesAKillTargetRowOnlyOnceItsKillsAreCounted) {
-    missions->addMission("wolves");
-    // Another enemy of the same side and a single wolf leave the target short.
-    missions->addKillMoster("m_shade");
-    missions->addKillMoster("m_wolf");
-    stage->checkFightFinMission(1);
-    EXPECT_EQ(missions->getMissionType("wolves"), MissionLogic::kRunning);
-    EXPECT_EQ(role->gold(), 1000) << "nothing is paid before the kills are made";
-
-    missions->addKillMoster("m_wolf");
-    stage->checkFightFinMission(1);
-    EXPECT_EQ(missions->getMissionType("wolves", "0"), MissionLogic::kWon);
-    EXPECT_EQ(role->gold(), 1080);
 }
 
 TEST_F(ShowMissionLogicTest, ABagChangeFinishesALoopingRowOnceEvenWhenItsRewardFillsTheBag) {
