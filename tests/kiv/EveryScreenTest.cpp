@@ -198,10 +198,15 @@ const std::vector<Opening>& everyScreen() {
     return screens;
 }
 
-std::string nameOf(const testing::TestParamInfo<size_t>& info) {
+/// A screen's name as a test's name may hold it.
+std::string testName(std::string_view screen) {
     std::string name;
-    for (const char c : std::string(everyScreen()[info.param].name)) name += std::isalnum(c) ? c : '_';
+    for (const char c : screen) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
+}
+
+std::string nameOf(const testing::TestParamInfo<size_t>& info) {
+    return testName(everyScreen()[info.param].name);
 }
 
 /// The town, a hero with a partner waiting to be recruited, a box in the bag and the forest cleared.
@@ -384,10 +389,7 @@ TEST_P(ScreenLeavingTest, FadesForItsTimeAndSaysCloseWhenItsPartSays) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLeavingTest, testing::ValuesIn(kLeavings),
                          [](const testing::TestParamInfo<Leaving>& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.screen))
-                                 name += std::isalnum(c) ? c : '_';
-                             return name;
+                             return testName(info.param.screen);
                          });
 
 // A key of the function table whose screen a talk or a story waits on, asked for again as that screen leaves:
@@ -442,10 +444,7 @@ TEST_P(ScreenAskedAgainTest, ShowsAgainAndSaysCloseToWhoeverAskedAsItLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenAskedAgainTest, testing::ValuesIn(kAskings),
                          [](const testing::TestParamInfo<Asking>& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.screen))
-                                 name += std::isalnum(c) ? c : '_';
-                             return name;
+                             return testName(info.param.screen);
                          });
 
 }  // namespace

@@ -66,10 +66,10 @@ TEST_F(PackerTest, RefusesAMistakeWithItsFileAndLine) {
     EXPECT_FALSE(packer.application.exists());
 }
 
-/// Ten levels of ten aliases each, which would stand for ten thousand million values written out.
-std::string aliasesOfAliases() {
-    std::string table = "s:\n  a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
-    for (int level = 1; level < 10; ++level) {
+/// A table whose first entry is `first`, and above it levels of ten aliases each of the level below.
+std::string aliasLevels(const std::string& first, int levels) {
+    std::string table = "s:\n  a0: &a0 " + first + "\n";
+    for (int level = 1; level < levels; ++level) {
         table += fmt::format("  a{}: &a{} [", level, level);
         for (int i = 0; i < 10; ++i) table += fmt::format("{}*a{}", i ? ", " : "", level - 1);
         table += "]\n";
@@ -77,15 +77,14 @@ std::string aliasesOfAliases() {
     return table;
 }
 
+/// Ten levels of ten aliases each, which would stand for ten thousand million values written out.
+std::string aliasesOfAliases() {
+    return aliasLevels("[x, x, x, x, x, x, x, x, x, x]", 10);
+}
+
 /// A long text, and four levels of ten aliases each over it.
 std::string aliasesOfALongText() {
-    std::string table = "s:\n  a0: &a0 " + std::string(100'000, 'x') + "\n";
-    for (int level = 1; level < 5; ++level) {
-        table += fmt::format("  a{}: &a{} [", level, level);
-        for (int i = 0; i < 10; ++i) table += fmt::format("{}*a{}", i ? ", " : "", level - 1);
-        table += "]\n";
-    }
-    return table;
+    return aliasLevels(std::string(100'000, 'x'), 5);
 }
 
 /// Colours that each double the one before, to a text of far more than the memory.
