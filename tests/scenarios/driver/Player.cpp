@@ -96,6 +96,13 @@ Ref<DisplayObject> waitForDisplay(Ref<DisplayObject> (*find)(std::string_view), 
     return find(what);
 }
 
+void expectNoText(Words& line) {
+    if (findByText(line.rest())) {
+        std::cerr << describeScreen();
+        fail("\"{}\" is on show", line.rest());
+    }
+}
+
 void untilHolds(Words& line) {
     std::string seen;
     const auto check = [&] {
@@ -379,6 +386,7 @@ const std::map<std::string, void (*)(Words&)> kCommands = {
     {"allow", [](Words& line) { heard.allowed.push_back(line.rest()); }},
     {"until-shown", [](Words& line) { waitForDisplay(findByName, line.rest()); }},
     {"until-text", [](Words& line) { waitForDisplay(findByText, line.rest()); }},
+    {"expect-no-text", expectNoText},
     {"tap", [](Words& line) { tap(middleOf(*waitForDisplay(findByName, line.rest()))); }},
     {"tap-text", [](Words& line) { tap(middleOf(*waitForDisplay(findByText, line.rest()))); }},
     {"tap-at", [](Words& line) { tap(pointOf(line)); }},
