@@ -149,8 +149,7 @@ void ShowPropTip::fill() {
     fillTexts();
     fillPicture();
     fillActions();
-    const bool isShop = form_ == Form::shop;
-    const bool usesHud = isShop && (etype_ == "钻" || etype_ == "金币");
+    const bool usesHud = isForSale_ && (etype_ == "钻" || etype_ == "金币");
     if (usesHud && UIRoleInfo3::instance && !holdsHudBag_) {
         holdsHudBag_ = true;
         UIRoleInfo3::instance->showBag(Value(this));
@@ -162,6 +161,9 @@ void ShowPropTip::resolveRow() {
     const Value o = obj_;
     row_ = nullptr;
     quality_ = 0;
+    // A shop row is sold from here whatever it describes: a partner's soul stones are told by their partner.
+    isForSale_ = o.isRecord() && o.opt("boxid").isPresent();
+    etype_ = isForSale_ && o.opt("etype").isPresent() ? o["etype"].toText() : "金币";
     if (!o.isRecord()) {
         form_ = Form::other;
         row_ = kit::describe(o).row;
@@ -178,7 +180,6 @@ void ShowPropTip::resolveRow() {
         } else {
             row_ = role->wuqi().opt(o.opt("id").toKey());
         }
-        etype_ = o.opt("etype").isPresent() ? o["etype"].toText() : "金币";
     } else if (o.opt("equipId").isPresent() || o.opt("eId").isPresent()) {
         form_ = Form::equipment;
         row_ = o.opt("eId").isPresent() ? o : role->getEquipData(o, job_);
@@ -220,7 +221,7 @@ void ShowPropTip::fillStats() {
             item->setVisible(true);
         }
     }
-    if (form_ == Form::shop && obj_.opt("num").toInt() > 0) {
+    if (isForSale_ && obj_.opt("num").toInt() > 0) {
         const int left = std::max(0, obj_["num"].toInt() - obj_.opt("buyNum").toInt());
         const auto first = ui()->optionalChild<ZClip>("item1");
         if (first && left > 0 && !first->visible()) {
@@ -320,10 +321,9 @@ void ShowPropTip::fillActions() {
     button1Label_.clear();
     button2Label_.clear();
     isHeroBagShowing_ = UIShowBag2::instance && UIShowBag2::instance->isShowing();
-    const bool isShop = form_ == Form::shop;
-    if (!isHeroBagShowing_ && !isShop) return placeButtons();
+    if (!isHeroBagShowing_ && !isForSale_) return placeButtons();
 
-    if (isShop && price) {
+    if (isForSale_ && price) {
         price->setVisible(true);
         if (const auto holder = price.as<Sprite>()) {
             for (const auto& child : holder->children()) {
@@ -333,7 +333,7 @@ void ShowPropTip::fillActions() {
     }
     const double type = row_.isRecord() ? row_.opt("type").toNumber() : kNaN;
     const bool hasPType = row_.isRecord() && row_.opt("pType").isPresent();
-    const bool hasCounter = isShop || (form_ == Form::item && type == 6 && !hasPType);
+    const bool hasCounter = isForSale_ || (form_ == Form::item && type == 6 && !hasPType);
     if (hasCounter && counter) {
         counter->setVisible(true);
         runHoldClock();
@@ -411,8 +411,7 @@ void ShowPropTip::placeButtons() {
 int ShowPropTip::limit() const {
     int most = obj_.isRecord() ? obj_.opt("num").toInt() : 0;
     if (most <= 0) most = form_ == Form::soul ? kMostSouls : kMostCount;
-    if (form_ == Form::shop && obj_.opt("buyNum").isPresent())
-        most = std::max(0, most - obj_["buyNum"].toInt());
+    if (isForSale_ && obj_.opt("buyNum").isPresent()) most = std::max(0, most - obj_["buyNum"].toInt());
     return most;
 }
 
@@ -427,7 +426,7 @@ void ShowPropTip::flushNum(int change) {
     if (isAtMost) useNum_ = most;
     setChildVisible(counter, "disjia", isAtMost);
     setChildText(counter, "num_txt", useNum_);
-    if (form_ != Form::shop) return;
+    if (!isForSale_) return;
     const auto price = ui()->optionalChild("expend_btn_弹动");
     if (!price) return;
     const double total = getExpend(obj_, useNum_);

@@ -63,6 +63,8 @@ private:
     Function selectRet_;
     std::string job_;
     Form form_ = Form::other;
+    /// A shop row, in buy mode.
+    bool isForSale_ = false;
     Value row_;
     int quality_ = 0;
     int useNum_ = 1;

@@ -97,6 +97,36 @@ TEST_F(ShopTest, ARowClickedAtOnceOpensItsPopupAboveTheShopAndTheShopTakesItAlon
     EXPECT_TRUE(tip->isDispose()) << "its price button would buy nothing once the shop has gone";
 }
 
+TEST_F(ShopTest, APartnersSoulStonesAreBoughtFromTheirPopupLikeAnyRow) {
+    Util::pluginObj.set("showPropTip",
+                        Value(Function([](const Value& o, const Value& who, const Function& ret) {
+                            return ShowPropTip::getInstance()->show(o, who, ret);
+                        })));
+    role->modifyDiamond(1000, false);
+    const auto screen = opened("商城扫荡药水");
+    Ref<BuyItem2> souls;
+    for (const auto& each : screen->rows()) {
+        if (each->record().opt("sid").isPresent()) souls = each;
+    }
+    ASSERT_TRUE(souls);
+    const Value record = souls->record();
+    const std::string sid = record["sid"].toText();
+    const int price = record["expend"].toInt();
+    const int held = role->getSoulNum(sid);
+    souls->click();
+    ASSERT_TRUE(advanceUntil([] { return ShowPropTip::instance && ShowPropTip::instance->ui(); }));
+    advance(700);
+    const auto tip = ShowPropTip::instance;
+    ASSERT_TRUE(tip->ui()->child("expend_btn_弹动")->visible()) << "the popup offers no way to buy";
+    ASSERT_TRUE(tip->ui()->child("计数")->visible());
+    tip->flushNum(1);
+    EXPECT_EQ(findChild<ZTextField>(tip->ui()->child("expend_btn_弹动"), "num_txt")->text(),
+              std::to_string(2 * price));
+    tip->priceClick();
+    EXPECT_EQ(role->diamond(), 1012 - 2 * price);
+    EXPECT_EQ(role->getSoulNum(sid), held + 2);
+}
+
 TEST_F(ShopTest, AnOpeningDuringTheFadeOutCallsTheShopBack) {
     const auto screen = opened("商城道具");
     screen->close();
