@@ -196,6 +196,27 @@ TEST_F(MissionBookTest, TwoQuickTapsOnTheBookZoomInAndTwoMoreZoomOut) {
     EXPECT_DOUBLE_EQ(book->ui()->y(), 0);
 }
 
+TEST_F(MissionBookTest, AListEntryShowsAWholeCommentAsLongAsTheTownsLongest) {
+    for (const std::string_view comment :
+         {"老猎人说灰谷林里妖物成群。去灰谷林，把小鬼、灰狼和石卫打退，回城交差时他另有赏金。",
+          "灰谷的妖物都从幽洞里来。幽洞在灰谷林东北，顺着大路穿过山口就到。深入幽洞，除掉灯魇。"}) {
+        MissionLogic::getInstance()->renwu["hunt"][0].set("comment", comment);
+        const auto book = opened();
+        const auto desc = book->listOf("任务")->items()[0].as<MissionItem>()->getChildByName("desc_txt");
+        ASSERT_TRUE(desc.as<ZTextField>());
+        const Value box = desc.as<ZTextField>()->textObj();
+        // The same field grown to the height of its text.
+        const Value grown = box.deepCopy();
+        grown.set("ml", true);
+        grown.set("autoSize", "left");
+        const auto whole = ZTextField::fromClipRecord(grown);
+        whole->setText(Value(comment));
+        EXPECT_LE(whole->height(), box["h"].toNumber()) << comment << " is cut off";
+        book->close();
+        advance(2000);
+    }
+}
+
 /// The book on a 4:3 display.
 class MissionBookSquareTest : public MissionBookTest {
 public:
