@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/text/ZTextField.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tween.h"
@@ -43,10 +44,6 @@ Ref<UITip> UITip::getInstance() {
     return Util::managedInstance(instance);
 }
 
-void UITip::construct() {
-    Util::addTurnStageDispose(Value(this));
-}
-
 void UITip::show(const Value& str, double delayTime, int position, bool isCheckSame) {
     if (str.isAbsent()) return;
     const std::string text = str.toText();
@@ -55,9 +52,14 @@ void UITip::show(const Value& str, double delayTime, int position, bool isCheckS
         if (std::ranges::any_of(showCatch_, [&](const Entry& entry) { return entry.str == text; })) return;
     }
     showCatch_.push_back({text, position, delayTime});
-    if (isShowing) return;
+    if (isShowing || isHeld_) return;
+    start();
+}
 
+void UITip::start() {
     isShowing = true;
+    // The scene-change list lets go of what it calls, and drops what joins it meanwhile.
+    Util::addTurnStageDispose(bind(&UITip::turnStageHandle));
     const auto assets = ZAssetManager::getInstance();
     if (Util::isPauseing() && assets->getLibObj(kLibrary).isAbsent()) {
         // The asset manager holds completions back during a pause.
@@ -69,7 +71,8 @@ void UITip::show(const Value& str, double delayTime, int position, bool isCheckS
 }
 
 void UITip::loadRet(const Value&) {
-    if (isDisposed()) return;
+    // A load that a scene change overtook answers after the one that was started again.
+    if (isDisposed() || isHeld_ || currO_) return;
     if (isAutoSetPauseing) {
         isAutoSetPauseing = false;
         Util::setIsPauseing(true);
@@ -128,8 +131,43 @@ void UITip::restHandle() {
     Util::addNoPause(t_);
 }
 
+void UITip::turnStageHandle() {
+    if (isDisposed()) return;
+    Util::removeNoPause(t_);
+    Tween::cancel(t_);
+    t_ = nullptr;
+    if (ui_) ui_->dispose();
+    ui_ = nullptr;
+    tf_ = nullptr;
+    if (currO_) showCatch_.insert(showCatch_.begin(), *std::exchange(currO_, std::nullopt));
+    isShowing = false;
+    // The teardown lifts the pause itself.
+    isAutoSetPauseing = false;
+    const auto switcher = ShowCurrScriptLogic::instance;
+    if (!switcher) {
+        if (!showCatch_.empty()) start();
+        return;
+    }
+    isHeld_ = true;
+    switcher->addEventListener(ShowCurrScriptLogic::EVENT_START, bind(&UITip::stageStartHandle));
+}
+
+void UITip::stageStartHandle() {
+    stopWaitingForStage();
+    if (isDisposed() || isShowing || showCatch_.empty()) return;
+    start();
+}
+
+void UITip::stopWaitingForStage() {
+    isHeld_ = false;
+    if (ShowCurrScriptLogic::instance)
+        ShowCurrScriptLogic::instance->removeEventListener(ShowCurrScriptLogic::EVENT_START,
+                                                           bind(&UITip::stageStartHandle));
+}
+
 void UITip::dispose() {
-    Util::removeTurnStageDispose(Value(this));
+    Util::removeTurnStageDispose(bind(&UITip::turnStageHandle));
+    stopWaitingForStage();
     Util::releaseInstance(instance, this);
     Util::removeNoPause(t_);
     Tween::cancel(t_);

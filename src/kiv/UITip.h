@@ -13,12 +13,12 @@ class ZClip;
 class ZTextField;
 
 /// The toast queue: short notices on a banner in the upper part of the screen, one after another. Every
-/// `Util::showTip` ends here. A scene change drops the toast on the screen and those waiting.
+/// `Util::showTip` ends here. A scene change takes the toast on the screen away; it and those waiting are
+/// shown once the next stage's entry has ended, so that a reward told as a fight is left is still told.
 class UITip : public Object {
 public:
     static Ref<UITip> instance;
     static Ref<UITip> getInstance();
-    void construct();
     void dispose() override;
 
     /// Queues a toast that stays `delayTime` ms. `position` is kept with it and places nothing.
@@ -36,15 +36,23 @@ private:
         double d = 0;
     };
 
+    void start();
     void loadRet(const Value& libObj);
     void next();
     void restHandle();
+    /// The scene is being torn down: the toast on the screen goes back to the head of the queue.
+    void turnStageHandle();
+    /// The next stage's entry has ended.
+    void stageStartHandle();
+    void stopWaitingForStage();
 
     std::vector<Entry> showCatch_;
     Ref<ZClip> ui_;
     Ref<ZTextField> tf_;
     Ref<Tween> t_;
     std::optional<Entry> currO_;
+    /// Between a scene's teardown and the next stage's start, toasts wait.
+    bool isHeld_ = false;
 };
 
 }  // namespace quorin

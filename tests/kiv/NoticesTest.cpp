@@ -3,6 +3,7 @@
 #include "kiv/UITip.h"
 #include "kiv/mission/UIMissionTip.h"
 #include "logic/mission/MissionLogic.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
 #include "movie/clip/ZClip.h"
 #include "tooles/util/Forwarding.h"
 #include "tooles/util/Lifecycle.h"
@@ -75,14 +76,29 @@ TEST_F(NoticesTest, AToastDuringAPauseShowsAndTheGameStaysPaused) {
     EXPECT_TRUE(Util::isPauseing());
 }
 
-TEST_F(NoticesTest, ASceneChangeDropsTheWaitingToasts) {
+// The rewards of a won fight are told one after another, and the player may leave the fight meanwhile.
+TEST_F(NoticesTest, ASceneChangeHoldsTheToastsUntilTheNextStageHasStarted) {
+    const auto switcher = ShowCurrScriptLogic::getInstance();
     Util::showTip("第一条");
     Util::showTip("第二条");
     advance(300);
+    ASSERT_EQ(toastText(), "第一条");
     Util::turnStage();
+    Util::showTip("第三条");
     advance(5000);
     EXPECT_EQ(toastText(), "");
-    EXPECT_EQ(UITip::instance, nullptr);
+    switcher->dispatchEventWith(ShowCurrScriptLogic::EVENT_START, false, "3");
+    EXPECT_THAT(toastsOver(10'000), ElementsAre("第一条", "第二条", "第三条"));
+    EXPECT_FALSE(UITip::instance->isShowing);
+
+    // And so at every scene change.
+    Util::showTip("第四条");
+    advance(300);
+    Util::turnStage();
+    advance(3000);
+    EXPECT_EQ(toastText(), "");
+    switcher->dispatchEventWith(ShowCurrScriptLogic::EVENT_START, false, "1");
+    EXPECT_THAT(toastsOver(4000), ElementsAre("第四条"));
 }
 
 TEST_F(NoticesTest, EachNamedRowOfANewMissionGetsABannerTheLastFirst) {
