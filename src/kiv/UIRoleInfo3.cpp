@@ -167,6 +167,15 @@ void UIRoleInfo3::bindButtons() {
         text->isAutoSize = true;
         text->addEventListener(ZTextField::EVENT_UPDATE_SIZE, bind(&C::layoutCounters));
     }
+    // A new HUD shows the balance at once: counting up to it from the layout's figure would show sums never
+    // held, and a scene that is still loading holds the game, and such a count, for as long as it takes.
+    const auto role = RoleInfo::getInstance();
+    for (const auto& [text, figure] : {std::pair{goldText, role->gold()}, {diamondText, role->diamond()}}) {
+        if (!text) continue;
+        text->isAnimationNum = false;
+        text->setText(figure);
+        text->isAnimationNum = true;
+    }
     if (ui_->optionalChild("money/add_btn_弹动")) ui_->onClick("money/add_btn_弹动", bind(&C::buyGoldHandle));
     if (ui_->optionalChild("diamond/add_btn_弹动"))
         ui_->onClick("diamond/add_btn_弹动", bind(&C::buyDiamondHandle));

@@ -60,6 +60,38 @@ TEST_F(MapHudTest, TheTownHudLaysOutItsCountersAndTheStagesIcons) {
     EXPECT_FALSE(shown("进入_btn")->visible());
 }
 
+TEST_F(MapHudTest, ANewHudShowsTheBalanceAtOnceAndRollsOnlyWhatChanges) {
+    role->modifyDiamond(50, false);
+    const auto hud = UIRoleInfo3::getInstance();
+    hud->show();
+    // Frame by frame, as a scene's loading may hold the game at any of them.
+    std::vector<int64_t> golds;
+    std::vector<int64_t> diamonds;
+    const auto note = [&] {
+        if (!shown("money") || !shown("diamond")) return;
+        golds.push_back(findChild<ZTextField>(shown("money"), "m3_txt")->animationNum());
+        diamonds.push_back(findChild<ZTextField>(shown("diamond"), "num_txt")->animationNum());
+    };
+    for (int frame = 0; frame < 90; ++frame) {
+        advance(17);
+        note();
+    }
+    ASSERT_FALSE(golds.empty());
+    for (const int64_t gold : golds) EXPECT_TRUE(gold == 0 || gold == 345) << gold << " gold was never held";
+    for (const int64_t diamond : diamonds)
+        EXPECT_TRUE(diamond == 0 || diamond == 62) << diamond << " diamonds were never held";
+    EXPECT_EQ(findChild<ZTextField>(shown("money"), "m3_txt")->text(), "345");
+
+    // A change still counts up to the new figure.
+    role->modifyGold(100, false);
+    advance(40);
+    const auto gold = findChild<ZTextField>(shown("money"), "m3_txt");
+    EXPECT_GT(gold->animationNum(), 345);
+    EXPECT_LT(gold->animationNum(), 445);
+    advance(1000);
+    EXPECT_EQ(gold->animationNum(), 445);
+}
+
 TEST_F(MapHudTest, AHudWhoseLayoutIsMissingStaysAwayAndSaysNothingOfItsOwn) {
     writeCacheFile("/res/ui/UIRoleInfo3.zmc", "rubbish");
     const auto hud = openHud();
