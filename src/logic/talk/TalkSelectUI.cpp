@@ -1,6 +1,8 @@
 #include "logic/talk/TalkSelectUI.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "game/talk/LargeTalk.h"
 #include "game/talk/LargeTalk2.h"
@@ -84,6 +86,7 @@ void TalkSelectUI::layOut() {
     }
     const double textW = contTf_ ? contTf_->width() : 0;
     double delay = 0;
+    std::vector<std::pair<Ref<ZClip>, double>> places;
     for (const Value& row : arr_.items()) {
         const auto clip = make<ZClip>(libObj_, "select", ClipOptions{.set_libScale = kNaN});
         // A still clip, so that the parts hidden here stay hidden.
@@ -111,6 +114,7 @@ void TalkSelectUI::layOut() {
             if (back) back->setVisible(true);
         }
         const double place = rowY;
+        places.emplace_back(clip, place);
         if (textW > clip->width()) clip->setX(std::trunc((textW - clip->width()) / 2));
         clip->setTouchable(true);
         clip->setAlpha(0);
@@ -135,26 +139,33 @@ void TalkSelectUI::layOut() {
         clip->addEventListener(TouchEvent::TOUCH, bind(&TalkSelectUI::touchHandle));
     }
 
-    place();
+    // The rows start one row height below their places, the question does not: the column is placed as it
+    // will rest, from the question's top to the last row's bottom.
+    for (const auto& [clip, y] : places) clip->setY(y);
+    const Rect rest = getBounds(Ref<DisplayObject>(this));
+    for (const auto& [clip, y] : places) clip->setY(y + clip->height());
+    place(rest);
 }
 
-void TalkSelectUI::place() {
+void TalkSelectUI::place(const Rect& rest) {
     const double viewW = width();
-    const double viewH = height();
+    const double viewH = rest.height;
+    // A question stands a text size below the view's origin: the column is placed by its top.
+    const double top = contTf_ ? rest.y : 0;
     if (showPositionType_ == 1) {
-        setPosition(kRightShare * Util::stageW - viewW, kBottomShare * Util::stageH - viewH);
+        setPosition(kRightShare * Util::stageW - viewW, kBottomShare * Util::stageH - viewH - top);
         return;
     }
     setX(std::trunc((Util::stageW - viewW) / 2));
     if (contTf_) {
-        setY(std::trunc((Util::stageH - viewH) / 2));
+        setY(std::trunc((Util::stageH - viewH) / 2) - top);
         if (viewW > contTf_->width()) contTf_->setX(std::trunc((viewW - contTf_->width()) / 2));
     } else {
         setY(std::trunc((Util::stageH - viewH) * kNoTextTop));
     }
     if (!LargeTalk2::instance) return;
     liftSpeechBoxes();
-    setY(Util::stageH - viewH - kOverDialogue * Util::powerScale);
+    setY(Util::stageH - viewH - kOverDialogue * Util::powerScale - top);
 }
 
 void TalkSelectUI::liftSpeechBoxes() {

@@ -27,7 +27,8 @@ public:
 private:
     void loadRet(const Value& libObj);
     void layOut();
-    void place();
+    /// `rest` is the column's own extent once its rows stand in their places.
+    void place(const Rect& rest);
     /// Over the portrait dialogue: its speech boxes move up out of the column's way.
     void liftSpeechBoxes();
     void clickHandle(const Event& event);

@@ -9,6 +9,8 @@
 #include "support/engine/EngineTest.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/assets/AssetNames.h"
+#include "tooles/util/Stage.h"
+#include "tooles/util/State.h"
 
 namespace quorin::test {
 namespace {
@@ -48,6 +50,18 @@ TEST_F(TalkSelectLogicTest, AnInlineListOffersItsItemsAndATapHandsTheChosenRowOv
     EXPECT_EQ(answers[0]["toId"].str(), "");
     EXPECT_THAT(tags, ::testing::ElementsAre("问"));
     EXPECT_FALSE(TalkSelectLogic::instance);
+}
+
+TEST_F(TalkSelectLogicTest, AQuestionAndItsRowsStandInTheMiddleOfTheScreenOnceTheRowsHaveComeIn) {
+    // Six answers under a question, as the altar keeper's lessons ask: the tallest list of the sample.
+    open("教我召唤_,教我招募_,喂养伙伴_,挑战收服_,教我操控_,算了_", "伙伴之道，你想先学哪一样？");
+    advance(1500);
+    ASSERT_TRUE(TalkSelectLogic::isShow());
+    savePng(screenshot(), "question-list");
+    const auto view = Util::root()->getChildAt(Util::root()->numChildren() - 1);
+    const Rect shown = view->getBounds(Util::root());
+    EXPECT_GT(shown.y, 0);
+    EXPECT_NEAR(shown.y, Util::stageH - shown.bottom(), 2);
 }
 
 TEST_F(TalkSelectLogicTest, RowsAreKeptByJobAndConditionsAndTheHandlerGetsACopy) {
