@@ -6,6 +6,7 @@
 #include "game/ui/Children.h"
 #include "logic/rules/Presentation.h"
 #include "movie/clip/ZClip.h"
+#include "movie/display/ZSprite.h"
 #include "support/Pixels.h"
 #include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
@@ -101,6 +102,21 @@ TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {
     const auto second = open("b_25");
     EXPECT_EQ(findChild<ZBookClip>(second->ui, "zbook")->currPage(), 2);
     EXPECT_EQ(textOf(contentPage(second), "name_txt"), role->getMosterData("b_25")["name"].str());
+}
+
+TEST_F(HandbookTest, ThePortraitStaysInsideTheLineAroundTheRightPage) {
+    const auto page = contentPage(open("b_2"));
+    ASSERT_TRUE(page);
+    const auto face = Ref<DisplayObject>(page->parent());
+    const auto portrait = findChild<ZSprite>(page, "portrait");
+    ASSERT_TRUE(portrait && portrait->clipRect());
+    // The paper is the face's first picture, its line 26 in from the outer edge of its border.
+    const Rect paper = face.as<Sprite>()->getChildAt(0)->getBounds(face);
+    const Rect cut = *portrait->clipRect();
+    const Point left = portrait->localTo(face, {cut.x, cut.y});
+    const Point right = portrait->localTo(face, {cut.right(), cut.bottom()});
+    EXPECT_GT(left.x, paper.x + 30);
+    EXPECT_LT(right.x, paper.right() - 30);
 }
 
 TEST_F(HandbookTest, ADeadSoulIsRevivedForGoldOnlyInTheReviveMode) {
