@@ -34,6 +34,7 @@ constexpr double kRestBand = 0.4;
 const auto kMembers = defineClass<UITip, Object>("kiv.UITip")
                           .method("show", &UITip::show, {{}, 1000, 0, true})
                           .field("isShowing", &UITip::isShowing)
+                          .property("ui", [](UITip& tip) { return tip.shown(); })
                           .staticFunction("getInstance", Function([] { return UITip::getInstance(); }));
 
 }  // namespace

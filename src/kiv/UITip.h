@@ -24,6 +24,9 @@ public:
     /// Queues a toast that stays `delayTime` ms. `position` is kept with it and places nothing.
     void show(const Value& str, double delayTime = 1000, int position = 0, bool isCheckSame = true);
 
+    /// The toast on the screen, or null.
+    const Ref<ZClip>& shown() const { return ui_; }
+
     /// A toast is loading or on the screen.
     bool isShowing = false;
     /// The pause flag was lowered so that the layout could load.

@@ -19,6 +19,9 @@
 namespace quorin {
 namespace {
 
+const auto kMembers = defineClass<TalkBubbleLogic, Object>("game.talk.TalkBubbleLogic")
+                          .property("bubble", [](TalkBubbleLogic& logic) { return logic.bubble(); });
+
 constexpr std::string_view kSound = "气泡通知";
 constexpr double kFadeSeconds = 1;
 /// The hiding bubble sinks this far, in design pixels.
