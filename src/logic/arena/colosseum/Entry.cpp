@@ -44,6 +44,7 @@ const auto kClass = defineClass<C>("logic.arena.ColosseumHall")
                         .field("isFightStart", &C::isFightStart)
                         .field("openStr", &C::openStr)
                         .field("mostarData", &C::mostarData)
+                        .field("htb", &C::htb)
                         .method("talkNext", &C::talkNext)
                         .method("skipLogic", &C::skipLogic)
                         .method("userDie", &C::userDie);
