@@ -147,6 +147,7 @@ void UIRoleInfo::bindFighter(const Ref<BasicPerson>& hero) {
     if (user == hero) return;
     const std::pair<Key, void (UIRoleInfo::*)(const Event&)> handlers[] = {
         {ZGameSprite::EVENT_MODIFY_HP, &UIRoleInfo::hpHandle},
+        {ZGameSprite::EVENT_FALL_DIE, &UIRoleInfo::fallHandle},
         {ZGameSprite::EVENT_MODIFY_BATI, &UIRoleInfo::batiHandle},
         {BasicPerson::EVENT_POWER_PROGRESS, &UIRoleInfo::powerHandle},
     };
@@ -155,9 +156,15 @@ void UIRoleInfo::bindFighter(const Ref<BasicPerson>& hero) {
         if (hero) hero->addEventListener(type, bind(handler));
     }
     user = hero;
+    isUserFallen_ = false;
 }
 
 void UIRoleInfo::hpHandle(const Event&) {
+    drawHealth();
+}
+
+void UIRoleInfo::fallHandle(const Event&) {
+    isUserFallen_ = true;
     drawHealth();
 }
 
@@ -185,7 +192,7 @@ void UIRoleInfo::drawHealth() {
         drawBati();
         return;
     }
-    hpBar_->change(user->hp, user->maxHP);
+    hpBar_->change(isUserFallen_ ? 0 : user->hp, user->maxHP);
     drawBati();
     if (isFightStage()) return;
     // Between the scenes of a walk the hero keeps its health and power.

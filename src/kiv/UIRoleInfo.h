@@ -45,6 +45,7 @@ private:
     void build(const Value& libObj);
     void bindFighter(const Ref<BasicPerson>& hero);
     void hpHandle(const Event& event);
+    void fallHandle(const Event& event);
     void batiHandle(const Event& event);
     void powerHandle(const Event& event);
     void dataChangeHandle(const Event& event);
@@ -71,6 +72,8 @@ private:
     double powerW_ = kNaN;
     Ref<Tween> t_;
     bool isListeningToWorld_ = false;
+    /// A pit took the hero: he is gone with the health he had, and the bar shows none left.
+    bool isUserFallen_ = false;
 };
 
 }  // namespace quorin

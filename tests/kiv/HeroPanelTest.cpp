@@ -184,6 +184,27 @@ TEST_F(HeroPanelTest, InAFightThePanelSitsClearOfTheFightHud) {
     EXPECT_EQ(findChild<ZTextField>(shown("ui"), "num_txt")->text(), "2");
 }
 
+TEST_F(HeroPanelTest, AHeroWhomAPitTookShowsNoHealthLeft) {
+    Util::uiType = "4";
+    const auto world = makeWorld();
+    const auto hero = addFighter(world, "", 45);
+    role->setUser(hero);
+    UIRoleInfo::getInstance()->show();
+    advance(1200);
+    const auto fill = [&] { return shown("hp")->mask()->width() / shown("hp")->width(); };
+    EXPECT_NEAR(fill(), 0.45, 0.01);
+
+    // The pit takes him with his health as it was, and the revive is offered over the panel.
+    hero->dispatchEventWith(ZGameSprite::EVENT_FALL_DIE);
+    hero->dispatchEventWith(ZGameSprite::EVENT_DIE);
+    hero->dispose();
+    advance(1200);
+    EXPECT_EQ(fill(), 0);
+    role->dispatchEventWith(RoleInfo::EVENT_DATA_CHANGE);
+    advance(1200);
+    EXPECT_EQ(fill(), 0) << "a change of the role's data draws his health again";
+}
+
 TEST_F(HeroPanelTest, CoinsCountOnlyWhileTheFightRuns) {
     Util::uiType = "4";
     UIRoleInfo::getInstance()->show();
