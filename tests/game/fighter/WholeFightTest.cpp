@@ -406,7 +406,7 @@ public:
         start("灰谷林", "灰谷战场");
         const Value data = role->getMosterData("m_lampking").shallowCopy();
         data.set("hp", 600000);
-        const auto boss = Util::newPerson(library("keeper", "person")).as<BasicPerson>();
+        const auto boss = Util::newPerson(library("灯魇", "person")).as<BasicPerson>();
         boss->setFightData(data);
         boss->setGroup("2");
         boss->setX(hero->x() + 300);
