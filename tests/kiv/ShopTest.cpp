@@ -190,6 +190,19 @@ TEST_F(ShopTest, APackRollsItsDropListsAndGrantsWhatItRolled) {
     EXPECT_TRUE(tips[0].starts_with("<font color='#")) << tips[0];
 }
 
+TEST_F(ShopTest, ALampOilBoxGivesTwoOfItsThreeThingsAsItsDescriptionSays) {
+    role->modifyDiamond(100, false);
+    opened("商城道具");
+    const auto pack = row("灯油箱");
+    ASSERT_TRUE(pack);
+    EXPECT_THAT(pack->record()["description"].str(), testing::HasSubstr("其中两样"));
+    pack->buyRetFun(pack->record(), 1);
+    const int kinds = (role->getItemNum("lampoil") > 0) + (role->getItemNum("wardcharm") > 0) +
+                      (role->getItemNum("potion") > 0);
+    EXPECT_EQ(kinds, 2);
+    EXPECT_EQ(tips.size(), 2u) << "each thing is told";
+}
+
 TEST_F(ShopTest, TheRefreshCostGrowsWithTheDaysRefreshesAndHoldingItExactlyIsEnough) {
     const auto screen = opened("商城道具");
     // flush 10, addFlush 5, maxFlush 30.
