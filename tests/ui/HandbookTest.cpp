@@ -95,6 +95,16 @@ TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {
     EXPECT_TRUE(findChild(page, "控制")->visible());
     EXPECT_TRUE(findChild(page, "控制/装备_btn_弹动")->visible());
     EXPECT_FALSE(findChild(page, "复活")->visible());
+    // The bar under the level is told as experience: the recruitment shows soul stones in the same shape.
+    const Rect bar = findChild(page, "exp_mc")->getBounds(nullptr);
+    bool isCaptioned = false;
+    for (const auto& child : page.as<Sprite>()->children()) {
+        const auto caption = child.as<ZTextField>();
+        if (!caption || caption->text() != "经验") continue;
+        const Rect box = caption->getBounds(nullptr);
+        isCaptioned = box.top() >= bar.bottom() && box.top() < bar.bottom() + 20 && box.left() < bar.right();
+    }
+    EXPECT_TRUE(isCaptioned);
     savePng(screenshot(), "books-summon-handbook");
 
     // Soul 25 lies on the second spread.
