@@ -237,7 +237,9 @@ void CastLogic::buildSlots() {
 
 void CastLogic::showIco(const Ref<ZClip>& slot, const Value& record) {
     const Value row = pieceRow(record);
-    setChildText(slot, "num_txt", "等级:" + row.opt("level").str());
+    // The piece's own level, raised by enhancing, as the hero screen and the enhancing screen tell it.
+    setChildText(slot, "num_txt",
+                 fmt::format("等级:{}", RoleInfo::getInstance()->getEquipLevel(record, {}, row)));
     slot->obj = record;
     calm(slot);
 

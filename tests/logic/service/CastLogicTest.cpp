@@ -2,6 +2,7 @@
 
 #include "game/role/RoleInfo.h"
 #include "game/text/ZTextField.h"
+#include "game/ui/Children.h"
 #include "logic/service/CastLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
@@ -108,6 +109,15 @@ TEST_F(CastLogicTest, TheFiguresStandUnderACaptionThatSaysTheyAreTheWornPiecesTo
     EXPECT_FALSE(box("def_txt").intersects(box("armor_txt")));
     EXPECT_FALSE(box("armor_txt").intersects(box("btdef_txt")));
     EXPECT_LE(box("atk_txt").bottom(), box("btdef_txt").top());
+}
+
+TEST_F(CastLogicTest, ASlotTellsThePiecesLevelAsTheOtherScreensDo) {
+    // The helmet was enhanced to the third level, which its record holds; the weapon never was.
+    role->equipObj["2"].set("info", Value::record({{"lv", 3}}));
+    open();
+    EXPECT_EQ(findChild<ZTextField>(slot("2"), "num_txt")->text(), "等级:3");
+    EXPECT_EQ(role->getEquipLevel(role->equipObj["2"]), 3);
+    EXPECT_EQ(findChild<ZTextField>(slot("1"), "num_txt")->text(), "等级:1");
 }
 
 TEST_F(CastLogicTest, TheTapThatCrossesTheCapIsChargedOnlyUpToItAndPaymentKeepsAllOfItsExperience) {
