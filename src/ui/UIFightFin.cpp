@@ -168,6 +168,8 @@ void UIFightFin::fillTexts(const Value& jsObj) {
 
     const bool isArena = jsObj.opt("ryb").isPresent();
     needChild(panel_, "荣誉币_ico")->setVisible(isArena);
+    // An arena pays no coins that lay on its floor.
+    if (const auto note = findChild(panel_, "钱注_txt")) note->setVisible(!isArena);
     if (isArena) {
         setChildText(panel_, "钱_txt", "+" + wholeNumber(jsObj["ryb"]));
         if (findChild(panel_, "l1_txt")) setChildText(panel_, "l1_txt", "所用时间");

@@ -47,6 +47,7 @@ TEST_F(UIFightFinTest, APlainSettlementShowsTimeMoneyAndExperienceAndHoldsTheHer
     EXPECT_EQ(textOf(screen, "面板/通关时间_txt"), "2分5秒");
     EXPECT_EQ(textOf(screen, "面板/钱_txt"), "+30");
     EXPECT_EQ(textOf(screen, "面板/经验_txt"), "+12");
+    EXPECT_TRUE(part(screen, "面板/钱注_txt")->visible()) << "the coins picked up are in the figure";
     EXPECT_FALSE(part(screen, "面板/积分_ico")->visible());
     EXPECT_FALSE(part(screen, "面板/荣誉币_ico")->visible());
     EXPECT_FALSE(part(screen, "面板/道具界面/撤退_btn_弹动")->visible())
@@ -91,6 +92,7 @@ TEST_F(UIFightFinTest, AnArenaSettlementLightsItsStarsOneAfterAnother) {
     EXPECT_TRUE(part(screen, "面板/荣誉币_ico")->visible());
     EXPECT_EQ(textOf(screen, "面板/经验_txt"), "+12");
     EXPECT_FALSE(part(screen, "面板/经验_ico")->visible());
+    EXPECT_FALSE(part(screen, "面板/钱注_txt")->visible());
     EXPECT_EQ(textOf(screen, "面板/l1_txt"), "所用时间");
 
     const auto star = [&](int i) {
