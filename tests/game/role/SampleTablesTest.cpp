@@ -77,5 +77,13 @@ TEST_F(SampleTables, EveryPartnerHasANameOfItsOwn) {
     EXPECT_GT(owners.size(), 30u);
 }
 
+// A partner's screen shows its description in the box 伙伴介绍, which stands empty without one. The souls of
+// type 3 are the heroes' own.
+TEST_F(SampleTables, EveryPartnerIsDescribed) {
+    for (const Value& soul : role->getAllSoulArr().items())
+        if (soul.opt("type").toInt() != 3)
+            EXPECT_NE(soul.opt("description").str(), "") << soul["id"].str() << " " << soul["name"].str();
+}
+
 }  // namespace
 }  // namespace quorin::test
