@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "game/role/RoleInfo.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
@@ -179,6 +181,26 @@ TEST_F(ColosseumTest, TheTierScreenShowsEachRoundsRewardsAsTheTableGivesThem) {
     EXPECT_EQ(shown(2, "money_txt"), "+0");
     EXPECT_EQ(shown(2, "diamond_txt"), "") << "no diamonds in that round";
     EXPECT_EQ(shown(2, "reputation_txt"), "");
+
+    // The reputation's word stands by its number, not under the diamonds.
+    const auto item = Util::findDisplayByName(arena->ui, "item1").as<Sprite>();
+    Ref<DisplayObject> label;
+    const std::function<void(const Ref<Sprite>&)> find = [&](const Ref<Sprite>& parent) {
+        for (int i = 0; parent && i < parent->numChildren() && !label; ++i) {
+            const auto child = parent->getChildAt(i);
+            const auto field = child.as<ZTextField>();
+            if (field && field->text() == "声望") label = child;
+            find(child.as<Sprite>());
+        }
+    };
+    find(item);
+    ASSERT_TRUE(label);
+    const Rect word = label->getBounds(item);
+    const Rect number = Util::findDisplayByName(item, "reputation_txt")->getBounds(item);
+    const Rect diamonds = Util::findDisplayByName(item, "diamond_txt")->getBounds(item);
+    EXPECT_LT(word.right(), number.x + 4);
+    EXPECT_LT(number.x - word.right(), 16);
+    EXPECT_LT(word.right(), diamonds.x - 40);
 }
 
 TEST_F(ColosseumTest, ClosingTheTierScreenLetsOnlyTheTalkThatOpenedItGoOn) {
