@@ -27,6 +27,7 @@ constexpr std::pair<std::string_view, double> kParts[] = {
 
 const auto kClass = defineClass<StageFont>("ui.StageFont")
                         .staticFunction("getInstance", StageFont::getInstance)
+                        .staticProperty("instance", [] { return StageFont::instance; })
                         .method("show", &StageFont::show)
                         .method("dispose", &StageFont::dispose);
 
