@@ -150,6 +150,9 @@ private:
     // colosseum/Lobby.cpp
     void lobbyCheck();
     void lobbyInit();
+    /// Tells a hero who fell in a bout, as he comes back into the hall.
+    void tellFallen();
+    void fallenStartHandle(const Event& event);
     void lobbyJoin(const Event& event);
     void lobbyHit(const Event& event);
     void lobbyMove(const Event& event);

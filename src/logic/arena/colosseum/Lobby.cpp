@@ -5,6 +5,7 @@
 #include "game/role/RoleInfo.h"
 #include "game/world/ZWorld.h"
 #include "logic/arena/ColosseumHall.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
 #include "runtime/Guard.h"
 #include "runtime/Strings.h"
 #include "tooles/ZSetTimeout.h"
@@ -26,6 +27,8 @@ constexpr double kRefillMs = 3000;
 constexpr int kGroupRange = 1000;
 constexpr double kSoundShare = 0.05;
 constexpr std::string_view kFallenTip = "你在竞技场上倒下了，被抬回了大厅。";
+/// Long enough to be read over the hall coming to life: the bout's fee is gone with it.
+constexpr double kFallenTipMs = 4000;
 
 double ps(double units) {
     return units * Util::powerScale;
@@ -67,7 +70,7 @@ void ColosseumHall::lobbyCheck() {
 }
 
 void ColosseumHall::lobbyInit() {
-    if (std::exchange(hasFallen, false)) Util::showTip(kFallenTip);
+    if (std::exchange(hasFallen, false)) tellFallen();
     const auto world = ZWorld::instance;
     if (!world || mostarData.size() == 0) return;
     isLobby_ = true;
@@ -83,6 +86,25 @@ void ColosseumHall::lobbyInit() {
         makeBrawler(mostarData[i], half * 0.5 + half * Util::getRandom(), false);
     }
     world->isJumpLine = false;
+}
+
+// The hall is built under the loading screen, which would take the most of the tip's time: it is told once
+// the hall has come in.
+void ColosseumHall::tellFallen() {
+    const auto switcher = ShowCurrScriptLogic::getInstance();
+    if (switcher->isEffectFin) {
+        Util::showTip(kFallenTip, kFallenTipMs);
+        return;
+    }
+    switcher->addEventListener(ShowCurrScriptLogic::EVENT_START, bind(&ColosseumHall::fallenStartHandle));
+}
+
+void ColosseumHall::fallenStartHandle(const Event&) {
+    if (ShowCurrScriptLogic::instance) {
+        ShowCurrScriptLogic::instance->removeEventListener(ShowCurrScriptLogic::EVENT_START,
+                                                           bind(&ColosseumHall::fallenStartHandle));
+    }
+    Util::showTip(kFallenTip, kFallenTipMs);
 }
 
 void ColosseumHall::makeBrawler(const Value& record, double x, bool isJumpLine) {
