@@ -98,6 +98,9 @@ void MissionLogic::construct() {
 // ---- Loading the table ----
 
 void MissionLogic::initAutoStartMission(const Function& fun) {
+    // The login's mission step: the registry may stand from before the role's records were fetched, so its
+    // kill counters are read again from the role's own, or a relaunch would count every kill target from 0.
+    achievement_ = SaveLogic::getInstance()->getObject(kAchievementStore);
     if (autoStartMission.isPresent()) {
         if (fun) fun();
         return;

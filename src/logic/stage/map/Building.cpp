@@ -167,7 +167,9 @@ void ShowMapLogic::placeUser() {
     if (prev.isAbsent()) {
         const auto store = SaveLogic::getInstance();
         prev = store->getObject("pMapObj");
-        store->removeSave("pMapObj");
+        // Only this key goes: emptying a store of that name would switch stores and drop the role's loaded
+        // batch record, whose later saves a relaunch would then no longer find.
+        if (prev.isPresent()) store->saveObject("pMapObj", nullptr);
     }
     const Value place = placeFromParent(rec, prev);
     const Value goal = std::exchange(goalOfMeeting_, nullptr);
