@@ -11,6 +11,7 @@
 #include "movie/clip/ZClip.h"
 #include "platform/input/Touch.h"
 #include "platform/picture/RasterFilter.h"
+#include "platform/time/Clock.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/assets/ZAssetManager.h"
@@ -30,6 +31,9 @@ constexpr std::string_view kDefaultBg = "bg_2";
 constexpr double kTextSize = 60;
 constexpr double kRowSeconds = 0.3;
 constexpr double kRowDelay = 0.08;
+/// A row takes a tap only once the list has stood this long, so that a tap meant for the line before it,
+/// which often lands where the list comes up, chooses nothing unread.
+constexpr double kSettleMs = 300;
 /// Without a question the column stands this share of the free height from the top.
 constexpr double kNoTextTop = 1.0 / 8;
 constexpr double kRightShare = 0.95;
@@ -84,6 +88,7 @@ void TalkSelectUI::layOut() {
         contTf_->setY(size);
         rowY = contTf_->y() + contTf_->height() + size;
     }
+    readyAt_ = Clock::now() + kSettleMs;
     const double textW = contTf_ ? contTf_->width() : 0;
     double delay = 0;
     std::vector<std::pair<Ref<ZClip>, double>> places;
@@ -194,7 +199,7 @@ void TalkSelectUI::clickHandle(const Event& event) {
 }
 
 void TalkSelectUI::choose(const Ref<ZClip>& holder) {
-    if (isClosing_) return;
+    if (isClosing_ || Clock::now() < readyAt_) return;
     setTouchable(false);
     selectObj_ = holder->obj;
     close();

@@ -44,6 +44,8 @@ private:
     Value libObj_;
     Ref<ZTextField> contTf_;
     std::vector<Ref<Tween>> tweens_;
+    /// On `Clock`, which a pause of the game does not hold: before then a tap chooses nothing.
+    double readyAt_ = 0;
     bool isClosing_ = false;
     bool isDisposing_ = false;
     Value selectObj_;

@@ -2,6 +2,7 @@
 
 #include "game/role/RoleInfo.h"
 #include "logic/talk/TalkSelectLogic.h"
+#include "logic/talk/TalkSelectUI.h"
 #include "platform/input/Input.h"
 #include "platform/storage/File.h"
 #include "runtime/codec/Json.h"
@@ -62,6 +63,24 @@ TEST_F(TalkSelectLogicTest, AQuestionAndItsRowsStandInTheMiddleOfTheScreenOnceTh
     const Rect shown = view->getBounds(Util::root());
     EXPECT_GT(shown.y, 0);
     EXPECT_NEAR(shown.y, Util::stageH - shown.bottom(), 2);
+}
+
+TEST_F(TalkSelectLogicTest, ATapChoosesOnlyOnceTheListHasStoodAMoment) {
+    open("接下委托_1,再考虑一下_2");
+    ASSERT_TRUE(advanceUntil([] { return TalkSelectLogic::isShow(); }));
+    // The first row, under a tap that was meant for the line before: the row is there, but has not stood.
+    ASSERT_TRUE(advanceUntil([] {
+        return Util::root()->numChildren() > 0 &&
+               Util::root()->getChildAt(Util::root()->numChildren() - 1).as<TalkSelectUI>();
+    }));
+    advance(150);
+    Input::tap({640, 105});
+    advance(1000);
+    EXPECT_TRUE(answers.empty());
+    Input::tap({640, 105});
+    advance(1000);
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0]["name"].str(), "接下委托");
 }
 
 TEST_F(TalkSelectLogicTest, RowsAreKeptByJobAndConditionsAndTheHandlerGetsACopy) {
