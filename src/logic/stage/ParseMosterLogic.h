@@ -139,6 +139,8 @@ public:
     Value jiesuan(bool isFightFin = false, int type = 0);
     /// The fight finish, once the waves are all beaten.
     void fightFin();
+    /// The hero stands again where he fell: a finish that came while he lay there is taken up now.
+    void heroRevived();
     /// The end of the fight, once the victory screen is closed.
     void fightFinEnd();
     /// Leaves the stage backwards; whether it did.
@@ -154,6 +156,8 @@ public:
     Value infoProp;
     /// After the victory screen the player goes on through a portal.
     bool isContinue = false;
+    /// The waves were all beaten while the hero lay fallen, and the finish waits for his revive.
+    bool isFinWaitingForHero = false;
     /// The stage group entered by going on; counted at the next stage change.
     Value nextGroup;
 

@@ -277,6 +277,7 @@ void answer(int pressed, const Value& asked) {
     }
     setEveryoneHittable(true);
     stages->user->fuhuo();
+    if (const auto fights = ParseMosterLogic::instance) fights->heroRevived();
 }
 
 const Function& answerFun() {

@@ -158,6 +158,7 @@ void ParseMosterLogic::turnStageHandle(const Event&) {
     zw = nullptr;
     startIDArr = nullptr;
     isStart = false;
+    isFinWaitingForHero = false;
     // Fight time is counted from the start of each fight stage.
     startTime = kNaN;
     fight::dropWaveListeners();

@@ -419,6 +419,13 @@ void ParseMosterLogic::fightFin() {
         trace("当前场景为竞技场或者是城里，不可退出也不会做战斗完成逻辑");
         return;
     }
+    // A hero who has fallen does not win by the foes who fall after him: his fall takes its course, and a
+    // revive on the spot asks for the win again.
+    if (const auto hero = ShowStageLogic::getInstance()->user; hero && (hero->isDie || hero->isDispose())) {
+        isFinWaitingForHero = true;
+        return;
+    }
+    isFinWaitingForHero = false;
     fight::dropFinishWaits();
     if (ShoufuLogic::zg) {
         ShoufuLogic::addCloseListener(captureWaitFun());
@@ -441,6 +448,10 @@ void ParseMosterLogic::fightFin() {
     }
     if (mosterNum() != 0) return;
     fightFinFun(*this);
+}
+
+void ParseMosterLogic::heroRevived() {
+    if (std::exchange(isFinWaitingForHero, false)) fightFin();
 }
 
 void ParseMosterLogic::fightFinEnd() {
