@@ -4,6 +4,7 @@
 #include "logic/guide/ZMYD.h"
 
 #include "KivTest.h"
+#include "game/text/ZTextField.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/UIShowBag2.h"
 #include "kiv/UITips.h"
@@ -49,6 +50,16 @@ public:
         ASSERT_EQ(guide->clickD->name, name);
         Input::tap(guide->clickD->getBounds(nullptr).center());
         advance(20);
+    }
+
+    /// Whether a text field under `from` holds `text`.
+    static bool textOnShow(const Ref<DisplayObject>& from, std::string_view text) {
+        if (const auto field = from.as<ZTextField>(); field && field->text().find(text) != std::string::npos)
+            return true;
+        const auto box = from.as<Sprite>();
+        for (int i = 0; box && i < box->numChildren(); ++i)
+            if (textOnShow(box->getChildAt(i), text)) return true;
+        return false;
     }
 
     int closes = 0;
@@ -142,6 +153,7 @@ TEST_F(PartnerGuideTest, TheTamingGuideLetsGoOfAPartnerThePlayerHasNeverMet) {
 TEST_F(PartnerGuideTest, TheItemGuideGivesFivePotionsAndRaisesTheCountToAllThePlayerHolds) {
     const auto guide = started<UseZHSYD>();
     EXPECT_EQ(role->getItemNum("经验小"), 5);
+    EXPECT_TRUE(advanceUntil([] { return textOnShow(Util::root(), "小经验药剂(5个)"); }, 8000)) << "told";
     EXPECT_EQ(role->getSoul("b_2")["info"]["status"], 1) << "contracted, so that its page offers the use";
     tapTarget(guide, "背包_btn_弹动");
     tapTarget(guide, "契约之书");

@@ -6,6 +6,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/time/Timer.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/Forwarding.h"
+#include "tooles/util/GameData.h"
 #include "tooles/util/State.h"
 #include "ui/book/Handbook.h"
 
@@ -45,7 +47,14 @@ void UseZHSYD::prepare() {
     for (const Value& entry : role->item().items()) {
         if (entry.opt("itemId").equalsText(kItem)) isHeld = true;
     }
-    if (!isHeld) role->buyItem(kItem, kGiftCount, 0);
+    if (!isHeld) {
+        role->buyItem(kItem, kGiftCount, 0);
+        // Told as every item given is, so that the potions in the book come as no surprise.
+        if (const Value row = role->prop.opt(Key(kItem)); row.isRecord())
+            Util::showTip(fmt::format(
+                "<font color='#ffffff'>获得道具:</font><font color='#{}'>{}({}个)</font>",
+                Util::getQualityColor(row.opt("quality").str()), row.opt("name").str(), kGiftCount));
+    }
     const Value soul = role->getSoul(kPreparedPartner);
     if (!soul.isRecord()) return;
     if (!soul.opt("info").isRecord()) soul.set("info", Value::record());
