@@ -114,6 +114,21 @@ TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {
     EXPECT_EQ(textOf(contentPage(second), "name_txt"), role->getMosterData("b_25")["name"].str());
 }
 
+TEST_F(HandbookTest, ATamedSoulsFiguresAreReckonedForThatPartnerOnTheHerosSide) {
+    // As the hero screen reckons them: the combat numbers take a partner's quality from its id, and reckon
+    // anything not of the hero's side as a foe of the chosen difficulty.
+    Value handed;
+    const Function figures = Util::pluginObj["formatFightData"].asFunction();
+    Util::pluginObj.set("formatFightData", Function([&handed, figures](const Value& data) {
+                            handed = data.shallowCopy();
+                            return figures(data);
+                        }));
+    contentPage(open("b_2"));
+    ASSERT_TRUE(handed.isRecord());
+    EXPECT_EQ(handed.opt("id").str(), "b_2");
+    EXPECT_EQ(handed.opt("group").str(), "-1");
+}
+
 TEST_F(HandbookTest, ThePortraitStaysInsideTheLineAroundTheRightPage) {
     const auto page = contentPage(open("b_2"));
     ASSERT_TRUE(page);

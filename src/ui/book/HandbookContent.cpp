@@ -109,10 +109,13 @@ Value Handbook::fightRecord(const Value& soul, int& level) const {
     Value record;
     if (arenaRow.isRecord()) {
         record = arenaRow.shallowCopy();
-    } else if (soul.opt("info").isRecord()) {
-        record = soul["info"].shallowCopy();
     } else {
-        record = Value::record({{"lv", 1}, {"exp", 0}});
+        record =
+            soul.opt("info").isRecord() ? soul["info"].shallowCopy() : Value::record({{"lv", 1}, {"exp", 0}});
+        // Reckoned for this partner and on the hero's side, as the hero screen reckons it: without them the
+        // combat numbers take a partner for one of the top quality and for a foe of the chosen difficulty.
+        record.set("id", id);
+        record.set("group", "-1");
     }
     const double exp = givenOr(number(record, "exp"), 0);
     level = isUntamedInArena ? role().level() : getLvFromExp(exp);
