@@ -1,4 +1,7 @@
 #include "KivTest.h"
+
+#include <algorithm>
+
 #include "game/fighter/BasicPerson.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZFightUI.h"
@@ -172,10 +175,15 @@ TEST_F(HeroPanelTest, InAFightThePanelSitsClearOfTheFightHud) {
     const auto world = makeWorld();
     const auto hero = addFighter(world, "", 150);
     role->setUser(hero);
+    // A partner's panel joins on the right of the hero's.
+    addFighter(world, "b_wolf", 60);
     ZFightUI::getInstance()->show(hero);
     advance(2000);
     keep("fight-huds");
     ASSERT_NE(UIRoleInfo::instance, nullptr);
+    ASSERT_TRUE(std::ranges::any_of(shown("ui").as<Sprite>()->children(), [](const auto& child) {
+        return child.template as<UISoulInfo>() != nullptr;
+    }));
     const Rect panel = shown("ui")->getBounds(nullptr);
     for (const std::string_view name : {"时间_txt", "暂停_btn_弹动", "hits"}) {
         EXPECT_FALSE(panel.intersects(boxOf(name))) << name;
