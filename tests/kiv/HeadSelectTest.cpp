@@ -52,6 +52,11 @@ TEST_F(HeadSelectTest, ListsTheHeroFirstThenTheBestPartnersAndSelectsTheFirst) {
     EXPECT_EQ(findChild<ZTextField>(hero->initZM, "name_txt")->text(), "阿灰");
     EXPECT_TRUE(findChild(hero->initZM, "品质/q_5")->visible());
     EXPECT_FALSE(findChild(hero->initZM, "品质/q_2")->visible());
+    // The level ends at its box's right edge, clear of the badge in the corner.
+    const auto head = Ref<DisplayObject>(hero->initZM);
+    EXPECT_FALSE(findChild(hero->initZM, "等级_txt")
+                     ->getBounds(head)
+                     .intersects(findChild(hero->initZM, "tip")->getBounds(head)));
 
     const auto wolf = heads->select("b_wolf");
     ASSERT_TRUE(wolf);
