@@ -86,6 +86,16 @@ TEST_F(HandbookTest, TheRevivePriceRisesWithTheLevelThatTheExperienceGives) {
     EXPECT_EQ(Handbook::getLvFromExp(kNaN), 1);
 }
 
+TEST_F(HandbookTest, TheContractArenaHasASoulToChallengeOnlyWhileOneWithACellIsKnownAndUntamed) {
+    EXPECT_FALSE(Handbook::hasSoulToChallenge()) << "every soul known is tamed";
+    role->addSoulNum("b_150", 2);
+    EXPECT_FALSE(Handbook::hasSoulToChallenge()) << "a soul without a monster row has no cell";
+    role->addSoulNum("b_1", 2);
+    EXPECT_TRUE(Handbook::hasSoulToChallenge()) << "the stones of a soul make it known";
+    role->getSoul("b_1").set("info", Value::record({{"status", 1}}));
+    EXPECT_FALSE(Handbook::hasSoulToChallenge());
+}
+
 TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {
     const auto book = open("b_2");
     const auto page = contentPage(book);

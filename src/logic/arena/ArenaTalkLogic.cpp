@@ -44,6 +44,8 @@ constexpr int kChallenge = 1;
 constexpr int kContractPage = 2;
 constexpr int kPay = 1;
 constexpr double kGoldSoundVolume = 5;
+constexpr std::string_view kNoSoulToTame =
+    "您还没有可以收服的魂哦~在召唤台召唤到伙伴的魂石，再来契约竞技场挑战吧~";
 
 Ref<SaveLogic> store() {
     return SaveLogic::getInstance();
@@ -236,8 +238,14 @@ void ArenaTalkLogic::choiceRet(const Value& option) {
     if (const auto who = npc()) who->hiddenBubble();
     const int type = option.opt("type").toInt();
     if (type == kContractPage) {
-        Handbook::getInstance()->show({}, Handbook::kContractArena);
-        return sendClose();
+        // The contract page offers a challenge only on a soul known and not yet tamed; with none, it would
+        // open on nothing to do and say nothing.
+        if (Handbook::hasSoulToChallenge()) {
+            Handbook::getInstance()->show({}, Handbook::kContractArena);
+            return sendClose();
+        }
+        say(kNoSoulToTame, "去吧");
+        return tapWait(5000, 500, bind(&ArenaTalkLogic::sendClose));
     }
     if (type == kChallenge) {
         if (store()->getObject(kNoLimitKey).truthy() || Util::isDemo) {

@@ -67,6 +67,17 @@ std::string ceilText(double value) {
 
 }  // namespace
 
+bool Handbook::hasSoulToChallenge() {
+    const auto& player = role();
+    // The cells that the grid binds, each to the soul of its number.
+    for (int index = 1; index <= kFaces / 2 * kCellsPerFace; ++index) {
+        const std::string id = fmt::format("b_{}", index);
+        const Value soul = player.getSoul(id);
+        if (soul.isRecord() && !isTamed(soul) && player.getMosterData(id).isRecord()) return true;
+    }
+    return false;
+}
+
 void Handbook::showContent(const Value& soul) {
     if (!contPageObj.isRecord()) {
         pendingSoul_ = soul;
