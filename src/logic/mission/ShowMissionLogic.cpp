@@ -1,5 +1,7 @@
 #include "logic/mission/ShowMissionLogic.h"
 
+#include <algorithm>
+
 #include "game/role/RoleInfo.h"
 #include "logic/mission/MissionLogic.h"
 #include "logic/mission/MissionRows.h"
@@ -34,6 +36,7 @@ constexpr std::string_view kTalkStory = "对话:";
 constexpr std::string_view kTalkSlot = "对话";
 constexpr double kNpcCheckDelayMs = 100;
 constexpr int kStartsByItself = 1;
+constexpr std::string_view kKillItem = "怪物";
 
 /// The arguments of the finish for a row: a story or talk that ends has ended in a win.
 Value wonEnd(const Value& mo) {
@@ -51,6 +54,13 @@ bool isAskedByRunningTalk(const Value& call) {
     if (!talks || !talks->isTalking || !call.isList() || call.size() == 0) return false;
     const Value npcId = call[0].opt("npcId");
     return npcId.isPresent() && talks->currTalkObj.opt("id") == npcId;
+}
+
+/// Whether a completion string asks for kills. Kills are not in the bag: the completion test lets them pass,
+/// and the won fight of the row's stage is what finishes such a row. A bag change in that stage, as the
+/// settlement of a fight that was lost or left, must not.
+bool asksForKills(const Value& autoFin) {
+    return std::ranges::any_of(items(autoFin), [](const Item& item) { return item.key == kKillItem; });
 }
 
 /// The stage's battlefield id and scene id.
@@ -534,6 +544,7 @@ void ShowMissionLogic::modifyPropHandle() {
                 // A row whose own reward changes the bag is being finished already.
                 if (missions->isFinishing(mo) || missions->getIsFinMO(mo)) continue;
                 if (mo.opt("autoFin").isAbsent() || mo.opt("npcId").isPresent()) continue;
+                if (asksForKills(mo["autoFin"])) continue;
                 if (mo.opt("stageId").isPresent() && mo["stageId"].str() != sceneID) continue;
                 if (!missions->checkIsFin(mo["autoFin"].str(), mo)) continue;
                 if (mo.opt("storyId").isPresent())

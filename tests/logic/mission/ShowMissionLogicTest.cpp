@@ -22,6 +22,8 @@ public:
                      {"id": "hunt", "name": "回报", "missionType": "1", "npcId": "hunter", "storyId": "对话:thanks",
                       "autoFin": "完成子任务:0", "reward": "m:50"}],
             "cave": [{"id": "cave", "name": "洞", "stageId": "cave"}],
+            "wolves": [{"id": "wolves", "name": "打狼", "stageId": "forest", "autoFin": "怪物:wolf,2", "reward": "m:80"}],
+            "forage": [{"id": "forage", "name": "林中采药", "stageId": "forest", "autoFin": "i:herb,1", "reward": "m:7"}],
             "herbs": [{"id": "herbs", "name": "采药", "missionType": "2", "autoFin": "i:herb,1",
                        "reward": "i:herb,1;m:5"}],
             "gate": [{"id": "gate", "name": "守门", "stageId": "forest", "storyId": "林口"}],
@@ -80,6 +82,20 @@ TEST_F(ShowMissionLogicTest, ABagChangeFinishesALoopingRowOnceEvenWhenItsRewardF
     // A looping row is never marked, so the next change of the bag pays again, once.
     role->buyItem("herb", 1, 0);
     EXPECT_EQ(role->gold(), 1010);
+}
+
+TEST_F(ShowMissionLogicTest, ABagChangeInTheStageLeavesAKillRowToTheWonFight) {
+    missions->addMission("wolves");
+    missions->addMission("forage");
+    // The settlement of a fight that was lost, made while the stage is still the forest, changes the bag.
+    role->buyItem("herb", 1, 0);
+    EXPECT_EQ(missions->getMissionType("forage"), MissionLogic::kWon);
+    EXPECT_EQ(missions->getMissionType("wolves"), MissionLogic::kRunning);
+    EXPECT_EQ(role->gold(), 1007);
+
+    stage->checkFightFinMission(1);
+    EXPECT_EQ(missions->getMissionType("wolves"), MissionLogic::kWon);
+    EXPECT_EQ(role->gold(), 1087);
 }
 
 TEST_F(ShowMissionLogicTest, ADisposedStageSideNoLongerFinishesRows) {
