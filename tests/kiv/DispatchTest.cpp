@@ -1,5 +1,6 @@
 #include "kiv/dispatch/UIPaiqian.h"
 
+#include <map>
 #include <set>
 
 #include "KivTest.h"
@@ -13,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/store/SaveLogic.h"
+#include "tooles/util/GameData.h"
 #include "tooles/util/Hooks.h"
 #include "tooles/util/Time.h"
 #include "ui/ZAlert.h"
@@ -300,10 +302,25 @@ TEST_F(DispatchTest, AClaimPaysTheSquadAndCanBeTakenOnlyOnce) {
     const auto forest = rows(screen)[0];
     EXPECT_EQ(text(forest, "money_txt"), "+90") << "half the pay";
     const int gold = role->gold();
+    std::map<std::string, int> held;
+    for (const auto& [id, row] : role->prop.entries()) held[id.str()] = role->getItemNum(id.view());
     tapOn(findChild(forest, "按钮_btn_弹动"));
     ASSERT_TRUE(advanceUntil([&] { return forest->state() == PaiqianItem::State::idle; }));
     // 90 gold, perhaps more from the drops; 15 experience for each partner.
     EXPECT_GE(role->gold(), gold + 90);
+    // The gold and every item brought home are named, with the counts the bag gained.
+    std::vector<std::string> expected{
+        fmt::format("<font color='#ffffff'>钱:</font><font color='#f0d687'>+{}</font>", role->gold() - gold)};
+    for (const auto& [id, before] : held) {
+        const int gained = role->getItemNum(id) - before;
+        if (gained == 0) continue;
+        const Value row = role->prop[Key(id)];
+        expected.push_back(
+            fmt::format("<font color='#ffffff'>获得道具:</font><font color='#{}'>{}({}个)</font>",
+                        Util::getQualityColor(row["quality"].toText()), row["name"].str(), gained));
+    }
+    EXPECT_GE(expected.size(), 2u) << "a claim brings home at least one thing";
+    for (const std::string& tip : expected) EXPECT_NE(std::ranges::find(toasts, tip), toasts.end()) << tip;
     EXPECT_EQ(soul("b_wolf")["info"]["exp"].toNumber(), 15);
     EXPECT_EQ(soul("b_keeper")["info"]["exp"].toNumber(), 15);
     EXPECT_EQ(soul("b_warrior").opt("info").opt("exp").numberOr(0), 0);

@@ -107,12 +107,20 @@ TEST_F(MailTest, ClaimsOnceThenDeletesAndALetterIsDoneWhenRead) {
 }
 
 TEST_F(MailTest, ClaimAllPaysEveryMailAndDeleteAllTakesOnlyTheDone) {
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&](const Value& tip) { tips.push_back(tip.str()); }));
     const auto mail = opened();
     press("全部领取_btn_弹动");
     EXPECT_EQ(role->diamond(), 12 + 150);
     EXPECT_EQ(role->gold(), 345 + 20);
     EXPECT_EQ(role->getItemNum("potion"), 2);
     EXPECT_EQ(stateOf("gold"), "2");
+    // Each thing is named with its count, the diamonds of both mails in one line.
+    EXPECT_EQ(tips, (std::vector<std::string>{
+                        "<font color='#ffffff'>钻:</font><font color='#f51616'>+150</font>",
+                        "<font color='#ffffff'>钱:</font><font color='#f0d687'>+20</font>",
+                        "<font color='#ffffff'>获得道具:</font><font color='#ffffff'>治疗药水(2个)</font>",
+                        "<font color='#ffffff'>获得道具:</font><font color='#9AF083'>铁矿石(1个)</font>"}));
     // The effect flies for a while; the screen stays.
     advance(3000);
     press("全部删除_btn_弹动");

@@ -14,9 +14,11 @@
 #include "platform/input/Touch.h"
 #include "platform/time/Timer.h"
 #include "runtime/Guard.h"
+#include "runtime/Lists.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Forwarding.h"
+#include "tooles/util/GainTips.h"
 #include "tooles/util/GameData.h"
 #include "tooles/util/ScreenEffects.h"
 #include "tooles/util/State.h"
@@ -200,6 +202,14 @@ void PaiqianItem::savedRet(const Value& ids) {
         Util::showGetEffect(from, static_cast<double>(rewards.gold), static_cast<double>(diamonds),
                             static_cast<double>(rewards.exp), rewards.items,
                             screen ? std::optional<Point>(screen->tp) : std::nullopt, false);
+        // The flying icons show neither name nor count: each thing brought home is named as well. The
+        // partners' experience has its own toast.
+        const Value gains = Value::list();
+        if (rewards.gold > 0)
+            gains.push(Value::record({{"pid", "金币"}, {"num", static_cast<double>(rewards.gold)}}));
+        if (diamonds > 0) gains.push(Value::record({{"pid", "钻"}, {"num", static_cast<double>(diamonds)}}));
+        for (const Value& entry : lastFirst(rewards.items)) gains.push(entry);
+        Util::tellGains(gains);
     });
     if (isGone_) return;
     flushButton();

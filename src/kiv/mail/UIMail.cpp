@@ -24,6 +24,7 @@
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/GainTips.h"
 #include "tooles/util/Instances.h"
 #include "tooles/util/ScreenEffects.h"
 #include "tooles/util/Sounds.h"
@@ -62,6 +63,13 @@ Ref<ColorMatrixFilter> greyFilter() {
     const auto filter = make<ColorMatrixFilter>();
     filter->adjustSaturation(-1);
     return filter;
+}
+
+/// The claimed entries fly to the top of the screen, and each is named by a toast, since the icons show
+/// neither name nor count.
+void showClaimed(const Value& entries) {
+    Util::showGetEffectByArr(entries);
+    Util::tellGains(entries);
 }
 
 }  // namespace
@@ -410,7 +418,7 @@ void UIMail::actionClick() {
         return;
     }
     const Value got = row->lingqu();
-    if (got.isList() && got.size() > 0) Util::showGetEffectByArr(got);
+    if (got.isList() && got.size() > 0) showClaimed(got);
 }
 
 void UIMail::claimAll() {
@@ -425,7 +433,7 @@ void UIMail::claimAll() {
         isClaimed = true;
         for (const Value& entry : got.items()) all.push(entry);
     }
-    if (isClaimed && all.size() > 0) Util::showGetEffectByArr(all);
+    if (isClaimed && all.size() > 0) showClaimed(all);
 }
 
 void UIMail::deleteAll() {
