@@ -40,6 +40,10 @@ const Function& disposeFun();
 Value warEntry(const Value& warID);
 /// The budget of a war entry that is made now: gold, experience and drops of the stage record.
 void fillBudget(const Value& entry, const Value& stage);
+/// Writes what is left of the budget into the war entry once a section is cleared: the shares of the foes
+/// beaten so far are in the record's gains, and a run resumed from the record shares only the rest among the
+/// foes still to come, not the whole budget again.
+void keepBudgetLeft(const Value& entry);
 /// The first row of a monster id in "怪物表", or the row that a placeholder in braces names.
 Value monsterRow(std::string_view monsterId);
 /// A text parameter of a fighter's fight parameters, or its flag; absent when it is not there.

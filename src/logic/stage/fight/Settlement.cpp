@@ -291,6 +291,15 @@ void fillBudget(const Value& entry, const Value& stage) {
     }
 }
 
+void keepBudgetLeft(const Value& entry) {
+    if (!entry.isRecord()) return;
+    const C& m = logic();
+    if (!std::isnan(m.infoMoney)) entry.set("money", m.infoMoney);
+    if (!std::isnan(m.infoExp)) entry.set("exp", m.infoExp);
+    if (entry.opt("prop").isAbsent()) return;
+    m.infoProp.isList() ? entry.set("prop", m.infoProp.shallowCopy()) : (void)entry.remove("prop");
+}
+
 void dropFinishWaits() {
     GameUtil::removeHoldStateChangeListener(holdWaitFun());
     if (StoryLogic::instance)

@@ -374,6 +374,7 @@ void mosterClear(C& m) {
     const Value war = m.warID ? C::fightInfo.opt(Key(*m.warID)) : Value();
     const Value rows = war.opt("mosterArr");
     if (m.startIDArr.isList() && rows.isList()) {
+        fight::keepBudgetLeft(war);
         List& list = *rows.peek<List>();
         bool isRemoved = false;
         for (int i = list.size() - 1; i >= 0; --i) {
