@@ -167,7 +167,8 @@ TEST_F(ShopTest, BuyingALimitedRowChargesTheTotalCountsItAndSellsOut) {
 
 TEST_F(ShopTest, ATotalBeyondThirtyTwoBitsIsNeverAffordable) {
     opened("商城道具");
-    const auto potion = row("potion") ? row("potion") : row("tonic");
+    auto potion = row("potion") ? row("potion") : row("tonic");
+    if (!potion) potion = row("bread");
     ASSERT_TRUE(potion);
     role->modifyGold(2'000'000'000, false);
     // 40 × 999999999 and 90 × 999999999 would wrap to a negative price in 32 bits.
@@ -176,6 +177,29 @@ TEST_F(ShopTest, ATotalBeyondThirtyTwoBitsIsNeverAffordable) {
     EXPECT_THAT(tips, ElementsAre("金币不够，无法购买:("));
     EXPECT_DOUBLE_EQ(ShowPropTip::getExpend(potion->record(), 999'999'999),
                      potion->record()["expend"].toNumber() * 999'999'999);
+}
+
+TEST_F(ShopTest, EveryStockOfTheItemShopHoldsAnExperiencePotionThatTheAdviceAfterADeathSendsAHeroToBuy) {
+    const auto screen = opened("商城道具");
+    const auto potionRow = [&]() -> Ref<BuyItem2> {
+        for (const std::string_view id : {"经验特大", "经验大", "经验中", "经验小"}) {
+            if (const auto found = row(id)) return found;
+        }
+        return nullptr;
+    };
+    for (int stock = 0; stock < 12; ++stock) {
+        SCOPED_TRACE(stock);
+        ASSERT_TRUE(potionRow());
+        screen->debugFlush();
+        advance(100);
+    }
+    const auto potion = potionRow();
+    ASSERT_TRUE(potion);
+    const std::string id = potion->id.toText();
+    const int price = potion->record()["expend"].toInt();
+    potion->buyRetFun(potion->record(), 1);
+    EXPECT_EQ(role->getItemNum(id), 1);
+    EXPECT_EQ(role->gold(), 345 - price);
 }
 
 TEST_F(ShopTest, APackRollsItsDropListsAndGrantsWhatItRolled) {
