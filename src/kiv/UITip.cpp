@@ -7,6 +7,7 @@
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "tooles/Log.h"
@@ -16,6 +17,7 @@
 #include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
+#include "ui/ZAlert.h"
 
 namespace quorin {
 namespace {
@@ -30,6 +32,8 @@ constexpr double kRiseSeconds = 0.5;
 constexpr double kLeaveSeconds = 0.3;
 /// The toast rests in the middle of this share of the screen's height.
 constexpr double kRestBand = 0.4;
+/// How often a toast on the screen is put back above what was opened after it.
+constexpr double kKeepOnTopMs = 100;
 
 const auto kMembers = defineClass<UITip, Object>("kiv.UITip")
                           .method("show", &UITip::show, {{}, 1000, 0, true})
@@ -92,6 +96,7 @@ void UITip::next() {
     if (showCatch_.empty() || libObj.isAbsent()) {
         showCatch_.clear();
         isShowing = false;
+        stopKeepOnTop();
         return;
     }
     currO_ = showCatch_.front();
@@ -122,6 +127,20 @@ void UITip::next() {
                     .onUpdate = Function([root, shown] { root->addChild(shown); }),
                     .onComplete = bind(&UITip::restHandle)});
     Util::addNoPause(t_);
+    // The rise keeps it above what opens meanwhile; a screen opened while it rests, such as the bag that a
+    // player opens to see what a purchase gave, would cover the rest of what it tells.
+    if (keepOnTop_ == 0) keepOnTop_ = Timer::setInterval(bind(&UITip::keepOnTop), kKeepOnTopMs);
+}
+
+void UITip::keepOnTop() {
+    // An alert keeps itself on top; its question goes first.
+    if (!ui_ || ZAlert::getCurrObj().isPresent()) return;
+    Util::root()->addChild(ui_);
+}
+
+void UITip::stopKeepOnTop() {
+    Timer::clear(keepOnTop_);
+    keepOnTop_ = 0;
 }
 
 void UITip::restHandle() {
@@ -134,6 +153,7 @@ void UITip::restHandle() {
 
 void UITip::turnStageHandle() {
     if (isDisposed()) return;
+    stopKeepOnTop();
     Util::removeNoPause(t_);
     Tween::cancel(t_);
     t_ = nullptr;
@@ -169,6 +189,7 @@ void UITip::stopWaitingForStage() {
 void UITip::dispose() {
     Util::removeTurnStageDispose(bind(&UITip::turnStageHandle));
     stopWaitingForStage();
+    stopKeepOnTop();
     Util::releaseInstance(instance, this);
     Util::removeNoPause(t_);
     Tween::cancel(t_);

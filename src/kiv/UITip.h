@@ -43,6 +43,9 @@ private:
     void loadRet(const Value& libObj);
     void next();
     void restHandle();
+    /// Puts the toast on the screen back above anything opened after it, but under an alert.
+    void keepOnTop();
+    void stopKeepOnTop();
     /// The scene is being torn down: the toast on the screen goes back to the head of the queue.
     void turnStageHandle();
     /// The next stage's entry has ended.
@@ -56,6 +59,8 @@ private:
     std::optional<Entry> currO_;
     /// Between a scene's teardown and the next stage's start, toasts wait.
     bool isHeld_ = false;
+    /// The wall-clock timer of `keepOnTop`, while a toast is on the screen.
+    int keepOnTop_ = 0;
 };
 
 }  // namespace quorin

@@ -8,6 +8,8 @@
 #include "tooles/util/Forwarding.h"
 #include "tooles/util/Lifecycle.h"
 #include "tooles/util/Pause.h"
+#include "tooles/util/Stage.h"
+#include "ui/ZAlert.h"
 
 namespace quorin::test {
 namespace {
@@ -99,6 +101,25 @@ TEST_F(NoticesTest, ASceneChangeHoldsTheToastsUntilTheNextStageHasStarted) {
     EXPECT_EQ(toastText(), "");
     switcher->dispatchEventWith(ShowCurrScriptLogic::EVENT_START, false, "1");
     EXPECT_THAT(toastsOver(4000), ElementsAre("第四条"));
+}
+
+// A player who bought a box opens the bag to see what it gave while the second thing's toast rests.
+TEST_F(NoticesTest, AToastStaysAboveAScreenOpenedWhileItRestsButUnderAnAlert) {
+    Util::showTip("购买了2个灯油");
+    Util::showTip("购买了1个治疗药水");
+    advance(2800 + 700);
+    ASSERT_EQ(toastText(), "购买了1个治疗药水");
+    const auto root = Util::root();
+    const auto toast = UITip::instance->shown();
+    const auto bag = make<Sprite>();
+    root->addChild(bag);
+    advance(200);
+    EXPECT_GT(root->getChildIndex(toast), root->getChildIndex(bag)) << "the bag covers the toast";
+
+    ZAlert::show("是否要花费“10”钻石刷新货物？", ZAlert::OK | ZAlert::CANCEL);
+    ASSERT_TRUE(advanceUntil([] { return ZAlert::getCurrObj().isPresent(); }, 1000));
+    advance(200);
+    EXPECT_GT(root->getChildIndex(ZAlert::instance), root->getChildIndex(toast));
 }
 
 TEST_F(NoticesTest, EachNamedRowOfANewMissionGetsABannerTheLastFirst) {
