@@ -11,6 +11,7 @@
 #include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
 #include "ui/UIBag.h"
 #include "ui/UITest.h"
@@ -221,6 +222,34 @@ TEST_F(HandbookTest, FeedingActsOnlyWithItemsThatTheBagHolds) {
     advance(1500);
     EXPECT_EQ(GameUtil::tipsType, 0);
     EXPECT_FALSE(GameUtil::useLogic);
+}
+
+// The book is fed from over the hero screen, which holds the game still: the list still loses what is used
+// up, and the partner's new level reaches the screens that show it.
+TEST_F(HandbookTest, FeedingOverAPausedGameRefillsTheListAndTellsOfTheNewLevel) {
+    const auto book = open("b_2");
+    findChild(contentPage(book), "控制/使用_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+    if (!role->prop.isRecord()) role->prop = Value::record();
+    role->prop.set("经验丹", Value::record({{"type", 1}, {"script", "exp:100"}, {"money", 9}}));
+    role->addItem("经验丹", 5);
+    advance(200);
+    const auto bag = Util::findDisplayByName(book->ui, "uiBag").as<UIBag>();
+    ASSERT_TRUE(bag);
+    ASSERT_EQ(bag->cv.size(), 1);
+
+    role->receUserLevelInfo(Value::record({{"1", Value::list({Value::record({{"exp", 100}})})},
+                                           {"2", Value::list({Value::record({{"exp", 200}})})},
+                                           {"3", Value::list({Value::record({{"exp", 300}})})}}));
+    Util::pauseAll(true, Value("hero screen"));
+    int changes = 0;
+    role->addEventListener(RoleInfo::EVENT_DATA_CHANGE, Function([&changes] { ++changes; }));
+    const int before = Handbook::getLvFromExp(role->getSoul("b_2")["info"]["exp"].toNumber());
+    GameUtil::useLogic(Value::record({{"itemId", "经验丹"}, {"num", 5}}), 5);
+    ASSERT_GT(Handbook::getLvFromExp(role->getSoul("b_2")["info"]["exp"].toNumber()), before);
+    EXPECT_GE(changes, 1);
+    advance(200);
+    EXPECT_EQ(bag->cv.size(), 0);
+    Util::pauseAll(false, Value("hero screen"));
 }
 
 TEST_F(HandbookTest, AHealingItemHealsOnceWhateverTheCountAndTheSoulIsSaved) {

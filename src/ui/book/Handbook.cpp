@@ -12,6 +12,7 @@
 #include "logic/rules/Presentation.h"
 #include "logic/rules/UIState.h"
 #include "platform/display/Quad.h"
+#include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -188,7 +189,7 @@ void Handbook::dispose() {
     Tween::cancel(maskTween_);
     Tween::cancel(uiTween_);
     Tween::cancel(itemsTween_);
-    ZSetTimeout::clearTimeout(std::exchange(refillTimer_, 0));
+    Timer::clear(std::exchange(refillTimer_, 0));
     if (isListeningItems_) {
         RoleInfo::getInstance()->removeEventListener(RoleInfo::EVENT_MODIFY_PROP,
                                                      bind(&Handbook::itemsChanged));

@@ -6,9 +6,9 @@
 #include "game/role/RoleInfo.h"
 #include "logic/rules/Presentation.h"
 #include "movie/clip/ZClip.h"
+#include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
-#include "tooles/ZSetTimeout.h"
 #include "tooles/util/Forwarding.h"
 #include "tooles/util/Params.h"
 #include "tooles/util/State.h"
@@ -94,8 +94,10 @@ void Handbook::fillItems() {
 }
 
 void Handbook::itemsChanged() {
-    ZSetTimeout::clearTimeout(refillTimer_);
-    refillTimer_ = ZSetTimeout::setTimeout(bind(&Handbook::fillItems), kRefillMs);
+    // On the wall clock: the book is fed from over the hero screen, which stops the game clock, and a refill
+    // held with it left the last of a stack in the list after it was used up.
+    Timer::clear(refillTimer_);
+    refillTimer_ = Timer::setTimeout(bind(&Handbook::fillItems), kRefillMs);
 }
 
 void Handbook::closeItems() {
@@ -148,8 +150,12 @@ void Handbook::useLogic(const Value& item, int count) {
     // Only items that the bag really holds may act; taking them out comes first.
     if (role().getItemNum(itemId) < count) return;
     if (role().sellItem(itemId, count, 0) != RoleInfo::kDone) return;
-    healing ? heal(row) : feed(row, count);
+    const bool isFed = !healing && feed(row, count);
+    if (healing) heal(row);
     role().saveSoul(soul_);
+    // The partner's experience and level stand on other screens too, such as the roster heads of the hero
+    // screen beneath, which redraw on this event as they do after any partner's gain.
+    if (isFed) role().announce(RoleInfo::EVENT_DATA_CHANGE);
     redrawContent();
 }
 
