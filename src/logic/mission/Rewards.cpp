@@ -1,3 +1,4 @@
+#include "game/reward/ExpSprite.h"
 #include "game/role/RoleInfo.h"
 #include "logic/mission/MissionLogic.h"
 #include "logic/mission/MissionRows.h"
@@ -52,8 +53,12 @@ void MissionLogic::addMissionReward(std::string_view reward) {
         guard("addMissionRewardErr:", [&] {
             const int n = Value(item.value).toInt();
             if (item.key == "e") {
+                const int before = role->level();
                 role->addTotalExp(n);
                 if (n > 0) Util::showTip(amountTip("经验", "0fff03", n));
+                // As experience that flies to the hero does, a new level reaches his actor at once; it would
+                // otherwise keep the old level's health until the next stage.
+                if (role->level() != before) guard("userLevelUPLogicErr:", ExpSprite::userLevelUPLogic);
             } else if (item.key == "s") {
                 role->modifySkillPoint(n);
                 if (n > 0) Util::showTip(amountTip("技能点", "0fff03", n));

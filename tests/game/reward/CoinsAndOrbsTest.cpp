@@ -5,6 +5,7 @@
 #include "game/reward/ShowExpEffectLogic.h"
 #include "game/reward/ShowMoneyLogic.h"
 #include "game/reward/ShowSpriteEffect.h"
+#include "logic/mission/MissionLogic.h"
 #include "platform/display/Image.h"
 #include "support/Pixels.h"
 #include "tooles/util/Lifecycle.h"
@@ -88,6 +89,20 @@ TEST_F(OrbsTest, ALevelGainedByOneOrbIsPresentedOnce) {
     EXPECT_EQ(RoleInfo::getInstance()->level(), 2);
     EXPECT_EQ(presented, 1);
     EXPECT_TRUE(hero->fightData()["levelup"].truthy());
+}
+
+// A hand-in pays its experience at once, with no orbs; the hero's actor must take the new level as well, or
+// his health and its bar keep the old level's maximum, and a healer heals to a share of that.
+TEST_F(OrbsTest, ALevelGainedByAMissionRewardIsPresentedAndReachesTheHerosActor) {
+    int presented = 0;
+    Util::pluginObj.set("userLevelup", Function([&] { ++presented; }));
+    MissionLogic::getInstance()->addMissionReward("e:10");
+    EXPECT_EQ(RoleInfo::getInstance()->level(), 2);
+    EXPECT_EQ(presented, 1);
+    EXPECT_TRUE(hero->fightData()["levelup"].truthy());
+
+    MissionLogic::getInstance()->addMissionReward("e:1");
+    EXPECT_EQ(presented, 1) << "no new level, nothing presented";
 }
 
 TEST_F(OrbsTest, LeavingTheSceneKeepsTheOrbsExperienceOutsideFightsAndDropsItInThem) {
