@@ -50,6 +50,7 @@ constexpr double kPanelDelayAfterItems = 0.2;
 constexpr double kStarStepMs = 500;
 constexpr int kItemsPerRow = 8;
 constexpr int kMaxStars = 3;
+constexpr std::string_view kLostTitle = "战斗失败";
 
 std::string wholeNumber(const Value& value) {
     const double number = value.toNumber();
@@ -175,6 +176,10 @@ void UIFightFin::fillTexts(const Value& jsObj) {
         if (findChild(panel_, "l1_txt")) setChildText(panel_, "l1_txt", "所用时间");
         setChildText(panel_, "经验_txt", "+" + wholeNumber(jsObj.opt("jf")));
         needChild(panel_, "经验_ico")->setVisible(false);
+        // An arena result without a star is a lost fight, which the banner of the won fight must not call a
+        // win.
+        const bool isLost = jsObj.opt("star").isPresent() && jsObj["star"].toNumber() == 0;
+        if (isLost && findChild(panel_, "title_txt")) setChildText(panel_, "title_txt", Value(kLostTitle));
     } else {
         setChildText(panel_, "钱_txt", "+" + wholeNumber(jsObj.opt("coin")));
         setChildText(panel_, "经验_txt", "+" + wholeNumber(jsObj.opt("exp")));

@@ -198,6 +198,8 @@ void PartnerArenaLogic::stageStart() {
     const Value lib = ZAssetManager::getInstance()->getLibObj("伙伴竞技场战斗");
     if (lib.isPresent()) {
         ui = make<ZUI>(lib);
+        // A clip starts untouchable, and the pause button must take a tap.
+        ui->setTouchable(true);
         Util::root()->addChild(ui);
         ui->onClick("暂停_btn_弹动", bind(&C::pauseClick));
     }
