@@ -199,7 +199,12 @@ void SoundEatDisplay::show(const Value& notes) {
     addChild(q);
     Util::root()->addChild(Ref<SoundEatDisplay>(this));
     if (isStartNewYD && ydQuad) Util::root()->addChild(ydQuad);
-    play(innkeeper(), "开始");
+    if (const auto host = innkeeper()) {
+        // Her wave starts the beat. After the lesson she may still be in the cheer that its closing alert cut
+        // short, which would hold the wave back and leave the meal that follows deaf to every tap.
+        host->isHoleMovie = false;
+        host->gotoPlayLabel("开始");
+    }
     ExecZScript::gobj().set("eatStart", bind(&SoundEatDisplay::eatStart));
 }
 
