@@ -4,6 +4,7 @@
 
 #include "game/fighter/BasicPerson.h"
 #include "game/text/ZTextField.h"
+#include "game/ui/DisplayLoading.h"
 #include "game/ui/ZFightUI.h"
 #include "game/world/FloorSprite.h"
 #include "game/world/ZWorld.h"
@@ -14,6 +15,7 @@
 #include "movie/display/ZImage.h"
 #include "platform/gpu/Texture.h"
 #include "support/engine/Actors.h"
+#include "support/engine/SampleContent.h"
 #include "tooles/util/Libraries.h"
 #include "tooles/util/Lifecycle.h"
 
@@ -122,6 +124,36 @@ TEST_F(HeroPanelTest, ThePanelStandsInTheCornerAndItsPartnersJoinOnTheRight) {
     advance(1200);
     EXPECT_NEAR(crowPanel->x(), first, 1);
     EXPECT_TRUE(wolfPanel->isDisposed());
+}
+
+// The lamp keeper moves in the lantern ghost's frames, worn as his skin; the panel is his own face.
+TEST_F(HeroPanelTest, APartnerWearingAnothersFramesShowsItsOwnHead) {
+    Util::uiType = "1";
+    const auto world = makeWorld();
+    role->setUser(addFighter(world, ""));
+    const Value keeperLibrary = loadSampleLibrary("keeper", "person");
+    ASSERT_TRUE(keeperLibrary.isPresent());
+    const auto keeper = Util::newPerson(keeperLibrary).as<BasicPerson>();
+    ASSERT_TRUE(keeper);
+    ASSERT_TRUE(keeper->defSkinObj.isPresent()) << "the sample's lamp keeper is a skin";
+    keeper->soulId = "b_2";
+    keeper->maxHP = keeper->hp = 100;
+    world->mosterSp->addChild(keeper);
+    world->persons.push_back(keeper);
+    keeper->setWorld(world);
+    UIRoleInfo::getInstance()->show();
+    advance(1500);
+
+    Ref<UISoulInfo> panel;
+    for (const auto& child : shown("ui").as<Sprite>()->children())
+        if (const auto found = child.as<UISoulInfo>()) panel = found;
+    ASSERT_TRUE(panel);
+    Ref<DisplayLoading> head;
+    for (const auto& child : panel->children())
+        if (const auto found = child.as<DisplayLoading>()) head = found;
+    ASSERT_TRUE(head);
+    ASSERT_TRUE(advanceUntil([&] { return head->sd != nullptr; }, 3000));
+    EXPECT_EQ(head->sd.as<ZClip>()->libObj()["fileName"].str(), "touxiang_keeper");
 }
 
 TEST_F(HeroPanelTest, TheSuperArmourGaugeReadsAlikeInTownAndOnTheMap) {

@@ -88,7 +88,8 @@ void UISoulInfo::showHead() {
     picture->setPosition(box.center().x - box.width / 2, box.center().y - box.height / 2);
     parent->addChildAt(picture, parent->getChildIndex(head));
     head->removeFromParent(true);
-    const Value library = bp->libObj();
+    // A partner that wears another's frames as its skin is drawn from the skin, and has its own head.
+    const Value library = bp->defSkinObj.isPresent() ? bp->defSkinObj : bp->libObj();
     // Without a picture the layout's own silhouette behind the box shows.
     if (library.isPresent()) {
         picture->showLib("头像_" + library["fileName"].str(), "res/head", {}, {}, false,
