@@ -87,14 +87,17 @@ TEST_F(HandbookTest, TheRevivePriceRisesWithTheLevelThatTheExperienceGives) {
     EXPECT_EQ(Handbook::getLvFromExp(kNaN), 1);
 }
 
-TEST_F(HandbookTest, TheContractArenaHasASoulToChallengeOnlyWhileOneWithACellIsKnownAndUntamed) {
-    EXPECT_FALSE(Handbook::hasSoulToChallenge()) << "every soul known is tamed";
+TEST_F(HandbookTest, TheContractArenaOffersTheFirstSoulWithACellThatIsKnownAndUntamed) {
+    EXPECT_FALSE(Handbook::soulToChallenge()) << "every soul known is tamed";
     role->addSoulNum("b_150", 2);
-    EXPECT_FALSE(Handbook::hasSoulToChallenge()) << "a soul without a monster row has no cell";
+    EXPECT_FALSE(Handbook::soulToChallenge()) << "a soul without a monster row has no cell";
+    role->addSoulNum("b_24", 2);
+    EXPECT_EQ(Handbook::soulToChallenge(), MaybeText("b_24")) << "the stones of a soul make it known";
     role->addSoulNum("b_1", 2);
-    EXPECT_TRUE(Handbook::hasSoulToChallenge()) << "the stones of a soul make it known";
+    EXPECT_EQ(Handbook::soulToChallenge(), MaybeText("b_1")) << "the book's first";
     role->getSoul("b_1").set("info", Value::record({{"status", 1}}));
-    EXPECT_FALSE(Handbook::hasSoulToChallenge());
+    role->getSoul("b_24").set("info", Value::record({{"status", 1}}));
+    EXPECT_FALSE(Handbook::soulToChallenge());
 }
 
 TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {

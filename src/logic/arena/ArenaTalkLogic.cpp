@@ -238,10 +238,11 @@ void ArenaTalkLogic::choiceRet(const Value& option) {
     if (const auto who = npc()) who->hiddenBubble();
     const int type = option.opt("type").toInt();
     if (type == kContractPage) {
-        // The contract page offers a challenge only on a soul known and not yet tamed; with none, it would
-        // open on nothing to do and say nothing.
-        if (Handbook::hasSoulToChallenge()) {
-            Handbook::getInstance()->show({}, Handbook::kContractArena);
+        // The contract page offers a challenge only on a soul known and not yet tamed. It opens at the spread
+        // of the first such soul, which may lie beyond the first; with none, it would open on nothing to do
+        // and say nothing.
+        if (const MaybeText soul = Handbook::soulToChallenge()) {
+            Handbook::getInstance()->show(soul, Handbook::kContractArena);
             return sendClose();
         }
         say(kNoSoulToTame, "去吧");

@@ -55,9 +55,9 @@ public:
     static double getExpendFromLV(int lv);
     /// A partner's level at that experience; 1 without a level table.
     static int getLvFromExp(double exp);
-    /// Whether the contract arena would offer a challenge: the player knows a soul that has a cell in the
-    /// book and is not tamed yet.
-    static bool hasSoulToChallenge();
+    /// The first soul, in the book's order, that the contract arena would offer a challenge on: one that the
+    /// player knows, that has a cell in the book and that is not tamed yet. None when there is none.
+    static MaybeText soulToChallenge();
 
     // Read by the tutorials.
     Ref<ZUI> ui;

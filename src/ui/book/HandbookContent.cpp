@@ -67,15 +67,15 @@ std::string ceilText(double value) {
 
 }  // namespace
 
-bool Handbook::hasSoulToChallenge() {
+MaybeText Handbook::soulToChallenge() {
     const auto& player = role();
     // The cells that the grid binds, each to the soul of its number.
     for (int index = 1; index <= kFaces / 2 * kCellsPerFace; ++index) {
         const std::string id = fmt::format("b_{}", index);
         const Value soul = player.getSoul(id);
-        if (soul.isRecord() && !isTamed(soul) && player.getMosterData(id).isRecord()) return true;
+        if (soul.isRecord() && !isTamed(soul) && player.getMosterData(id).isRecord()) return id;
     }
-    return false;
+    return {};
 }
 
 void Handbook::showContent(const Value& soul) {
