@@ -5,6 +5,7 @@
 #include "kiv/UISetup.h"
 #include "kiv/UIShowBag2.h"
 #include "kiv/UIShowMoney2.h"
+#include "kiv/UITips.h"
 #include "kiv/mission/UIMissionTip.h"
 #include "kiv/shop/UIShowBuy2.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
@@ -54,7 +55,8 @@ void collect(const Ref<DisplayObject>& from, std::string_view name, std::vector<
 TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreensUnderThem) {
     startPlugin();
     role->setValue(json::parse(R"({"job": 1, "gold": 12345, "diamond": 888})"));
-    role->prop = json::parse(R"({"potion": {"id": "potion", "name": "治疗药水", "type": 4, "money": 50}})");
+    role->prop = json::parse(R"({"potion": {"id": "potion", "name": "治疗药水", "type": 4, "money": 50},
+        "经验小": {"id": "经验小", "name": "小经验药剂", "type": 1, "money": 100, "script": "exp:100"}})");
     const auto hud = UIRoleInfo3::getInstance();
     hud->show();
     advance(2000);
@@ -63,6 +65,9 @@ TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreens
         {"item details",
          [] { ShowPropTip::getInstance()->show(json::parse(R"({"itemId": "potion", "num": 1})")); }},
         {"settings", [] { UISetup::getInstance()->show(); }},
+        // The popup with which a partner is fed from the contract book, with its count.
+        {"item to feed",
+         [] { UITips::getInstance()->show(json::parse(R"({"itemId": "经验小", "num": 5})"), UITips::kUse); }},
         {"skill book", [] { SkillBook::getInstance()->show(); }},
     };
     for (const auto& [name, open] : screens) {
