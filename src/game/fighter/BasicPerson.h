@@ -146,6 +146,9 @@ protected:
 private:
     struct Locomotion;
     FacetOf<Locomotion> locomotion_{*this};
+    /// A label has played: when it is the idle label that a skill's end leads to, the held keys choose
+    /// what comes next.
+    void chooseAtIdle(const std::string& label);
 
     /// The guard key of the newest unreleased "防御" takes over.
     bool checkFangyu();

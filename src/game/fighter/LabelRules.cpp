@@ -115,6 +115,7 @@ Value BasicPerson::gotoPlayLabel(std::string label, std::optional<bool> isPlayTo
         if (record.opt("ast").isPresent()) aiHoldTime_ = record["ast"].toNumber();
     }
     dispatchEventWith(EVENT_GOTOPLAYLABEL, false, label);
+    if (!isDispose()) chooseAtIdle(label);
     return ownRecord.isPresent() ? record : Value(nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "game/ai/ZAI.h"
 #include "game/combat/ExecBufferLogic.h"
@@ -84,6 +85,9 @@ struct BasicPerson::Locomotion : FighterFacet {
     void laterWait() { fighter.wait(); }
     /// A label whose end label is the idle label returns through `wait`, as every return to idle does.
     bool endsInIdle(const std::string& label);
+    /// The clip is to go on to the idle label by itself, and `wait` then chooses from the held keys.
+    bool isWaitAtIdle = false;
+    void walkOnFromIdle();
     void enterStun();
 };
 
@@ -400,7 +404,25 @@ bool BasicPerson::Locomotion::endsInIdle(const std::string& label) {
     if (f.isDispose()) return true;
     f.isHoleMovie = false;
     f.wait(false, true);
+    // Unless its end is held, the clip goes on to its end label, the idle label, once this end is handled,
+    // over the walk that `wait` chose: a key held through the blow would then walk only once the idle label
+    // had played a whole loop. The walk is taken up again once the idle label plays.
+    isWaitAtIdle = !f.isDispose() && !f.isNoEnd && f.getCurrLabel() != f.defaultWait;
     return true;
+}
+
+void BasicPerson::chooseAtIdle(const std::string& label) {
+    if (!std::exchange(locomotion_->isWaitAtIdle, false) || label != defaultWait) return;
+    // A walk only, for the player's own keys, chosen once the clip has settled in the idle label, on the next
+    // frame.
+    if (!isContralStart || keyX == 0 || key_Y != 0) return;
+    ZSetTimeout::setTimeout(locomotion_->bind(&Locomotion::walkOnFromIdle), 0);
+}
+
+void BasicPerson::Locomotion::walkOnFromIdle() {
+    auto& f = fighter;
+    if (f.isDispose() || f.isHoleMovie || f.keyX == 0 || !isPlaying(f.defaultWait)) return;
+    f.wait();
 }
 
 bool BasicPerson::endRules(const std::string& label) {

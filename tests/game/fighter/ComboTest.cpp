@@ -127,6 +127,23 @@ TEST_F(ComboTest, ForwardThenAttackLungesAndThenCoolsDown) {
     release("right");
 }
 
+TEST_F(ComboTest, AForwardKeyHeldThroughABlowWalksOnAsTheBlowEnds) {
+    hero->isContralStart = true;
+    tapKey("a");
+    ASSERT_EQ(hero->getCurrLabel(), "攻击");
+    advance(100);
+    press("right");
+    ASSERT_EQ(hero->getCurrLabel(), "攻击");
+    // The blow ends in the idle label, and the held key walks him on from there at once, not only once the
+    // idle label has played out a whole loop.
+    const double x = hero->x();
+    const auto walks = [&] { return hero->getCurrLabel() == "起走" || hero->getCurrLabel() == "走"; };
+    EXPECT_TRUE(advanceUntil(walks, 900)) << hero->getCurrLabel();
+    advance(500);
+    EXPECT_GT(hero->x(), x + 20);
+    release("right");
+}
+
 TEST_F(ComboTest, TheSameLeftKeyIsBackOrForwardByTheFacing) {
     hero->turnLeft(true);
     press("left");
