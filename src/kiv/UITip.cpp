@@ -133,9 +133,7 @@ void UITip::next() {
 }
 
 void UITip::keepOnTop() {
-    // An alert keeps itself on top; its question goes first.
-    if (!ui_ || ZAlert::getCurrObj().isPresent()) return;
-    Util::root()->addChild(ui_);
+    ZAlert::raiseBelow(ui_);
 }
 
 void UITip::stopKeepOnTop() {

@@ -95,6 +95,10 @@ Value ZAlert::getCurrObj() {
     return instance ? instance->currObj_ : nullptr;
 }
 
+void ZAlert::raiseBelow(const Ref<DisplayObject>& notice) {
+    if (notice && !getCurrObj().isPresent()) Util::root()->addChild(notice);
+}
+
 // Requests.
 
 Value ZAlert::show(const Value& cont, int type, const Function& clickFun, const Value& cs,

@@ -47,6 +47,8 @@ public:
     static bool isOpen(const Value& request);
     /// The displayed request, or null.
     static Value getCurrObj();
+    /// Puts a passing notice back on top of the root, unless an alert is displayed: its question goes first.
+    static void raiseBelow(const Ref<DisplayObject>& notice);
 
     void construct();
     void dispose() override;

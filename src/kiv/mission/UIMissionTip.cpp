@@ -179,8 +179,7 @@ void UIMissionTip::restHandle() {
 }
 
 void UIMissionTip::keepOnTop() {
-    if (!ui_ || ZAlert::getCurrObj().isPresent()) return;
-    Util::root()->addChild(ui_);
+    ZAlert::raiseBelow(ui_);
 }
 
 void UIMissionTip::stopKeepOnTop() {
