@@ -330,6 +330,24 @@ TEST_F(DispatchTest, AClaimPaysTheSquadAndCanBeTakenOnlyOnce) {
     EXPECT_EQ(role->gold(), after) << "the record has no timeout any more";
 }
 
+TEST_F(DispatchTest, AClaimIsStoredInOneGoWithWhatItBringsHome) {
+    const double now = ZSetTimeout::getNow();
+    saveDispatches(fmt::format(R"({{"灰谷林": {{"timeout": {}, "arr": ["b_wolf"], "bl": 1}}}})", now - 1));
+    const auto screen = opened();
+    const auto forest = rows(screen)[0];
+    const auto store = SaveLogic::getInstance();
+    const auto stored = [&] { return store->readFromSql(RoleInfo::saveKey.view()).opt("gold").toInt(); };
+    role->saveRoleInfo(0);
+    ASSERT_EQ(stored(), role->gold());
+    const int gold = role->gold();
+
+    // No time passes: a kill at this moment finds the claim stored with its gold, never without it.
+    forest->lingqu();
+    ASSERT_FALSE(dispatchOf("灰谷林").has("timeout"));
+    EXPECT_GE(role->gold(), gold + 180);
+    EXPECT_EQ(stored(), role->gold());
+}
+
 /// A scene of its own whose boxes hold one item each.
 class DispatchRewardsTest : public DispatchTest {
 public:

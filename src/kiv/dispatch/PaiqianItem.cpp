@@ -17,6 +17,7 @@
 #include "runtime/Lists.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/store/SaveLogic.h"
 #include "tooles/util/Forwarding.h"
 #include "tooles/util/GainTips.h"
 #include "tooles/util/GameData.h"
@@ -182,34 +183,43 @@ void PaiqianItem::lingqu() {
     const Value record = all.isRecord() ? all.opt(o["sceneID"].toKey()) : pqData;
     if (!PaiqianLogic::hasTimeout(record)) return;
     pqData = record;
+    // Taken off at once, so that a second tap while the record is brought in step claims nothing.
     record.remove("timeout");
     const Value ids = record.opt("arr").isList() ? record["arr"] : Value::list();
     record.remove("arr");
     ZMaskLoading::getInstance()->show({}, std::string("正在获取奖励数据，请稍后..."));
     const Ref<PaiqianItem> self = this;
-    GameUtil::savePaiqianData(o["sceneID"].str(), record, Function([self, ids] { self->savedRet(ids); }));
+    SaveLogic::getInstance()->checkServerVerFromKey(PaiqianLogic::kRecordKey,
+                                                    Function([self, ids] { self->bringHome(ids); }));
 }
 
-void PaiqianItem::savedRet(const Value& ids) {
+void PaiqianItem::bringHome(const Value& ids) {
     ZMaskLoading::getInstance()->close();
-    guard("saveFinCloseErr:", [&] {
-        const double share = std::min(pqData.opt("bl").numberOr(1), 1.0);
-        const PaiqianLogic::Rewards rewards = PaiqianLogic::drawRewards(data, star, share);
-        const int64_t diamonds = PaiqianLogic::grant(rewards, share, ids);
-        const auto button = findChild(this, kButton);
-        const Point from = button ? button->localToGlobal({0, 0}) : localToGlobal({0, 0});
-        const auto screen = UIPaiqian::instance;
-        Util::showGetEffect(from, static_cast<double>(rewards.gold), static_cast<double>(diamonds),
-                            static_cast<double>(rewards.exp), rewards.items,
-                            screen ? std::optional<Point>(screen->tp) : std::nullopt, false);
-        // The flying icons show neither name nor count: each thing brought home is named as well. The
-        // partners' experience has its own toast.
-        const Value gains = Value::list();
-        if (rewards.gold > 0)
-            gains.push(Value::record({{"pid", "金币"}, {"num", static_cast<double>(rewards.gold)}}));
-        if (diamonds > 0) gains.push(Value::record({{"pid", "钻"}, {"num", static_cast<double>(diamonds)}}));
-        for (const Value& entry : lastFirst(rewards.items)) gains.push(entry);
-        Util::tellGains(gains);
+    // What the errand brings home is written in one go with the record that no longer holds it, so that a
+    // kill at any moment neither loses the claim's things nor leaves them to be claimed again.
+    SaveLogic::getInstance()->writeTogether([&] {
+        guard("saveFinCloseErr:", [&] {
+            const double share = std::min(pqData.opt("bl").numberOr(1), 1.0);
+            const PaiqianLogic::Rewards rewards = PaiqianLogic::drawRewards(data, star, share);
+            const int64_t diamonds = PaiqianLogic::grant(rewards, share, ids);
+            const auto button = findChild(this, kButton);
+            const Point from = button ? button->localToGlobal({0, 0}) : localToGlobal({0, 0});
+            const auto screen = UIPaiqian::instance;
+            Util::showGetEffect(from, static_cast<double>(rewards.gold), static_cast<double>(diamonds),
+                                static_cast<double>(rewards.exp), rewards.items,
+                                screen ? std::optional<Point>(screen->tp) : std::nullopt, false);
+            // The flying icons show neither name nor count: each thing brought home is named as well. The
+            // partners' experience has its own toast.
+            const Value gains = Value::list();
+            if (rewards.gold > 0)
+                gains.push(Value::record({{"pid", "金币"}, {"num", static_cast<double>(rewards.gold)}}));
+            if (diamonds > 0)
+                gains.push(Value::record({{"pid", "钻"}, {"num", static_cast<double>(diamonds)}}));
+            for (const Value& entry : lastFirst(rewards.items)) gains.push(entry);
+            Util::tellGains(gains);
+        });
+        RoleInfo::getInstance()->flushSaves();
+        GameUtil::savePaiqianData(o["sceneID"].str(), pqData);
     });
     if (isGone_) return;
     flushButton();

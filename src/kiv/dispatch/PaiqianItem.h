@@ -24,7 +24,7 @@ public:
     void flushButton();
     /// The counts, the pay and the drops.
     void flushText();
-    /// Claims a finished dispatch: saves it as claimed, then grants.
+    /// Claims a finished dispatch: grants what it brings home and saves it as claimed, in one write.
     void lingqu();
 
     State state() const { return state_; }
@@ -45,7 +45,7 @@ private:
     void clickHandle(const Event& event);
     void buttonClick();
     void speedUpAnswer(int answer);
-    void savedRet(const Value& ids);
+    void bringHome(const Value& ids);
     void showState(std::string_view label, std::string_view picture);
 
     /// The maximum per day, read once for every row.
