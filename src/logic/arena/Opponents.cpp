@@ -186,11 +186,14 @@ Value PartnerArena2::generate(double target, int minLv, int maxLv, std::map<int,
     double total = 0;
     int redraws = 0;
     bool isRedrawing = false;
+    double lastPower = 0;
     for (int k = 1; k <= kMembers; ++k) {
         const Value member = initData(pool, minLv, maxLv);
-        // A pool that runs out ends the team where it is.
+        // A pool that runs out ends the team where it is. The member that was to be drawn again stays when
+        // it is the first: a team without one would be beaten before the fight begins, and pay for it.
         if (member.isAbsent()) {
-            if (isRedrawing) team.remove(Key("fd_" + std::to_string(k)));
+            if (isRedrawing && k > 1) team.remove(Key("fd_" + std::to_string(k)));
+            if (isRedrawing && k == 1) total += lastPower;
             break;
         }
         isRedrawing = false;
@@ -205,9 +208,10 @@ Value PartnerArena2::generate(double target, int minLv, int maxLv, std::map<int,
         member.set("star", star);
         team.set(Key("fd_" + std::to_string(k)), member);
         const double memberPower = power(member);
-        total += std::isnan(memberPower) ? 0 : memberPower;
+        lastPower = std::isnan(memberPower) ? 0 : memberPower;
+        total += lastPower;
         if (total >= kRedrawShare * target && redraws < kRedraws) {
-            total -= std::isnan(memberPower) ? 0 : memberPower;
+            total -= lastPower;
             ++redraws;
             isRedrawing = true;
             --k;

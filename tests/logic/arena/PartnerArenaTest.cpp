@@ -125,6 +125,19 @@ TEST_F(PartnerArenaTest, AMemberStrongEnoughAloneIsRedrawnAndTheTeamEndsAtTheFir
     screen->dispose();
 }
 
+TEST_F(PartnerArenaTest, APoolThatRunsOutWhileTheFirstMemberIsRedrawnKeepsTheLastDrawn) {
+    const auto screen = make<PartnerArena2>();
+    // The seven partner types of the lowest quality, each of them far above a weak partner's power: they run
+    // out before the ten redraws.
+    screen->figures.minQ = 1;
+    screen->figures.maxQ = 1;
+    const Value team = screen->generate(100, 9, 10, {}, 2);
+    ASSERT_TRUE(team.opt("fd_1").isRecord()) << "a team always has someone to fight";
+    EXPECT_FALSE(team.opt("fd_2").isRecord());
+    EXPECT_EQ(team["zl"].toNumber(), team["fd_1"]["lv"].toNumber() * 100);
+    screen->dispose();
+}
+
 TEST_F(PartnerArenaTest, AnUnknownScoreIsNeverSentAndThePointsWaitForTheReply) {
     const auto server = make<FakeServer>();
     GameConnect::getInstance()->hc = server;
