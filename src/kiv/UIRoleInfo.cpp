@@ -10,6 +10,7 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
 #include "game/world/ZWorld.h"
+#include "kiv/UIRoleInfo3.h"
 #include "kiv/UIUtil.h"
 #include "kiv/component/HpLayers.h"
 #include "kiv/component/UISoulInfo.h"
@@ -274,7 +275,9 @@ void UIRoleInfo::scanPartners() {
         panel->setX(headW_);
         isAdded = true;
     }
-    if (isAdded) layoutPartners();
+    if (!isAdded) return;
+    layoutPartners();
+    followScreens();
 }
 
 void UIRoleInfo::layoutPartners() {
@@ -283,6 +286,11 @@ void UIRoleInfo::layoutPartners() {
         soul->moveToX(x);
         x += soul->width();
     }
+}
+
+void UIRoleInfo::followScreens() {
+    const bool isOver = UIRoleInfo3::instance && UIRoleInfo3::instance->isOverScreens();
+    for (const auto& soul : souls_) soul->setVisible(!isOver);
 }
 
 void UIRoleInfo::removeSoulUI(const Ref<BasicPerson>& bp) {

@@ -30,6 +30,9 @@ public:
     static uint32_t getHPColor(int num);
     /// Takes the panel of that fighter out of the row; the panel fades out by itself.
     void removeSoulUI(const Ref<BasicPerson>& bp);
+    /// Hides the partner row while the map HUD stands over screens that opened over the town, and shows it
+    /// again once they have gone: to the right of the hero panel it would lie on their titles.
+    void followScreens();
     /// The stage is a fight, where health is not kept for the next scene and the coins count.
     static bool isFightStage();
     /// Never goes with a UI type: it lives for the whole scene.

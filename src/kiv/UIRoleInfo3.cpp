@@ -341,6 +341,8 @@ void UIRoleInfo3::dispose() {
     icos = nullptr;
     missionTip_ = nullptr;
     Util::releaseInstance(instance, this);
+    // The hero panel outlives the HUD into a fight, with its partners shown.
+    if (UIRoleInfo::instance) UIRoleInfo::instance->followScreens();
 }
 
 }  // namespace quorin

@@ -2,6 +2,7 @@
 
 #include "game/role/RoleInfo.h"
 #include "game/ui/ZUI.h"
+#include "kiv/UIRoleInfo.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/UIUtil.h"
 #include "kiv/dispatch/UIPaiqian.h"
@@ -48,6 +49,10 @@ void setMapTouchable(bool touchable) {
     if (ShowMapLogic::instance) ShowMapLogic::instance->setTouchable(touchable);
 }
 
+void letHeroPanelFollow() {
+    if (UIRoleInfo::instance) UIRoleInfo::instance->followScreens();
+}
+
 }  // namespace
 
 // Modes.
@@ -63,6 +68,7 @@ void UIRoleInfo3::showBag(const Value& o) {
     setMapTouchable(false);
     if (ShowGoLogic::instance) ShowGoLogic::instance->hiddenAll();
     shiftCounters(kBagShift, kShiftInSeconds);
+    letHeroPanelFollow();
 }
 
 void UIRoleInfo3::hiddenBag(const Value& o) {
@@ -78,6 +84,7 @@ void UIRoleInfo3::hiddenBag(const Value& o) {
     setMapTouchable(true);
     uiShowTopCatch_.clear();
     shiftCounters(0, kShiftBackSeconds);
+    letHeroPanelFollow();
     if (ShowStageLogic::instance) ShowStageLogic::instance->checkShowGo();
 }
 
@@ -102,6 +109,7 @@ void UIRoleInfo3::uiShowTop(bool b, const Value& o) {
     } else if (UIUtil::isHiddenAllUI) {
         UIUtil::hiddenUI(Value(this));
     }
+    letHeroPanelFollow();
 }
 
 void UIRoleInfo3::setStripHidden(bool hidden) {

@@ -1,18 +1,27 @@
 #include "KivTest.h"
+#include "game/fighter/BasicPerson.h"
 #include "game/ui/ZUI.h"
+#include "game/world/FloorSprite.h"
+#include "game/world/ZWorld.h"
+#include "kiv/Handbook2.h"
 #include "kiv/ShowPropTip.h"
+#include "kiv/UIRoleInfo.h"
 #include "kiv/UIRoleInfo3.h"
 #include "kiv/UISetup.h"
 #include "kiv/UIShowBag2.h"
 #include "kiv/UIShowMoney2.h"
 #include "kiv/UITips.h"
+#include "kiv/component/UISoulInfo.h"
 #include "kiv/mission/UIMissionTip.h"
 #include "kiv/shop/UIShowBuy2.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "support/engine/Actors.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Forwarding.h"
+#include "tooles/util/Libraries.h"
 #include "ui/UIFightFin.h"
+#include "ui/book/Handbook.h"
 #include "ui/book/SkillBook.h"
 
 namespace quorin::test {
@@ -91,6 +100,76 @@ TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreens
             if (child != hud) Util::disposeDisplay(child);
         }
         advance(100);
+    }
+}
+
+/// Every shown partner bar under a display.
+void collectPartnerBars(const Ref<DisplayObject>& from, std::vector<Ref<DisplayObject>>& found) {
+    if (!from->visible() || from->alpha() <= 0) return;
+    if (from.as<UISoulInfo>()) found.push_back(from);
+    if (const auto container = from.as<Sprite>()) {
+        for (const auto& child : container->children()) collectPartnerBars(child, found);
+    }
+}
+
+TEST_P(ScreenFitTest, ThePartnersBarLeavesTheTitlesOfTheScreensOverTheTownClear) {
+    startPlugin();
+    role->setValue(json::parse(R"({"job": 1, "gold": 12345, "diamond": 888})"));
+    // The hero in town with the partner that walks beside him, whose bar joins the hero panel on its right.
+    const auto world = ZWorld::instance = Util::root()->addNew<ZWorld>();
+    world->mosterSp = world->addNew<FloorSprite>();
+    const auto fighter = [&](std::string_view soulId) {
+        const auto person = Util::newPerson(actorLibrary()).as<BasicPerson>();
+        person->soulId = soulId;
+        person->hp = person->maxHP = 100;
+        world->mosterSp->addChild(person);
+        world->persons.push_back(person);
+        person->setWorld(world);
+        return person;
+    };
+    role->setUser(fighter(""));
+    fighter("b_2");
+    UIRoleInfo3::getInstance()->show();
+    advance(2000);
+    std::vector<Ref<DisplayObject>> bars;
+    collectPartnerBars(Util::root(), bars);
+    ASSERT_EQ(bars.size(), 1U);
+
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const Screen screens[] = {
+        {"hero screen", [] { UIShowBag2::getInstance()->show(); }, [] { UIShowBag2::instance->closeFun(); }},
+        {"contract book", [] { Handbook2::getInstance()->show(); }, [] { Handbook2::instance->close(); }},
+        {"summon handbook", [] { Handbook::getInstance()->show({}, Handbook::kContractArena); },
+         [] { Handbook::instance->close(); }},
+    };
+    for (const auto& [name, open, close] : screens) {
+        SCOPED_TRACE(fmt::format("{} on {} by {}", name, GetParam().x, GetParam().y));
+        open();
+        advance(2500);
+        // A talk that opened the screen ends, and the town's HUD is shown again, over the screen.
+        UIRoleInfo3::getInstance()->show();
+        advance(1500);
+        std::vector<Ref<DisplayObject>> titles;
+        collect(Util::root(), "title_txt", titles);
+        ASSERT_FALSE(titles.empty());
+        bars.clear();
+        collectPartnerBars(Util::root(), bars);
+        for (const auto& title : titles) {
+            for (const auto& bar : bars) {
+                EXPECT_FALSE(title->getBounds(nullptr).intersects(bar->getBounds(nullptr))) << title->name;
+            }
+        }
+        keep(fmt::format("partner-bar-{}-{}", name, GetParam().x));
+        close();
+        advance(1500);
+        // Back in the town the bar stands beside the hero panel again.
+        bars.clear();
+        collectPartnerBars(Util::root(), bars);
+        EXPECT_EQ(bars.size(), 1U);
     }
 }
 
