@@ -365,7 +365,11 @@ Value MissionLogic::getMainMission() {
     if (mainMission_.isRecord() && mainMission_.opt("id").isPresent()) {
         const std::string id = mainMission_["id"].str();
         const Value rows = missionRows(id);
-        if (getMissionType(id, mainMission_.opt("childId").str()) == kRunning && rows.size() > 0) {
+        // A row without a name is the game's own bookkeeping, such as the waking story of a hero who fell,
+        // which the main mission moves to when it was the last taken: it has nothing to show the player, so
+        // the choice among the named missions stands in for it.
+        if (getMissionType(id, mainMission_.opt("childId").str()) == kRunning && rows.size() > 0 &&
+            rows[0].opt("name").isPresent()) {
             const Value first = rows[0];
             if (first.opt("childId").isAbsent()) first.set("childId", "0");
             return first;

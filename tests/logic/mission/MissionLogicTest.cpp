@@ -34,6 +34,7 @@ public:
             {"id": "hunt", "childId": "back", "name": "回报", "npcId": "hunter", "missionType": "1",
              "reward": "e:10;m:50", "activeMission": "next"}],
         "next": [{"id": "next", "name": "后续"}],
+        "wake": [{"id": "wake", "missionType": "2", "stageId": "chapel", "storyId": "醒来"}],
         "c1": [{"id": "c1", "name": "一", "missionGroup": "chain", "num": "1", "missionType": "1",
                 "autoFin": "怪物:rat,1"}],
         "c2": [{"id": "c2", "name": "二", "missionGroup": "chain", "num": "2", "missionType": "1",
@@ -113,6 +114,18 @@ TEST_F(MissionLogicTest, TakingWinningTheFightAndHandingInPaysOnce) {
     missions->setMissionFinById("hunt");
     EXPECT_EQ(role->gold(), 1050);
     EXPECT_EQ(saved("json_tag").opt("missionObj").opt("hunt").opt("type"), 1);
+}
+
+// The waking story of a hero who fell is taken as a mission with no name, so that nothing lists it.
+TEST_F(MissionLogicTest, ATrackedRowFinishedAfterANamelessOneWasTakenTracksWhatIsLeft) {
+    missions->addMission("hunt");
+    missions->setMainMission("hunt", MaybeText("0"));
+    missions->addMission("wake");
+    missions->setMissionFinById("hunt_0");
+    const Value main = missions->getMainMission();
+    ASSERT_TRUE(main.isPresent());
+    EXPECT_EQ(main["id"], "hunt");
+    EXPECT_EQ(main["name"], "回报");
 }
 
 TEST_F(MissionLogicTest, AGroupIsAChainAndARestartKeepsItsKillTargets) {
