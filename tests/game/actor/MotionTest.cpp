@@ -128,16 +128,26 @@ TEST_F(MotionTest, ADeadBodyInTheAirFallsOnUntilItLands) {
 }
 
 TEST_F(MotionTest, OverAHollowItNeverTouchesTheFloor) {
-    const auto actor = standing();
+    // Its fall loop names a landing, which each end of the loop would play on a floor. Sinking from its lane
+    // it falls on and on, as it does from the back lane, however far below the lane the air test looks.
+    const auto actor = addActor(ActorClip::standard()
+                                    .label("跳循环", 4, {{"f_label", "跳落地"}})
+                                    .label("跳落地", 4, {{"noLoop", true}}));
+    actor->gotoPlayLabel("跳循环");
     int landings = 0;
     actor->addEventListener(ZGameSprite::EVENT_TOUCH_FLOOR, [&] { ++landings; });
     // The pit is only told to the motion: the floor check, which would find none in the scene, stays out.
     actor->isCheckFloorY = false;
     actor->zml->floorNum = kNaN;
     actor->currFallAO = Value::record({{"id", "坑"}});
-    actor->zml->setMovie(0, -10, 2, 1);
+    actor->setJumpY(10);
+    actor->zml->setMovie(0, 2, 2, 1);
     advanceFrames(30);
-    EXPECT_GT(actor->jumpY(), 0);
+    const double sunk = actor->jumpY();
+    EXPECT_GT(sunk, actor->minJumpY);
+    advanceFrames(10);
+    EXPECT_GT(actor->jumpY(), sunk);
+    EXPECT_EQ(actor->currPlayLabel(), "跳循环");
     EXPECT_EQ(landings, 0);
 }
 

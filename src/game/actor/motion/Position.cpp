@@ -267,6 +267,10 @@ bool ZGameSprite::Position::fallIntoPit() {
 bool ZGameSprite::isFly() const {
     const double rise = zml ? zml->yp : 0;
     if (rise < 0) return true;
+    // Only a pit lets a fighter sink below his lane, and he falls all the way down: the heights below are
+    // those above the lane, and read the long fall of one who went in from the back lane as a landing,
+    // which held him in the pit.
+    if (jumpY_ > 0 && !isDie) return true;
     if (isDie && currPlayLabel() == defaultWait && rise == 0) return false;
     if (currIsMoveY() && jumpY_ < 0 && !isUnderAttack()) return true;
     const bool isLandingLabelDone = f_label_.empty() || f_label_ == currPlayLabel();
