@@ -1,5 +1,6 @@
 #include "logic/talk/TalkSelectUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -31,9 +32,9 @@ constexpr std::string_view kDefaultBg = "bg_2";
 constexpr double kTextSize = 60;
 constexpr double kRowSeconds = 0.3;
 constexpr double kRowDelay = 0.08;
-/// A row takes a tap only once the list has stood this long, so that a tap meant for the line before it,
-/// which often lands where the list comes up, chooses nothing unread.
-constexpr double kSettleMs = 300;
+/// A row takes a tap only once every row has come in and stood this long, so that a tap meant for the line
+/// before it, which often lands where the list comes up, chooses nothing unread.
+constexpr double kSettleMs = 400;
 /// Without a question the column stands this share of the free height from the top.
 constexpr double kNoTextTop = 1.0 / 8;
 constexpr double kRightShare = 0.95;
@@ -88,7 +89,7 @@ void TalkSelectUI::layOut() {
         contTf_->setY(size);
         rowY = contTf_->y() + contTf_->height() + size;
     }
-    readyAt_ = Clock::now() + kSettleMs;
+    const double shownAt = Clock::now();
     const double textW = contTf_ ? contTf_->width() : 0;
     double delay = 0;
     std::vector<std::pair<Ref<ZClip>, double>> places;
@@ -143,6 +144,10 @@ void TalkSelectUI::layOut() {
         clip->obj = row;
         clip->addEventListener(TouchEvent::TOUCH, bind(&TalkSelectUI::touchHandle));
     }
+
+    // The last row has come in when its way in ends, one row delay after it starts.
+    const double comeInMs = (delay - kRowDelay + kRowSeconds) * 1000;
+    readyAt_ = shownAt + std::max(0.0, comeInMs) + kSettleMs;
 
     // The rows start one row height below their places, the question does not: the column is placed as it
     // will rest, from the question's top to the last row's bottom.

@@ -83,6 +83,36 @@ TEST_F(TalkSelectLogicTest, ATapChoosesOnlyOnceTheListHasStoodAMoment) {
     EXPECT_EQ(answers[0]["name"].str(), "接下委托");
 }
 
+// A player taps through a talk at his own pace: the list comes up under his next tap, while its last row is
+// still coming in or has only just come.
+TEST_F(TalkSelectLogicTest, ATapSoonAfterTheRowsHaveComeInChoosesNothing) {
+    struct Case {
+        double pressAt;
+        double releaseAt;
+    };
+    for (const Case& c : {Case{320, 380}, Case{550, 600}}) {
+        SCOPED_TRACE(c.pressAt);
+        answers.clear();
+        open("接下委托_1,再考虑一下_2");
+        ASSERT_TRUE(advanceUntil([] {
+            return Util::root()->numChildren() > 0 &&
+                   Util::root()->getChildAt(Util::root()->numChildren() - 1).as<TalkSelectUI>();
+        }));
+        advance(c.pressAt);
+        Input::touchBegin({640, 105});
+        advance(c.releaseAt - c.pressAt);
+        Input::touchEnd({640, 105});
+        advance(1000);
+        EXPECT_TRUE(answers.empty());
+        // Read, and chosen.
+        Input::tap({640, 105});
+        advance(1000);
+        ASSERT_EQ(answers.size(), 1U);
+        EXPECT_EQ(answers[0]["name"].str(), "接下委托");
+        ASSERT_TRUE(advanceUntil([] { return !TalkSelectLogic::instance; }));
+    }
+}
+
 TEST_F(TalkSelectLogicTest, RowsAreKeptByJobAndConditionsAndTheHandlerGetsACopy) {
     File(AssetNames::fullPath("res/demovmserver/select/shaixuan_select.jobj", false, true))
         .write(R"([{"name": "b", "job": "刺客"}, {"name": "a", "job": "战士|法师"}, {"name": "c", "job": "0",
