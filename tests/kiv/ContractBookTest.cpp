@@ -3,8 +3,12 @@
 #include "game/ui/ZUI.h"
 #include "kiv/Handbook2.h"
 #include "kiv/KivTest.h"
+#include "kiv/ShowPropTip.h"
+#include "kiv/UIShowBag2.h"
 #include "logic/rules/Presentation.h"
 #include "platform/input/Input.h"
+#include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Forwarding.h"
 
 namespace quorin::test {
 namespace {
@@ -156,6 +160,27 @@ TEST_F(ContractBookTest, OpeningItAgainWhileItFadesOutKeepsIt) {
     EXPECT_TRUE(screen->isShowing());
     EXPECT_FALSE(screen->isClosing());
     EXPECT_EQ(screen->ui()->alpha(), 1);
+}
+
+// The item that the altar's keeper hands over lies with the consumables, whose detail offers 使用.
+TEST_F(ContractBookTest, TheBookInTheBagOpensTheBookAndStaysThere) {
+    role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+    startPlugin();
+    role->setItem(json::parse(R"([{"itemId": "契约之书", "num": 1}])"));
+    const auto screen = UIShowBag2::getInstance();
+    screen->show();
+    ASSERT_TRUE(advanceUntil([&] { return screen->ui() != nullptr; }));
+    advance(1500);
+    const auto popup = ShowPropTip::getInstance();
+    popup->show(json::parse(R"({"itemId": "契约之书", "num": 1})"));
+    ASSERT_TRUE(advanceUntil([&] { return popup->ui() || popup->isDispose(); }));
+    advance(700);
+    ASSERT_EQ(popup->ui()->child<ZTextField>("按钮1_btn_弹动/label_txt")->text(), "使用");
+    popup->button1Click();
+    advance(1500);
+    EXPECT_EQ(role->getItemNum("契约之书"), 1);
+    ASSERT_TRUE(Handbook2::instance);
+    EXPECT_TRUE(Handbook2::instance->isShowing());
 }
 
 class ContractBookOnAPadTest : public ContractBookTest {
