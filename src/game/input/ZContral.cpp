@@ -249,14 +249,19 @@ void ZContral::keyHandle(const KeyEvent& event) {
 void ZContral::lockTarget() {
     const auto ai = bp_->getAi();
     if (!ai) return;
-    if (ai->target) {
+    // A lock on a foe who has fallen is gone already: the key locks onto the next one.
+    const auto isStanding = [](const Ref<ZGameSprite>& foe) {
+        return foe && !foe->isDie && !foe->isDispose();
+    };
+    if (isStanding(ai->target)) {
         ai->target = nullptr;
         return;
     }
+    ai->target = nullptr;
     const auto world = ZWorld::instance;
     if (!world) return;
     for (auto other = world->persons.rbegin(); other != world->persons.rend(); ++other) {
-        if (*other && (*other)->group() != bp_->group()) {
+        if (isStanding(*other) && (*other)->group() != bp_->group()) {
             ai->target = *other;
             return;
         }

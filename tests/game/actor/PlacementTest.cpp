@@ -135,6 +135,17 @@ TEST_F(PlacementTest, AnActorThatCanBackAwayWillNotTurnItsBackOnItsTarget) {
     EXPECT_EQ(actor->gameDirection(), 1);
 }
 
+TEST_F(PlacementTest, AFallenTargetNoLongerHoldsTheFacingOfOneThatBacksAway) {
+    const auto actor = idle(ActorClip::standard().label("后退"));
+    const auto foe = idle(ActorClip::standard(), 500);
+    actor->ai = make<ZAI>(actor);
+    actor->ai->target = foe;
+    foe->isDie = true;
+    EXPECT_FALSE(actor->lockTargetDir());
+    actor->turnDirection(true);
+    EXPECT_EQ(actor->gameDirection(), -1);
+}
+
 TEST_F(PlacementTest, WeightFollowsHeightAndNeverFallsBelowOneKilogram) {
     EXPECT_EQ(ZGameUtil::getWeight(170), 62);
     EXPECT_EQ(ZGameUtil::getWeight(140), 44);

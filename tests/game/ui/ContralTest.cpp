@@ -130,6 +130,19 @@ TEST_F(ContralTest, LockPicksTheLastListedFoeAndLetsGoAgain) {
     EXPECT_FALSE(hero->getAi()->target);
 }
 
+TEST_F(ContralTest, ALockOnAFallenFoeGivesWayToTheNextStandingFoe) {
+    const auto imp = fighter("小鬼", 500, "1");
+    const auto guard = fighter("石卫", 700, "1");
+    hero->contralStart();
+    key('Z', true);
+    key('Z', false);
+    ASSERT_EQ(hero->getAi()->target, guard);
+    guard->isDie = true;
+    key('Z', true);
+    key('Z', false);
+    EXPECT_EQ(hero->getAi()->target, imp);
+}
+
 TEST_F(ContralTest, ARightHalfTouchAttacksAndASwipeUpChangesLane) {
     hero->contralStart();
     const Point at{Util::stageW * 0.75, Util::stageH / 2};

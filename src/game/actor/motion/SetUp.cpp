@@ -285,7 +285,9 @@ bool ZGameSprite::turnEnable() const {
 
 bool ZGameSprite::lockTargetDir() const {
     const auto target = getAITarget();
-    return target && getIsExistLabel("后退") && isFacingTarget(*this, *target);
+    // A fallen target holds no one: the fighter turns freely again, rather than backing away from a body.
+    if (!target || target->isDie) return false;
+    return getIsExistLabel("后退") && isFacingTarget(*this, *target);
 }
 
 Ref<ZGameSprite> ZGameSprite::getAITarget() const {
