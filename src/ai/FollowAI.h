@@ -31,6 +31,7 @@ public:
 private:
     void attackWorldHandle(const Event& event);
     bool areaStep();
+    bool pitStep();
     void stopFollowing();
 };
 

@@ -8,6 +8,8 @@
 #include "game/ai/SideKeys.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/world/CheckFloorY.h"
+#include "game/world/WinkMoveLogic.h"
 #include "game/world/ZWorld.h"
 #include "platform/time/Clock.h"
 #include "runtime/Event.h"
@@ -94,6 +96,7 @@ bool FollowAI::check() {
         }
         return true;
     }
+    if (pitStep()) return true;
     if (d > ModelAI::DEFAULT_RUN_JL) mai->run();
     const auto lr = mai->checkMinFar(true);
     if (lr.lmin < minFar && lr.rmin < minFar) {
@@ -110,6 +113,31 @@ bool FollowAI::check() {
     } else {
         ai::pressSide(*bp, false);
     }
+    return true;
+}
+
+// A pit lies between the fighter and the ally: walking on would drop him into it, and the ally would go on
+// without him. He crosses it as a teleport does, to the ally's near side beyond it, or waits on its rim
+// while the ally is over it himself.
+bool FollowAI::pitStep() {
+    const auto scene = bp->world();
+    if (!scene) return false;
+    const Value pit = CheckFloorY::pitBetween(*scene, bp->line(), bp->x(), follow->x());
+    if (!pit.isRecord()) return false;
+    const double left = pit["x"].toNumber();
+    const double right = pit["x2"].toNumber();
+    // One already over it falls as anyone does.
+    if (bp->x() > left && bp->x() < right) return false;
+
+    ai::releaseSides(*bp);
+    mai->noRun(0);
+    const bool isAllyOver = follow->x() > left && follow->x() < right;
+    if (isAllyOver || (bp->wm && bp->wm->isStarting)) return true;
+    const bool isRight = follow->x() > bp->x();
+    const double half = isNaN(bp->halfX) ? 0 : bp->halfX;
+    const double spot = isRight ? std::max(follow->x() - minFar, right + half + minFar)
+                                : std::min(follow->x() + minFar, left - half - minFar);
+    bp->magicMove(spot, bp->line());
     return true;
 }
 

@@ -7,10 +7,12 @@
 #include "game/ai/SideKeys.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/world/CheckFloorY.h"
 #include "game/world/WinkMoveLogic.h"
 #include "game/world/ZWorld.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Forwarding.h"
+#include "tooles/util/State.h"
 
 // The heartbeat of the table AI: the tick, the choice of target, the scans of the nearest foes and allies,
 // turning and running, the movement that keeps the fighter in its distance band, and idling.
@@ -23,6 +25,8 @@ constexpr double kTeleportGapMs = 5000;
 constexpr double kTeleportReach = 1.2;
 constexpr double kNoRunMs = 1000;
 constexpr double kIdleApproachMs = 3000;
+/// How far ahead of a walking partner a pit's rim stops him, in design units.
+constexpr double kRimLookahead = 60;
 
 bool isCloseStyle(std::string_view style) {
     return style == "近" || style == "中";
@@ -265,6 +269,15 @@ void ModelAI::noRunTimer() {
 }
 
 void ModelAI::walkTo(int side, double gap, const SideScan& lr) {
+    // A partner stops on a pit's rim rather than step into it, after a foe or away from one.
+    const auto world = bp->world();
+    const double step = kRimLookahead * Util::powerScale;
+    if (!bp->soulId.empty() && world &&
+        CheckFloorY::pitBetween(*world, bp->line(), bp->x(), bp->x() + side * step).isRecord()) {
+        noRun(0);
+        ai::releaseSides(*bp);
+        return;
+    }
     const double room = DEFAULT_RUN_JL * bp->jScale();
     const double free = side > 0 ? lr.rmin : lr.lmin;
     if (free > room && gap > room) {
@@ -454,6 +467,13 @@ void ModelAI::checkFree() {
     pCheckMoveTime = local;
     const double gap = getJuli(*bp, *target);
     if (bp->keyX == 0 && gap > minFar) {
+        // A partner does not walk at a foe beyond a pit, into it: he keeps with the hero, who leads him over.
+        const auto world = bp->world();
+        if (!bp->soulId.empty() && world &&
+            CheckFloorY::pitBetween(*world, bp->line(), bp->x(), target->x()).isRecord()) {
+            followOrStop();
+            return;
+        }
         if (target->x() > bp->x()) {
             bp->key_right(true);
         } else {

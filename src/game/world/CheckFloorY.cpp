@@ -1,5 +1,7 @@
 #include "game/world/CheckFloorY.h"
 
+#include <algorithm>
+
 #include "game/actor/ZGameSprite.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/world/ZWorld.h"
@@ -34,10 +36,10 @@ double edge(const Value& floor, Key key) {
     return floor.opt(key).numberOr(kNaN);
 }
 
-/// Walks the scene's borders that are on, serve `lane` and strictly span `x`: the latest table first, and
-/// each list from its end. `visit` returns true to end the walk.
+/// Walks the scene's borders that are on and serve `lane`: the latest table first, and each list from its
+/// end. `visit` returns true to end the walk.
 template <class Visit>
-void forEachBorderAt(const ZWorld& scene, int lane, double x, Visit&& visit) {
+void forEachBorder(const ZWorld& scene, int lane, Visit&& visit) {
     for (auto table = scene.areaBorders.rbegin(); table != scene.areaBorders.rend(); ++table) {
         for (const auto& [id, borders] : table->entries()) {
             for (int i = borders.size() - 1; i >= 0; --i) {
@@ -45,11 +47,17 @@ void forEachBorderAt(const ZWorld& scene, int lane, double x, Visit&& visit) {
                 if (o.opt("disable").truthy()) continue;
                 const Value line = o.opt("line");
                 if (line.isPresent() && line.toInt() != lane) continue;
-                if (!(x > edge(o, "x") && x < edge(o, "x2"))) continue;
                 if (visit(o)) return;
             }
         }
     }
+}
+
+/// The borders among them that strictly span `x`.
+template <class Visit>
+void forEachBorderAt(const ZWorld& scene, int lane, double x, Visit&& visit) {
+    forEachBorder(scene, lane,
+                  [&](const Value& o) { return x > edge(o, "x") && x < edge(o, "x2") && visit(o); });
 }
 
 }  // namespace
@@ -126,6 +134,17 @@ Value CheckFloorY::findPit() const {
     Value pit = nullptr;
     forEachBorderAt(*scene, zg_->line(), zg_->x(), [&](const Value& o) {
         if (o.opt("hollow").truthy()) pit = o;
+        return pit.isPresent();
+    });
+    return pit;
+}
+
+Value CheckFloorY::pitBetween(const ZWorld& scene, int lane, double fromX, double toX) {
+    const double low = std::min(fromX, toX);
+    const double high = std::max(fromX, toX);
+    Value pit = nullptr;
+    forEachBorder(scene, lane, [&](const Value& o) {
+        if (o.opt("hollow").truthy() && edge(o, "x") < high && edge(o, "x2") > low) pit = o;
         return pit.isPresent();
     });
     return pit;

@@ -6,6 +6,7 @@
 namespace quorin {
 
 class ZGameSprite;
+class ZWorld;
 
 /// What an actor stands on after each of its moves: its lane's ground line, a floor of the scene (which
 /// may move, as a lift does), a floor box that another actor carries, or nothing over a pit, where it falls.
@@ -24,6 +25,9 @@ public:
     /// Keeps the actor at its place on a moving floor, mirrored when the carrier turned.
     void updateX(bool isTurnDir = false);
     void dispose() override;
+    /// The first pit of the scene for `lane` that lies, wholly or in part, between `fromX` and `toX`; null
+    /// when there is none.
+    static Value pitBetween(const ZWorld& scene, int lane, double fromX, double toX);
 
     /// The step-up reach, in pixels.
     double checkOffsetY = 0;
