@@ -96,6 +96,13 @@ TEST_F(MissionBookTest, OpensAtTheMainMissionWithItsTargetsAndRewards) {
     EXPECT_EQ(target->y(), reward->y() - findChild(target, "bg")->height() + 30);
     // Two entries show the button that makes one current.
     EXPECT_TRUE(Util::findDisplayByName(book->ui(), "设置为当前任务")->visible());
+    // The mark of the targets met says only that: a mission finished by its stage's win has nobody to take
+    // it.
+    const auto hunt = book->listOf("任务")->items()[0].as<MissionItem>();
+    const auto met = Util::findDisplayByName(hunt.as<Sprite>(), "tip").as<ZTextField>();
+    ASSERT_TRUE(met);
+    EXPECT_EQ(met->text(), "已达成");
+    EXPECT_FALSE(met->visible()) << "the sword is never counted as held";
 }
 
 TEST_F(MissionBookTest, ACommissionOpensTheSecondSpreadOnItself) {
