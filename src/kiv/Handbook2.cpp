@@ -41,6 +41,14 @@ RoleInfo& role() {
     return *RoleInfo::getInstance();
 }
 
+/// The row of the hero's own stones: so named, or drawn as the hero's job, as the record tells them from the
+/// partners' souls and keeps them apart, on the hero.
+bool isHeroRow(const Value& row) {
+    const std::string job = std::to_string(role().job());
+    return row.opt("name") == Value(kHeroStone) || row.opt("id").toText() == job ||
+           row.opt("model").toText() == job;
+}
+
 }  // namespace
 
 Ref<Handbook2> Handbook2::instance;
@@ -205,7 +213,8 @@ Ref<ZClip> Handbook2::makeFrame(const Value& row) {
     const bool isRecruited = soul.opt("isShow").truthy();
     // The record keeps every stone ever gathered; a recruited partner's screens count those left over the
     // stars he has, and so does his frame here.
-    const int stones = role().getSoulNum(id);
+    const bool isHero = isHeroRow(row);
+    const int stones = isHero ? role().getSoulNumByObj() : role().getSoulNum(id);
     const int held = isRecruited ? role().getSoulNumByObj(soul) : stones;
     kit::fill(frame, Value::record({{"id", Value(Text(id))}, {"num", held}}));
     frame->obj = row;
@@ -214,7 +223,7 @@ Ref<ZClip> Handbook2::makeFrame(const Value& row) {
     bool isBadged = false;
     if (stones == 0 && !isRecruited) {
         if (head) head->setColor(kSilhouette);
-    } else if (row.opt("name") != Value(kHeroStone)) {
+    } else if (!isHero) {
         if (!isRecruited) {
             if (head) {
                 const auto grey = make<ColorMatrixFilter>();
@@ -255,7 +264,7 @@ void Handbook2::frameTouchHandle(const Event& event) {
     const std::string id = row["id"].toText();
     const Value soul = role().getSoul(id);
     Value opened;
-    if (!soul.isRecord() || row.opt("name") == Value(kHeroStone)) {
+    if (!soul.isRecord() || isHeroRow(row)) {
         opened = UIRandZhaomu::getInstance()->start();
     } else if (soul.opt("isShow").truthy()) {
         opened = Util::callPlugin("showBag", nullptr, Value(Text(id)));

@@ -117,6 +117,22 @@ TEST_F(ContractBookTest, CountsAPartnersStonesAsHisScreenDoesAndRedrawsWhenTheyC
     EXPECT_FALSE(frameOf("b_14")->getChildByName("ico")->filter());
 }
 
+// The hero's own soul, the row drawn as his job, counts the stones that his screen counts, which the record
+// keeps apart from the partners' souls; it is never grey and never badged.
+TEST_F(ContractBookTest, TheHerosOwnSoulCountsTheStonesOfHisScreen) {
+    role->addSoulNum("b_warrior", 25);
+    const int left = role->getSoulNumByObj();
+    ASSERT_GT(left, 0);
+    const auto screen = open();
+    Ref<ZClip> hero;
+    for (const auto& frame : frames(screen))
+        if (frame->obj["id"] == "b_warrior") hero = frame;
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(needChild<ZTextField>(hero, "num_txt")->text(), std::to_string(left));
+    EXPECT_NE(hero->getChildByName("ico")->color(), 0x000000u);
+    EXPECT_FALSE(hero->getChildByName("ico")->filter());
+}
+
 TEST_F(ContractBookTest, ATapOpensTheScreenForThatSoulAndTheBookRedrawsWhenItCloses) {
     const auto screen = open();
     const Value opened = Value::list();
