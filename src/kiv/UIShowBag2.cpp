@@ -157,7 +157,6 @@ void UIShowBag2::build() {
     if (UIRoleInfo3::instance) UIRoleInfo3::instance->showBag(Value(this));
     listen(role, RoleInfo::EVENT_DATA_CHANGE, bind(&UIShowBag2::flushLater));
     listen(role, RoleInfo::EVENT_MODIFY_PROP, bind(&UIShowBag2::flushLater));
-    callShowFin();
 }
 
 void UIShowBag2::callShowFin() {
@@ -179,6 +178,9 @@ void UIShowBag2::enter() {
     ui()->setY(-kLift * Util::powerScale);
     playTween(Tween::to(Value(ui()), kEnterSeconds, {{"y", 0}, {"alpha", 1}},
                         {.delay = kEnterDelay, .onComplete = bind(&UIShowBag2::refreshBag)}));
+    // Only now does the screen stand on the root: what the caller opens over it, such as an item's detail
+    // from the advice after a death, goes above it.
+    callShowFin();
 }
 
 void UIShowBag2::headSelectHandle() {

@@ -144,6 +144,32 @@ TEST_F(PropTipTest, OnTheHeroScreenAQuickItemGoesIntoTheFightBag) {
     EXPECT_TRUE(popup->isDispose());
 }
 
+// The advice after a death opens the bag at a potion: the bag's ready callback shows the potion's detail,
+// which must stand over the bag, with its library loaded already by an earlier detail or not.
+TEST_F(PropTipTest, ADetailShownFromTheBagsReadyCallbackStandsOverTheBag) {
+    startPlugin();
+    role->setItem(json::parse(R"([{"itemId": "药", "num": 3}])"));
+    for (const bool isLoadedBefore : {false, true}) {
+        SCOPED_TRACE(isLoadedBefore);
+        if (isLoadedBefore) {
+            opened(json::parse(R"({"itemId": "药", "num": 3})"))->close();
+            ASSERT_TRUE(advanceUntil([] { return !ShowPropTip::instance; }));
+        }
+        Util::callPlugin("showBag", Function([] {
+                             Util::callPlugin("showPropTip", json::parse(R"({"itemId": "药", "num": 3})"));
+                         }));
+        ASSERT_TRUE(advanceUntil([] { return UIShowBag2::instance && UIShowBag2::instance->ui(); }));
+        advance(1500);
+        const auto popup = ShowPropTip::instance;
+        ASSERT_TRUE(popup && popup->ui());
+        const auto root = Util::root();
+        EXPECT_GT(root->getChildIndex(popup), root->getChildIndex(UIShowBag2::instance)) << "over the bag";
+        popup->close();
+        UIShowBag2::instance->closeFun();
+        ASSERT_TRUE(advanceUntil([] { return !ShowPropTip::instance && !UIShowBag2::instance; }));
+    }
+}
+
 TEST_F(PropTipTest, ATapWhileThePopupFadesOutShowsTheNewRecordAndHoldsThePause) {
     const auto popup = opened(json::parse(R"({"itemId": "药", "num": 3})"));
     popup->close();
