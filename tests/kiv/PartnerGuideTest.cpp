@@ -172,6 +172,31 @@ TEST_F(PartnerGuideTest, TheItemGuideGivesFivePotionsAndRaisesTheCountToAllThePl
     EXPECT_TRUE(guide->isDispose);
 }
 
+// A player who brings potions of his own feeds as many as he chooses: the use button takes its count at any
+// step of the count, and the guide goes on to the closes.
+TEST_F(PartnerGuideTest, TheItemGuideUsesTheCountThePlayerChoseWhenHeTapsUse) {
+    role->addItem("经验小", 5);
+    const auto guide = started<UseZHSYD>();
+    tapTarget(guide, "背包_btn_弹动");
+    tapTarget(guide, "契约之书");
+    tapTarget(guide, "");  // the partner's icon
+    tapTarget(guide, "使用_btn_弹动");
+    tapTarget(guide, "经验小");
+    ASSERT_TRUE(UITips::instance);
+    tapTarget(guide, "jia_btn_弹动");
+    EXPECT_EQ(UITips::instance->count(), 2);
+    const auto use = Util::findDisplayByName(UITips::instance.as<Sprite>(), "使用_btn_弹动");
+    ASSERT_TRUE(use);
+    Input::tap(use->getBounds(nullptr).center());
+    advance(20);
+    EXPECT_EQ(role->getItemNum("经验小"), 3) << "the two chosen";
+    EXPECT_EQ(role->getSoul("b_2")["info"]["exp"].toNumber(), 200);
+    tapTarget(guide, "close_btn_弹动");
+    tapTarget(guide, "close_btn_弹动");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(guide->isDispose);
+}
+
 TEST_F(PartnerGuideTest, ASceneChangeEndsTheContractBookGuidesWithoutClose) {
     role->addItem("经验小", 1);
     const auto guide = started<UseZHSYD>();

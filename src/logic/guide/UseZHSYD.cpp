@@ -2,8 +2,11 @@
 
 #include "game/role/RoleInfo.h"
 #include "game/ui/ZUI.h"
+#include "hitcheck/ZHitCheck.h"
 #include "movie/clip/ZClip.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
+#include "platform/input/Touch.h"
 #include "platform/time/Timer.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Forwarding.h"
@@ -159,6 +162,24 @@ void UseZHSYD::countFull() {
     clickD = Util::findDisplayByName(popup, kPopupButton);
     index = kUse;
     point(kLeftBubble, kUseText, false);
+}
+
+void UseZHSYD::touchHandle(const TouchEvent& event) {
+    // The count need not reach all that is held: potions that the player bought are his to spend as he
+    // chooses, and a guide that took no tap but the plus until then would hold him until he spent them all.
+    const auto popup = uiTips.as<Sprite>();
+    const Ref<Touch> touch = event.getTouch(maskQ, TouchPhase::began);
+    if (index == kPlus && popup && tipZM && clickD && touch) {
+        const auto use = Util::findDisplayByName(popup, kPopupButton);
+        if (use && ZHitCheck::checkHitDisplay(use, touch->global)) {
+            popup->removeEventListener(Util::EVENT_MAX, bind(&UseZHSYD::countFull));
+            forgetStep();
+            clickD = use;
+            index = kUse;
+            return laterHit();
+        }
+    }
+    ContractBookGuide::touchHandle(event);
 }
 
 void UseZHSYD::dispose() {

@@ -26,6 +26,8 @@ private:
     void popupOnStage();
     void plusStep();
     void countFull();
+    /// While the count is raised, a tap on the popup's use button uses the count chosen.
+    void touchHandle(const TouchEvent& event) override;
     void dispose() override;
 
     bool isPopupAwaited_ = false;
