@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Forwarding.h"
+#include "ui/book/Handbook.h"
 
 namespace quorin::test {
 namespace {
@@ -178,10 +179,16 @@ TEST_F(ContractBookTest, OpeningItAgainWhileItFadesOutKeepsIt) {
     EXPECT_EQ(screen->ui()->alpha(), 1);
 }
 
-// The item that the altar's keeper hands over lies with the consumables, whose detail offers 使用.
+// The item that the altar's keeper hands over lies with the consumables, whose detail offers 使用: it opens
+// the book where partners are fed and sent out, by the core library's key, as the feeding lesson opens it
+// from the bag, and stays.
 TEST_F(ContractBookTest, TheBookInTheBagOpensTheBookAndStaysThere) {
     role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
     startPlugin();
+    std::vector<Value> asked;
+    Util::pluginObj.set("uiShowHandBook", Function([&](const Value& id, const Value& type) {
+                                              asked.push_back(Value::list({id, type}));
+                                          }).withDefaults({{}, {}}));
     role->setItem(json::parse(R"([{"itemId": "契约之书", "num": 1}])"));
     const auto screen = UIShowBag2::getInstance();
     screen->show();
@@ -195,8 +202,10 @@ TEST_F(ContractBookTest, TheBookInTheBagOpensTheBookAndStaysThere) {
     popup->button1Click();
     advance(1500);
     EXPECT_EQ(role->getItemNum("契约之书"), 1);
-    ASSERT_TRUE(Handbook2::instance);
-    EXPECT_TRUE(Handbook2::instance->isShowing());
+    ASSERT_EQ(asked.size(), 1U);
+    // No soul asked for, and the browsing mode, which a count of one gives.
+    EXPECT_EQ(asked[0][0].str(), "");
+    EXPECT_LE(asked[0][1].toInt(), Handbook::kHighlight);
 }
 
 class ContractBookOnAPadTest : public ContractBookTest {
