@@ -71,7 +71,10 @@ Ref<DisplayObject> newMovieDisplay(const Value& libObj, std::string_view mcName)
 Ref<ZGameSprite> newPerson(const Value& libObj, std::string_view mcName, const Value& initObj) {
     const Value library = libraryOf(libObj);
     if (mcName.empty()) mcName = kMainClip;
-    const Value mcObj = getMcObject(library, mcName);
+    // A skin has no clips of its own: it dresses those of the library that it names, and the clip is found
+    // there. Else every clip of a skin but its default one would come out as the default one.
+    const Value dressed = library.opt("moveDataObj");
+    const Value mcObj = getMcObject(dressed.isPresent() ? dressed : library, mcName);
     // Without a name the actor falls back on its default clip.
     const Value clipName = mcObj.isPresent() ? Value(mcName) : nullptr;
     return personClass(mcObj)->createAs<ZGameSprite>(library, clipName, initObj);
