@@ -7,6 +7,7 @@
 #include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
 #include "platform/font/TextInput.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -34,6 +35,11 @@ constexpr double kFieldHeightScale = 1.5;
 constexpr double kSlideShare = 0.3;
 constexpr double kMaskOutSeconds = 0.5;
 constexpr Key kStaticReadOnly = "禁止输入";
+/// The confirm button takes a tap only once the dialog has come in, which takes this long, and stood a little
+/// more: it comes up while the player taps through the opening story, and a tap meant for the story, landing
+/// on the button, would take the offered name unseen.
+constexpr double kComeInMs = 600;
+constexpr double kSettleMs = 400;
 /// A drawn name that holds a banned word is drawn again this much later.
 constexpr double kRedrawMs = 1;
 /// The table may hold so many banned names that drawing goes on for ever; it stops here.
@@ -101,6 +107,7 @@ void UIQiming::build() {
     }
     txt_->setAlpha(0);
     Util::playSound("翻页");
+    readyAt_ = Clock::now() + kComeInMs + kSettleMs;
 }
 
 void UIQiming::readNames() {
@@ -184,7 +191,7 @@ MaybeText UIQiming::checkName(std::string_view typed) {
 }
 
 void UIQiming::confirmClick() {
-    if (isDispose() || !txt_) return;
+    if (isDispose() || !txt_ || Clock::now() < readyAt_) return;
     const std::string typed = txt_->text();
     if (typed.empty()) return Util::showTip("名字不能为空");
     const auto role = RoleInfo::getInstance();

@@ -55,6 +55,8 @@ private:
     Value waiting_;
     int drawTimer_ = 0;
     bool hasCalledNext_ = false;
+    /// On `Clock`: before then the confirm button takes no tap.
+    double readyAt_ = 0;
 };
 
 }  // namespace quorin

@@ -28,7 +28,7 @@ public:
         dialog->show(Function([this](const Value& word) { nexts.push_back(word.str()); }),
                      Value::list({"go"}));
         EXPECT_TRUE(advanceUntil([&] { return dialog->ui() || dialog->isDispose(); }));
-        advance(700);
+        advance(1100);
         return dialog;
     }
 
@@ -51,6 +51,26 @@ TEST_F(NamingTest, AHeroWithoutANameIsOfferedADrawnOneAndTheStoryGoesOnWhenItIsT
     advance(700);
     EXPECT_TRUE(dialog->isDispose());
     EXPECT_THAT(nexts, ElementsAre("go"));
+}
+
+// The dialog comes up under the city's title while a player taps through the opening story: a tap that
+// lands on its button before it has come in and stood takes no name unseen.
+TEST_F(NamingTest, ATapBeforeTheDialogHasComeInAndStoodTakesNoName) {
+    const auto dialog = UIQiming::getInstance();
+    dialog->show(Function([this](const Value& word) { nexts.push_back(word.str()); }), Value::list({"go"}));
+    ASSERT_TRUE(advanceUntil([&] { return dialog->ui() || dialog->isDispose(); }));
+    for (const double at : {300.0, 800.0}) {
+        advance(at - (at == 300 ? 0 : 300));
+        Input::tap(boxOf("chengli_btn_弹动").center());
+        advance(50);
+        EXPECT_TRUE(nexts.empty()) << at;
+        EXPECT_TRUE(role->roleName().starts_with("z_empty")) << at;
+    }
+    advance(500);
+    Input::tap(boxOf("chengli_btn_弹动").center());
+    advance(100);
+    EXPECT_THAT(nexts, ElementsAre("go"));
+    EXPECT_FALSE(role->roleName().starts_with("z_empty"));
 }
 
 TEST_F(NamingTest, TheRulesOfANameAreCheckedInTheirOrder) {
