@@ -208,6 +208,32 @@ TEST_F(ContractBookTest, TheBookInTheBagOpensTheBookAndStaysThere) {
     EXPECT_LE(asked[0][1].toInt(), Handbook::kHighlight);
 }
 
+// The letter and the chronicle that the hunter's mail brings are read from the bag, and stay there.
+TEST_F(ContractBookTest, TheBooksThatTheMailBringsAreReadFromTheBag) {
+    role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+    startPlugin();
+    std::vector<std::string> read;
+    Util::pluginObj.set("书信", Function([&](const Value& content) { read.push_back(content.str()); }));
+    role->setItem(json::parse(R"([{"itemId": "letter", "num": 1}, {"itemId": "chronicle", "num": 1}])"));
+    const auto screen = UIShowBag2::getInstance();
+    screen->show();
+    ASSERT_TRUE(advanceUntil([&] { return screen->ui() != nullptr; }));
+    advance(1500);
+    for (const char* id : {"letter", "chronicle"}) {
+        SCOPED_TRACE(id);
+        const auto popup = ShowPropTip::getInstance();
+        popup->show(json::parse(fmt::format(R"({{"itemId": "{}", "num": 1}})", id)));
+        ASSERT_TRUE(advanceUntil([&] { return popup->ui() || popup->isDispose(); }));
+        advance(700);
+        ASSERT_TRUE(popup->ui()->child("按钮1_btn_弹动")->visible());
+        ASSERT_EQ(popup->ui()->child<ZTextField>("按钮1_btn_弹动/label_txt")->text(), "使用");
+        popup->button1Click();
+        ASSERT_TRUE(advanceUntil([] { return !ShowPropTip::instance; }));
+        EXPECT_EQ(role->getItemNum(id), 1);
+    }
+    EXPECT_THAT(read, ElementsAre("守灯人的信", "huiguzhi"));
+}
+
 class ContractBookOnAPadTest : public ContractBookTest {
 public:
     ContractBookOnAPadTest() : ContractBookTest(1024, 768) {}
