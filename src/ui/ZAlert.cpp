@@ -42,8 +42,11 @@ constexpr double kFlightSeconds = 1;
 constexpr double kLoadTimeoutMs = 5000;
 constexpr double kShowDelayMs = 100;
 constexpr double kKeepOnTopMs = 10;
-/// A key must go down this long after a request came up to answer it: the panel is still flying in, and a
-/// press meant for the fight or the screen behind must not agree to a price nobody read.
+/// A key must go down this long after a request came up to answer it: the panel flies in for most of it, and
+/// a press meant for the fight or the screen behind, struck on as the question comes, must not agree to a
+/// price nobody read. A tap on a button answers at once.
+constexpr double kKeyStandMs = 1000;
+/// And this long after the same key last went down.
 constexpr double kKeyCalmMs = 400;
 
 const auto kClass = defineClass<ZAlert, Sprite>("ui.ZAlert")
@@ -339,7 +342,7 @@ bool ZAlert::isKeyFresh(int keyCode) {
         last->second = now;
 
     if (std::ranges::find(spentKeys_, keyCode) != spentKeys_.end()) return false;
-    if (now - shownAt_ >= kKeyCalmMs) return rested;
+    if (now - shownAt_ >= kKeyStandMs) return rested;
 
     spentKeys_.push_back(keyCode);
     return false;

@@ -47,10 +47,10 @@ TEST_F(ZAlertTest, RequestsMadeDuringTheLoadTakeTurnsAndAllGetTheirAnswers) {
     EXPECT_FALSE(overlay->visible());
 
     Input::tap(middleOf(part("cancle_btn_弹动")));
-    advance(1500);
+    advance(2000);
     Input::pressKey('J');
     Input::pressKey(KeyCode::ENTER);
-    advance(1500);
+    advance(2000);
     Input::pressKey(KeyCode::BACK);
     advance(1100);
     EXPECT_THAT(heard, ElementsAre("a:4", "b:2", "c:4"));
@@ -83,8 +83,28 @@ TEST_F(ZAlertTest, AKeyAnswersOnlyWhatWasOnShowBeforeItWentDown) {
     Input::keyDown(KeyCode::ENTER);
     EXPECT_THAT(heard, ElementsAre("warm:2"));
     Input::keyUp(KeyCode::ENTER);
+    advance(200);
     Input::pressKey('J');
     EXPECT_THAT(heard, ElementsAre("warm:2", "buy:2"));
+}
+
+TEST_F(ZAlertTest, AKeyAnswersAQuestionOnlyOnceItHasStoodAFullSecond) {
+    providePanel();
+    ask("warm");
+    advance(1200);
+    Input::pressKey(KeyCode::ENTER);
+    advance(1200);
+    // A key that goes down while the price is still new agrees to nothing, and is spent until let go.
+    ask("revive");
+    advance(800);
+    Input::pressKey('J');
+    advance(150);
+    Input::keyDown(KeyCode::ENTER);
+    advance(300);
+    EXPECT_THAT(heard, ElementsAre("warm:2"));
+    Input::keyUp(KeyCode::ENTER);
+    Input::pressKey('J');
+    EXPECT_THAT(heard, ElementsAre("warm:2", "revive:2"));
 }
 
 TEST_F(ZAlertTest, AKeyStruckAgainAndAgainAnswersOnlyOnceItHasRested) {

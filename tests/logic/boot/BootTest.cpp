@@ -65,7 +65,7 @@ protected:
         return Value(Util::clientURL).str();
     }
 
-    static constexpr double kSettleMs = 1000;
+    static constexpr double kSettleMs = 1200;
     const Value launcher = Value::record();
     const Value options =
         json::parse(R"({"vmDir": "demovmserver", "showStats": false, "noLoadPlugin": true})");
