@@ -52,6 +52,16 @@ public:
         advance(20);
     }
 
+    /// Walks the item guide from the bag to the potion's popup, which opens at a count of 1.
+    void openThePotionsPopup(const Ref<GuideOverlay>& guide) {
+        tapTarget(guide, "背包_btn_弹动");
+        tapTarget(guide, "契约之书");
+        tapTarget(guide, "");  // the partner's icon
+        tapTarget(guide, "使用_btn_弹动");
+        tapTarget(guide, "经验小");
+        ASSERT_TRUE(UITips::instance);
+    }
+
     /// Whether a text field under `from` holds `text`.
     static bool textOnShow(const Ref<DisplayObject>& from, std::string_view text) {
         if (const auto field = from.as<ZTextField>(); field && field->text().find(text) != std::string::npos)
@@ -155,12 +165,8 @@ TEST_F(PartnerGuideTest, TheItemGuideGivesFivePotionsAndRaisesTheCountToAllThePl
     EXPECT_EQ(role->getItemNum("经验小"), 5);
     EXPECT_TRUE(advanceUntil([] { return textOnShow(Util::root(), "小经验药剂(5个)"); }, 8000)) << "told";
     EXPECT_EQ(role->getSoul("b_2")["info"]["status"], 1) << "contracted, so that its page offers the use";
-    tapTarget(guide, "背包_btn_弹动");
-    tapTarget(guide, "契约之书");
-    tapTarget(guide, "");  // the partner's icon
-    tapTarget(guide, "使用_btn_弹动");
-    tapTarget(guide, "经验小");
-    ASSERT_TRUE(UITips::instance);
+    openThePotionsPopup(guide);
+    if (HasFatalFailure()) return;
     for (int tap = 0; tap < 4; ++tap) tapTarget(guide, "jia_btn_弹动");
     EXPECT_EQ(UITips::instance->count(), 5);
     tapTarget(guide, "使用_btn_弹动");
@@ -177,12 +183,8 @@ TEST_F(PartnerGuideTest, TheItemGuideGivesFivePotionsAndRaisesTheCountToAllThePl
 TEST_F(PartnerGuideTest, TheItemGuideUsesTheCountThePlayerChoseWhenHeTapsUse) {
     role->addItem("经验小", 5);
     const auto guide = started<UseZHSYD>();
-    tapTarget(guide, "背包_btn_弹动");
-    tapTarget(guide, "契约之书");
-    tapTarget(guide, "");  // the partner's icon
-    tapTarget(guide, "使用_btn_弹动");
-    tapTarget(guide, "经验小");
-    ASSERT_TRUE(UITips::instance);
+    openThePotionsPopup(guide);
+    if (HasFatalFailure()) return;
     tapTarget(guide, "jia_btn_弹动");
     EXPECT_EQ(UITips::instance->count(), 2);
     const auto use = Util::findDisplayByName(UITips::instance.as<Sprite>(), "使用_btn_弹动");

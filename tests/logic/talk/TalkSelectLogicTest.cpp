@@ -32,6 +32,24 @@ public:
                                              Value::list({"问"}), mask);
     }
 
+    /// Waits until the option list stands on the root, its rows on their way in.
+    bool untilTheListIsOnTheRoot() {
+        return advanceUntil([] {
+            return Util::root()->numChildren() > 0 &&
+                   Util::root()->getChildAt(Util::root()->numChildren() - 1).as<TalkSelectUI>();
+        });
+    }
+
+    /// After a tap that chose nothing, a tap on the first row, read, chooses it.
+    void expectTheFirstRowChosenByATapOnceRead() {
+        advance(1000);
+        EXPECT_TRUE(answers.empty());
+        Input::tap({640, 105});
+        advance(1000);
+        ASSERT_EQ(answers.size(), 1U);
+        EXPECT_EQ(answers[0]["name"].str(), "接下委托");
+    }
+
     std::vector<Value> answers;
     std::vector<std::string> tags;
 };
@@ -69,18 +87,10 @@ TEST_F(TalkSelectLogicTest, ATapChoosesOnlyOnceTheListHasStoodAMoment) {
     open("接下委托_1,再考虑一下_2");
     ASSERT_TRUE(advanceUntil([] { return TalkSelectLogic::isShow(); }));
     // The first row, under a tap that was meant for the line before: the row is there, but has not stood.
-    ASSERT_TRUE(advanceUntil([] {
-        return Util::root()->numChildren() > 0 &&
-               Util::root()->getChildAt(Util::root()->numChildren() - 1).as<TalkSelectUI>();
-    }));
+    ASSERT_TRUE(untilTheListIsOnTheRoot());
     advance(150);
     Input::tap({640, 105});
-    advance(1000);
-    EXPECT_TRUE(answers.empty());
-    Input::tap({640, 105});
-    advance(1000);
-    ASSERT_EQ(answers.size(), 1U);
-    EXPECT_EQ(answers[0]["name"].str(), "接下委托");
+    expectTheFirstRowChosenByATapOnceRead();
 }
 
 // A player taps through a talk at his own pace: the list comes up under his next tap, while its last row is
@@ -94,21 +104,13 @@ TEST_F(TalkSelectLogicTest, ATapSoonAfterTheRowsHaveComeInChoosesNothing) {
         SCOPED_TRACE(c.pressAt);
         answers.clear();
         open("接下委托_1,再考虑一下_2");
-        ASSERT_TRUE(advanceUntil([] {
-            return Util::root()->numChildren() > 0 &&
-                   Util::root()->getChildAt(Util::root()->numChildren() - 1).as<TalkSelectUI>();
-        }));
+        ASSERT_TRUE(untilTheListIsOnTheRoot());
         advance(c.pressAt);
         Input::touchBegin({640, 105});
         advance(c.releaseAt - c.pressAt);
         Input::touchEnd({640, 105});
-        advance(1000);
-        EXPECT_TRUE(answers.empty());
-        // Read, and chosen.
-        Input::tap({640, 105});
-        advance(1000);
-        ASSERT_EQ(answers.size(), 1U);
-        EXPECT_EQ(answers[0]["name"].str(), "接下委托");
+        expectTheFirstRowChosenByATapOnceRead();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(advanceUntil([] { return !TalkSelectLogic::instance; }));
     }
 }
