@@ -198,14 +198,19 @@ void ArenaTalkLogic::question() {
         say(fmt::format("您还赊账竞技场:{}金币，请先把金币补上才可以继续挑战竞技场哦~", debt));
         const std::string prompt = talkStr;
         tapWait(3000, 500, Function([self = Ref<ArenaTalkLogic>(this), prompt] {
-                    TalkSelectLogic::getInstance()->show(Value("还钱竞技场"), prompt,
-                                                         self->bind(&ArenaTalkLogic::repayRet));
+                    self->ask("还钱竞技场", prompt, self->bind(&ArenaTalkLogic::repayRet));
                 }));
     } else {
-        TalkSelectLogic::getInstance()->show(Value("竞技场"), std::string("是否要挑战竞技场？"),
-                                             bind(&ArenaTalkLogic::choiceRet));
+        ask("竞技场", "是否要挑战竞技场？", bind(&ArenaTalkLogic::choiceRet));
     }
     showTop(true);
+}
+
+void ArenaTalkLogic::ask(std::string_view list, std::string_view prompt, const Function& answered) {
+    // The list's prompt stands where the keeper's bubble stands, so his last words, the payout's or the
+    // debt's that the prompt repeats, make way for it.
+    if (const auto who = npc()) who->hiddenBubble();
+    TalkSelectLogic::getInstance()->show(Value(Text(list)), std::string(prompt), answered);
 }
 
 void ArenaTalkLogic::storyFin() {

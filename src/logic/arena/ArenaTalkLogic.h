@@ -43,6 +43,8 @@ private:
     void showTop(bool b);
     void payout();
     void question();
+    /// Shows the option list with its prompt in place of what the keeper last said.
+    void ask(std::string_view list, std::string_view prompt, const Function& answered);
     void choiceRet(const Value& option);
     void repayRet(const Value& option);
     void storyFin();

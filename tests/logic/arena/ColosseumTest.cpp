@@ -131,6 +131,25 @@ TEST_F(ColosseumTest, ADebtIsAskedForBeforeAnyChallengeAndRefusingToPayEndsTheTa
     EXPECT_EQ(gold(), 1000);
 }
 
+// The keeper's bubble stands where the option list puts its prompt: his words about the payout, or about the
+// debt that the prompt repeats, have gone by the time the list takes a tap.
+TEST_F(ColosseumTest, TheKeepersWordsMakeWayForTheQuestion) {
+    for (const bool isOwed : {false, true}) {
+        SCOPED_TRACE(isOwed ? "the debt" : "the payout");
+        arena::setTag("arenaNum", 3);
+        arena::setTag("arenaRoundNum", isOwed ? 0 : 1);
+        arena::setTag("arenaMoney", isOwed ? 5000 : 0);
+        start();
+        EXPECT_TRUE(keeper->isTalkShowing());
+        tap();
+        ASSERT_TRUE(advanceUntil([] { return TalkSelectLogic::isShow(); }, 5000));
+        advance(1100);
+        EXPECT_FALSE(keeper->isTalkShowing());
+        TalkSelectLogic::getInstance()->close();
+        advance(6000);
+    }
+}
+
 TEST_F(ColosseumTest, TheDayOfAttemptsIsMadeWithThreeAndRenewedOnlyOnceTheServerHasAnswered) {
     const auto talk = ArenaTalkLogic::getInstance();
     EXPECT_EQ(talk->attempts()["num"].toInt(), 3);
