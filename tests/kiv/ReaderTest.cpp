@@ -61,6 +61,19 @@ TEST_F(ReaderTest, ALetterIsItsOwnTextLaidOutIntoIndentedPages) {
     EXPECT_EQ(UIShowBook::instance, nullptr);
 }
 
+// The keeper's letter, which the item in the bag names by its Chinese title: its text lies in the item
+// table's book sheet, which is installed under the title's pinyin.
+TEST_F(ReaderTest, ALetterNamedInTheBookTableShowsItsText) {
+    const auto reader = opened("守灯人的信");
+    ASSERT_TRUE(reader->ui());
+    EXPECT_FALSE(reader->isBookFile());
+    const Value pages = reader->book()["arr"];
+    ASSERT_GT(pages.size(), 0);
+    EXPECT_THAT(pages[0].str(), ::testing::HasSubstr("无明之城的灯还亮着"));
+    EXPECT_THAT(pages[pages.size() - 1].str(), ::testing::HasSubstr("守灯人"));
+    keep("reader-keepers-letter");
+}
+
 TEST_F(ReaderTest, TwoQuickTapsZoomInAndALetterShowsNoJumpPanel) {
     allowErrors("zbook/");
     const auto reader = opened("一封短信");

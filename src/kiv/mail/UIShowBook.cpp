@@ -120,9 +120,11 @@ void UIShowBook::bookLoaded(const Value& file) {
 void UIShowBook::openLayout() {
     if (!isBookFile_) {
         Value text;
+        // The item table's book sheet is installed with its keys in pinyin, as the drop packs are: a letter
+        // asked for by its Chinese title is found under that name.
         guardQuietly([&] {
-            text =
-                ZAssetManager::getInstance()->readJson(Util::tablePath("zbook/" + srcCont_ + ".jobj"), true);
+            text = ZAssetManager::getInstance()->readJson(
+                Util::tablePath("zbook/" + PinYinUtil::toPinyin(srcCont_) + ".jobj"), true);
         });
         std::string body = srcCont_;
         if (text.isText()) {
