@@ -12,6 +12,7 @@
 #include "kiv/UIShowMoney2.h"
 #include "kiv/UITips.h"
 #include "kiv/component/UISoulInfo.h"
+#include "kiv/mail/UIShowBook.h"
 #include "kiv/mission/UIMissionTip.h"
 #include "kiv/shop/UIShowBuy2.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
@@ -78,6 +79,13 @@ TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreens
         {"item to feed",
          [] { UITips::getInstance()->show(json::parse(R"({"itemId": "经验小", "num": 5})"), UITips::kUse); }},
         {"skill book", [] { SkillBook::getInstance()->show(); }},
+        // A letter read from the bag stands over the hero screen, whose counters have moved aside.
+        {"letter over the hero screen",
+         [] {
+             UIShowBag2::getInstance()->show();
+             advance(2500);
+             UIShowBook::getInstance()->show("守灯人的信");
+         }},
     };
     for (const auto& [name, open] : screens) {
         SCOPED_TRACE(fmt::format("{} on {} by {}", name, GetParam().x, GetParam().y));
