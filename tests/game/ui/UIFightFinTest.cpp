@@ -48,6 +48,11 @@ TEST_F(UIFightFinTest, APlainSettlementShowsTimeMoneyAndExperienceAndHoldsTheHer
     EXPECT_EQ(textOf(screen, "面板/钱_txt"), "+30");
     EXPECT_EQ(textOf(screen, "面板/经验_txt"), "+12");
     EXPECT_TRUE(part(screen, "面板/钱注_txt")->visible()) << "the coins picked up are in the figure";
+    // The note under the figure stands inside the panel's frame, whose gold line runs 13 of the panel's 720
+    // units in from its edge.
+    const Rect frame = part(screen, "面板").as<Sprite>()->children().front()->getBounds(nullptr);
+    const double unit = frame.width / 720;
+    EXPECT_LE(part(screen, "面板/钱注_txt")->getBounds(nullptr).bottom(), frame.bottom() - 13 * unit);
     EXPECT_FALSE(part(screen, "面板/积分_ico")->visible());
     EXPECT_FALSE(part(screen, "面板/荣誉币_ico")->visible());
     EXPECT_FALSE(part(screen, "面板/道具界面/撤退_btn_弹动")->visible())
