@@ -4,6 +4,7 @@
 #include "movie/clip/ZClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/time/Timer.h"
+#include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
@@ -25,6 +26,8 @@ constexpr std::string_view kBookText = "点击契约之书";
 constexpr double kBagRaise = 50;
 /// Wall clock: the bag and the contract book hold the game clock while they are open.
 constexpr double kCellShowMs = 500;
+/// The faded HUD comes back in this long, as it does when a talk ends.
+constexpr double kHudShowSeconds = 0.5;
 
 // The steps.
 constexpr int kBag = 0;
@@ -36,6 +39,15 @@ std::string guidePartner() {
     const Value named = record.opt("mstr");
     if (named.isPresent() && !named.isNull() && !named.toText().empty()) return named.toText();
     return std::string(ContractBookGuide::kDefaultPartner);
+}
+
+/// The talk that starts a guide holds the player, and the hold has faded the map HUD out, so that the bubble
+/// would point at a bag button that is not there to be seen. It comes back into view, still deaf to touches
+/// as the hold left it; the guard takes the tap, and the end of the hold gives the HUD its touches back.
+void reveal(const Ref<DisplayObject>& button) {
+    for (Ref<DisplayObject> d = button; d && d != Util::root(); d = d->parent()) {
+        if (d->alpha() < 1) Tween::to(Value(d), kHudShowSeconds, {{"alpha", 1}});
+    }
 }
 
 }  // namespace
@@ -62,6 +74,7 @@ void ContractBookGuide::bagButton(const Value& button) {
     raiseGuard();
     clickD = button.as<DisplayObject>();
     if (!clickD) return giveUp("ContractBookGuide: the map HUD has no bag button");
+    reveal(clickD);
     const Point top = topLeftOf(clickD);
     showBubble(kRightBubble, Value(kBagText), {top.x, top.y - kBagRaise * Util::powerScale});
 }
