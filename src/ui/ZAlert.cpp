@@ -7,7 +7,6 @@
 #include "game/ui/ZUI.h"
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
-#include "platform/input/Input.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/Tween.h"
@@ -46,8 +45,9 @@ constexpr double kKeepOnTopMs = 10;
 /// a press meant for the fight or the screen behind, struck on as the question comes, must not agree to a
 /// price nobody read. A tap on a button answers at once.
 constexpr double kKeyStandMs = 1000;
-/// And this long after the same key last went down.
-constexpr double kKeyCalmMs = 400;
+/// And the same key must have lain still this long while the request stood: a player who keeps striking the
+/// attack key through a fight's end, at whatever pace, is still fighting and has not read what came up.
+constexpr double kKeyRestMs = 1000;
 
 const auto kClass = defineClass<ZAlert, Sprite>("ui.ZAlert")
                         .constant("NONE", ZAlert::NONE)
@@ -302,10 +302,7 @@ void ZAlert::flyTo(double y, const Function& onComplete) {
 
 void ZAlert::listenToKeys() {
     shownAt_ = Clock::now();
-    spentKeys_.clear();
-    pressedAt_.clear();
-    for (const int code : {KeyCode::ENTER, ZContral::getKeyCode("a"), KeyCode::BACK})
-        if (Input::isKeyHeld(code)) spentKeys_.push_back(code);
+    stirredAt_.clear();
     const auto stage = NativeStage::instance();
     stage->addEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
     stage->addEventListener(KeyEvent::KEY_UP, bind(&ZAlert::keyUpHandle));
@@ -328,24 +325,25 @@ void ZAlert::keyHandle(const KeyEvent& event) {
 }
 
 void ZAlert::keyUpHandle(const KeyEvent& event) {
-    std::erase(spentKeys_, event.keyCode);
+    // A key held since before the request came up has lain still only from here on.
+    stir(event.keyCode);
+}
+
+bool ZAlert::stir(int keyCode) {
+    const double now = Clock::now();
+    const auto last = std::ranges::find(stirredAt_, keyCode, &std::pair<int, double>::first);
+    const bool rested = last == stirredAt_.end() || now - last->second >= kKeyRestMs;
+    if (last == stirredAt_.end())
+        stirredAt_.emplace_back(keyCode, now);
+    else
+        last->second = now;
+    return rested;
 }
 
 bool ZAlert::isKeyFresh(int keyCode) {
-    const double now = Clock::now();
-    const auto last = std::ranges::find(pressedAt_, keyCode, &std::pair<int, double>::first);
-    // A player who keeps striking the attack key through a fight's end has not read what came up.
-    const bool rested = last == pressedAt_.end() || now - last->second >= kKeyCalmMs;
-    if (last == pressedAt_.end())
-        pressedAt_.emplace_back(keyCode, now);
-    else
-        last->second = now;
-
-    if (std::ranges::find(spentKeys_, keyCode) != spentKeys_.end()) return false;
-    if (now - shownAt_ >= kKeyStandMs) return rested;
-
-    spentKeys_.push_back(keyCode);
-    return false;
+    // Every press, a key's repeat while held too, starts its rest again.
+    const bool rested = stir(keyCode);
+    return rested && Clock::now() - shownAt_ >= kKeyStandMs;
 }
 
 void ZAlert::answer(int flag) {

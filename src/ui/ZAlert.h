@@ -19,8 +19,9 @@ class ZUI;
 ///     ZAlert::show("确定卖出吗？", ZAlert::OK | ZAlert::CANCEL, bind(&Bag::sellRet), item);
 ///
 /// Whatever buttons show, Enter and the attack key answer `OK`, and the back key `CANCEL`; but a key only
-/// answers a request that it was pressed for, not one held, or pressed, before that request had been shown
-/// for a moment. A scene change takes the alert away without any answer, unless its panel was still loading.
+/// answers a request that it was pressed for, once the request has been shown for a moment and the key has
+/// lain still for as long: not one held, pressed or struck on while the request came up. A scene change takes
+/// the alert away without any answer, unless its panel was still loading.
 class ZAlert : public Sprite {
 public:
     // The buttons, to be combined. `OK` and `CANCEL` are also the only answers: the close button cancels.
@@ -86,9 +87,11 @@ private:
     void stopListeningToKeys();
     void keyHandle(const KeyEvent& event);
     void keyUpHandle(const KeyEvent& event);
-    /// Whether a key that answers may answer the displayed request. One that may not stays spent until it
-    /// comes up, and one struck again and again answers only once it has rested a moment.
+    /// Whether a key that answers may answer the displayed request: only once the request has stood a moment,
+    /// and the key has lain still for as long, neither pressed nor let go.
     bool isKeyFresh(int keyCode);
+    /// Notes that the key went down or came up, and gives whether it had lain still long enough before.
+    bool stir(int keyCode);
     void keepOnTop();
     void fadeDimming(double alpha);
     void flyTo(double y, const Function& onComplete = nullptr);
@@ -120,10 +123,8 @@ private:
     Overlays hiddenCatch_;
 
     std::vector<int> loadTimeouts_;
-    /// The answering keys that went down before the displayed request could be read, and are still down.
-    std::vector<int> spentKeys_;
-    /// When each answering key last went down while the displayed request stood.
-    std::vector<std::pair<int, double>> pressedAt_;
+    /// When each key last went down or came up while the displayed request stood.
+    std::vector<std::pair<int, double>> stirredAt_;
     /// When the displayed request came up.
     double shownAt_ = 0;
     Timer::Id showTimer_ = 0;

@@ -88,36 +88,61 @@ TEST_F(ZAlertTest, AKeyAnswersOnlyWhatWasOnShowBeforeItWentDown) {
     EXPECT_THAT(heard, ElementsAre("warm:2", "buy:2"));
 }
 
-TEST_F(ZAlertTest, AKeyAnswersAQuestionOnlyOnceItHasStoodAFullSecond) {
+TEST_F(ZAlertTest, AKeyAnswersOnceTheQuestionHasStoodASecondAndTheKeyHasLainStillAsLong) {
     providePanel();
     ask("warm");
     advance(1200);
     Input::pressKey(KeyCode::ENTER);
     advance(1200);
-    // A key that goes down while the price is still new agrees to nothing, and is spent until let go.
+    // The attack key was down as the price came up; it rests only from when it is let go.
+    Input::keyDown('J');
     ask("revive");
     advance(800);
+    Input::pressKey(KeyCode::ENTER);
+    advance(700);
+    Input::keyUp('J');
+    advance(600);
     Input::pressKey('J');
-    advance(150);
-    Input::keyDown(KeyCode::ENTER);
-    advance(300);
     EXPECT_THAT(heard, ElementsAre("warm:2"));
-    Input::keyUp(KeyCode::ENTER);
+    advance(1000);
     Input::pressKey('J');
     EXPECT_THAT(heard, ElementsAre("warm:2", "revive:2"));
 }
 
-TEST_F(ZAlertTest, AKeyStruckAgainAndAgainAnswersOnlyOnceItHasRested) {
+TEST_F(ZAlertTest, AKeyStruckOnThroughTheQuestionAnswersOnlyOnceItHasRestedASecond) {
     providePanel();
-    ask("revive");
-    // The fight ends under a hail of blows, which goes on well past the first moments of the question.
-    for (int strike = 0; strike < 20; ++strike) {
-        Input::pressKey('J');
-        advance(150);
+    struct Rhythm {
+        double everyMs;
+        int key;
+        int answer;
+    };
+    // The fight ends under a hail of blows, at a player's pace, which goes on long after the question came.
+    const Rhythm rhythms[] = {{300, 'J', ZAlert::OK},
+                              {500, KeyCode::ENTER, ZAlert::OK},
+                              {900, 'J', ZAlert::OK},
+                              {700, KeyCode::BACK, ZAlert::CANCEL}};
+    for (const auto& [everyMs, key, answer] : rhythms) {
+        heard.clear();
+        ask("revive");
+        Input::pressKey(key);
+        for (double ms = everyMs; ms < 5000; ms += everyMs) {
+            advance(everyMs);
+            Input::pressKey(key);
+        }
+        EXPECT_THAT(heard, IsEmpty()) << everyMs;
+        // The player stops, reads, and presses once.
+        advance(1000);
+        Input::pressKey(key);
+        EXPECT_THAT(heard, ElementsAre(fmt::format("revive:{}", answer))) << everyMs;
+        advance(1200);
     }
-    EXPECT_THAT(heard, ElementsAre());
-    advance(500);
+
+    // A tap on a button answers at once, even as the keys are struck.
+    heard.clear();
+    ask("revive");
+    advance(300);
     Input::pressKey('J');
+    Input::tap(middleOf(part("ok_btn_弹动")));
     EXPECT_THAT(heard, ElementsAre("revive:2"));
 }
 
