@@ -1,5 +1,7 @@
 #include "logic/story/TouchMask.h"
 
+#include <algorithm>
+
 #include "game/input/ZContral.h"
 #include "game/talk/Skip.h"
 #include "logic/talk/TalkSelectLogic.h"
@@ -58,6 +60,8 @@ void TouchMask::show(const Function& touchRet, const Value& argas, double timeou
     touchRet_ = touchRet;
     argas_ = argas;
     this->showID = showID;
+    keyRestMs_ = kNaN;
+    stirredAt_.clear();
     ZSetTimeout::clearTimeout(std::exchange(delayTimeoutID_, 0));
     if (!isNaN(delay)) {
         removeFromParent();
@@ -84,10 +88,22 @@ void TouchMask::delayShow() {
     } else {
         Util::root()->addChild(this);
     }
-    if (!isHearingKeys_) {
-        NativeStage::instance()->addEventListener(KeyEvent::KEY_DOWN, bind(&TouchMask::keyHandle));
-        isHearingKeys_ = true;
-    }
+    listenToKeys();
+}
+
+void TouchMask::setKeyRest(double ms) {
+    keyRestMs_ = ms;
+    stirredAt_.clear();
+    // The keys struck during the delay count against the rest, so they are heard from now on.
+    if (touchRet_) listenToKeys();
+}
+
+void TouchMask::listenToKeys() {
+    if (isHearingKeys_) return;
+    const auto stage = NativeStage::instance();
+    stage->addEventListener(KeyEvent::KEY_DOWN, bind(&TouchMask::keyHandle));
+    stage->addEventListener(KeyEvent::KEY_UP, bind(&TouchMask::keyUpHandle));
+    isHearingKeys_ = true;
 }
 
 void TouchMask::touchHandle(const Event& event) {
@@ -95,9 +111,38 @@ void TouchMask::touchHandle(const Event& event) {
     if (touches.getTouch(this, TouchPhase::began)) touch();
 }
 
+bool TouchMask::isAnsweringKey(int keyCode) {
+    return keyCode == ZContral::getKeyCode("a") || keyCode == kEnterKey;
+}
+
 void TouchMask::keyHandle(const Event& event) {
     const int code = static_cast<const KeyEvent&>(event).keyCode;
-    if (code == ZContral::getKeyCode("a") || code == kEnterKey) touch();
+    if (!isAnsweringKey(code)) return;
+    if (isNaN(keyRestMs_)) {
+        touch();
+        return;
+    }
+    // Every press, a held key's repeat too, starts the rest again; during the delay a press only does that.
+    const bool rested = stir(code);
+    if (rested && delayTimeoutID_ == 0) touch();
+}
+
+void TouchMask::keyUpHandle(const Event& event) {
+    const int code = static_cast<const KeyEvent&>(event).keyCode;
+    // A key held since before the wait has lain still only from its release on.
+    if (!isNaN(keyRestMs_) && isAnsweringKey(code)) stir(code);
+}
+
+bool TouchMask::stir(int keyCode) {
+    const double now = ZSetTimeout::getNow();
+    const auto last = std::ranges::find(stirredAt_, keyCode, &std::pair<int, double>::first);
+    const bool rested = last == stirredAt_.end() || now - last->second >= keyRestMs_;
+    if (last == stirredAt_.end()) {
+        stirredAt_.emplace_back(keyCode, now);
+    } else {
+        last->second = now;
+    }
+    return rested;
 }
 
 void TouchMask::touch() {
@@ -114,8 +159,10 @@ void TouchMask::touch() {
 void TouchMask::stopListeningToKeys() {
     if (!isHearingKeys_) return;
     isHearingKeys_ = false;
-    if (const auto stage = NativeStage::instance())
+    if (const auto stage = NativeStage::instance()) {
         stage->removeEventListener(KeyEvent::KEY_DOWN, bind(&TouchMask::keyHandle));
+        stage->removeEventListener(KeyEvent::KEY_UP, bind(&TouchMask::keyUpHandle));
+    }
 }
 
 void TouchMask::dispose() {

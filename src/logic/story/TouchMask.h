@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "platform/display/Quad.h"
 #include "tooles/ZSetTimeout.h"
 
@@ -22,6 +25,11 @@ public:
     /// is open.
     void show(const Function& touchRet, const Value& argas = {}, double timeout = kNaN, double delay = kNaN,
               const Value& showID = {});
+    /// Lets the action key and Enter end the current wait only once the key has lain still, neither pressed
+    /// nor let go, for `ms` of the game clock while the wait stood, and the delay is over: a player who keeps
+    /// striking the attack key through what the wait shows has not read it. Taps are not affected; the next
+    /// `show` drops the rule.
+    void setKeyRest(double ms);
     /// Ends the catcher and its wait without calling the callback; the next `getInstance` builds a new one.
     void dispose() override;
 
@@ -31,6 +39,11 @@ public:
 private:
     void touchHandle(const Event& event);
     void keyHandle(const Event& event);
+    void keyUpHandle(const Event& event);
+    /// Notes that an answering key went down or came up, and gives whether it had lain still long enough.
+    bool stir(int keyCode);
+    static bool isAnsweringKey(int keyCode);
+    void listenToKeys();
     /// Ends the wait and calls its callback.
     void touch();
     /// Puts the catcher on display once the tap delay has passed.
@@ -42,6 +55,10 @@ private:
     ZSetTimeout::Id timeoutID_ = 0;
     ZSetTimeout::Id delayTimeoutID_ = 0;
     bool isHearingKeys_ = false;
+    /// The rest that `setKeyRest` asks of a key, NaN for none.
+    double keyRestMs_ = kNaN;
+    /// When each answering key last went down or came up while a wait with a rest stood.
+    std::vector<std::pair<int, double>> stirredAt_;
 };
 
 }  // namespace quorin

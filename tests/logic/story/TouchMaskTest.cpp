@@ -83,6 +83,62 @@ TEST_F(TouchMaskTest, OnlyTheActionKeyAndEnterFireAndNotDuringTheDelay) {
     }
 }
 
+TEST_F(TouchMaskTest, WithARestAKeyStruckOnThroughTheWaitEndsItNeverButOneThatLayStillDoes) {
+    // Presses of J from the start of a wait of 5 s whose taps count after 1.5 s, the keys after a rest of 1
+    // s.
+    const struct {
+        std::vector<double> pressesAt;
+        double endsAt;  // NaN: only the time-out ends it.
+    } cases[] = {
+        {{0, 300, 600, 900, 1200, 1500, 1800, 2100, 2400, 2700, 3000, 3300, 3600, 3900, 4200, 4500}, kNaN},
+        {{0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500}, kNaN},
+        {{0, 900, 1800, 2700, 3600, 4500}, kNaN},
+        {{300, 600, 1700}, 1700},  // struck during the delay, then still for a second
+        {{1200}, kNaN},            // once during the delay only: it answers nothing by itself
+        {{1200, 2300}, 2300},
+        {{1600}, 1600},  // first struck once the delay is over
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        TouchMask::getInstance()->show([this] { heard.push_back("k"); }, {}, 5000, 1500);
+        TouchMask::instance->setKeyRest(1000);
+        double now = 0;
+        double endedAt = kNaN;
+        for (const double at : c.pressesAt) {
+            advance(at - now);
+            now = at;
+            Input::pressKey('J');
+            if (heard.size() == 1 && isNaN(endedAt)) endedAt = at;
+        }
+        advance(4900 - now);
+        if (isNaN(c.endsAt)) {
+            EXPECT_TRUE(heard.empty()) << c.pressesAt.size();
+            advance(200);
+            EXPECT_EQ(heard.size(), 1) << "the time-out";
+        } else {
+            EXPECT_EQ(endedAt, c.endsAt);
+            EXPECT_EQ(heard.size(), 1);
+        }
+    }
+}
+
+TEST_F(TouchMaskTest, WithARestATapStillEndsTheWaitOnceTheDelayIsOverAndTheNextWaitHasNoRest) {
+    wait("a", 5000, 1500);
+    TouchMask::instance->setKeyRest(1000);
+    for (int i = 0; i < 6; ++i) {
+        Input::pressKey('J');
+        advance(300);
+    }
+    tapScreen();
+    EXPECT_THAT(heard, ::testing::ElementsAre("a"));
+    wait("b", 5000, 300);
+    Input::pressKey('J');
+    advance(400);
+    Input::pressKey('J');
+    advance(20);
+    EXPECT_THAT(heard, ::testing::ElementsAre("a", "b"));
+}
+
 TEST_F(TouchMaskTest, ANewWaitReplacesThePendingOneAndItsTimeOut) {
     wait("old", 1000);
     advance(800);

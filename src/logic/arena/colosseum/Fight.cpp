@@ -52,6 +52,9 @@ constexpr double kBubbleSink = 50;
 constexpr double kTauntWidth = 300;
 constexpr double kTauntMs = 5000;
 constexpr double kClosingX = 12116;
+/// The closing words of a tier say where its bounty is paid, so that a key ends them only once it has lain
+/// still this long: a player striking on through the last round's end has not read them.
+constexpr double kClosingKeyRestMs = 1000;
 constexpr double kCameraSpeed = 0.1;
 constexpr double kClearWaitMs = 3000;
 constexpr double kClearRetryMs = 1000;
@@ -391,7 +394,9 @@ void ColosseumHall::fightComplete() {
     if (const auto h = hero()) h->setX(ps(kClosingX));
     hostLabel("欢呼", 500);
     arena::cheerBurst(5);
-    TouchMask::getInstance()->show(bind(&ColosseumHall::delayCompleteCamera), {}, 5000, 1500);
+    const auto mask = TouchMask::getInstance();
+    mask->show(bind(&ColosseumHall::delayCompleteCamera), {}, 5000, 1500);
+    mask->setKeyRest(kClosingKeyRestMs);
 }
 
 void ColosseumHall::delayCompleteCamera() {
