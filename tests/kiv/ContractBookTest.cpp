@@ -70,6 +70,29 @@ TEST_F(ContractBookTest, ListsEverySoulFifteenToAFaceInTheOrderOfTheirIndex) {
     EXPECT_EQ(static_cast<int>(next.size()), souls - 30);
 }
 
+// Arrows beside the cover turn the pages, each shown only where there is a spread to turn to.
+TEST_F(ContractBookTest, TheArrowsBesideTheCoverTurnThePages) {
+    const auto screen = open();
+    const auto zbook = book(screen);
+    ASSERT_GT(zbook->maxPaper(), 2);
+    advance(1000);
+    const auto arrow = [&](std::string_view name) {
+        const auto shown = Util::findDisplayByName(zbook, name);
+        return shown && shown->stage() && shown->alpha() > 0 ? shown : nullptr;
+    };
+    EXPECT_FALSE(arrow("上一页"));
+    ASSERT_TRUE(arrow("下一页"));
+    const Point next = arrow("下一页")->getBounds(nullptr).center();
+    Input::tap(next);
+    advance(2500);
+    EXPECT_EQ(zbook->currPage(), 2);
+    EXPECT_FALSE(arrow("下一页")) << "the second spread is the last";
+    ASSERT_TRUE(arrow("上一页"));
+    Input::tap(arrow("上一页")->getBounds(nullptr).center());
+    advance(2500);
+    EXPECT_EQ(zbook->currPage(), 1);
+}
+
 TEST_F(ContractBookTest, ShowsStonesAsSilhouetteGreyOrBadge) {
     const auto screen = open();
     std::map<std::string, Ref<ZClip>> byId;
