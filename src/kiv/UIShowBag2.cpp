@@ -12,6 +12,7 @@
 #include "kiv/UIQiming.h"
 #include "kiv/UIRoleInfo.h"
 #include "kiv/UIRoleInfo3.h"
+#include "kiv/UIUtil.h"
 #include "kiv/kit/ItemCell.h"
 #include "kiv/recruit/UIRandZhaomu.h"
 #include "kiv/shop/UIBuyDiamond.h"
@@ -173,6 +174,11 @@ void UIShowBag2::enter() {
     if (UIBuyDiamond::instance) UIBuyDiamond::instance->close();
     // Now that the screen stands on the root, the battle HUD can be put above it.
     if (UIRoleInfo::instance) UIRoleInfo::instance->toTop();
+    // Opened while a talk or a story holds the player, as a lesson opens it, the screen finds both HUDs faded
+    // out: the hero panel that fills its top-left frame and the money bar over it come back into view.
+    for (const Value& hud : {Value(UIRoleInfo::instance), Value(UIRoleInfo3::instance)}) {
+        if (hud.isPresent() && !hud.isNull()) UIUtil::showUnheard(hud);
+    }
     ui()->setX(Util::uiPaddingX);
     ui()->setAlpha(0);
     ui()->setY(-kLift * Util::powerScale);

@@ -105,12 +105,17 @@ void UIUtil::showAllUI() {
 }
 
 bool UIUtil::showUI(const Value& o) {
+    if (!showUnheard(o)) return false;
+    o.as<DisplayObject>()->setTouchable(true);
+    return true;
+}
+
+bool UIUtil::showUnheard(const Value& o) {
     const auto display = o.as<DisplayObject>();
     const auto found = std::ranges::find_if(
         hiddenMovieCatch, [&](const Hidden& hidden) { return display && hidden.d == display; });
     if (found == hiddenMovieCatch.end()) return false;
 
-    display->setTouchable(true);
     Tween::cancel(found->t);
     found->t = fade(display, 1);
     return true;

@@ -25,6 +25,9 @@ public:
     static void hiddenUI(const Value& o, bool isCheck = true);
     /// Brings back one display that the registry faded out; false when it had not.
     static bool showUI(const Value& o);
+    /// Fades such a display back into view but leaves it deaf to touches, as the hold that hid it wants,
+    /// until the hold ends; false when it had not been faded out.
+    static bool showUnheard(const Value& o);
     /// The scene change: every registered screen is disposed.
     static void turnStageHandle();
 

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "kiv/UIRoleInfo.h"
 #include "kiv/UIRoleInfo3.h"
+#include "kiv/UIUtil.h"
 #include "kiv/shop/UIBuyDiamond.h"
 
 #include "KivTest.h"
@@ -124,6 +126,29 @@ TEST_F(HeroScreenTest, ClosingStopsShowingAtOnceAndSaysCloseOnceTheMapHudHasLeft
     EXPECT_FALSE(*hudOverAtClose) << "a listener of close finds the map HUD out of bag mode";
     advance(600);
     EXPECT_TRUE(screen->isDispose());
+}
+
+// A lesson opens the hero screen while a talk holds the player, and the hold has faded both HUDs out: they
+// come back into view over the screen, the hero panel in its frame and the money bar, and still take no
+// touches until the hold ends.
+TEST_F(HeroScreenTest, OpenedDuringAHoldItBringsBothHudsBackIntoView) {
+    const auto hud = UIRoleInfo3::getInstance();
+    hud->show();
+    ASSERT_TRUE(advanceUntil([&] { return hud->parent() != nullptr; }));
+    const auto panel = UIRoleInfo::getInstance();
+    advance(1500);
+    UIUtil::hiddenAllUI();
+    advance(1500);
+    ASSERT_EQ(hud->alpha(), 0);
+    ASSERT_EQ(panel->alpha(), 0);
+    opened();
+    advance(1000);
+    EXPECT_EQ(hud->alpha(), 1);
+    EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_FALSE(hud->touchable());
+    UIUtil::showAllUI();
+    advance(1500);
+    EXPECT_TRUE(hud->touchable());
 }
 
 TEST_F(HeroScreenTest, ComesInAtAnEvenPace) {
