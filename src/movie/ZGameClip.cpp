@@ -5,6 +5,7 @@
 #include "movie/ZSkeletonClip.h"
 #include "platform/time/Clock.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Guard.h"
 #include "tooles/Log.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/State.h"
@@ -17,6 +18,7 @@ constexpr double kBurstMs = 10;
 constexpr int kMostInBurst = 2;
 /// In design pixels.
 constexpr double kLeastMove = 10;
+constexpr double kMsPerSecond = 1000;
 
 const auto kClass = defineClass<ZGameClip, ZClip>("movie.ZGameClip")
                         .constructor<Value, std::string, double>({{}, {}, 1})
@@ -75,6 +77,7 @@ void ZGameClip::construct(const Value& libObj, std::string_view mcName, const Cl
 void ZGameClip::wrapSkeleton(const Value& libObj, const std::string& entryName, double set_libScale) {
     zcs_ = make<ZSkeletonClip>(libObj, entryName);
     zcs_->isInEffectMC = true;
+    zcs_->setHolder(this);
     // Ahead of the owner's listeners, which read `currFrameObj`.
     zcs_->addEventListener(EVENT_ENTER_FRAME, bind(&ZGameClip::skeletonFrameHandle));
 
@@ -83,19 +86,37 @@ void ZGameClip::wrapSkeleton(const Value& libObj, const std::string& entryName, 
     mcObj_ = zcs_->mcObj();
     if (mcObj_["direction"].isAbsent()) mcObj_.set("direction", 1);
     addChild(zcs_);
+    keepSkeletonFrameTime();
 
     const int screenH = mcObj_["screenH"].toInt();
     setLibScale(givenOr(set_libScale, screenH > 0 ? givenOr(Util::stageH / screenH, 1) : 1));
 }
 
-// The actor reads a skeleton's areas where it reads a frame clip's. All clips of the entry share the records.
+// The actor reads a skeleton's areas and root motion where it reads a frame clip's. All clips of the entry
+// share the records.
 void ZGameClip::skeletonFrameHandle() {
     if (mcObj_["frameObj"].isAbsent()) mcObj_.set("frameObj", Value::record());
 
     const Value frames = mcObj_["frameObj"];
     const int frame = zcs_->currentFrame();
-    if (frames[frame].isAbsent()) frames.put(frame, Value::record({{"area", zcs_->getCurrArea()}}));
+    if (frames[frame].isAbsent()) {
+        const Value record = Value::record({{"area", zcs_->getCurrArea()}});
+        if (const Value move = zcs_->frameMoveAt(frame); move.isPresent()) record.set("fmo", move);
+        frames.put(frame, record);
+    }
     currFrameObj = frames[frame];
+    // A fighter walks only by its labels' root motion.
+    if (currFrameObj.has("fmo")) dispatchEventWith(EVENT_MOVE, false, getScaleMo(currFrameObj));
+}
+
+void ZGameClip::getFrameObject(int frameIndex, const Function& getRetFun, const std::vector<Value>& argas) {
+    if (!zcs_) return ZClip::getFrameObject(frameIndex, getRetFun, argas);
+
+    const Value move = zcs_->frameMoveAt(frameIndex);
+    if (move.isAbsent()) return;
+    std::vector<Value> arguments = argas;
+    arguments.insert(arguments.begin(), Value::record({{"fmo", move}}));
+    guardQuietly([&] { getRetFun.apply(arguments); });
 }
 
 void ZGameClip::dispose() {
@@ -146,6 +167,12 @@ void ZGameClip::setTimeScale(double scale) {
 
     zcs_->setTimeScale(scale);
     realTimeScale = scale;
+    keepSkeletonFrameTime();
+}
+
+// The actor paces the root motion between frames, and the time of its skills, by this.
+void ZGameClip::keepSkeletonFrameTime() {
+    frameTime = toInt(mcObj_["fps"].toNumber() * kMsPerSecond / realTimeScale);
 }
 
 void ZGameClip::setIsInEffectMC(bool isInside) {

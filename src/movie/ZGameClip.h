@@ -66,8 +66,11 @@ public:
     double timeScale() const override;
     void setTimeScale(double scale) override;
     void setIsInEffectMC(bool isInside) override;
+    /// Of a skeleton's frame still to come, only its root motion is known: `fmo` alone.
+    void getFrameObject(int frameIndex, const Function& getRetFun,
+                        const std::vector<Value>& argas = {}) override;
 
-    /// The listeners of a skeleton game clip thus see the skeleton clip as the event's target.
+    /// With a skeleton clip, registered on that; its listeners see this clip as the event's target.
     void addEventListener(Key type, const Function& listener) override;
     void removeEventListener(Key type, const Function& listener) override;
     /// With a skeleton clip, this form is not throttled.
@@ -90,6 +93,7 @@ private:
 
     void wrapSkeleton(const Value& libObj, const std::string& entryName, double set_libScale);
     void skeletonFrameHandle();
+    void keepSkeletonFrameTime();
 
     Passage& passageOf(const Text& type);
     bool passesBurstCheck(Passage& passage) const;

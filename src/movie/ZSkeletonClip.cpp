@@ -296,6 +296,24 @@ Value ZSkeletonClip::ofLabelFrame(Key table) const {
     return byFrame.isPresent() ? byFrame[labelFrameI_] : Value();
 }
 
+Value ZSkeletonClip::frameMoveAt(int frame) const {
+    const Value moves = mcObj_.opt("frameMoveObj");
+    if (!moves.isRecord()) return nullptr;
+
+    const auto inLabel = [&](const Value& label, int begin) {
+        const Value byFrame = moves.get(label);
+        const Value move = byFrame.isPresent() ? byFrame[frame - begin] : Value();
+        return move.isPresent() ? move : Value(nullptr);
+    };
+    if (frame >= label_.begin && frame < label_.end) return inLabel(Value(label_.name), label_.begin);
+    for (int index = labels_.size() - 1; index >= 0; --index) {
+        const Value record = labels_[index];
+        const int begin = record["begin"].toInt();
+        if (frame >= begin && frame < record["end"].toInt()) return inLabel(record["label"], begin);
+    }
+    return nullptr;
+}
+
 void ZSkeletonClip::stepFrame() {
     labelFrameI_ = currFrame_ - label_.begin;
     // Read first: a listener that starts another label has shown that label's first frame already.
@@ -318,6 +336,11 @@ void ZSkeletonClip::runScript(int frame) {
     if (!host) return;
 
     if (const Value source = mcObj_["scriptObj"][frame]) host->exeScript(source.str(), frame);
+}
+
+EventDispatcher* ZSkeletonClip::heardAs() {
+    const Ref<EventDispatcher> holder = holder_.lock();
+    return holder ? holder.get() : this;
 }
 
 // Place and size.

@@ -59,9 +59,15 @@ public:
     int labelFrameI() const { return labelFrameI_; }
     /// The frame's own list of areas, or null.
     const Value& getCurrArea() const { return currArea_; }
+    /// The root motion of a frame of the entry, {x, y, moveType}, or null: by the label that shows when it
+    /// holds the frame, else by the last label that does.
+    Value frameMoveAt(int frame) const;
 
     /// Off, the pose moves in whole frames too.
     bool isSkipFrame = true;
+    /// The game clip that holds it and hands it its listeners, which then see that clip as the event's
+    /// target, as they would on a frame clip.
+    void setHolder(EventDispatcher* holder) { holder_ = holder; }
 
     // Place and size.
 
@@ -90,6 +96,9 @@ public:
     Value zobj;
     /// A record that mission logic attaches to the clip.
     Value missionObj;
+
+protected:
+    EventDispatcher* heardAs() override;
 
 private:
     /// The label that shows. An entry without labels has only its name, which is the animation's.
@@ -141,6 +150,7 @@ private:
     bool playsInTurn_ = false;
     int direction_ = 1;
     Ref<SkeletonEffects> effects_;
+    Weak<EventDispatcher> holder_;
 };
 
 }  // namespace quorin

@@ -68,7 +68,7 @@ bool EventDispatcher::hasEventListener(Key type, const Function& listener) const
 void EventDispatcher::dispatchEvent(const Ref<Event>& event) {
     const Ref<Event> running = event;
     // A listener may pass its event on; the rest of the outer dispatch still sees the outer target.
-    const auto outerTarget = std::exchange(running->target, this);
+    const auto outerTarget = std::exchange(running->target, heardAs());
     const auto outerCurrentTarget = running->currentTarget;
 
     if (running->bubbles) {
@@ -99,7 +99,7 @@ void EventDispatcher::invokeEvent(Event& event) {
         if (listener.type.key() == type) present.push_back(listener.function);
     }
     for (const Function& listener : present) {
-        event.currentTarget = this;
+        event.currentTarget = heardAs();
         listener(&event, event.data);
         if (event.stopsAtOnce_) return;
     }

@@ -66,6 +66,9 @@ public:
 protected:
     /// Where a bubbling event goes next.
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    /// Whom this object's listeners are told the event came from and reached: itself, unless it stands in
+    /// for another that hands it its listeners.
+    virtual EventDispatcher* heardAs() { return this; }
 
 private:
     struct Listener {

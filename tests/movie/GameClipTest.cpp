@@ -13,7 +13,8 @@ public:
     GameClip() {
         library.clip("flag", ClipRecord().layer({keyframe("a")}))
             .set("aliasObj", Value::record({{"knight", skeletonEntry(R"({"screenH": 384,
-                 "areaObject": {"swing": {"1": [{"id": "blade"}]}}})")}}));
+                 "areaObject": {"swing": {"1": [{"id": "blade"}]}},
+                 "frameMoveObj": {"swing": {"1": {"x": 3}, "2": {"x": 5, "y": -1}}}})")}}));
     }
 };
 
@@ -63,6 +64,31 @@ TEST_F(GameClip, ASkeletonIsDrivenAndHeardLikeAFrameClip) {
     clip->dispose();
     EXPECT_THAT(heard, ElementsAre("-", "blade", "-", "EVENT_MC_DISPOSE"));
     EXPECT_TRUE(clip->zcs()->isDisposed());
+}
+
+// A fighter drawn by a skeleton walks by it, and its listeners know it by the game clip.
+TEST_F(GameClip, ASkeletonsFramesMoveItAsAFrameClipsDo) {
+    const auto clip = make<ZGameClip>(library, "knight", ClipOptions{.set_libScale = kNaN});
+    std::vector<std::string> moves;
+    clip->addEventListener(ZClip::EVENT_MOVE, [&](const Event& event) {
+        EXPECT_EQ(event.currentTarget.get(), clip.get());
+        EXPECT_EQ(event.target.get(), clip.get());
+        moves.push_back(fmt::format("{}:{},{}", clip->currentFrame(), event.data["x"].toNumber(),
+                                    event.data["y"].numberOr(0)));
+    });
+    clip->gotoPlayLabel("swing");
+    EXPECT_EQ(clip->frameTime, 100);
+    advance(350);
+    EXPECT_THAT(moves, ElementsAre("5:6,0", "6:10,-2"));
+
+    // The frame to come, as the actor looks ahead to spread its motion over the ticks.
+    std::vector<double> ahead;
+    const Function take([&](const Value& content) { ahead.push_back(content["fmo"]["x"].toNumber()); });
+    for (const int frame : {4, 5, 6, 9}) clip->getFrameObject(frame, take);
+    EXPECT_THAT(ahead, ElementsAre(3, 5));
+
+    clip->setTimeScale(0.5);
+    EXPECT_EQ(clip->frameTime, 200);
 }
 
 TEST_F(GameClip, BurstsOfEventsAreThinnedOut) {

@@ -285,7 +285,8 @@ public:
     /// A `time` of 0 forces a step.
     void advanceTime(double time) override;
     /// Calls `getRetFun(content, argas...)` as soon as that frame's content is there.
-    void getFrameObject(int frameIndex, const Function& getRetFun, const std::vector<Value>& argas = {});
+    virtual void getFrameObject(int frameIndex, const Function& getRetFun,
+                                const std::vector<Value>& argas = {});
 
     /// The content of the shown frame: {frame, area, effect, fmo, scriptObj, soundObj}.
     Value currFrameObj;

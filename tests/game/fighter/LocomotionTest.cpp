@@ -27,6 +27,25 @@ TEST_F(LocomotionTest, StandsIdleAtOnceAndWalksByItsOwnRootMotion) {
     EXPECT_TRUE(plays(hero, "待机"));
 }
 
+// The bone guard is drawn by a skeleton, whose labels carry the rig's root motion as a frame clip's do.
+TEST_F(LocomotionTest, ASkeletonFighterWalksByItsRootMotionToo) {
+    const auto guard = fighter("骨卫", 500, "2");
+    EXPECT_TRUE(guard->zcs());
+    const double start = guard->x();
+    guard->key_right(true);
+    ASSERT_TRUE(plays(guard, "走"));
+    advance(500);
+    EXPECT_GT(guard->x(), start + 30);
+
+    guard->key_right(false);
+    ASSERT_TRUE(plays(guard, "待机"));
+    const double stopped = guard->x();
+    guard->key_left(true);
+    advance(800);
+    EXPECT_EQ(guard->gameDirection(), -1);
+    EXPECT_LT(guard->x(), stopped - 30);
+}
+
 TEST_F(LocomotionTest, RunsWhenRunningIsItsDefaultAndBrakesWhenTheKeyIsLetGo) {
     const auto hero = fighter();
     hero->setDefaultContralRun(true);

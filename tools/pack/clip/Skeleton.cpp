@@ -155,7 +155,8 @@ private:
         if (!record.has("label")) record.set("label", label.name);
         entry_["labels"].push(record);
 
-        // Boxes and effects count their frames from the label, scripts from the start of the entry.
+        // Boxes, effects and root motion count their frames from the label, scripts from the start of the
+        // entry.
         const Value happenings = Value::record();
         Events(library_, timeline_, happenings).add(withClipBoxes(source_, label), {0, label.span.count()});
         const Value areas = Value::record();
@@ -164,6 +165,8 @@ private:
         }
         entry_["areaObject"].set(label.name, areas);
         if (happenings.has("effects")) entry_["effects"].set(label.name, happenings["effects"]);
+        if (happenings.has("frameMoveObj"))
+            entry_["frameMoveObj"].set(label.name, happenings["frameMoveObj"]);
         for (const auto& [frame, code] : happenings["scriptObj2"].entries()) {
             entry_["scriptObj"].put(label.span.begin + Value(frame).toInt(), code);
         }
@@ -214,6 +217,7 @@ private:
     Value entry_ = Value::record({{"labels", Value::list()},
                                   {"areaObject", Value::record()},
                                   {"effects", Value::record()},
+                                  {"frameMoveObj", Value::record()},
                                   {"scriptObj", Value::record()}});
 };
 
