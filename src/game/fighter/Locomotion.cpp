@@ -73,6 +73,8 @@ struct BasicPerson::Locomotion : FighterFacet {
         fighter.isHoleMovie = false;
         fighter.gotoPlayLabel(label);
     }
+    /// The target that the fighter keeps facing: a fallen one turns it no more, so that it can walk off.
+    Ref<ZGameSprite> standingTarget() const;
     bool isTargetBehind() const;
     /// Refuses a return to idle while it lies knocked down; true when it refused.
     bool isStillDown() const;
@@ -107,7 +109,7 @@ void BasicPerson::enterFrameHandle() {
         } else if (locomotion_->has("后退") && locomotion_->isTargetBehind()) {
             turnDirection();
         }
-    } else if (label == "后退" && keyX == gameDirection() && getAITarget()) {
+    } else if (label == "后退" && keyX == gameDirection() && locomotion_->standingTarget()) {
         delayDirection = gameDirection();
         isHoleMovie = false;
         wait();
@@ -119,8 +121,13 @@ void BasicPerson::enterFrameHandle() {
     ZGameSprite::enterFrameHandle();
 }
 
-bool BasicPerson::Locomotion::isTargetBehind() const {
+Ref<ZGameSprite> BasicPerson::Locomotion::standingTarget() const {
     const auto target = fighter.getAITarget();
+    return target && !target->isDie && !target->isDispose() ? target : nullptr;
+}
+
+bool BasicPerson::Locomotion::isTargetBehind() const {
+    const auto target = standingTarget();
     return target && (target->x() - fighter.x()) * fighter.gameDirection() < 0;
 }
 

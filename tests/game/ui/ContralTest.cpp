@@ -143,6 +143,25 @@ TEST_F(ContralTest, ALockOnAFallenFoeGivesWayToTheNextStandingFoe) {
     EXPECT_EQ(hero->getAi()->target, imp);
 }
 
+// A foe locked onto and felled holds the hero no more: he turns from the body and walks off, either way.
+TEST_F(ContralTest, AFallenFoeLockedOntoLetsTheHeroWalkAwayFromIt) {
+    const auto digger = fighter("掘墓人", 500, "1");
+    hero->contralStart();
+    key('Z', true);
+    key('Z', false);
+    ASSERT_EQ(hero->getAi()->target, digger);
+    digger->isDie = true;
+    for (const int side : {'A', 'D'}) {
+        const double start = hero->x();
+        key(side, true);
+        advance(1200);
+        EXPECT_EQ(hero->gameDirection(), side == 'A' ? -1 : 1);
+        EXPECT_GT(std::abs(hero->x() - start), 50) << char(side);
+        key(side, false);
+        advance(300);
+    }
+}
+
 TEST_F(ContralTest, ARightHalfTouchAttacksAndASwipeUpChangesLane) {
     hero->contralStart();
     const Point at{Util::stageW * 0.75, Util::stageH / 2};
