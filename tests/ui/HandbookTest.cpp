@@ -5,11 +5,13 @@
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
 #include "logic/rules/Presentation.h"
+#include "logic/stage/ShowStageLogic.h"
 #include "movie/clip/ZClip.h"
 #include "movie/display/ZSprite.h"
 #include "support/Pixels.h"
 #include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
+#include "tooles/store/SaveLogic.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
@@ -98,6 +100,30 @@ TEST_F(HandbookTest, TheContractArenaOffersTheFirstSoulWithACellThatIsKnownAndUn
     role->getSoul("b_1").set("info", Value::record({{"status", 1}}));
     role->getSoul("b_24").set("info", Value::record({{"status", 1}}));
     EXPECT_FALSE(Handbook::soulToChallenge());
+}
+
+TEST_F(HandbookTest, AChallengeFromTheArenaHallTakesItsFeeButNoneOfTheDaysColosseumAttempts) {
+    ShowStageLogic::getInstance()->stageObj = Value::record({{"sceneID", "竞技场ico"}});
+    role->setTagObj(Value::record());
+    // This role has no mission record, so the arena's mission is not added on the way in.
+    allowErrors("addMissionErr3");
+    SaveLogic::getInstance()->saveObject("ArenaObj", Value::record({{"num", 2}, {"timeout", 9e12}}));
+    role->modifyGold(655);
+    role->addSoulNum("b_24", 2);
+    Ref<HandbookIco> cell;
+    Handbook::getInstance()->addEventListener(
+        Handbook::EVENT_SELECT_ICO, [&](const Event& event) { cell = event.data.as<HandbookIco>(); });
+    const auto book = open("b_24", Handbook::kContractArena);
+    if (cell) cell->click();
+    advance(1000);
+    const auto page = contentPage(book);
+    ASSERT_TRUE(page);
+    const auto challenge = findChild(page, "挑战/挑战_btn_弹动");
+    ASSERT_TRUE(challenge);
+    challenge->dispatchEventWith("EVENT_CLICK");
+    EXPECT_EQ(role->gold(), 500);
+    EXPECT_EQ(role->getTagValue("ArenaSoul").opt("id"), Value("b_24"));
+    EXPECT_EQ(SaveLogic::getInstance()->getObject("ArenaObj")["num"].toInt(), 2);
 }
 
 TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {

@@ -36,6 +36,8 @@ constexpr double kPortraitAlpha = 0.5;
 constexpr double kReviveToastMs = 1000;
 constexpr std::string_view kArenaHall = "竞技场ico";
 constexpr std::string_view kArenaField = "竞技场";
+/// The type of `cstart` for the walk into a contract fight.
+constexpr int kContractWalk = 1;
 constexpr std::string_view kPortraitName = "portrait";
 
 RoleInfo& role() {
@@ -342,7 +344,7 @@ void Handbook::startFight() {
     role().setTagValue("ArenaSoul", soul_);
     const auto stage = ShowStageLogic::instance;
     if (stage && stage->stageObj.opt("sceneID") == Value(kArenaHall)) {
-        ArenaLogic::getInstance()->cstart();
+        ArenaLogic::getInstance()->cstart(kContractWalk);
     } else {
         ShowCurrScriptLogic::getInstance()->parse({}, std::string(kArenaField));
     }
