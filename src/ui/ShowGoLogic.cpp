@@ -45,6 +45,8 @@ bool isFightStage() {
 
 Ref<ZClip> buildClip(const Value& lib, std::string_view name) {
     const auto clip = make<ZClip>(lib, name, ClipOptions{.set_libScale = kNaN});
+    // Named as its symbol, so that what stands near it on the screen can be checked against it.
+    clip->name = std::string(name);
     clip->play();
     return clip;
 }
