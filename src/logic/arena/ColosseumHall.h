@@ -53,8 +53,10 @@ public:
     Value currFO;
     /// The contract fight's soul record; null in a tier run.
     Value soul;
-    /// The hero fell in a bout that he did not pay to fight again: the lobby says so as he comes back.
+    /// The hero fell in a bout that he did not pay to fight again, or left one by the pause screen's retreat:
+    /// the lobby says so as he comes back.
     bool hasFallen = false;
+    bool hasLeft = false;
     /// The commentary step, 0 to 5.
     int talkType = 0;
     /// The intro was skipped; challengers are loading, or loaded; the fight is set up; the hero has control.
@@ -151,8 +153,8 @@ private:
     void lobbyCheck();
     void lobbyInit();
     /// Tells a hero who fell in a bout, as he comes back into the hall.
-    void tellFallen();
-    void fallenStartHandle(const Event& event);
+    void tellHall(std::string_view tip);
+    void hallStartHandle(const Event& event);
     void lobbyJoin(const Event& event);
     void lobbyHit(const Event& event);
     void lobbyMove(const Event& event);
@@ -163,6 +165,8 @@ private:
     Ref<Tween> bubbleTween_;
     Ref<Tween> coverTween_;
     Ref<Quad> cover_;
+    /// What the lobby is to tell once it has come in.
+    std::string hallTip_;
     /// The game-clock timers of walk-ins and gate calls, cancelled at the fight start.
     std::vector<int> walkTimers_;
     /// The pending victory check, the pending refill.

@@ -27,8 +27,9 @@ constexpr double kRefillMs = 3000;
 constexpr int kGroupRange = 1000;
 constexpr double kSoundShare = 0.05;
 constexpr std::string_view kFallenTip = "你在竞技场上倒下了，被抬回了大厅。";
+constexpr std::string_view kLeftTip = "你中途离开了竞技场，回到了大厅。";
 /// Long enough to be read over the hall coming to life: the bout's fee is gone with it.
-constexpr double kFallenTipMs = 4000;
+constexpr double kHallTipMs = 4000;
 
 double ps(double units) {
     return units * Util::powerScale;
@@ -70,7 +71,12 @@ void ColosseumHall::lobbyCheck() {
 }
 
 void ColosseumHall::lobbyInit() {
-    if (std::exchange(hasFallen, false)) tellFallen();
+    if (std::exchange(hasFallen, false)) {
+        hasLeft = false;
+        tellHall(kFallenTip);
+    } else if (std::exchange(hasLeft, false)) {
+        tellHall(kLeftTip);
+    }
     const auto world = ZWorld::instance;
     if (!world || mostarData.size() == 0) return;
     isLobby_ = true;
@@ -90,21 +96,22 @@ void ColosseumHall::lobbyInit() {
 
 // The hall is built under the loading screen, which would take the most of the tip's time: it is told once
 // the hall has come in.
-void ColosseumHall::tellFallen() {
+void ColosseumHall::tellHall(std::string_view tip) {
     const auto switcher = ShowCurrScriptLogic::getInstance();
     if (switcher->isEffectFin) {
-        Util::showTip(kFallenTip, kFallenTipMs);
+        Util::showTip(tip, kHallTipMs);
         return;
     }
-    switcher->addEventListener(ShowCurrScriptLogic::EVENT_START, bind(&ColosseumHall::fallenStartHandle));
+    hallTip_ = tip;
+    switcher->addEventListener(ShowCurrScriptLogic::EVENT_START, bind(&ColosseumHall::hallStartHandle));
 }
 
-void ColosseumHall::fallenStartHandle(const Event&) {
+void ColosseumHall::hallStartHandle(const Event&) {
     if (ShowCurrScriptLogic::instance) {
         ShowCurrScriptLogic::instance->removeEventListener(ShowCurrScriptLogic::EVENT_START,
-                                                           bind(&ColosseumHall::fallenStartHandle));
+                                                           bind(&ColosseumHall::hallStartHandle));
     }
-    Util::showTip(kFallenTip, kFallenTipMs);
+    Util::showTip(std::exchange(hallTip_, {}), kHallTipMs);
 }
 
 void ColosseumHall::makeBrawler(const Value& record, double x, bool isJumpLine) {

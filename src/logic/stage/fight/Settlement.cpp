@@ -10,6 +10,8 @@
 #include "game/role/RoleInfo.h"
 #include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
+#include "logic/arena/ColosseumHall.h"
+#include "logic/arena/PartnerArenaLogic.h"
 #include "logic/guide/ShoufuLogic.h"
 #include "logic/mission/ShowMissionLogic.h"
 #include "logic/rules/Scenes.h"
@@ -477,6 +479,10 @@ bool ParseMosterLogic::chetui() {
     const Value stage = stages->stageObj;
     if (stage.opt("warty").equalsText("0") || stage.opt("warty").equalsText("3") || stages->uiType == "1")
         return false;
+    // The colosseum's hall tells one who left a bout there that he did, as it tells one who fell.
+    const bool isArena = stage.opt("warID").equalsText(ColosseumHall::kFightStage) ||
+                         stage.opt("warID").equalsText(PartnerArenaLogic::kStage);
+    if (const auto hall = ColosseumHall::instance; hall && isArena) hall->hasLeft = true;
     const auto switcher = ShowCurrScriptLogic::getInstance();
     Value town;
     for (const Value& row : stage.opt("arr").items()) {
