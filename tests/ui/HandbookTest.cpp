@@ -154,6 +154,16 @@ TEST_F(HandbookTest, OpensAtASoulsSpreadAndShowsItsPage) {
     EXPECT_EQ(textOf(contentPage(second), "name_txt"), role->getMosterData("b_25")["name"].str());
 }
 
+// The weight that the height gives a man would leave a bat less than nothing: a small figure weighs what a
+// fight weighs it with.
+TEST_F(HandbookTest, ASmallFiguresWeightIsNeverLessThanTheLeastABodyWeighs) {
+    role->addSoul("b_5", Value::record({{"exp", 0}, {"status", 1}}));
+    const auto page = contentPage(open("b_5"));
+    ASSERT_TRUE(page);
+    ASSERT_THAT(textOf(page, "tall_txt"), ::testing::EndsWith("厘米"));
+    EXPECT_EQ(textOf(page, "weight_txt"), "1.00 公斤");
+}
+
 TEST_F(HandbookTest, ATamedSoulsFiguresAreReckonedForThatPartnerOnTheHerosSide) {
     // As the hero screen reckons them: the combat numbers take a partner's quality from its id, and reckon
     // anything not of the hero's side as a foe of the chosen difficulty.

@@ -18,6 +18,9 @@ public:
 
     /// In kg, for a height in cm.
     static double getWeight(double height);
+    /// The lightest that a body can be, in kg: the rule above gives a small one nothing or less, and so that
+    /// even the smallest can be knocked about, it weighs this much in fights and in the books.
+    static constexpr double kLeastWeight = 1;
     /// "Shibian": the monster that `text` ("id:" and a monster id) names gets up out of the corpse.
     static void cadaverization(const Ref<ZGameSprite>& zg, std::string_view text);
     /// The monster's library has arrived; `o` is {zg: the corpse, data: the monster's record}.

@@ -233,7 +233,9 @@ void Handbook::fillSize(const Ref<ZClip>& page, const Value& monster, const Valu
         }
         const double wbl = givenOr(number(property, "wbl"), 1);
         setChildText(page, "tall_txt", fmt::format("{:.1f} 厘米", height));
-        setChildText(page, "weight_txt", fmt::format("{:.2f} 公斤", ZGameUtil::getWeight(height * wbl)));
+        // A small figure weighs what a fight weighs it with, never nothing or less.
+        const double weight = std::max(ZGameUtil::getWeight(height * wbl), ZGameUtil::kLeastWeight);
+        setChildText(page, "weight_txt", fmt::format("{:.2f} 公斤", weight));
     });
 }
 

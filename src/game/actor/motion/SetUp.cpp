@@ -25,8 +25,6 @@ using C = ZGameSprite;
 constexpr double kIconY = -30;
 /// The monster row that a clip names is loaded this long after set-up, in ms.
 constexpr double kMonsterLoadMs = 100;
-/// The lightest that a body can be, in kg, so that even the smallest can be knocked about.
-constexpr double kLeastWeight = 1;
 
 bool isFacingTarget(const ZGameSprite& actor, const ZGameSprite& target) {
     return (target.x() > actor.x() && actor.gameDirection() == 1) ||
@@ -212,7 +210,8 @@ double ZGameSprite::bodyWeight() const {
     if (isNaN(setUp_->weight)) {
         const double weight = ZGameUtil::getWeight(stature()) * setUp_->wbl;
         // A tiny body would weigh nothing or less, and no blow could move it.
-        setUp_->weight = std::isfinite(weight) ? std::max(weight, kLeastWeight) : kLeastWeight;
+        setUp_->weight =
+            std::isfinite(weight) ? std::max(weight, ZGameUtil::kLeastWeight) : ZGameUtil::kLeastWeight;
     }
     return setUp_->weight;
 }
