@@ -72,6 +72,8 @@ TEST_F(ContractBookTest, ListsEverySoulFifteenToAFaceInTheOrderOfTheirIndex) {
 
 // Arrows beside the cover turn the pages, each shown only where there is a spread to turn to.
 TEST_F(ContractBookTest, TheArrowsBesideTheCoverTurnThePages) {
+    // The altar's draw of a partner whose row lies on the last face.
+    role->addSoulNum("b_31", 3);
     const auto screen = open();
     const auto zbook = book(screen);
     ASSERT_GT(zbook->maxPaper(), 2);
@@ -87,6 +89,10 @@ TEST_F(ContractBookTest, TheArrowsBesideTheCoverTurnThePages) {
     advance(2500);
     EXPECT_EQ(zbook->currPage(), 2);
     EXPECT_FALSE(arrow("下一页")) << "the second spread is the last";
+    const auto last = frames(screen);
+    const auto drawn = std::ranges::find_if(last, [](const Ref<ZClip>& f) { return f->obj["id"] == "b_31"; });
+    ASSERT_NE(drawn, last.end());
+    EXPECT_EQ(needChild<ZTextField>(*drawn, "num_txt")->text(), "3");
     ASSERT_TRUE(arrow("上一页"));
     Input::tap(arrow("上一页")->getBounds(nullptr).center());
     advance(2500);
