@@ -1,5 +1,6 @@
 #include "logic/guide/ContractBookGuide.h"
 
+#include "game/talk/TalkBubbleLogic.h"
 #include "logic/mission/MissionLogic.h"
 #include "movie/clip/ZClip.h"
 #include "platform/display/Sprite.h"
@@ -75,6 +76,8 @@ void ContractBookGuide::bagButton(const Value& button) {
     clickD = button.as<DisplayObject>();
     if (!clickD) return giveUp("ContractBookGuide: the map HUD has no bag button");
     reveal(clickD);
+    // The words of the line that started the lesson have been read; its bubble leaves the lesson's alone.
+    TalkBubbleLogic::hiddenAll();
     const Point top = topLeftOf(clickD);
     showBubble(kRightBubble, Value(kBagText), {top.x, top.y - kBagRaise * Util::powerScale});
 }
