@@ -221,6 +221,11 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
     const Value boss = numbers->formatFightData(row("m_lampking"));
     EXPECT_NEAR(number(boss, "armor"), 200 + numbers->getLVHJ(8) * 8 / 75.0, 1e-9);
     EXPECT_GT(number(boss, "maxAtk"), numbers->formatFightData(row("m_wolf"))["maxAtk"].toNumber());
+
+    // The spider queen meets the hero at full health, so that her bar starts full.
+    const Value queen = numbers->formatFightData(row("m_spiderqueen"));
+    EXPECT_NEAR(number(queen, "maxHP"), 900, 1);
+    EXPECT_EQ(number(queen, "hp"), number(queen, "maxHP"));
 }
 
 // These look wrong and stay: monster balance was tuned on them, and callers pass fresh copies.
