@@ -12,6 +12,7 @@
 #include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
 #include "platform/input/Input.h"
+#include "support/Pixels.h"
 #include "tooles/util/Pause.h"
 #include "ui/UIBag.h"
 #include "ui/component/HeadSelect.h"
@@ -65,6 +66,9 @@ TEST_F(HeroScreenTest, ShowsTheHeroWithTheFightBagAndListsTheBagByTab) {
     EXPECT_TRUE(screen->who().isNull());
     EXPECT_TRUE(screen->ui()->child("战斗背包")->visible());
     EXPECT_EQ(text(screen, "战斗背包/快捷1/num_txt"), "3 / 7") << "a fightNum of 0 counts as 3";
+    // The count stands on the item's picture, whatever its colours, as the bag's counts do: outlined in ink.
+    const auto count = screen->ui()->child("战斗背包/快捷1/num_txt");
+    EXPECT_GT(countPixels(paint(count, 200, 200), 0xFF241B22, 24), 0);
     EXPECT_FALSE(screen->ui()->child("战斗背包/快捷2/num_txt")->visible())
         << "an item without a row leaves its slot empty and the rest is still drawn";
     EXPECT_EQ(text(screen, "属性/name_txt"), "阿灰");
