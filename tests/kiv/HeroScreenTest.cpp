@@ -69,6 +69,10 @@ TEST_F(HeroScreenTest, ShowsTheHeroWithTheFightBagAndListsTheBagByTab) {
     // The count stands on the item's picture, whatever its colours, as the bag's counts do: outlined in ink.
     const auto count = screen->ui()->child("战斗背包/快捷1/num_txt");
     EXPECT_GT(countPixels(paint(count, 200, 200), 0xFF241B22, 24), 0);
+    // So is the level of a head, which stands on the top of its portrait.
+    const auto level = Util::findDisplayByName(screen->ui(), "等级_txt");
+    ASSERT_TRUE(level);
+    EXPECT_GT(countPixels(paint(level, 400, 400), 0xFF241B22, 24), 0);
     EXPECT_FALSE(screen->ui()->child("战斗背包/快捷2/num_txt")->visible())
         << "an item without a row leaves its slot empty and the rest is still drawn";
     EXPECT_EQ(text(screen, "属性/name_txt"), "阿灰");
