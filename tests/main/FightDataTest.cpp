@@ -222,10 +222,28 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
     EXPECT_NEAR(number(boss, "armor"), 200 + numbers->getLVHJ(8) * 8 / 75.0, 1e-9);
     EXPECT_GT(number(boss, "maxAtk"), numbers->formatFightData(row("m_wolf"))["maxAtk"].toNumber());
 
-    // The spider queen meets the hero at full health, so that her bar starts full.
-    const Value queen = numbers->formatFightData(row("m_spiderqueen"));
-    EXPECT_NEAR(number(queen, "maxHP"), 900, 1);
-    EXPECT_EQ(number(queen, "hp"), number(queen, "maxHP"));
+    // Each foe of the stages meets the hero at full health, so that its bar starts full and empties with
+    // its health, which stays what the stages were tuned on.
+    const struct {
+        Key id;
+        double health;
+    } healths[] = {
+        {"m_spiderqueen", 900}, {"m_crow", 90},          {"m_boneguard", 180},        {"m_bonesoldier", 160},
+        {"m_corpsewitch", 420}, {"m_bonecorpse", 120},   {"m_gravedigger", 800},      {"m_bat", 80},
+        {"m_cavespider", 100},  {"m_lanternghost", 400}, {"m_lanternghost_鬼火", 60}, {"ev_狼王", 260},
+    };
+    for (const auto& [id, health] : healths) {
+        const Value fd = numbers->formatFightData(row(id));
+        EXPECT_NEAR(number(fd, "maxHP"), health, 1) << id.view();
+        EXPECT_EQ(number(fd, "hp"), number(fd, "maxHP")) << id.view();
+    }
+    // The skeletons keep the armour that their level's health once raised them to, as a warrior's floor.
+    const struct {
+        Key id;
+        double armour;
+    } skeletons[] = {{"m_boneguard", 236}, {"m_bonesoldier", 236}, {"m_bonecorpse", 206.75}};
+    for (const auto& [id, armour] : skeletons)
+        EXPECT_NEAR(number(numbers->formatFightData(row(id)), "armor"), armour, 1) << id.view();
 }
 
 // These look wrong and stay: monster balance was tuned on them, and callers pass fresh copies.
