@@ -53,10 +53,11 @@ public:
     Value currFO;
     /// The contract fight's soul record; null in a tier run.
     Value soul;
-    /// The hero fell in a bout that he did not pay to fight again, or left one by the pause screen's retreat:
-    /// the lobby says so as he comes back.
+    /// The hero fell in a bout that he did not pay to fight again, or left one by the pause screen's retreat,
+    /// or won a contract fight and tamed the partner named here: the lobby says so as he comes back.
     bool hasFallen = false;
     bool hasLeft = false;
+    std::string tamedName;
     /// The commentary step, 0 to 5.
     int talkType = 0;
     /// The intro was skipped; challengers are loading, or loaded; the fight is set up; the hero has control.

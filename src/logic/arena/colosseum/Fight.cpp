@@ -369,6 +369,8 @@ void ColosseumHall::restart() {
         arena::cheerBurst(5);
         const auto missions = MissionLogic::getInstance();
         if (missions->getMissionType("首次收服") == -2) missions->addMission("首次收服:" + id.str());
+        const Value monster = RoleInfo::getInstance()->getMosterData(id.str());
+        tamedName = monster.opt("name").isPresent() ? monster["name"].str() : monster.opt("model").str();
         TouchMask::getInstance()->show(bind(&ColosseumHall::delayCompleteCamera), {}, 5000, 3000);
         return;
     }

@@ -28,6 +28,10 @@ constexpr int kGroupRange = 1000;
 constexpr double kSoundShare = 0.05;
 constexpr std::string_view kFallenTip = "你在竞技场上倒下了，被抬回了大厅。";
 constexpr std::string_view kLeftTip = "你中途离开了竞技场，回到了大厅。";
+/// Around the tamed partner's name: where the partner is to be found, since the soul-stone book shows no
+/// taming.
+constexpr std::string_view kTamedTipStart = "“";
+constexpr std::string_view kTamedTipEnd = "”已收服，去背包的契约之书召唤它出战。";
 /// Long enough to be read over the hall coming to life: the bout's fee is gone with it.
 constexpr double kHallTipMs = 4000;
 
@@ -76,6 +80,8 @@ void ColosseumHall::lobbyInit() {
         tellHall(kFallenTip);
     } else if (std::exchange(hasLeft, false)) {
         tellHall(kLeftTip);
+    } else if (!tamedName.empty()) {
+        tellHall(std::string(kTamedTipStart) + std::exchange(tamedName, {}) + std::string(kTamedTipEnd));
     }
     const auto world = ZWorld::instance;
     if (!world || mostarData.size() == 0) return;
