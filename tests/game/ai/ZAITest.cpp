@@ -28,6 +28,32 @@ TEST_F(ZAITest, TheActionTextBuildsOneEntryPerLabel) {
     EXPECT_EQ(ai->aiType, 4);
 }
 
+// The bone soldier of the cave's depths fights by the attacks of its fight data alone: the rig's blows,
+// whose boxes his own content names by their labels so that the choice knows the reach of each.
+TEST_F(ZAITest, TheBoneSoldierWalksUpToItsFoeAndStrikesWithItsListedAttacks) {
+    Value bones;
+    ZAssetManager::load("kulou", "person", Function([&](const Value& lib) { bones = lib; }));
+    ASSERT_TRUE(advanceUntil([&] { return bones.isPresent(); }));
+    const auto hero = fighter(300, "-1", "无", 100000);
+    const auto soldier = Util::newPerson(bones).as<BasicPerson>();
+    place(soldier, 900);
+    soldier->setGroup("2");
+    soldier->setFightData(
+        Value::record({{"ai", "无"}, {"action", "攻击|跃斩|连斩"}, {"actionCD", "1500|5000|4000"}}));
+    const auto ai = soldier->getAi();
+    ASSERT_EQ(ai->aiType, 1);
+    for (const auto& entry : ai->actionArr) EXPECT_TRUE(entry.area.isRecord()) << entry.label;
+
+    std::vector<std::string> blows;
+    soldier->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, [&](const Event& event) {
+        for (const auto& entry : ai->actionArr)
+            if (event.data.view() == entry.label) blows.push_back(event.data.str());
+    });
+    ai->start();
+    ASSERT_TRUE(advanceUntil([&] { return !blows.empty(); }, 15'000));
+    EXPECT_LT(soldier->x(), 700) << "it came to its foe";
+}
+
 TEST_F(ZAITest, OfTwoEnemiesAtOneDistanceTheLaterOneIsTheTarget) {
     const auto self = fighter(500, "2");
     const auto first = fighter(300, "-1");
