@@ -572,6 +572,10 @@ const Function& disposeFun() {
     static const Function fun([](const Event& event) {
         const auto p = event.currentTarget.as<ZGameSprite>();
         if (!p || p->isDie || p->group() == ZGameSprite::kPlayerGroup) return;
+        // A world being taken down lets its living foes go with it: they have not left the fight, which a
+        // re-entry of the war, as after a revive by the pit, brings back as it stood.
+        const Ref<ZWorld> world = ZWorld::instance;
+        if (!world || world->isDispose) return;
         // It left the field alive.
         showCurrMosters();
     });
