@@ -65,7 +65,8 @@ public:
 };
 
 TEST_F(LanternGhostTest, ItsFightDataFilesItsSkillsAndItsDrops) {
-    EXPECT_EQ(ghost->hp, 400);
+    // Its health is a share of its level's, which the fight's figures work out; this world has none of them.
+    EXPECT_DOUBLE_EQ(ghost->fightData()["numObj"]["hp"].toNumber(), 0.54745);
     EXPECT_EQ(ghost->group(), "2");
     ASSERT_TRUE(ghost->propArr.isList());
     EXPECT_GE(ghost->propArr.size(), 1);
@@ -177,7 +178,7 @@ TEST_F(LanternGhostTest, ItsWispFightsOnItsSideWithItsOwnRow) {
     ASSERT_TRUE(wisp);
     EXPECT_EQ(wisp->name, "鬼火");
     EXPECT_EQ(wisp->group(), "2");
-    EXPECT_EQ(wisp->maxHP, 60);
+    EXPECT_DOUBLE_EQ(wisp->fightData()["numObj"]["hp"].toNumber(), 0.28125);
 
     // A summon pays nothing when it dies.
     wisp->die();
