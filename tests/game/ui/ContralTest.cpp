@@ -51,6 +51,15 @@ public:
         return pad->localToGlobal({rest.x + pad->radius(), rest.y}).x - stickCentre().x;
     }
 
+    /// The lock key, pressed and let go, settles on `foe`, who then falls where he stands.
+    void lockOntoAndFell(const Ref<BasicPerson>& foe) {
+        hero->contralStart();
+        key('Z', true);
+        key('Z', false);
+        ASSERT_EQ(hero->getAi()->target, foe);
+        foe->isDie = true;
+    }
+
     Point stickCentre() const {
         const auto pad = hero->zc->contralView().as<RoundControl>();
         return pad->localToGlobal(pad->restPoint());
@@ -133,11 +142,7 @@ TEST_F(ContralTest, LockPicksTheLastListedFoeAndLetsGoAgain) {
 TEST_F(ContralTest, ALockOnAFallenFoeGivesWayToTheNextStandingFoe) {
     const auto imp = fighter("小鬼", 500, "1");
     const auto guard = fighter("石卫", 700, "1");
-    hero->contralStart();
-    key('Z', true);
-    key('Z', false);
-    ASSERT_EQ(hero->getAi()->target, guard);
-    guard->isDie = true;
+    ASSERT_NO_FATAL_FAILURE(lockOntoAndFell(guard));
     key('Z', true);
     key('Z', false);
     EXPECT_EQ(hero->getAi()->target, imp);
@@ -145,12 +150,7 @@ TEST_F(ContralTest, ALockOnAFallenFoeGivesWayToTheNextStandingFoe) {
 
 // A foe locked onto and felled holds the hero no more: he turns from the body and walks off, either way.
 TEST_F(ContralTest, AFallenFoeLockedOntoLetsTheHeroWalkAwayFromIt) {
-    const auto digger = fighter("掘墓人", 500, "1");
-    hero->contralStart();
-    key('Z', true);
-    key('Z', false);
-    ASSERT_EQ(hero->getAi()->target, digger);
-    digger->isDie = true;
+    ASSERT_NO_FATAL_FAILURE(lockOntoAndFell(fighter("掘墓人", 500, "1")));
     for (const int side : {'A', 'D'}) {
         const double start = hero->x();
         key(side, true);
