@@ -101,6 +101,11 @@ TEST_F(MailTest, ClaimsOnceThenDeletesAndALetterIsDoneWhenRead) {
     EXPECT_TRUE(mail->currObj()->lingqu().isNull());
     EXPECT_EQ(role->diamond(), 112);
 
+    // The second click of a double click on 领取 lands on the 删除 that took its place, and leaves the mail.
+    advance(200);
+    press("按钮_btn_弹动");
+    EXPECT_EQ(stateOf("gem"), "2");
+    advance(1000);
     press("按钮_btn_弹动");
     EXPECT_EQ(stateOf("gem"), "3");
     EXPECT_EQ(listed(mail), (std::vector<std::string>{"soon", "gold", "note"}));

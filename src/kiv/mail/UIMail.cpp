@@ -58,6 +58,9 @@ constexpr std::string_view kDefaultEnd = "30";
 constexpr std::string_view kClaimLabel = "领   取";
 constexpr std::string_view kDeleteLabel = "删   除";
 constexpr std::string_view kPageSound = "翻页";
+/// A claim turns the action button into the delete: a click that follows the claim within a double click's
+/// span is the rest of that double click, and deletes nothing.
+constexpr double kDoubleClickMs = 500;
 
 Ref<ColorMatrixFilter> greyFilter() {
     const auto filter = make<ColorMatrixFilter>();
@@ -413,11 +416,14 @@ void UIMail::actionClick() {
     const auto row = currObj_;
     if (!row || row->isDisposed()) return;
     if (row->stateType() == kDone) {
+        if (claimedAt_ > 0 && ZSetTimeout::getNow() - claimedAt_ < kDoubleClickMs) return;
         row->del();
         flush();
         return;
     }
     const Value got = row->lingqu();
+    if (got.isNull()) return;
+    claimedAt_ = ZSetTimeout::getNow();
     if (got.isList() && got.size() > 0) showClaimed(got);
 }
 

@@ -89,6 +89,8 @@ private:
     Part front_;
     Ref<Tween> backTween_;
     Ref<Tween> frontTween_;
+    /// When the action button last claimed, on the game clock: it reads 删除 at once after.
+    double claimedAt_ = 0;
     bool isClosing_ = false;
     bool isBuilt_ = false;
 };
