@@ -22,7 +22,7 @@ namespace {
 
 using testing::DoubleNear;
 
-/// The cave: a ledge over the front lane, an endless lift, a pit before the way out, a portal and an icon.
+/// The cave: a ledge over the front lane, an endless lift, a pit before the way out, and its portals.
 class SceneTest : public WorldTest {
 public:
     SceneTest() {
@@ -48,7 +48,7 @@ TEST_F(SceneTest, FilesEachLayerIntoItsGroupAndTheAreasIntoTheWorld) {
     EXPECT_LT(world->zwc->getChildIndex(world->mBgSp), world->zwc->getChildIndex(world->mosterSp));
 
     for (const auto* id : {"地面_界1_石台", "沟", "排挤_岩壁", "禁止跳界_窄道", "事件_机关", "传送门_出口",
-                           "ico对话", "通道_石缝", "地面_界1_升降"}) {
+                           "传送门_洞口", "通道_石缝", "地面_界1_升降"}) {
         EXPECT_TRUE(world->getAreaBorderArrById(id).isList()) << id;
     }
     const Value ledge = world->getAreaBorderObjectById("地面_界1_石台");
@@ -353,6 +353,13 @@ TEST_F(SceneTest, TheUpKeyEntersThePortalTheHeroStandsInUntilItIsRemoved) {
 }
 
 TEST_F(SceneTest, ATouchOnTheIconEntersItsAreaAndATouchBesideItDoesNot) {
+    // The cave has no icon area of its own: one is drawn into its floor, showing one of its clips.
+    const Value clips = world->libObj["mcObjs"];
+    clips.set("ico晶光", clips["晶光呼吸"]);
+    const auto floor = layerNamed(world->bgSp, "floor_机关");
+    floor->areaHandle(
+        floor->getChildAt(0).as<ZClip>(),
+        Value::list({Value::record({{"id", "ico晶光"}, {"x", 400}, {"y", 220}, {"w", 160}, {"h", 500}})}));
     world->isTouchEventIn = true;
     const auto hero = watchman(480);
     world->addFollowCameraDisplay(hero, 0.2, 0, true);
@@ -361,7 +368,7 @@ TEST_F(SceneTest, ATouchOnTheIconEntersItsAreaAndATouchBesideItDoesNot) {
     std::vector<std::string> entered;
     world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
     hero->checkWordIco();
-    const Value area = world->getAreaBorderObjectById("ico对话")["o"];
+    const Value area = world->getAreaBorderObjectById("ico晶光")["o"];
     const auto icon = area["ico"].as<DisplayObject>();
     ASSERT_TRUE(icon);
     EXPECT_TRUE(icon->parent()) << "shown over the lanes";
@@ -374,7 +381,7 @@ TEST_F(SceneTest, ATouchOnTheIconEntersItsAreaAndATouchBesideItDoesNot) {
     EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(above), above, 0, true));
     EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(centre), centre, 0, true));
     ASSERT_EQ(entered.size(), 1u);
-    EXPECT_EQ(entered[0], "ico对话");
+    EXPECT_EQ(entered[0], "ico晶光");
 
     world->isTouchIn = false;
     EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(centre), centre, 0, true))
