@@ -73,6 +73,10 @@ TEST_F(HeroScreenTest, ShowsTheHeroWithTheFightBagAndListsTheBagByTab) {
     const auto level = Util::findDisplayByName(screen->ui(), "等级_txt");
     ASSERT_TRUE(level);
     EXPECT_GT(countPixels(paint(level, 400, 400), 0xFF241B22, 24), 0);
+    // The roster shows its heads small, so the level is drawn as large as the name under the portrait.
+    const auto name = findChild<ZTextField>(level->parent(), "name_txt");
+    ASSERT_TRUE(name);
+    EXPECT_GE(level.as<ZTextField>()->fontSize(), name->fontSize());
     EXPECT_FALSE(screen->ui()->child("战斗背包/快捷2/num_txt")->visible())
         << "an item without a row leaves its slot empty and the rest is still drawn";
     EXPECT_EQ(text(screen, "属性/name_txt"), "阿灰");
