@@ -237,7 +237,7 @@ TEST_F(ContractBookTest, TheBookInTheBagOpensTheBookAndStaysThere) {
     EXPECT_LE(asked[0][1].toInt(), Handbook::kHighlight);
 }
 
-// The letter and the chronicle that the hunter's mail brings are read from the bag, and stay there.
+// The letter and the chronicle that the mail brings are read from the bag, and stay there.
 TEST_F(ContractBookTest, TheBooksThatTheMailBringsAreReadFromTheBag) {
     role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
     startPlugin();

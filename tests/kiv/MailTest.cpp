@@ -198,6 +198,28 @@ TEST_F(MailTest, AShareRewardNamedByItsConfigurationEntryIsThatEntrysTerms) {
     EXPECT_TRUE(takeError("没有找到配置的持续效果参数:配置:没有这个"));
 }
 
+using SampleMailTest = KivTest;
+
+// The keeper's letter thanks the hero for the forest and sends him down the cave: a new hero, who has fought
+// nothing, finds the chronicle in his mail but not the letter, which some later mail brings.
+TEST_F(SampleMailTest, TheKeepersLetterIsNotMailedToAHeroWhoHasNotFoughtTheForest) {
+    const Value sheet = UIMail::readTable();
+    ASSERT_TRUE(sheet.isPresent());
+    const Value state = UIMail::readState();
+    std::vector<std::string> listedNow;
+    std::vector<std::string> everMailed;
+    for (const auto& [id, rows] : sheet.entries()) {
+        const bool isListed = UIMail::check(rows[0], state, false);
+        for (const Value& entry : MailList::getPropArr(rows[0].opt("rewardpa")).items()) {
+            everMailed.push_back(entry["pid"].str());
+            if (isListed) listedNow.push_back(entry["pid"].str());
+        }
+    }
+    EXPECT_THAT(listedNow, testing::Contains("chronicle"));
+    EXPECT_THAT(listedNow, testing::Not(testing::Contains("letter")));
+    EXPECT_THAT(everMailed, testing::Contains("letter"));
+}
+
 TEST(MailRewards, ReadsEachKindOfTerm) {
     const struct {
         std::string_view reward;
