@@ -1,6 +1,8 @@
 #include "kiv/mail/UIShowBook.h"
 
 #include <cmath>
+#include <map>
+#include <regex>
 
 #include "KivTest.h"
 #include "flipbook/ZBookClip.h"
@@ -9,6 +11,7 @@
 #include "platform/display/NativeStage.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "runtime/Strings.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Stage.h"
 #include "ui/edit/ZEdit.h"
@@ -116,6 +119,35 @@ TEST_F(ReaderTest, ABookFileReadsItsPagesFromPageFilesAndOpensAgainWhereItWasLef
     const auto again = opened("huiguzhi");
     advance(500);
     EXPECT_EQ(bookOf(again)->currPage(), 26);
+}
+
+// The chronicle is read as a story: no sentence of it stands twice, as in text strung from stock phrases.
+TEST_F(ReaderTest, NoSentenceOfTheChronicleStandsTwice) {
+    std::vector<std::string> pages;
+    int files = 0;
+    for (const int file : {1, 2}) {
+        ZAssetManager::load(fmt::format("p_{}.jobj", file), "other/huiguzhi.zbook_pages",
+                            Function([&](const Value& list) {
+                                ++files;
+                                for (const Value& page : list.items()) pages.push_back(page.str());
+                            }));
+    }
+    ASSERT_TRUE(advanceUntil([&] { return files == 2; }));
+    ASSERT_EQ(pages.size(), 57u);
+    std::map<std::string, int> seen;
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const std::string& page : pages) {
+        std::string text = replaced(std::regex_replace(page, std::regex("<[^>]*>"), ""), "　", "");
+        text = replaced(replaced(text, "！", "。"), "？", "。");
+        for (const std::string& sentence : text::split(text, "。")) {
+            if (!sentence.empty()) ++seen[sentence];
+        }
+    }
+    for (const auto& [sentence, count] : seen) EXPECT_EQ(count, 1) << sentence;
 }
 
 TEST_F(ReaderTest, TheReaderBringsTheSoundsOfItsPageTurns) {
