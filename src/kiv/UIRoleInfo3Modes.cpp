@@ -171,6 +171,12 @@ void UIRoleInfo3::missionClickHandle(const Event&) {
 
 void UIRoleInfo3::missionTipTouchHandle(const TouchEvent& event) {
     if (!event.getTouch(missionTip_, TouchPhase::began)) return;
+    // The HUD takes touches again as it starts to fade back in after a talk, while the townsman's bubble
+    // that stood where the tip now comes back has only just gone: a tap on the tip before it is wholly in
+    // view was meant for that bubble, and opens no book.
+    for (Ref<DisplayObject> shown = missionTip_; shown; shown = shown->parent()) {
+        if (shown->alpha() < 1) return;
+    }
     event.stopPropagation();
     UIShowMission::getInstance()->show();
 }

@@ -4,6 +4,7 @@
 #include "game/text/ZTextField.h"
 #include "kiv/UIUtil.h"
 #include "kiv/component/IcoButton.h"
+#include "kiv/mission/UIShowMission.h"
 #include "logic/mission/MissionLogic.h"
 #include "logic/rules/StageHooks.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
@@ -351,6 +352,26 @@ TEST_F(MapHudMissionTest, TheMissionButtonAndTipFollowTheMainMission) {
     advance(400);
     EXPECT_FALSE(shown("任务_btn_弹动")->visible());
     EXPECT_EQ(tip()->alpha(), 0);
+}
+
+// After a talk the HUD fades back in where the townsman's bubble stood: a tap that comes as it starts to show
+// was meant for the bubble, and only one on the tip in full view opens the mission book.
+TEST_F(MapHudMissionTest, TheTipOpensTheMissionBookOnlyOnceItIsBackInView) {
+    openHud();
+    MissionLogic::getInstance()->addMission("hunt");
+    advance(400);
+    ASSERT_TRUE(isTipIn());
+    UIUtil::hiddenAllUI();
+    advance(600);
+    UIUtil::showAllUI();
+    advance(100);
+    Input::tap(tip()->getBounds(nullptr).center());
+    advance(100);
+    EXPECT_FALSE(UIShowMission::instance);
+    advance(400);
+    Input::tap(tip()->getBounds(nullptr).center());
+    advance(100);
+    EXPECT_TRUE(UIShowMission::instance);
 }
 
 }  // namespace
