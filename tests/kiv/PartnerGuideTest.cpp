@@ -199,6 +199,18 @@ TEST_F(PartnerGuideTest, TheItemGuideUsesTheCountThePlayerChoseWhenHeTapsUse) {
     EXPECT_TRUE(guide->isDispose);
 }
 
+// One potion held is all the count can be: the guide points at the use button, not at a plus that does
+// nothing.
+TEST_F(PartnerGuideTest, TheItemGuideOfAPlayerWhoHoldsOnePotionGoesStraightToTheUseButton) {
+    role->addItem("经验小", 1);
+    const auto guide = started<UseZHSYD>();
+    openThePotionsPopup(guide);
+    if (HasFatalFailure()) return;
+    tapTarget(guide, "使用_btn_弹动");
+    EXPECT_EQ(role->getItemNum("经验小"), 0);
+    EXPECT_EQ(role->getSoul("b_2")["info"]["exp"].toNumber(), 100);
+}
+
 TEST_F(PartnerGuideTest, ASceneChangeEndsTheContractBookGuidesWithoutClose) {
     role->addItem("经验小", 1);
     const auto guide = started<UseZHSYD>();

@@ -149,6 +149,9 @@ void UseZHSYD::popupOnStage() {
 void UseZHSYD::plusStep() {
     const auto popup = uiTips.as<Sprite>();
     if (isDispose || !popup) return;
+    // The popup starts at a count of one: a player who holds one has nothing to raise, and is shown the use
+    // button at once rather than a plus that does nothing.
+    if (RoleInfo::getInstance()->getItemNum(kItem) <= 1) return countFull();
     clickD = Util::findDisplayByName(popup, "jia_btn_弹动");
     popup->addEventListener(Util::EVENT_MAX, bind(&UseZHSYD::countFull));
     point(kLeftBubble, kPlusText, false);
