@@ -257,7 +257,8 @@ bool ModelAI::flyLogic() {
             bp->key_down(false);
             placedY = true;
         }
-        if (placedX && placedY) execEo(true, currSkillObj, target);
+        // Carrying the row out clears `currSkillObj`, so it is handed a copy of its own.
+        if (placedX && placedY) execEo(true, ai::RowPtr(currSkillObj), target);
         return true;
     }
     if (target && target->parent() != bp->parent()) {

@@ -67,6 +67,31 @@ TEST_F(ModelAITest, AMonsterClosesInAndStrikesByItsTable) {
     EXPECT_LE(strikeGap, 200 * Util::powerScale) << "it struck from within its band";
 }
 
+TEST_F(ModelAITest, AFlyerInReachOfItsPreyDivesAtIt) {
+    const auto hero = fighter(300, "-1");
+    Value crowLibrary;
+    ZAssetManager::load("乌鸦", "person", Function([&](const Value& lib) { crowLibrary = lib; }));
+    ASSERT_TRUE(advanceUntil([&] { return crowLibrary.isPresent(); }));
+    const auto crow = Util::newPerson(crowLibrary).as<BasicPerson>();
+    place(crow, 420);
+    crow->setGroup("2");
+    crow->setFightData(Value::record({{"ai", "无"}}));
+    advance(100);
+    crow->gotoPlayLabel("飞待机");
+    // High enough that it need not sink, which its clip lets it do only by gliding.
+    crow->setJumpY(-400);
+    bool hasDived = false;
+    crow->addEventListener(ZClip::EVENT_GOTOPLAYLABEL, [&](const Event& event) {
+        if (event.data.view() == "飞攻击") hasDived = true;
+    });
+    // Its dive is the row that places it by its prey: once there, the row is carried out.
+    crow->getAi()->setAIObject(table(R"({
+        "距离敌人:400;最小距离高度:500;主动攻击": [{"action": "动作:飞攻击", "cd": "100", "floatType": 1}]})"));
+    crow->getAi()->start();
+    ASSERT_TRUE(advanceUntil([&] { return hasDived; }, 5000)) << "it never dived";
+    EXPECT_LE(gap(crow, hero), 400 * Util::powerScale);
+}
+
 TEST_F(ModelAITest, ARangedFighterBacksAwayToItsMinimumDistance) {
     const auto hero = fighter(300, "-1");
     const auto caster = rangedCaster(420);
