@@ -153,7 +153,7 @@ private:
     // colosseum/Lobby.cpp
     void lobbyCheck();
     void lobbyInit();
-    /// Tells a hero who fell in a bout, as he comes back into the hall.
+    /// Tells a hero who fell in a bout, as he comes back into the hall; tips told together follow each other.
     void tellHall(std::string_view tip);
     void hallStartHandle(const Event& event);
     void lobbyJoin(const Event& event);
@@ -167,7 +167,7 @@ private:
     Ref<Tween> coverTween_;
     Ref<Quad> cover_;
     /// What the lobby is to tell once it has come in.
-    std::string hallTip_;
+    std::vector<std::string> hallTips_;
     /// The game-clock timers of walk-ins and gate calls, cancelled at the fight start.
     std::vector<int> walkTimers_;
     /// The pending victory check, the pending refill.

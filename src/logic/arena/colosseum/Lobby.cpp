@@ -4,6 +4,7 @@
 #include "game/fighter/BasicPerson.h"
 #include "game/role/RoleInfo.h"
 #include "game/world/ZWorld.h"
+#include "logic/arena/ArenaTable.h"
 #include "logic/arena/ColosseumHall.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "runtime/Guard.h"
@@ -28,6 +29,8 @@ constexpr int kGroupRange = 1000;
 constexpr double kSoundShare = 0.05;
 constexpr std::string_view kFallenTip = "你在竞技场上倒下了，被抬回了大厅。";
 constexpr std::string_view kLeftTip = "你中途离开了竞技场，回到了大厅。";
+/// After a fall or a retreat: the rounds won before it are still to be paid, at the counter.
+constexpr std::string_view kUnpaidTip = "赢下的回合赏金还记着，找管理员点“打擂台”领。";
 /// Around the tamed partner's name: where the partner is to be found, since the soul-stone book shows no
 /// taming.
 constexpr std::string_view kTamedTipStart = "“";
@@ -75,11 +78,11 @@ void ColosseumHall::lobbyCheck() {
 }
 
 void ColosseumHall::lobbyInit() {
-    if (std::exchange(hasFallen, false)) {
-        hasLeft = false;
-        tellHall(kFallenTip);
-    } else if (std::exchange(hasLeft, false)) {
-        tellHall(kLeftTip);
+    const bool hasFallenNow = std::exchange(hasFallen, false);
+    const bool hasLeftNow = std::exchange(hasLeft, false);
+    if (hasFallenNow || hasLeftNow) {
+        tellHall(hasFallenNow ? kFallenTip : kLeftTip);
+        if (arena::tagInt("arenaRoundNum") >= 1) tellHall(kUnpaidTip);
     } else if (!tamedName.empty()) {
         tellHall(std::string(kTamedTipStart) + std::exchange(tamedName, {}) + std::string(kTamedTipEnd));
     }
@@ -108,7 +111,8 @@ void ColosseumHall::tellHall(std::string_view tip) {
         Util::showTip(tip, kHallTipMs);
         return;
     }
-    hallTip_ = tip;
+    hallTips_.emplace_back(tip);
+    switcher->removeEventListener(ShowCurrScriptLogic::EVENT_START, bind(&ColosseumHall::hallStartHandle));
     switcher->addEventListener(ShowCurrScriptLogic::EVENT_START, bind(&ColosseumHall::hallStartHandle));
 }
 
@@ -117,7 +121,7 @@ void ColosseumHall::hallStartHandle(const Event&) {
         ShowCurrScriptLogic::instance->removeEventListener(ShowCurrScriptLogic::EVENT_START,
                                                            bind(&ColosseumHall::hallStartHandle));
     }
-    Util::showTip(std::exchange(hallTip_, {}), kHallTipMs);
+    for (const std::string& tip : std::exchange(hallTips_, {})) Util::showTip(tip, kHallTipMs);
 }
 
 void ColosseumHall::makeBrawler(const Value& record, double x, bool isJumpLine) {
