@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <map>
 
 #include "game/role/RoleInfo.h"
@@ -63,6 +65,21 @@ TEST_F(SampleTables, ItemsAndDropListsNameOnlyWhatExists) {
     }
     EXPECT_TRUE(advanceUntil([&] { return rows == 6; }));
     EXPECT_GT(role->getSoulArr().size(), 0);
+}
+
+// The brawlers of the colosseum's hall shout in bubbles of their own, and only one bubble that is not kept
+// shows at a time: every line that the hall's people say is kept, or a shout would close it while the talk
+// still waits for the tap after it.
+TEST_F(SampleTables, EveryLineOfTheColosseumHallsPeopleIsKept) {
+    for (const auto name : {"jingjichangguanliyuan", "laobing"}) {
+        SCOPED_TRACE(name);
+        const Value entries = table(fmt::format("talk/0_talk_{}.jobj", name));
+        ASSERT_TRUE(entries.isList());
+        for (const Value& entry : entries.items()) {
+            for (const Value& line : entry["arr"].items())
+                EXPECT_TRUE(line.opt("isKeep").isPresent()) << line.opt("cont").str();
+        }
+    }
 }
 
 // The altar, the contract book and the recruitment show a partner by its name, so no two may share one.
