@@ -221,6 +221,8 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
     const Value boss = numbers->formatFightData(row("m_lampking"));
     EXPECT_NEAR(number(boss, "armor"), 200 + numbers->getLVHJ(8) * 8 / 75.0, 1e-9);
     EXPECT_GT(number(boss, "maxAtk"), numbers->formatFightData(row("m_wolf"))["maxAtk"].toNumber());
+    // He guards the cave's first hall, so he hits no harder than the spider queen below him.
+    EXPECT_LT(number(boss, "maxAtk"), numbers->formatFightData(row("m_spiderqueen"))["maxAtk"].toNumber());
 
     // Each foe of the stages meets the hero at full health, so that its bar starts full and empties with
     // its health, which stays what the stages were tuned on.
@@ -231,6 +233,7 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
         {"m_spiderqueen", 900}, {"m_crow", 90},          {"m_boneguard", 180},        {"m_bonesoldier", 160},
         {"m_corpsewitch", 420}, {"m_bonecorpse", 120},   {"m_gravedigger", 800},      {"m_bat", 80},
         {"m_cavespider", 100},  {"m_lanternghost", 400}, {"m_lanternghost_鬼火", 60}, {"ev_狼王", 260},
+        {"m_lampking", 1131},
     };
     for (const auto& [id, health] : healths) {
         const Value fd = numbers->formatFightData(row(id));
