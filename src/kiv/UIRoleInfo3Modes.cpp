@@ -60,6 +60,10 @@ void letHeroPanelFollow() {
 void UIRoleInfo3::showBag(const Value& o) {
     if (isDisposed()) return;
     if (!holds(showBagCatch_, o)) showBagCatch_.push_back(o);
+    // A screen that a townsman's talk opens, as the altar from the white mage, comes while the talk hides
+    // every UI: its counters come back into view with it, deaf to touches as the hold wants, and leaving bag
+    // mode hides the HUD again while the talk still holds.
+    if (UIUtil::isHiddenAllUI) UIUtil::showUnheard(Value(this));
     Util::root()->addChild(this);
     setStripHidden(true);
     for (const auto& button : {enter, back}) {

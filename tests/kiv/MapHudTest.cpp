@@ -186,6 +186,22 @@ TEST_F(MapHudTest, APanelOverAStoryBringsTheCountersBackAndTakesThemAway) {
     EXPECT_TRUE(isStripShown());
 }
 
+// The altar, opened from the white mage's talk, which hides every UI, shows the diamonds its scrolls cost.
+TEST_F(MapHudTest, AScreenOverATalkShowsTheCountersInBagModeAndTakesThemAway) {
+    const auto hud = openHud();
+    UIUtil::hiddenAllUI();
+    advance(500);
+    ASSERT_EQ(hud->alpha(), 0);
+    const Value altar = Value::record();
+    hud->showBag(altar);
+    advance(500);
+    EXPECT_EQ(hud->alpha(), 1);
+    EXPECT_FALSE(isStripShown());
+    hud->hiddenBag(altar);
+    advance(500);
+    EXPECT_EQ(hud->alpha(), 0);
+}
+
 TEST_F(MapHudTest, BuyingWithTheShopStillShutOnlyTellsWhy) {
     provideTable("maptubiao", json::parse(R"({"商城": [{"id": "商城", "con": "等级:999"}]})"));
     std::vector<std::string> asked;
