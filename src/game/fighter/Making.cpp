@@ -43,6 +43,24 @@ constexpr int kMostVariants = 9;
 constexpr std::string_view kBurrowGone[] = {"起走", "后退", "走停", "起跑", "跑", "跑停", "跳界", "转身"};
 constexpr std::string_view kEntrySides[] = {"lb", "lt", "rb", "rt"};
 
+/// The point lies inside one of the scene's walls on that lane that runs on past an end of the world: a
+/// fighter put there is held at that end, in the wall, which does not put it out.
+bool isInsideEndWall(const ZWorld& scene, double x, int line) {
+    const double end = scene.contentWidth();
+    for (const Value& group : scene.areaBorders) {
+        for (const Value& records : group.items()) {
+            for (const Value& border : records.items()) {
+                if (!border["isPush"] || border["disable"]) continue;
+                if (border["line"].isPresent() && border["line"] != line) continue;
+                const double left = border["x"].toNumber();
+                const double right = border["x2"].toNumber();
+                if ((left < 0 || right > end) && x > left && x < right) return true;
+            }
+        }
+    }
+    return false;
+}
+
 Ref<BasicPerson> makeFighter(const Value& libObj, std::string_view mcName, const Value& initObj) {
     return make<BasicPerson>(libObj, mcName, 1, false, false, initObj);
 }
@@ -95,7 +113,7 @@ struct BasicPerson::Making : FighterFacet {
     void show(const Ref<ZWorld>& scene);
     /// The sides from which a monster may come in, by the rules of entry.
     std::vector<std::string_view> entrySides(const Ref<ZWorld>& scene, bool isOutsideCounted,
-                                             bool isPlayerCounted) const;
+                                             bool isPlayerCounted, bool isWallCounted = true) const;
     void enterInView(const Ref<ZWorld>& scene);
     void enterFromOutside(const Ref<ZWorld>& scene);
 };
@@ -378,7 +396,8 @@ void BasicPerson::Making::enterInView(const Ref<ZWorld>& scene) {
 }
 
 std::vector<std::string_view> BasicPerson::Making::entrySides(const Ref<ZWorld>& scene, bool isOutsideCounted,
-                                                              bool isPlayerCounted) const {
+                                                              bool isPlayerCounted,
+                                                              bool isWallCounted) const {
     auto& f = fighter;
     std::vector<std::string_view> sides(std::begin(kEntrySides), std::end(kEntrySides));
     const auto drop = [&](std::string_view side) { std::erase(sides, side); };
@@ -401,6 +420,15 @@ std::vector<std::string_view> BasicPerson::Making::entrySides(const Ref<ZWorld>&
     if (scene->lockPosition.isRecord()) {
         for (const auto& [side, locked] : scene->lockPosition.entries()) drop(side.view());
     }
+    // Where no camera section holds the view, and so none closes the sides at the world's ends, a way in
+    // through a wall that runs on past an end is closed all the same: a fighter sent in there stands in the
+    // wall at that end, where the wall does not put it out and no foe can reach it.
+    if (isWallCounted && !scene->lockPosition.isRecord() && scene->currCameraLabel().isAbsent()) {
+        std::erase_if(sides, [&](std::string_view side) {
+            const double x = side[0] == 'l' ? left - f.width() : right + f.width();
+            return isInsideEndWall(*scene, x, side[1] == 'b' ? 1 : 2);
+        });
+    }
     return sides;
 }
 
@@ -412,6 +440,7 @@ void BasicPerson::Making::enterFromOutside(const Ref<ZWorld>& scene) {
     auto sides = entrySides(scene, true, true);
     if (sides.empty()) sides = entrySides(scene, false, true);
     if (sides.empty()) sides = entrySides(scene, false, false);
+    if (sides.empty()) sides = entrySides(scene, false, false, false);
     if (sides.empty()) {
         Log::debug("目前四面都不能出怪，暂时不支持天上掉怪下来的逻辑,所以怪出不来 :(", Log::ERROR);
         return;
