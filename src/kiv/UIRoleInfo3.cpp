@@ -4,6 +4,7 @@
 
 #include "game/actor/ZGameSprite.h"
 #include "game/role/RoleInfo.h"
+#include "game/talk/Skip.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
 #include "kiv/Handbook2.h"
@@ -180,7 +181,10 @@ void UIRoleInfo3::bindButtons() {
     if (ui_->optionalChild("diamond/add_btn_弹动"))
         ui_->onClick("diamond/add_btn_弹动", bind(&C::buyDiamondHandle));
     if (ui_->optionalChild("设置_btn_弹动"))
-        ui_->onClick("设置_btn_弹动", Function([] { UISetup::getInstance()->show(); }));
+        ui_->onClick("设置_btn_弹动", Function([] {
+                         // A story's skip stands in this corner until the story ends.
+                         if (!Skip::isJustGone()) UISetup::getInstance()->show();
+                     }));
     layoutCounters();
 }
 

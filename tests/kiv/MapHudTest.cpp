@@ -1,7 +1,9 @@
 #include "kiv/UIRoleInfo3.h"
 
 #include "KivTest.h"
+#include "game/talk/Skip.h"
 #include "game/text/ZTextField.h"
+#include "kiv/UISetup.h"
 #include "kiv/UIUtil.h"
 #include "kiv/component/IcoButton.h"
 #include "kiv/mission/UIShowMission.h"
@@ -200,6 +202,24 @@ TEST_F(MapHudTest, AScreenOverATalkShowsTheCountersInBagModeAndTakesThemAway) {
     hud->hiddenBag(altar);
     advance(500);
     EXPECT_EQ(hud->alpha(), 0);
+}
+
+// A story's skip stands where the settings gear comes back once the story ends: a tap a moment after it went
+// was meant for it, and opens no settings.
+TEST_F(MapHudTest, ATapMeantForTheSkipButtonThatJustWentOpensNoSettings) {
+    openHud();
+    const auto skip = Skip::getInstance();
+    skip->show(Function([] {}));
+    advance(1100);
+    skip->hidden();
+    advance(300);
+    Input::tap(boxOf("设置_btn_弹动").center());
+    advance(50);
+    EXPECT_FALSE(UISetup::instance);
+    advance(700);
+    Input::tap(boxOf("设置_btn_弹动").center());
+    advance(50);
+    EXPECT_TRUE(UISetup::instance);
 }
 
 TEST_F(MapHudTest, BuyingWithTheShopStillShutOnlyTellsWhy) {

@@ -29,6 +29,8 @@ constexpr std::string_view kName = "Skip";
 constexpr double kFontSize = 60;
 constexpr double kMargin = 30;
 constexpr double kTopEveryMs = 1000;
+/// For so long after the button has gone, a tap in its corner was meant for it.
+constexpr double kLateTapMs = 600;
 
 bool isShown = true;
 
@@ -104,6 +106,10 @@ void Skip::touchHandle(const Event& event) {
     } else {
         StoryLogic::getInstance()->skip();
     }
+}
+
+bool Skip::isJustGone() {
+    return Clock::now() - goneAt < kLateTapMs;
 }
 
 void Skip::hidden() {

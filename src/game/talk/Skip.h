@@ -24,9 +24,11 @@ public:
     static inline double forceEndTime = kNaN;
     /// The next story to start first resets the scene's effects, sound and stage.
     static inline bool forceStory = false;
-    /// Wall-clock ms at which the button last left the screen; NaN while it never has. The fight's pause
-    /// button, in the same corner, lets a tap pass that was meant for the skip.
+    /// Wall-clock ms at which the button last left the screen; NaN while it never has.
     static inline double goneAt = kNaN;
+    /// Whether the button left the screen a moment ago: the buttons that take its corner once a story ends,
+    /// the fight's pause and the town's settings, let a tap pass then that was meant for the skip.
+    static bool isJustGone();
 
     /// Shows the button; a tap calls `skipLogic()`, or without one skips the host's stories.
     void show(const Function& skipLogic = {});

@@ -20,7 +20,6 @@
 #include "movie/display/ZQuadSection.h"
 #include "platform/display/Quad.h"
 #include "platform/gpu/filters/ColorMatrixFilter.h"
-#include "platform/time/Clock.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -74,8 +73,6 @@ constexpr double kShakeStepMs = 50;
 constexpr double kShake = 10;
 constexpr double kBrightened = 0.5;
 constexpr double kAttackRepeatMs = 150;
-/// For so long after the skip button has gone, a tap on the pause button under it pauses nothing.
-constexpr double kLateSkipMs = 600;
 /// Item cool-downs go down by one fixed step a frame, whatever the frame's length.
 constexpr double kItemFrameMs = 16;
 constexpr int kItemSlots = 4;
@@ -515,7 +512,7 @@ bool ZFightUI::touchBegin(Point p) {
     if (zt && ZHitCheck::checkHitDisplay(zt, p)) {
         claim();
         // A tap just after the skip button left its place over this one was meant for the skip.
-        if (!(Clock::now() - Skip::goneAt < kLateSkipMs)) {
+        if (!Skip::isJustGone()) {
             ButtonLogic::touchDown(zt);
             zantingLogic();
             if (isRootGone()) return true;
