@@ -275,6 +275,10 @@ TEST_F(HandbookTest, FeedingOverAPausedGameRefillsTheListAndTellsOfTheNewLevel) 
     const auto bag = Util::findDisplayByName(book->ui, "uiBag").as<UIBag>();
     ASSERT_TRUE(bag);
     ASSERT_EQ(bag->cv.size(), 1);
+    // The list shows four to a row: its panel holds four cells whole, the last clear of the page's fold.
+    const auto count = Util::findDisplayByName(bag, "num_txt");
+    ASSERT_TRUE(count && count->parent());
+    EXPECT_LE(4 * count->parent()->getBounds(bag).width, bag->width());
 
     role->receUserLevelInfo(Value::record({{"1", Value::list({Value::record({{"exp", 100}})})},
                                            {"2", Value::list({Value::record({{"exp", 200}})})},
