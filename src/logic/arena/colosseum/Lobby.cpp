@@ -29,7 +29,7 @@ constexpr int kGroupRange = 1000;
 constexpr double kSoundShare = 0.05;
 constexpr std::string_view kFallenTip = "你在竞技场上倒下了，被抬回了大厅。";
 constexpr std::string_view kLeftTip = "你中途离开了竞技场，回到了大厅。";
-/// After a fall or a retreat: the rounds won before it are still to be paid, at the counter.
+/// Back in the hall with rounds won and not yet paid, after a fall, a retreat or a tier won: the counter pays.
 constexpr std::string_view kUnpaidTip = "赢下的回合赏金还记着，找管理员点“打擂台”领。";
 /// Around the tamed partner's name: where the partner is to be found, since the soul-stone book shows no
 /// taming.
@@ -80,11 +80,15 @@ void ColosseumHall::lobbyCheck() {
 void ColosseumHall::lobbyInit() {
     const bool hasFallenNow = std::exchange(hasFallen, false);
     const bool hasLeftNow = std::exchange(hasLeft, false);
+    const bool isUnpaid = arena::tagInt("arenaRoundNum") >= 1;
     if (hasFallenNow || hasLeftNow) {
         tellHall(hasFallenNow ? kFallenTip : kLeftTip);
-        if (arena::tagInt("arenaRoundNum") >= 1) tellHall(kUnpaidTip);
+        if (isUnpaid) tellHall(kUnpaidTip);
     } else if (!tamedName.empty()) {
         tellHall(std::string(kTamedTipStart) + std::exchange(tamedName, {}) + std::string(kTamedTipEnd));
+    } else if (isUnpaid) {
+        // Back from a tier won, whose host's closing words may have been tapped past.
+        tellHall(kUnpaidTip);
     }
     const auto world = ZWorld::instance;
     if (!world || mostarData.size() == 0) return;
