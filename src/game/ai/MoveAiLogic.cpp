@@ -49,6 +49,9 @@ void MoveAiLogic::taunt(double now) {
 }
 
 bool MoveAiLogic::laneCheck(bool follow, double now) {
+    // A target on its way between lanes still counts as standing on the lane it leaves: setting off then
+    // would only pass it in the middle, over and over as it comes back. The look waits until it has landed.
+    if (ai->target->isJumpLineing) return false;
     if (pCheckJumpLine != 0 && now - pCheckJumpLine < checkJumpLineTime) return false;
     pCheckJumpLine = now;
     const bool otherLane = ai->target->parent() != bp->parent();

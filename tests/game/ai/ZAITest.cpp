@@ -2,7 +2,9 @@
 
 #include "WatchmenTest.h"
 #include "game/ai/HitAiLogic.h"
+#include "game/ai/MoveAiLogic.h"
 #include "game/ai/ZAI.h"
+#include "game/world/JumpLineLogic.h"
 
 namespace quorin::test {
 namespace {
@@ -52,6 +54,55 @@ TEST_F(ZAITest, TheBoneSoldierWalksUpToItsFoeAndStrikesWithItsListedAttacks) {
     ai->start();
     ASSERT_TRUE(advanceUntil([&] { return !blows.empty(); }, 15'000));
     EXPECT_LT(soldier->x(), 700) << "it came to its foe";
+}
+
+// A hero who comes over to the bone soldier's lane meets him there: the soldier does not set off for the
+// lane the hero is leaving while the hero is on his way, so that the two would only pass each other.
+TEST_F(ZAITest, TheBoneSoldierWaitsForAFoeChangingLanesInsteadOfCrossingIt) {
+    Value bones;
+    ZAssetManager::load("kulou", "person", Function([&](const Value& lib) { bones = lib; }));
+    ASSERT_TRUE(advanceUntil([&] { return bones.isPresent(); }));
+    const auto hero = fighter(600, "-1", "无", 100000);
+    const auto soldier = Util::newPerson(bones).as<BasicPerson>();
+    place(soldier, 640, 2);
+    soldier->setGroup("2");
+    soldier->setFightData(
+        Value::record({{"ai", "无"}, {"action", "攻击|跃斩|连斩"}, {"actionCD", "1500|5000|4000"}}));
+    const auto ai = soldier->getAi();
+    ai->start();
+    advance(1500);
+    ASSERT_TRUE(ai->ml) << "his movement runs";
+    ASSERT_NE(soldier->line(), hero->line());
+    // The hero changes lane as soon as he is free to, as a player pressing the key would.
+    const auto setOff = [&](const Ref<BasicPerson>& who) {
+        return advanceUntil(
+            [&] {
+                who->jumpLine();
+                return who->isJumpLineing;
+            },
+            3000);
+    };
+
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // He would look at the lanes again at once, and he may change lane as far as he is concerned.
+        ai->ml->pCheckJumpLine = 0;
+        if (soldier->jll) soldier->jll->jumpLTime = kNaN;
+        if (soldier->line() == hero->line()) {
+            ASSERT_TRUE(setOff(hero));
+            ASSERT_TRUE(advanceUntil([&] { return !hero->isJumpLineing && !soldier->isJumpLineing; }, 3000));
+            continue;
+        }
+        ASSERT_TRUE(setOff(hero));
+        bool crossed = false;
+        while (hero->isJumpLineing) {
+            crossed |= soldier->isJumpLineing;
+            advance(17);
+        }
+        EXPECT_FALSE(crossed) << "he set off while the hero was on his way";
+        advance(100);
+        EXPECT_EQ(soldier->line(), hero->line()) << "they share a lane";
+    }
 }
 
 TEST_F(ZAITest, OfTwoEnemiesAtOneDistanceTheLaterOneIsTheTarget) {
