@@ -38,6 +38,38 @@ const auto kMembers = defineClass<C, Object>("game.WinkMoveLogic")
                           .field("line", &C::line)
                           .field("type", &C::type);
 
+/// `x` moved out of every wall and pit of `lane` that it lies in, to the edge on the open side that lies
+/// between `left` and `right`, with `half` to spare: a wall does not put out a body that arrives inside it,
+/// and where it runs on past an end of the world it holds that body at the end, out of every foe's reach; a
+/// body that arrives over a pit falls to its death, though it never stepped off the ground.
+double outOfWalls(const ZWorld& scene, double x, int lane, double half, double left, double right) {
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (const Value& group : scene.areaBorders) {
+            for (const Value& records : group.items()) {
+                for (const Value& border : records.items()) {
+                    if (!(border["isPush"] || border["hollow"]) || border["disable"]) continue;
+                    if (border["line"].isPresent() && border["line"] != lane) continue;
+                    const double from = border["x"].toNumber();
+                    const double to = border["x2"].toNumber();
+                    if (!(x + half > from && x - half < to)) continue;
+                    const double before = from - half;
+                    const double after = to + half;
+                    const bool isBeforeOpen = before >= left;
+                    const bool isAfterOpen = after <= right;
+                    if (!isBeforeOpen && !isAfterOpen) continue;
+                    const bool isBefore =
+                        isBeforeOpen && (!isAfterOpen || std::abs(x - before) <= std::abs(after - x));
+                    x = isBefore ? before : after;
+                    moved = true;
+                }
+            }
+        }
+        if (!moved) break;
+    }
+    return x;
+}
+
 }  // namespace
 
 void WinkMoveLogic::construct(const Ref<ZGameSprite>& actor) {
@@ -100,11 +132,11 @@ void WinkMoveLogic::move() {
 
     isStarting = true;
     vanish(*actor);
-    const double destination = destinationOf(*actor);
-    flyActor(actor, destination);
-    makeAfterimages(*actor, snapshot);
     int lane = line;
     if (lane != 1 && lane != 2) lane = Random::next() < 0.5 ? 2 : 1;
+    const double destination = destinationOf(*actor, lane);
+    flyActor(actor, destination);
+    makeAfterimages(*actor, snapshot);
     guardQuietly([&] { actor->setLine(lane); });
     flyAfterimages(destination, actor->y());
 }
@@ -118,8 +150,9 @@ void WinkMoveLogic::vanish(ZGameSprite& actor) {
     actor.setIsCheckBorder(false);
 }
 
-// Without a stored one: anywhere between the borders, but no farther than the longest hop.
-double WinkMoveLogic::destinationOf(const ZGameSprite& actor) const {
+// Without a stored one: anywhere between the borders, but no farther than the longest hop. Either way, on
+// open ground of the lane it lands on, never inside a wall nor over a pit.
+double WinkMoveLogic::destinationOf(const ZGameSprite& actor, int lane) const {
     double destination = toX;
     const auto scene = actor.world();
     if (isNaN(destination) && scene) {
@@ -131,7 +164,12 @@ double WinkMoveLogic::destinationOf(const ZGameSprite& actor) const {
         if (std::abs(destination - actor.x()) > hop)
             destination = actor.x() + (destination > actor.x() ? hop : -hop);
     }
-    return isNaN(destination) ? actor.x() : destination;
+    if (isNaN(destination)) return actor.x();
+    if (!scene) return destination;
+    const double half = isNaN(actor.halfX) ? 0 : actor.halfX;
+    const double left = isNaN(scene->leftBorder) ? 0 : scene->leftBorder;
+    const double right = isNaN(scene->rightBorder) ? scene->contentWidth() : scene->rightBorder;
+    return outOfWalls(*scene, destination, lane, half, left, right);
 }
 
 void WinkMoveLogic::flyActor(const Ref<ZGameSprite>& actor, double destination) {

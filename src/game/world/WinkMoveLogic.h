@@ -37,7 +37,7 @@ private:
     void move();
     // The steps of the move.
     void vanish(ZGameSprite& actor);
-    double destinationOf(const ZGameSprite& actor) const;
+    double destinationOf(const ZGameSprite& actor, int lane) const;
     void flyActor(const Ref<ZGameSprite>& actor, double destination);
     void makeAfterimages(const ZGameSprite& actor, const Value& snapshot);
     void flyAfterimages(double destination, double groundY);
