@@ -29,7 +29,7 @@ constexpr int kGroupRange = 1000;
 constexpr double kSoundShare = 0.05;
 constexpr std::string_view kFallenTip = "你在竞技场上倒下了，被抬回了大厅。";
 constexpr std::string_view kLeftTip = "你中途离开了竞技场，回到了大厅。";
-/// Back in the hall with rounds won and not yet paid, after a fall, a retreat or a tier won: the counter pays.
+/// Back in the hall with won rounds unpaid, after a fall, a retreat or a tier won: the counter pays.
 constexpr std::string_view kUnpaidTip = "赢下的回合赏金还记着，找管理员点“打擂台”领。";
 /// Around the tamed partner's name: where the partner is to be found, since the soul-stone book shows no
 /// taming.
