@@ -10,7 +10,21 @@ namespace quorin::test {
 namespace {
 
 /// The host and its built-in action AI, on the sample's night watchmen.
-using ZAITest = WatchmenTest;
+class ZAITest : public WatchmenTest {
+public:
+    /// The depths' bone soldier on the skeleton rig, as his row fights: by his listed attacks alone.
+    Ref<BasicPerson> boneSoldier(double x, int line = 1) {
+        Value bones;
+        ZAssetManager::load("kulou", "person", Function([&](const Value& lib) { bones = lib; }));
+        if (!advanceUntil([&] { return bones.isPresent(); })) return nullptr;
+        const auto soldier = Util::newPerson(bones).as<BasicPerson>();
+        place(soldier, x, line);
+        soldier->setGroup("2");
+        soldier->setFightData(
+            Value::record({{"ai", "无"}, {"action", "攻击|跃斩|连斩"}, {"actionCD", "1500|5000|4000"}}));
+        return soldier;
+    }
+};
 
 TEST_F(ZAITest, TheActionTextBuildsOneEntryPerLabel) {
     const auto self = fighter(500, "2");
@@ -33,15 +47,9 @@ TEST_F(ZAITest, TheActionTextBuildsOneEntryPerLabel) {
 // The bone soldier of the cave's depths fights by the attacks of its fight data alone: the rig's blows,
 // whose boxes his own content names by their labels so that the choice knows the reach of each.
 TEST_F(ZAITest, TheBoneSoldierWalksUpToItsFoeAndStrikesWithItsListedAttacks) {
-    Value bones;
-    ZAssetManager::load("kulou", "person", Function([&](const Value& lib) { bones = lib; }));
-    ASSERT_TRUE(advanceUntil([&] { return bones.isPresent(); }));
     const auto hero = fighter(300, "-1", "无", 100000);
-    const auto soldier = Util::newPerson(bones).as<BasicPerson>();
-    place(soldier, 900);
-    soldier->setGroup("2");
-    soldier->setFightData(
-        Value::record({{"ai", "无"}, {"action", "攻击|跃斩|连斩"}, {"actionCD", "1500|5000|4000"}}));
+    const auto soldier = boneSoldier(900);
+    ASSERT_TRUE(soldier);
     const auto ai = soldier->getAi();
     ASSERT_EQ(ai->aiType, 1);
     for (const auto& entry : ai->actionArr) EXPECT_TRUE(entry.area.isRecord()) << entry.label;
@@ -59,15 +67,9 @@ TEST_F(ZAITest, TheBoneSoldierWalksUpToItsFoeAndStrikesWithItsListedAttacks) {
 // A hero who comes over to the bone soldier's lane meets him there: the soldier does not set off for the
 // lane the hero is leaving while the hero is on his way, so that the two would only pass each other.
 TEST_F(ZAITest, TheBoneSoldierWaitsForAFoeChangingLanesInsteadOfCrossingIt) {
-    Value bones;
-    ZAssetManager::load("kulou", "person", Function([&](const Value& lib) { bones = lib; }));
-    ASSERT_TRUE(advanceUntil([&] { return bones.isPresent(); }));
     const auto hero = fighter(600, "-1", "无", 100000);
-    const auto soldier = Util::newPerson(bones).as<BasicPerson>();
-    place(soldier, 640, 2);
-    soldier->setGroup("2");
-    soldier->setFightData(
-        Value::record({{"ai", "无"}, {"action", "攻击|跃斩|连斩"}, {"actionCD", "1500|5000|4000"}}));
+    const auto soldier = boneSoldier(640, 2);
+    ASSERT_TRUE(soldier);
     const auto ai = soldier->getAi();
     ai->start();
     advance(1500);
