@@ -6,6 +6,7 @@
 #include "game/effect/LevelupEffectLogic.h"
 #include "game/reward/RewardPieces.h"
 #include "game/role/RoleInfo.h"
+#include "logic/stage/ParseMosterLogic.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
 #include "platform/gpu/Texture.h"
@@ -193,6 +194,9 @@ void ExpSprite::grantExperience() const {
     role->addTotalExp(amount, !isFight);
     if (isFight) fightStageExp += amount;
     if (role->level() != before) userLevelUPLogic();
+    // The orbs of the last foes of a section land after its save; the record takes what they brought, the
+    // level and the health of a level-up with it, or a relaunch would take them back until the settlement.
+    if (isFight && ParseMosterLogic::instance) ParseMosterLogic::instance->saveAfterClear();
 }
 
 void ExpSprite::dispose() {

@@ -78,6 +78,8 @@ public:
     MaybeText currCameraLabel;
     /// Every monster of the fight has been beaten; the AI conditions "怪物清空" read it.
     bool isClearMoster = false;
+    /// The cleared section's status was saved, so the record now stands at its end.
+    bool isClearSaved = false;
     /// Held by a story, talk or guide; guides set it themselves.
     bool _hold = false;
     bool isStart = false;
@@ -112,6 +114,9 @@ public:
     static void saveFightInfo(double delay = 100);
     /// Writes a save that is still waiting, as the game is left.
     static void flushFightInfo();
+    /// Saves the status again while the record stands at the end of a cleared section, for what the
+    /// section's orbs brought the player after that save.
+    void saveAfterClear();
     /// Takes the stored record back, dropping unsaved changes.
     static void resetFightInfo();
     /// Writes the items used so far into the stored record at once, and nothing else of the record.

@@ -166,6 +166,10 @@ void ParseMosterLogic::flushFightInfo() {
     if (saveTimer != 0) saveFightInfo(0);
 }
 
+void ParseMosterLogic::saveAfterClear() {
+    if (isClearMoster && isClearSaved) saveCurrStatus();
+}
+
 void ParseMosterLogic::resetFightInfo() {
     Timer::clear(saveTimer);
     saveTimer = 0;

@@ -365,6 +365,7 @@ void mosterClear(C& m) {
     m.autoLockArea = nullptr;
     if (m.zw) m.zw->lockPosition = nullptr;
     m.isClearMoster = true;
+    m.isClearSaved = false;
     if (m.isExecingCamera) {
         const MaybeText label = m.currCameraLabel;
         m.dispatchEventWith(C::EVENT_CLEAR_CAMERA, false, label ? Value(*label) : Value(nullptr));
@@ -382,7 +383,10 @@ void mosterClear(C& m) {
             list.removeAt(i);
             isRemoved = true;
         }
-        if (isRemoved) m.saveCurrStatus();
+        if (isRemoved) {
+            m.saveCurrStatus();
+            m.isClearSaved = m.isAutoSave;
+        }
     }
     m.startIDArr = nullptr;
     m.showGo();
@@ -499,6 +503,7 @@ void showCurrMosters() {
         return;
     }
     m.isClearMoster = false;
+    m.isClearSaved = false;
     ChuanSongMenLogic::getInstance()->stop();
 }
 
@@ -601,6 +606,7 @@ void ParseMosterLogic::initLoad(const Value& stage, const Value& modelArr, const
                                 const Value& argas) {
     isAutoSave = true;
     isClearMoster = true;
+    isClearSaved = false;
     checkCamera = nullptr;
     startIDArr = nullptr;
     stageObj = stage;
@@ -653,6 +659,7 @@ void ParseMosterLogic::init() {
 
 void ParseMosterLogic::start() {
     isClearMoster = true;
+    isClearSaved = false;
     currCameraLabel = {};
     isExecingCamera = false;
     isStart = true;
