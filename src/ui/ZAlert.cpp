@@ -9,6 +9,7 @@
 #include "platform/display/NativeStage.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/time/Clock.h"
+#include "platform/time/EventLoop.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "tooles/Log.h"
@@ -301,49 +302,73 @@ void ZAlert::flyTo(double y, const Function& onComplete) {
 // Answering and closing.
 
 void ZAlert::listenToKeys() {
-    shownAt_ = Clock::now();
+    shownAt_ = kNaN;
     stirredAt_.clear();
     const auto stage = NativeStage::instance();
     stage->addEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
     stage->addEventListener(KeyEvent::KEY_UP, bind(&ZAlert::keyUpHandle));
+    watchFirstDrawing();
+}
+
+/// The request stands from the turn after the frame that first drew it: the clock stood still through that
+/// frame's own turn, which on a loaded machine can outlast the whole wait.
+void ZAlert::watchFirstDrawing() {
+    EventLoop::remove(std::exchange(drawnHook_, 0));
+    Timer::clear(standTimer_);
+    drawnHook_ =
+        EventLoop::addFrameHandler(EventLoop::FramePhase::AfterAnimation, [weak = Weak(this)](double) {
+            const auto self = weak.lock();
+            if (!self) return;
+            EventLoop::remove(std::exchange(self->drawnHook_, 0));
+            self->standTimer_ = Timer::setTimeout(self->bind(&ZAlert::markStanding), 0);
+        });
+}
+
+void ZAlert::markStanding() {
+    shownAt_ = Clock::now();
 }
 
 void ZAlert::stopListeningToKeys() {
     const auto stage = NativeStage::instance();
     stage->removeEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
     stage->removeEventListener(KeyEvent::KEY_UP, bind(&ZAlert::keyUpHandle));
+    EventLoop::remove(std::exchange(drawnHook_, 0));
+    Timer::clear(std::exchange(standTimer_, 0));
 }
 
 void ZAlert::keyHandle(const KeyEvent& event) {
     if (event.keyCode == KeyCode::ENTER || event.keyCode == ZContral::getKeyCode("a")) {
-        if (isKeyFresh(event.keyCode)) clickOK();
+        if (isKeyFresh(event)) clickOK();
     } else if (event.keyCode == KeyCode::BACK) {
         event.stopImmediatePropagation();
         event.preventDefault();
-        if (isKeyFresh(event.keyCode)) clickCancel();
+        if (isKeyFresh(event)) clickCancel();
     }
 }
 
 void ZAlert::keyUpHandle(const KeyEvent& event) {
     // A key held since before the request came up has lain still only from here on.
-    stir(event.keyCode);
+    stir(event);
 }
 
-bool ZAlert::stir(int keyCode) {
-    const double now = Clock::now();
-    const auto last = std::ranges::find(stirredAt_, keyCode, &std::pair<int, double>::first);
-    const bool rested = last == stirredAt_.end() || now - last->second >= kKeyRestMs;
+// A key's moments are taken on the safe side: it went down or came up as early as its event's time, and it
+// last stirred before as late as the turn in which that was heard, so that keys struck on through a long turn
+// and heard together in the next still count as struck on.
+bool ZAlert::stir(const KeyEvent& event) {
+    const auto last = std::ranges::find(stirredAt_, event.keyCode, &std::pair<int, double>::first);
+    const bool rested = last == stirredAt_.end() || event.time - last->second >= kKeyRestMs;
     if (last == stirredAt_.end())
-        stirredAt_.emplace_back(keyCode, now);
+        stirredAt_.emplace_back(event.keyCode, Clock::now());
     else
-        last->second = now;
+        last->second = Clock::now();
     return rested;
 }
 
-bool ZAlert::isKeyFresh(int keyCode) {
+bool ZAlert::isKeyFresh(const KeyEvent& event) {
     // Every press, a key's repeat while held too, starts its rest again.
-    const bool rested = stir(keyCode);
-    return rested && Clock::now() - shownAt_ >= kKeyStandMs;
+    const bool rested = stir(event);
+    // Not yet drawn, the request has not stood at all.
+    return rested && !isNaN(shownAt_) && event.time - shownAt_ >= kKeyStandMs;
 }
 
 void ZAlert::answer(int flag) {

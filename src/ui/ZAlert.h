@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/display/Sprite.h"
+#include "platform/time/EventLoop.h"
 #include "platform/time/Timer.h"
+#include "runtime/Number.h"
 
 namespace quorin {
 
@@ -84,14 +86,16 @@ private:
     void showButtons(int type, const Value& parObj);
     void resizeHandle();
     void listenToKeys();
+    void watchFirstDrawing();
+    void markStanding();
     void stopListeningToKeys();
     void keyHandle(const KeyEvent& event);
     void keyUpHandle(const KeyEvent& event);
     /// Whether a key that answers may answer the displayed request: only once the request has stood a moment,
     /// and the key has lain still for as long, neither pressed nor let go.
-    bool isKeyFresh(int keyCode);
+    bool isKeyFresh(const KeyEvent& event);
     /// Notes that the key went down or came up, and gives whether it had lain still long enough before.
-    bool stir(int keyCode);
+    bool stir(const KeyEvent& event);
     void keepOnTop();
     void fadeDimming(double alpha);
     void flyTo(double y, const Function& onComplete = nullptr);
@@ -125,8 +129,11 @@ private:
     std::vector<int> loadTimeouts_;
     /// When each key last went down or came up while the displayed request stood.
     std::vector<std::pair<int, double>> stirredAt_;
-    /// When the displayed request came up.
-    double shownAt_ = 0;
+    /// When the displayed request came up on screen; NaN until then.
+    double shownAt_ = kNaN;
+    /// Waits for the frame that first draws the displayed request, then for the turn after it.
+    EventLoop::HookId drawnHook_ = 0;
+    Timer::Id standTimer_ = 0;
     Timer::Id showTimer_ = 0;
     Timer::Id topTimer_ = 0;
     Ref<Tween> flight_;

@@ -4,6 +4,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
+#include "platform/time/Clock.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
 #include "tooles/util/Lifecycle.h"
@@ -47,10 +48,11 @@ TEST_F(ZAlertTest, RequestsMadeDuringTheLoadTakeTurnsAndAllGetTheirAnswers) {
     EXPECT_FALSE(overlay->visible());
 
     Input::tap(middleOf(part("cancle_btn_弹动")));
-    advance(2000);
+    // The next flies in once the last has flown out, and must stand a second from its first drawing.
+    advance(2100);
     Input::pressKey('J');
     Input::pressKey(KeyCode::ENTER);
-    advance(2000);
+    advance(2100);
     Input::pressKey(KeyCode::BACK);
     advance(1100);
     EXPECT_THAT(heard, ElementsAre("a:4", "b:2", "c:4"));
@@ -144,6 +146,43 @@ TEST_F(ZAlertTest, AKeyStruckOnThroughTheQuestionAnswersOnlyOnceItHasRestedASeco
     Input::pressKey('J');
     Input::tap(middleOf(part("ok_btn_弹动")));
     EXPECT_THAT(heard, ElementsAre("revive:2"));
+}
+
+TEST_F(ZAlertTest, KeysStruckOnThroughALongTurnAndHeardTogetherAfterItStillCountAsStruckOn) {
+    providePanel();
+    ask("warm");
+    advance(1200);
+    Input::pressKey(KeyCode::ENTER);
+    advance(1200);
+    // The clock stands still through a turn of the loop; what the window queued meanwhile is heard in the
+    // next turn, each key as having gone as early as the turn before.
+    const auto strikeThroughTurn = [&](double turnMs, int times) {
+        const double turnBegan = Clock::now();
+        advance(turnMs);
+        for (int i = 0; i < times; ++i) {
+            Input::keyDown('J', {}, turnBegan);
+            Input::keyUp('J', {}, turnBegan);
+        }
+    };
+
+    // The attack key is struck every quarter second, and the turn that brings the price up takes more than a
+    // second on a loaded machine.
+    ask("revive");
+    strikeThroughTurn(1200, 5);
+    EXPECT_THAT(heard, ElementsAre("warm:2"));
+    ZAlert::close();
+    advance(1200);
+
+    // The key is struck on through quick turns, then through one that takes more than a second.
+    ask("retry");
+    for (int i = 0; i < 8; ++i) strikeThroughTurn(250, 1);
+    strikeThroughTurn(1100, 4);
+    EXPECT_THAT(heard, ElementsAre("warm:2"));
+
+    // The player stops, reads, and presses once.
+    advance(1000);
+    strikeThroughTurn(20, 1);
+    EXPECT_THAT(heard, ElementsAre("warm:2", "retry:2"));
 }
 
 TEST_F(ZAlertTest, ANewRequestReplacesTheShownOneAndPicksItsButtons) {

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/display/NativeStage.h"
@@ -7,6 +8,7 @@
 #include "platform/gpu/Window.h"
 #include "platform/input/TouchTracker.h"
 #include "platform/input/WindowSystem.h"
+#include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -117,14 +119,14 @@ void Input::wheel(int notches) {
     });
 }
 
-void Input::keyDown(int keyCode, KeyModifiers modifiers) {
+void Input::keyDown(int keyCode, KeyModifiers modifiers, double wentAt) {
     held().keys.insert(keyCode);
-    dispatchKey(KeyEvent::KEY_DOWN, keyCode, modifiers);
+    dispatchKey(KeyEvent::KEY_DOWN, keyCode, modifiers, wentAt);
 }
 
-void Input::keyUp(int keyCode, KeyModifiers modifiers) {
+void Input::keyUp(int keyCode, KeyModifiers modifiers, double wentAt) {
     held().keys.erase(keyCode);
-    dispatchKey(KeyEvent::KEY_UP, keyCode, modifiers);
+    dispatchKey(KeyEvent::KEY_UP, keyCode, modifiers, wentAt);
 }
 
 void Input::pressKey(int keyCode, KeyModifiers modifiers) {
@@ -136,16 +138,17 @@ bool Input::isKeyHeld(int keyCode) {
     return held().keys.contains(keyCode);
 }
 
-void Input::dispatchKey(Key type, int keyCode, KeyModifiers modifiers) {
+void Input::dispatchKey(Key type, int keyCode, KeyModifiers modifiers, double wentAt) {
     native().followFocus();
-    const auto event = make<KeyEvent>(type, keyCode, modifiers);
+    const double time = isNaN(wentAt) ? Clock::now() : std::min(wentAt, Clock::now());
+    const auto event = make<KeyEvent>(type, keyCode, modifiers, time);
     const Ref<DisplayObject> first = native().focus() ? native().focus() : &native();
     guard("keyEventErr:", [&] { first->dispatchEvent(event); });
 
     const auto screen = runningScreen();
     if (screen && !event->stopsPropagation())
         guard("keyEventErr:",
-              [&] { screen->stage()->dispatchEvent(make<KeyEvent>(type, keyCode, modifiers)); });
+              [&] { screen->stage()->dispatchEvent(make<KeyEvent>(type, keyCode, modifiers, time)); });
 }
 
 void Input::typeText(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "platform/geometry/Point.h"
 #include "platform/input/KeyEvent.h"
+#include "runtime/Number.h"
 
 namespace quorin {
 
@@ -26,9 +27,10 @@ public:
     /// Positive away from the player.
     static void wheel(int notches);
 
-    /// Codes are those of `KeyCode`. A key that is held sends `keyDown` again and again.
-    static void keyDown(int keyCode, KeyModifiers modifiers = {});
-    static void keyUp(int keyCode, KeyModifiers modifiers = {});
+    /// Codes are those of `KeyCode`. A key that is held sends `keyDown` again and again. `wentAt` is the
+    /// event's `time`, for a key that went some time before it was read; NaN for now.
+    static void keyDown(int keyCode, KeyModifiers modifiers = {}, double wentAt = kNaN);
+    static void keyUp(int keyCode, KeyModifiers modifiers = {}, double wentAt = kNaN);
     /// Down and up again.
     static void pressKey(int keyCode, KeyModifiers modifiers = {});
     /// Whether the key went down and has not come up yet.
@@ -48,7 +50,7 @@ public:
     static void closeWindow();
 
 private:
-    static void dispatchKey(Key type, int keyCode, KeyModifiers modifiers);
+    static void dispatchKey(Key type, int keyCode, KeyModifiers modifiers, double wentAt);
     static void dispatchToFocus(const Ref<Event>& event);
 };
 

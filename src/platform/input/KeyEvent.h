@@ -19,12 +19,13 @@ public:
     static constexpr Key KEY_DOWN = "keyDown";
     static constexpr Key KEY_UP = "keyUp";
 
-    KeyEvent(Key type, int code, KeyModifiers held = {})
+    KeyEvent(Key type, int code, KeyModifiers held, double wentAt)
         : Event(type, true, code),
           keyCode(code),
           ctrlKey(held.ctrl),
           altKey(held.alt),
-          shiftKey(held.shift) {}
+          shiftKey(held.shift),
+          time(wentAt) {}
 
     bool isDown() const { return type.key() == KEY_DOWN; }
 
@@ -33,6 +34,10 @@ public:
     const bool ctrlKey;
     const bool altKey;
     const bool shiftKey;
+    /// The earliest moment on the game clock at which the key can have gone down or come up. The clock stands
+    /// still through a turn of the loop, so a key that waited in the window's queue through a long one went
+    /// at some time after the queue was read before: that time, not now.
+    const double time;
 };
 
 /// Characters for the display that has the focus. They are the data too.

@@ -9,8 +9,10 @@
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/Window.h"
 #include "platform/input/Input.h"
+#include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
 #include "runtime/Guard.h"
+#include "runtime/Number.h"
 
 namespace quorin {
 namespace {
@@ -61,6 +63,11 @@ constexpr std::pair<SDL_Keycode, int> kNamedKeys[] = {
     {SDLK_AC_BACK, KeyCode::BACK},
 };
 
+/// When the window's queue was read before the read under way: what it holds came in since, which after a
+/// long turn of the loop may be long before now. NaN outside a read.
+double queuedSince = kNaN;
+double lastReadAt = kNaN;
+
 /// 0 for a key that has no code.
 int keyCodeOf(const SDL_Keysym& key) {
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 'A' + (key.sym - SDLK_a);
@@ -83,7 +90,7 @@ void translateKey(const SDL_KeyboardEvent& event) {
 
     const auto isHeld = [&](int modifier) { return (event.keysym.mod & modifier) != 0; };
     const KeyModifiers modifiers{isHeld(KMOD_CTRL), isHeld(KMOD_ALT), isHeld(KMOD_SHIFT)};
-    (event.type == SDL_KEYDOWN ? Input::keyDown : Input::keyUp)(code, modifiers);
+    (event.type == SDL_KEYDOWN ? Input::keyDown : Input::keyUp)(code, modifiers, queuedSince);
 }
 
 bool isOnScreen() {
@@ -161,11 +168,15 @@ void WindowSystem::start() {
 }
 
 void WindowSystem::poll() {
+    const double readAt = Clock::now();
+    queuedSince = isNaN(lastReadAt) ? readAt : lastReadAt;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (!isOvertaken(event)) guard("inputErr:", [&] { translate(event); });
         if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);
     }
+    queuedSince = kNaN;
+    lastReadAt = readAt;
     // A window destroyed from outside sends no request to close: the game ends as if it had.
     static bool isClosedForGone = false;
     if (Window::instance().isGone() && !std::exchange(isClosedForGone, true)) Input::closeWindow();

@@ -16,6 +16,8 @@ public:
 
     /// Reads the window's events in every turn of the loop from now on.
     static void start();
+    /// Passes on what the window has queued since the last read.
+    static void poll();
     static void translate(const SDL_Event& event);
 
     /// Turns typed text and the input method on for a box, in the window's pixels, or off.
@@ -24,7 +26,6 @@ public:
     static void setFullScreen(bool fullScreen);
 
 private:
-    static void poll();
     static void translateWindowEvent(int kind);
 };
 

@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Screen.h"
 #include "platform/input/System.h"
 #include "platform/input/Touch.h"
 #include "platform/input/WindowSystem.h"
+#include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
 #include "support/GameTest.h"
 
@@ -207,6 +210,29 @@ TEST_F(Player, TheWindowsKeysGetTheGamesCodes) {
         WindowSystem::translate(event);
         EXPECT_EQ(take(), fmt::format("native ^+{};", code));
     }
+}
+
+TEST_F(Player, AKeyReadAfterALongTurnWentNoLaterThanTheReadBefore) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::vector<double> times;
+    native->addEventListener(KeyEvent::KEY_DOWN, [&](const KeyEvent& event) { times.push_back(event.time); });
+    const auto strike = [] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym = {SDL_SCANCODE_J, SDLK_j, 0, 0};
+        SDL_PushEvent(&event);
+    };
+
+    WindowSystem::poll();
+    const double readBefore = Clock::now();
+    advance(1200);
+    strike();
+    strike();
+    WindowSystem::poll();
+    // Keys that the game is told of by itself went just now.
+    advance(100);
+    Input::keyDown('J');
+    EXPECT_EQ(times, (std::vector{readBefore, readBefore, readBefore + 1300}));
 }
 
 TEST_F(Player, TheWindowsPointsAreUnscaledAndAFingerIsNotAlsoTheMouse) {
