@@ -262,6 +262,8 @@ public:
         bool left = true;
         bool right = true;
     };
+    /// It has a teleport of its own, which the movement uses to close in.
+    bool canTeleport() const;
     bool teleportTowards(const ZGameSprite& target, double gap);
     void leaveCorner(const SideScan& lr);
     /// Each gives true when the fighter walked.

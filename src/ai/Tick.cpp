@@ -53,6 +53,43 @@ void nearestOnEachSide(const BasicPerson& self, const ZWorld& world, bool sameLi
     }
 }
 
+/// The room of a fighter's side scan behind it, away from its target at `targetX`, cut short at the near rim
+/// of a pit on its lane, as the world's border cuts it: backing away, it would step in by itself. Toward the
+/// target the room stays open, to go for a target beyond the pit as before; over a pit already, it falls
+/// whatever it does.
+void boundByPits(const ZGameSprite& self, const ZWorld& world, double targetX, double& lmin, double& rmin) {
+    const int lane = self.line();
+    if (CheckFloorY::pitBetween(world, lane, self.x(), self.x()).isRecord()) return;
+    // Each pass ends the room at a rim nearer than the last, so that of several pits the nearest holds.
+    if (targetX > self.x()) {
+        const double left = self.x() - self.leftWidth();
+        for (Value pit; (pit = CheckFloorY::pitBetween(world, lane, left - lmin, left)).isRecord();) {
+            const double room = std::max(0.0, left - pit["x2"].toNumber());
+            if (!(room < lmin)) break;
+            lmin = room;
+        }
+    } else {
+        const double right = self.x() + self.rightWidth();
+        for (Value pit; (pit = CheckFloorY::pitBetween(world, lane, right, right + rmin)).isRecord();) {
+            const double room = std::max(0.0, pit["x"].toNumber() - right);
+            if (!(room < rmin)) break;
+            rmin = room;
+        }
+    }
+}
+
+/// The pit on the fighter's lane between it and its target, when neither stands over it; null otherwise.
+Value pitBetweenThem(const ZGameSprite& self, const ZGameSprite& target) {
+    const auto world = self.world();
+    if (!world) return nullptr;
+    const Value pit = CheckFloorY::pitBetween(*world, self.line(), self.x(), target.x());
+    if (!pit.isRecord()) return nullptr;
+    const double from = pit["x"].toNumber();
+    const double to = pit["x2"].toNumber();
+    const auto isOver = [&](const ZGameSprite& p) { return p.x() > from && p.x() < to; };
+    return isOver(self) || isOver(target) ? Value() : pit;
+}
+
 }  // namespace
 
 bool ModelAI::isPaused() const {
@@ -269,10 +306,11 @@ void ModelAI::noRunTimer() {
 }
 
 void ModelAI::walkTo(int side, double gap, const SideScan& lr) {
-    // A partner stops on a pit's rim rather than step into it, after a foe or away from one.
+    // A partner stops on a pit's rim rather than step into it, after a foe or away from one; so does a foe
+    // that teleports, which crosses the pit that way once it may teleport again.
     const auto world = bp->world();
     const double step = kRimLookahead * Util::powerScale;
-    if (!bp->soulId.empty() && world &&
+    if ((!bp->soulId.empty() || canTeleport()) && world &&
         CheckFloorY::pitBetween(*world, bp->line(), bp->x(), bp->x() + side * step).isRecord()) {
         noRun(0);
         ai::releaseSides(*bp);
@@ -304,7 +342,8 @@ void ModelAI::checkMove() {
     const double gap = getJuli(*bp, *target);
     if (teleportTowards(*target, gap)) return;
 
-    const SideScan lr = checkMinFar(true);
+    SideScan lr = checkMinFar(true);
+    if (const auto world = bp->placedWorld()) boundByPits(*bp, *world, target->x(), lr.lmin, lr.rmin);
     if (!isNaN(minFar) && lr.lmin < minFar && lr.rmin < minFar) return leaveCorner(lr);
     OpenSides open;
     if (!isNaN(minFar)) {
@@ -322,14 +361,27 @@ void ModelAI::checkMove() {
     if (walked) checkMoveAction();
 }
 
+bool ModelAI::canTeleport() const {
+    return bp->getIsExistLabel("瞬移开始") && !bp->getIsExistLabel("后跳");
+}
+
+// A foe beyond a pit is reached by a teleport whatever the gap, since walking at him would step into it.
 bool ModelAI::teleportTowards(const ZGameSprite& target, double gap) {
     const double now = ZSetTimeout::getNow();
-    if (!bp->getIsExistLabel("瞬移开始") || bp->getIsExistLabel("后跳") || bp->isHoleMovie) return false;
+    if (!canTeleport() || bp->isHoleMovie) return false;
     if (!isNaN(bp->parentMagicMoveTime) && now - bp->parentMagicMoveTime <= kTeleportGapMs) return false;
-    if (isNaN(maxFar) || !(gap > kTeleportReach * maxFar)) return false;
+    const Value pit = bp->soulId.empty() ? pitBetweenThem(*bp, target) : Value();
+    if (isNaN(maxFar) || !(gap > kTeleportReach * maxFar || pit.isRecord())) return false;
     const double d = isNaN(minFar) ? maxFar : minFar + (maxFar - minFar) * 0.5;
     const double half = isNaN(target.halfX) ? 0 : target.halfX;
-    const double x = bp->x() > target.x() ? target.x() + half + d : target.x() - half - d;
+    const bool isRight = bp->x() > target.x();
+    double x = isRight ? target.x() + half + d : target.x() - half - d;
+    if (pit.isRecord()) {
+        // Its own side of the target would be the pit or short of it: it lands on his far side instead.
+        const double own = isNaN(bp->halfX) ? 0 : bp->halfX;
+        if (isRight ? x + own > pit["x"].toNumber() : x - own < pit["x2"].toNumber())
+            x = isRight ? target.x() - half - d : target.x() + half + d;
+    }
     return bp->magicMove(x);
 }
 
@@ -474,6 +526,8 @@ void ModelAI::checkFree() {
             followOrStop();
             return;
         }
+        // Nor does a foe that teleports: it crosses that way.
+        if (canTeleport() && pitBetweenThem(*bp, *target).isRecord()) return;
         if (target->x() > bp->x()) {
             bp->key_right(true);
         } else {

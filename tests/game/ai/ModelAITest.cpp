@@ -101,6 +101,78 @@ TEST_F(ModelAITest, ARangedFighterBacksAwayToItsMinimumDistance) {
     EXPECT_GT(caster->x(), 420);
 }
 
+// A pit ends the room on its side as the world's border does: a fighter that backs away from its foe stops at
+// the rim rather than step in by itself, and held there by the foe it is cornered and acts so.
+TEST_F(ModelAITest, AFighterBackingAwayStopsAtAPitsRimAndIsCornered) {
+    // Over the pit the test's watchmen, who have no fall, end in the air.
+    allowErrors("在空中没有下落动作");
+    world->areaBorders.push_back(
+        Value::record({{"沟", Value::list({Value::record({{"hollow", true}, {"x", 620}, {"x2", 680}})})}}));
+    const auto hero = fighter(300, "-1");
+    const auto caster = fighter(420, "2", "无");
+    caster->getAi()->setAIObject(table(R"({
+        "初始化": [{"action": "战斗状态:远"}],
+        "最小距离:300": [{}],
+        "最大距离:500": [{}],
+        "逼入死角": [{"action": "变量:cornered:1"}]})"));
+    caster->getAi()->start();
+    double farthest = caster->x();
+    for (int i = 0; i < 120; ++i) {
+        advance(50);
+        farthest = std::max(farthest, caster->x() + caster->rightWidth());
+    }
+    EXPECT_LE(farthest, 620) << "it stepped into the pit";
+    EXPECT_FALSE(caster->isDie);
+    EXPECT_GT(caster->x(), 420) << "it backed away as far as the rim";
+    EXPECT_TRUE(caster->getValue("cornered").equals(Value(1))) << "held at the rim, it was cornered";
+
+    // Toward a target beyond the pit the rim closes nothing: it still goes for him.
+    const auto far = fighter(900, "-1");
+    const auto imp = fighter(600, "2", "无");
+    imp->getAi()->setAIObject(table(R"({"最小距离:60": [{}], "最大距离:200": [{}]})"));
+    const auto brain = imp->getAi()->modelAI();
+    ASSERT_TRUE(brain);
+    brain->setTarget(far);
+    imp->turnRight(true);
+    brain->checkMove();
+    EXPECT_EQ(imp->keyX, 1);
+}
+
+// A foe that teleports does not walk at a hero beyond a pit, into it, however near he stands: it teleports
+// over to his far side.
+TEST_F(ModelAITest, ATeleporterCrossesAPitToItsTargetByTeleport) {
+    allowErrors("在空中没有下落动作");
+    world->areaBorders.push_back(
+        Value::record({{"沟", Value::list({Value::record({{"hollow", true}, {"x", 530}, {"x2", 550}})})}}));
+    Value lampLibrary;
+    ZAssetManager::load("灯魇", "person", Function([&](const Value& lib) { lampLibrary = lib; }));
+    ASSERT_TRUE(advanceUntil([&] { return lampLibrary.isPresent(); }));
+    const auto hero = fighter(450, "-1");
+    const auto lamp = Util::newPerson(lampLibrary).as<BasicPerson>();
+    place(lamp, 620);
+    lamp->setGroup("2");
+    lamp->setFightData(Value::record({{"ai", "无"}}));
+    advance(100);
+    lamp->gotoPlayLabel("待机");
+    ASSERT_TRUE(lamp->getIsExistLabel("瞬移开始"));
+    lamp->getAi()->setAIObject(table(R"({"最小距离:60": [{}], "最大距离:220": [{}]})"));
+    ASSERT_LT(gap(lamp, hero), 1.2 * 220 * Util::powerScale) << "near enough to walk, were there no pit";
+    ASSERT_LT(hero->x() + hero->rightWidth(), 530);
+    ASSERT_GT(lamp->x() - lamp->leftWidth(), 550);
+    lamp->getAi()->start();
+    double nearest = lamp->x() - lamp->leftWidth();
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            nearest = std::min(nearest, lamp->x() - lamp->leftWidth());
+            return lamp->wm && lamp->wm->isStarting;
+        },
+        3000))
+        << "it never teleported";
+    EXPECT_GE(nearest, 550) << "it walked into the pit first";
+    ASSERT_TRUE(advanceUntil([&] { return !lamp->wm->isStarting; }, 3000));
+    EXPECT_LT(lamp->x(), hero->x()) << "it landed on his far side, clear of the pit";
+}
+
 TEST_F(ModelAITest, AFighterInTheMidstOfATeleportIsLeftAloneUntilItLands) {
     const auto hero = fighter(300, "-1");
     const auto caster = rangedCaster(420);
