@@ -111,6 +111,30 @@ TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreens
     }
 }
 
+TEST_P(ScreenFitTest, TheHeroScreenDrawsNothingUnderTheHeroPanel) {
+    startPlugin();
+    role->setValue(json::parse(R"({"job": 1, "gold": 12345, "diamond": 888})"));
+    UIRoleInfo3::getInstance()->show();
+    advance(2000);
+    UIShowBag2::getInstance()->show();
+    advance(2500);
+    // The hero panel stands over the screen: the screen's frame goes round it rather than under it.
+    const Rect panel = UIRoleInfo::getInstance()->getBounds(nullptr);
+    ASSERT_GT(panel.width, 100);
+    const Ref<DisplayObject> heroScreen = Util::findDisplayByName(Util::root(), "UIShowBag");
+    ASSERT_TRUE(heroScreen);
+    const Rect whole = screen->stage()->area();
+    const auto picture = paint(heroScreen, toInt(whole.width), toInt(whole.height));
+    const double inset = 4;
+    for (const double fx : {0.0, 0.5, 1.0}) {
+        for (const double fy : {0.0, 0.5, 1.0}) {
+            const int x = toInt(std::max(panel.left(), 0.0) + inset + fx * (panel.width - 2 * inset));
+            const int y = toInt(std::max(panel.top(), 0.0) + inset + fy * (panel.height - 2 * inset));
+            EXPECT_THAT(picture, hasPixel(x, y, 0)) << x << ", " << y;
+        }
+    }
+}
+
 /// Every shown partner bar under a display.
 void collectPartnerBars(const Ref<DisplayObject>& from, std::vector<Ref<DisplayObject>>& found) {
     if (!from->visible() || from->alpha() <= 0) return;
