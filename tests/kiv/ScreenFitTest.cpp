@@ -97,6 +97,8 @@ TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreens
             if (child == hud) continue;
             collect(child, "close_btn_弹动", marks);
             collect(child, "title_txt", marks);
+            // The reader's book itself.
+            collect(child, "封皮", marks);
         }
         EXPECT_FALSE(marks.empty());
         for (const auto& mark : marks) {
