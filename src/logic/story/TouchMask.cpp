@@ -9,6 +9,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/Touch.h"
+#include "platform/time/Clock.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
 #include "tooles/util/Instances.h"
@@ -116,29 +117,32 @@ bool TouchMask::isAnsweringKey(int keyCode) {
 }
 
 void TouchMask::keyHandle(const Event& event) {
-    const int code = static_cast<const KeyEvent&>(event).keyCode;
-    if (!isAnsweringKey(code)) return;
+    const auto& key = static_cast<const KeyEvent&>(event);
+    if (!isAnsweringKey(key.keyCode)) return;
     if (isNaN(keyRestMs_)) {
         touch();
         return;
     }
     // Every press, a held key's repeat too, starts the rest again; during the delay a press only does that.
-    const bool rested = stir(code);
+    const bool rested = stir(key);
     if (rested && delayTimeoutID_ == 0) touch();
 }
 
 void TouchMask::keyUpHandle(const Event& event) {
-    const int code = static_cast<const KeyEvent&>(event).keyCode;
+    const auto& key = static_cast<const KeyEvent&>(event);
     // A key held since before the wait has lain still only from its release on.
-    if (!isNaN(keyRestMs_) && isAnsweringKey(code)) stir(code);
+    if (!isNaN(keyRestMs_) && isAnsweringKey(key.keyCode)) stir(key);
 }
 
-bool TouchMask::stir(int keyCode) {
+// On the safe side: the key went as early as its event's time, which for a key read after a long turn lies
+// before the turn, and it last stirred before as late as the turn that heard it.
+bool TouchMask::stir(const KeyEvent& key) {
     const double now = ZSetTimeout::getNow();
-    const auto last = std::ranges::find(stirredAt_, keyCode, &std::pair<int, double>::first);
-    const bool rested = last == stirredAt_.end() || now - last->second >= keyRestMs_;
+    const double wentAt = now - (Clock::now() - key.time);
+    const auto last = std::ranges::find(stirredAt_, key.keyCode, &std::pair<int, double>::first);
+    const bool rested = last == stirredAt_.end() || wentAt - last->second >= keyRestMs_;
     if (last == stirredAt_.end()) {
-        stirredAt_.emplace_back(keyCode, now);
+        stirredAt_.emplace_back(key.keyCode, now);
     } else {
         last->second = now;
     }

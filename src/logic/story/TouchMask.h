@@ -9,6 +9,7 @@
 namespace quorin {
 
 class Event;
+class KeyEvent;
 
 /// The invisible cover over the whole screen that turns the player's next tap, or the action key or Enter,
 /// into one call of a waiting callback: the tap to go on of story rows, talk lines and the NPC services.
@@ -41,7 +42,7 @@ private:
     void keyHandle(const Event& event);
     void keyUpHandle(const Event& event);
     /// Notes that an answering key went down or came up, and gives whether it had lain still long enough.
-    bool stir(int keyCode);
+    bool stir(const KeyEvent& key);
     static bool isAnsweringKey(int keyCode);
     void listenToKeys();
     /// Ends the wait and calls its callback.

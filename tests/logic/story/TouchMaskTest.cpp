@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
+#include "platform/time/Clock.h"
 #include "support/engine/EngineTest.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/util/Lifecycle.h"
@@ -120,6 +121,27 @@ TEST_F(TouchMaskTest, WithARestAKeyStruckOnThroughTheWaitEndsItNeverButOneThatLa
             EXPECT_EQ(heard.size(), 1);
         }
     }
+}
+
+TEST_F(TouchMaskTest, WithARestKeysStruckOnThroughALongTurnAndHeardTogetherAfterItStillCountAsStruckOn) {
+    wait("a", 8000, 300);
+    TouchMask::instance->setKeyRest(1000);
+    // What the window queued through a turn is heard in the next, each key as having gone as early as the
+    // turn before.
+    const auto strikeThroughTurn = [](double turnMs, int times) {
+        const double turnBegan = Clock::now();
+        advance(turnMs);
+        for (int i = 0; i < times; ++i) {
+            Input::keyDown('J', {}, turnBegan);
+            Input::keyUp('J', {}, turnBegan);
+        }
+    };
+    for (int i = 0; i < 8; ++i) strikeThroughTurn(250, 1);
+    strikeThroughTurn(1100, 4);
+    EXPECT_TRUE(heard.empty());
+    advance(1000);
+    strikeThroughTurn(20, 1);
+    EXPECT_THAT(heard, ::testing::ElementsAre("a"));
 }
 
 TEST_F(TouchMaskTest, WithARestATapStillEndsTheWaitOnceTheDelayIsOverAndTheNextWaitHasNoRest) {
