@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
 #include "game/effect/HitTextEffect.h"
+#include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/gpu/Texture.h"
 #include "support/Near.h"
 #include "support/Pixels.h"
 #include "support/engine/Assets.h"
 #include "support/engine/Clips.h"
 #include "support/engine/EngineTest.h"
+#include "support/engine/SampleContent.h"
+#include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -138,6 +142,30 @@ TEST_F(HitTextEffectTest, APoppedDisplayGrowsWaitsAndFallsAway) {
     EXPECT_EQ(pops->numEntries(), 0);
     EXPECT_FALSE(tip->parent());
     EXPECT_FALSE(pops->parent());
+}
+
+/// The sample game's own glyphs.
+class SampleGlyphsTest : public EngineTest {
+public:
+    SampleGlyphsTest() { useSampleContent(); }
+};
+
+TEST_F(SampleGlyphsTest, EachDigitOverlapsTheNextByLittleMoreThanItsOutline) {
+    const Value library = loadSampleLibrary("effect", "other");
+    ASSERT_TRUE(library.isPresent());
+    const auto assets = ZAssetManager::getInstance();
+    for (const char* prefix : {"_", "h_"}) {
+        for (int digit = 0; digit < 10; ++digit) {
+            SCOPED_TRACE(fmt::format("{}{}", prefix, digit));
+            const auto texture = assets->getLibTexture(library, Key(fmt::format("{}{}", prefix, digit)));
+            ASSERT_TRUE(texture);
+            const auto image = make<Image>(texture);
+            const auto picture = paint(image, toInt(image->width()) + 1, toInt(image->height()) + 1);
+            // A glyph is drawn 0.6 of its box after the one before: its ink may reach over the next one's
+            // edge by a tenth of the box, its outline, but no further, or the figures run into one another.
+            EXPECT_LE(picture->contentBounds().width, 0.7 * image->width());
+        }
+    }
 }
 
 }  // namespace
