@@ -154,5 +154,20 @@ TEST_F(NoticesTest, EachNamedRowOfANewMissionGetsABannerTheLastFirst) {
     EXPECT_FALSE(UIMissionTip::instance->isShowing);
 }
 
+TEST_F(NoticesTest, AMissionBannerHidesTheTrackerUnderIt) {
+    UIMissionTip::getInstance()->show(
+        Value::record({{"name", "蛛后之巢"}, {"comment", "下到幽洞深处，除掉蛛后。"}}));
+    advance(1200);
+    const auto bg = shown("bg");
+    ASSERT_TRUE(bg);
+    const Rect box = bg->getBounds(nullptr);
+    const Rect whole = screen->stage()->area();
+    const auto picture = paint(Util::root(), toInt(whole.width), toInt(whole.height), 0xFFFFFFFF);
+    // Left of the kind's badge, on the ribbon itself: its own colour, nothing of a white page under it.
+    const int x = toInt(box.x + box.width * 40 / 1146);
+    const int y = toInt(box.y + box.height / 2);
+    EXPECT_THAT(picture, hasPixel(x, y, 0xFF241B22, 4));
+}
+
 }  // namespace
 }  // namespace quorin::test
