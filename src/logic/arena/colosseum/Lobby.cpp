@@ -34,7 +34,7 @@ constexpr std::string_view kUnpaidTip = "赢下的回合赏金还记着，找管
 /// Around the tamed partner's name: where the partner is to be found, since the soul-stone book shows no
 /// taming.
 constexpr std::string_view kTamedTipStart = "“";
-constexpr std::string_view kTamedTipEnd = "”已收服，去背包的契约之书召唤它出战。";
+constexpr std::string_view kTamedTipEnd = "”已收服，去背包的契约之书点“出战”带它上阵。";
 /// Long enough to be read over the hall coming to life: the bout's fee is gone with it.
 constexpr double kHallTipMs = 4000;
 
