@@ -7,6 +7,7 @@
 #include "game/light/ShadowLogic.h"
 #include "game/role/RoleInfo.h"
 #include "game/ui/ZMosterHP.h"
+#include "game/world/CheckFloorY.h"
 #include "game/world/JumpLineLogic.h"
 #include "game/world/ZWorld.h"
 #include "movie/display/ZImage.h"
@@ -42,6 +43,8 @@ constexpr int kMostVariants = 9;
 /// The labels that burrowing takes away, and gives back.
 constexpr std::string_view kBurrowGone[] = {"起走", "后退", "走停", "起跑", "跑", "跑停", "跳界", "转身"};
 constexpr std::string_view kEntrySides[] = {"lb", "lt", "rb", "rt"};
+/// How many pits on its way in a fighter is put beyond at most.
+constexpr int kMostPitsOnTheWay = 4;
 
 /// The point lies inside one of the scene's walls on that lane that runs on past an end of the world: a
 /// fighter put there is held at that end, in the wall, which does not put it out.
@@ -111,9 +114,11 @@ struct BasicPerson::Making : FighterFacet {
     void applyDebugKeys(const Value& record, const Value& info) const;
     void hide(const Ref<ZWorld>& scene);
     void show(const Ref<ZWorld>& scene);
-    /// The sides from which a monster may come in, by the rules of entry.
+    /// The sides from which a monster may come in, by the rules of entry; `isWallCounted` and `isPitCounted`
+    /// close the ways in that an end wall or a pit bars.
     std::vector<std::string_view> entrySides(const Ref<ZWorld>& scene, bool isOutsideCounted,
-                                             bool isPlayerCounted, bool isWallCounted = true) const;
+                                             bool isPlayerCounted, bool isWallCounted = true,
+                                             bool isPitCounted = true) const;
     void enterInView(const Ref<ZWorld>& scene);
     void enterFromOutside(const Ref<ZWorld>& scene);
 };
@@ -396,8 +401,8 @@ void BasicPerson::Making::enterInView(const Ref<ZWorld>& scene) {
 }
 
 std::vector<std::string_view> BasicPerson::Making::entrySides(const Ref<ZWorld>& scene, bool isOutsideCounted,
-                                                              bool isPlayerCounted,
-                                                              bool isWallCounted) const {
+                                                              bool isPlayerCounted, bool isWallCounted,
+                                                              bool isPitCounted) const {
     auto& f = fighter;
     std::vector<std::string_view> sides(std::begin(kEntrySides), std::end(kEntrySides));
     const auto drop = [&](std::string_view side) { std::erase(sides, side); };
@@ -423,10 +428,21 @@ std::vector<std::string_view> BasicPerson::Making::entrySides(const Ref<ZWorld>&
     // Where no camera section holds the view, and so none closes the sides at the world's ends, a way in
     // through a wall that runs on past an end is closed all the same: a fighter sent in there stands in the
     // wall at that end, where the wall does not put it out and no foe can reach it.
-    if (isWallCounted && !scene->lockPosition.isRecord() && scene->currCameraLabel().isAbsent()) {
+    const bool isViewFree = !scene->lockPosition.isRecord() && scene->currCameraLabel().isAbsent();
+    if (isWallCounted && isViewFree) {
         std::erase_if(sides, [&](std::string_view side) {
             const double x = side[0] == 'l' ? left - f.width() : right + f.width();
             return isInsideEndWall(*scene, x, side[1] == 'b' ? 1 : 2);
+        });
+    }
+    // Nor, there, by a way that crosses a pit between its start and the middle of the view, where the
+    // fighter walks to: one that comes down there, as the spider queen does on her thread, or walks in, falls
+    // before it is ever seen.
+    if (isPitCounted && isViewFree) {
+        const double middle = left + std::trunc((right - left) / 2);
+        std::erase_if(sides, [&](std::string_view side) {
+            const double x = side[0] == 'l' ? left - f.width() : right + f.width();
+            return CheckFloorY::pitBetween(*scene, side[1] == 'b' ? 1 : 2, x, middle).isRecord();
         });
     }
     return sides;
@@ -440,7 +456,8 @@ void BasicPerson::Making::enterFromOutside(const Ref<ZWorld>& scene) {
     auto sides = entrySides(scene, true, true);
     if (sides.empty()) sides = entrySides(scene, false, true);
     if (sides.empty()) sides = entrySides(scene, false, false);
-    if (sides.empty()) sides = entrySides(scene, false, false, false);
+    if (sides.empty()) sides = entrySides(scene, false, false, true, false);
+    if (sides.empty()) sides = entrySides(scene, false, false, false, false);
     if (sides.empty()) {
         Log::debug("目前四面都不能出怪，暂时不支持天上掉怪下来的逻辑,所以怪出不来 :(", Log::ERROR);
         return;
@@ -454,6 +471,14 @@ void BasicPerson::Making::enterFromOutside(const Ref<ZWorld>& scene) {
 
     const double left = scene->getCameraLeft();
     const double middle = left + std::trunc((scene->getCameraRight() - left) / 2);
+    // Where every way in crosses a pit and no camera section holds the view, it comes in beyond the pit.
+    if (!scene->lockPosition.isRecord() && scene->currCameraLabel().isAbsent()) {
+        for (int round = 0; round < kMostPitsOnTheWay; ++round) {
+            const Value pit = CheckFloorY::pitBetween(*scene, f.line(), f.x(), middle);
+            if (!pit.isRecord()) break;
+            f.setX(isLeft ? pit["x2"].toNumber() + width : pit["x"].toNumber() - width);
+        }
+    }
     if (const auto walker = f.getAi()) walker->moveToXY(middle, f.y());
 }
 

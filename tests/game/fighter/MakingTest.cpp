@@ -49,5 +49,39 @@ TEST_F(MakingTest, AMonsterEntersFromASideAwayFromThePlayer) {
     }
 }
 
+// A monster sent in beyond a pit on its way into the view walks into it, or comes down into it, and falls
+// before it is seen: while another way is open, it comes in by that one.
+TEST_F(MakingTest, AMonsterEntersByNoWayThatCrossesAPit) {
+    const auto hero = fighter("守夜人", 0);
+    RoleInfo::getInstance()->setUser(hero);
+    const double left = world->getCameraLeft();
+    const double right = world->getCameraRight();
+    hero->setX(left + (right - left) / 2);
+    const auto addPit = [&](double from, double to) {
+        world->areaBorders.push_back(Value::record(
+            {{"沟", Value::list({Value::record({{"hollow", true}, {"x", from}, {"x2", to}})})}}));
+    };
+    addPit(left + 20, left + 60);
+    for (int i = 0; i < 12; ++i) {
+        const auto imp = make<BasicPerson>(library("小鬼"));
+        imp->setGroup("2");
+        imp->fightInit();
+        ASSERT_TRUE(imp->isSetWorld);
+        EXPECT_GT(imp->x(), right) << "not from the left, across the pit";
+        imp->dispose();
+    }
+    // With a pit on either way in, it comes in beyond the pit on its side.
+    addPit(right - 60, right - 20);
+    for (int i = 0; i < 6; ++i) {
+        const auto imp = make<BasicPerson>(library("小鬼"));
+        imp->setGroup("2");
+        imp->fightInit();
+        ASSERT_TRUE(imp->isSetWorld);
+        const bool isLeft = imp->x() < hero->x();
+        EXPECT_TRUE(isLeft ? imp->x() > left + 60 : imp->x() < right - 60) << imp->x();
+        imp->dispose();
+    }
+}
+
 }  // namespace
 }  // namespace quorin::test
