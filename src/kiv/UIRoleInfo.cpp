@@ -103,6 +103,7 @@ void UIRoleInfo::loadRet(const Value& libObj) {
         }
     }
     toTop();
+    followScreens();
     Tween::cancel(t_);
     t_ = Tween::to(Value(rootSP_), kFadeSeconds, {{"alpha", 1}}, {.transition = "easeOut"});
 }
@@ -289,8 +290,13 @@ void UIRoleInfo::layoutPartners() {
 }
 
 void UIRoleInfo::followScreens() {
-    const bool isOver = UIRoleInfo3::instance && UIRoleInfo3::instance->isOverScreens();
+    const auto hud = UIRoleInfo3::instance;
+    const bool isOver = hud && hud->isOverScreens();
     for (const auto& soul : souls_) soul->setVisible(!isOver);
+    // A screen that holds only the top mode, as the summon handbook, takes the display: the panel, which the
+    // end of the talk that opened it shows again on top, would lie on its corner, so it keeps out of sight
+    // until the screen has closed. The hero screen, in bag mode, has its frame go round the panel.
+    if (rootSP_) rootSP_->setVisible(!(hud && hud->isTopOnly()));
 }
 
 void UIRoleInfo::removeSoulUI(const Ref<BasicPerson>& bp) {

@@ -40,6 +40,8 @@ public:
     bool isOverScreens() const {
         return !isDisposed() && (!showBagCatch_.empty() || !uiShowTopCatch_.empty());
     }
+    /// In top mode alone, held by a screen that takes the whole display, as the summon handbook.
+    bool isTopOnly() const { return !isDisposed() && showBagCatch_.empty() && !uiShowTopCatch_.empty(); }
 
     // Badges (UIRoleInfo3Modes.cpp).
 

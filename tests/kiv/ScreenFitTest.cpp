@@ -137,6 +137,32 @@ TEST_P(ScreenFitTest, TheHeroScreenDrawsNothingUnderTheHeroPanel) {
     }
 }
 
+TEST_P(ScreenFitTest, TheHeroPanelShownAgainStaysOffTheSummonHandbook) {
+    startPlugin();
+    role->setValue(json::parse(R"({"job": 1, "gold": 12345, "diamond": 888})"));
+    UIRoleInfo3::getInstance()->show();
+    advance(2000);
+    Handbook::getInstance()->show({}, Handbook::kContractArena);
+    advance(2500);
+    // The counter's talk that opened the book ends, and the town's HUD, with the hero panel, shows again.
+    UIRoleInfo3::getInstance()->show();
+    advance(1500);
+    const auto panel = UIRoleInfo::getInstance();
+    const Rect book = Util::findDisplayByName(Handbook::instance->ui, "封皮")->getBounds(nullptr);
+    const double inset = 6;
+    const Rect meet = panel->getBounds(nullptr).intersection(book);
+    const Rect over{meet.x + inset, meet.y + inset, meet.width - 2 * inset, meet.height - 2 * inset};
+    ASSERT_GT(over.width * over.height, 0) << "the panel's corner and the book's meet";
+    const Rect whole = screen->stage()->area();
+    const auto painted = [&] { return paint(Util::root(), toInt(whole.width), toInt(whole.height)); };
+    const auto shown = painted()->cropped(over);
+    const bool wasVisible = panel->visible();
+    panel->setVisible(false);
+    const auto without = painted()->cropped(over);
+    panel->setVisible(wasVisible);
+    EXPECT_THAT(shown, looksLike(without, 2));
+}
+
 /// Every shown partner bar under a display.
 void collectPartnerBars(const Ref<DisplayObject>& from, std::vector<Ref<DisplayObject>>& found) {
     if (!from->visible() || from->alpha() <= 0) return;
