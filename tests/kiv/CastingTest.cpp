@@ -165,6 +165,37 @@ TEST_F(CastingTest, AdvancingTakesGoldAndMaterialsAndRaisesTheQuality) {
     EXPECT_EQ(role->equip()[0]["equipId"].str(), "sword3");
 }
 
+/// The contrast of two straight colours, from 1 to 21, as their relative luminances give it.
+double contrast(uint32_t a, uint32_t b) {
+    const auto luminance = [](uint32_t rgb) {
+        const auto channel = [](uint32_t c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(rgb >> 16 & 0xFF) + 0.7152 * channel(rgb >> 8 & 0xFF) +
+               0.0722 * channel(rgb & 0xFF);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(CastingTest, AShortfallReadsInRedThatStandsOutOnThePanel) {
+    role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "阿灰", "gold": 10})"));
+    // The slate of the screen's panels, under both cost lines.
+    constexpr uint32_t kPanel = 0x3D3A4B;
+    const auto screen = opened();
+    const auto row = needChild<ZTextField>(screen->rows()[0], "money_txt");
+    EXPECT_EQ(row->color() >> 16, 0xFFu) << "red";
+    EXPECT_GE(contrast(row->color(), kPanel), 4);
+    screen->dispose();
+    advance(100);
+    const auto step = opened("进阶");
+    const auto cost = needChild<ZTextField>(findChild(step->ui(), "进阶内容/cont"), "money_txt");
+    EXPECT_EQ(cost->color() >> 16, 0xFFu) << "red";
+    EXPECT_GE(contrast(cost->color(), kPanel), 4);
+}
+
 TEST_F(CastingTest, TheTopQualityOffersNoStep) {
     role->setWuqi(json::parse(R"({"sword5": {"eId": "sword5", "name": "灰烬王剑", "job": "1", "position": 1,
         "level": 1, "quality": 5, "group": "铁", "model": "矿石"}})"));

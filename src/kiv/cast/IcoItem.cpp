@@ -25,7 +25,8 @@ namespace {
 
 constexpr std::string_view kButton = "升级_btn_弹动";
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0xFF0000;
+/// What is short, in a red light enough to read on the screen's dark slate panels.
+constexpr uint32_t kRed = 0xFF7A6A;
 /// The partners' slots that always hold a record; the accessory may be missing.
 constexpr int kLastMadeSlot = 5;
 /// Stats the row leaves out: counts, chances and critical hits.

@@ -33,7 +33,8 @@ namespace quorin {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0xFF0000;
+/// What is short, in a red light enough to read on the screen's dark slate panels.
+constexpr uint32_t kRed = 0xFF7A6A;
 constexpr int kSlots = 6;
 constexpr int kLastMadeSlot = 5;
 constexpr int kPictureDepth = 2;
