@@ -119,15 +119,15 @@ TEST_F(SceneTest, ScrollsEachLayerAtItsOwnRateAndDriftsTheFog) {
     advanceFrames(2);
     savePng(screenshot(), "cave_pan");
 
-    world->cameraMoveToP(2560 - 640, kNaN, kNaN, 1, 0);
+    world->cameraMoveToP(3400 - 640, kNaN, kNaN, 1, 0);
     advanceFrames(2);
     savePng(screenshot(), "cave_right");
     const double wallShift = wall->localToGlobal({0, 0}).x;
     const double floorShift = floor->localToGlobal({0, 0}).x;
     // The floor goes with the world, the far wall (1600 wide) reaches its end together with it.
-    EXPECT_THAT(floorShift, DoubleNear(-1280, 1));
+    EXPECT_THAT(floorShift, DoubleNear(-(3400 - 1280), 1));
     EXPECT_THAT(wallShift, DoubleNear(-(1600 - 1280), 1));
-    EXPECT_THAT(wall->moveXScale, DoubleNear(320.0 / 1280, 1e-9));
+    EXPECT_THAT(wall->moveXScale, DoubleNear(320.0 / 2120, 1e-9));
 
     // The fog drifts a pixel a frame inside its own container and wraps past its move width.
     const auto drift = fog->getChildAt(0).as<Sprite>();
@@ -334,7 +334,7 @@ TEST_F(SceneTest, OnAPlatformOfBothLanesALaneChangeSlidesBetweenItsEdges) {
 
 TEST_F(SceneTest, TheUpKeyEntersThePortalTheHeroStandsInUntilItIsRemoved) {
     world->isTouchEventIn = true;
-    const auto hero = watchman(2080);
+    const auto hero = watchman(2920);
     world->addFollowCameraDisplay(hero, 0.2, 0, true);
     std::vector<std::string> entered;
     world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
@@ -425,17 +425,17 @@ public:
 TEST_F(SceneTest, ATouchOverAPortalEntersItAndAnAreaThatFailsItsTestIsPassedOver) {
     allowErrors("ZWorldTouchErr:");
     world->isTouchEventIn = true;
-    const auto hero = watchman(2080);
+    const auto hero = watchman(2920);
     world->addFollowCameraDisplay(hero, 0.2, 0, true);
-    world->cameraMoveToP(2080, kNaN, kNaN, 1, 0);
+    world->cameraMoveToP(2920, kNaN, kNaN, 1, 0);
     advanceFrames(2);
     std::vector<std::string> entered;
     world->addEventListener(ZWorld::EVENT_IN, [&](const Event& e) { entered.push_back(e.data.str()); });
-    const Point over = world->mosterSp->localToGlobal({2080, 300});
+    const Point over = world->mosterSp->localToGlobal({2920, 300});
     EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(over), over, 0, true));
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0], "传送门_出口");
-    const Point beside = world->mosterSp->localToGlobal({1930, 300});
+    const Point beside = world->mosterSp->localToGlobal({2720, 300});
     EXPECT_FALSE(world->setTouchPoint(world->mosterSp->globalToLocal(beside), beside, 0, true));
 
     // The portal's area now carries an icon that fails to measure: nothing is entered, and the touch is

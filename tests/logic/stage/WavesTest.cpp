@@ -66,7 +66,7 @@ TEST_F(WavesTest, TheCaveEndsWithTheLampNightmareAndItsBossBar) {
     EXPECT_LE(fightSection(), 3) << "the bats come two at a time, beside the spider";
     // The last bats play their fall and fade before the way opens.
     ASSERT_TRUE(advanceUntil([&] { return corpses().empty(); }, 3000));
-    walkTo(2000);
+    walkTo(2900);
     EXPECT_EQ(world->currCameraLabel(), "2");
     ASSERT_TRUE(advanceUntil([&] { return !foes().empty(); }, 5000));
     bool isBossSeen = false;
