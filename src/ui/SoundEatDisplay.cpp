@@ -27,6 +27,7 @@
 #include "tooles/util/Analytics.h"
 #include "tooles/util/Chance.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/Forwarding.h"
 #include "tooles/util/Libraries.h"
 #include "tooles/util/Pause.h"
 #include "tooles/util/Sounds.h"
@@ -60,6 +61,7 @@ constexpr double kChimeVolume = 3;
 constexpr std::string_view kDrink = "喝酒";
 constexpr std::string_view kMeat = "吃肉";
 constexpr std::string_view kChoke = "噎着";
+constexpr std::string_view kNothingTakenIn = "这顿没吃好，什么也没补上。";
 constexpr std::string_view kLeftButton = "按钮左_btn_弹动";
 constexpr std::string_view kRightButton = "按钮右_btn_弹动";
 constexpr uint32_t kMeatTint = 0xFFCC00;
@@ -454,8 +456,10 @@ void SoundEatDisplay::end() {
 
     const auto hero = player();
     if (hero) {
+        const double before = hero->hp;
         const double heal = (hero->maxHP - hero->hp + hero->maxHP * kOverheal) * score / 100;
         if (heal > 0) hero->modifyHP(heal, {}, kNaN, {}, true);
+        tellMeal(hero->hp - before);
     }
     Util::playSound(kChime, std::string(kMusicLib), {.volume = kChimeVolume});
     PlaySound::outGroup("吃", 0);
@@ -481,6 +485,13 @@ void SoundEatDisplay::end() {
     drink_ = nullptr;
     meat_ = nullptr;
     ZSetTimeout::setTimeout(bind(&SoundEatDisplay::endFin), kEndDelayMs);
+}
+
+// The game shows no result of its own, so the paid meal says what it did, a meal that healed nothing too.
+void SoundEatDisplay::tellMeal(double healed) {
+    const int points = toInt(std::floor(healed));
+    Util::showTip(points > 0 ? fmt::format("这顿吃得痛快，恢复了{}点生命。", points)
+                             : std::string(kNothingTakenIn));
 }
 
 void SoundEatDisplay::endFin() {

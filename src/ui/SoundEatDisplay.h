@@ -97,6 +97,7 @@ private:
     void showRating(std::string_view rating, const Ref<Image>& note);
     void soundComplete();
     void end();
+    void tellMeal(double healed);
     void endFin();
 
     void checkTutorial(const Ref<Image>& note, double y);

@@ -27,6 +27,7 @@ public:
         hero->maxHP = 1000;
         hero->hp = 500;
         RoleInfo::getInstance()->setTagObj(Value::record());
+        Util::pluginObj.set("uiTip", Function([this](const std::string& text) { tips.push_back(text); }));
         for (const std::string_view library : {"UIEat", "竞技场驯服引导"}) {
             bool isLoaded = false;
             ZAssetManager::load(library, "ui", Function([&] { isLoaded = true; }));
@@ -59,6 +60,8 @@ public:
     static void finish(const Ref<SoundEatDisplay>& sed) {
         ASSERT_TRUE(advanceUntil([&] { return !sed->isShowing; }, 30'000));
     }
+
+    std::vector<std::string> tips;
 };
 
 TEST_F(MealTest, ThePeaksOfTheBeatTableAreItsNotes) {
@@ -171,6 +174,15 @@ TEST_F(MealTest, FivePerfectBitesHealToHalfAgainTheMaximum) {
     finish(sed);
     EXPECT_EQ(sed->score, 100);
     EXPECT_DOUBLE_EQ(hero->hp, 1500);
+    EXPECT_EQ(tips, std::vector<std::string>{"这顿吃得痛快，恢复了1000点生命。"});
+}
+
+TEST_F(MealTest, AMealWithoutABiteHealsNothingAndSaysSo) {
+    const auto sed = game(rows({{1000, "drink"}, {2000, "meat"}}));
+    finish(sed);
+    EXPECT_EQ(sed->score, 0);
+    EXPECT_DOUBLE_EQ(hero->hp, 500);
+    EXPECT_EQ(tips, std::vector<std::string>{"这顿没吃好，什么也没补上。"});
 }
 
 TEST_F(MealTest, GoodBitesCountLessAndMissesCost) {
