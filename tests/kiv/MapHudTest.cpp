@@ -216,7 +216,7 @@ TEST_F(MapHudTest, ATapMeantForTheSkipButtonThatJustWentOpensNoSettings) {
     Input::tap(boxOf("设置_btn_弹动").center());
     advance(50);
     EXPECT_FALSE(UISetup::instance);
-    advance(700);
+    advance(1300);
     Input::tap(boxOf("设置_btn_弹动").center());
     advance(50);
     EXPECT_TRUE(UISetup::instance);

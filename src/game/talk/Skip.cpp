@@ -29,8 +29,9 @@ constexpr std::string_view kName = "Skip";
 constexpr double kFontSize = 60;
 constexpr double kMargin = 30;
 constexpr double kTopEveryMs = 1000;
-/// For so long after the button has gone, a tap in its corner was meant for it.
-constexpr double kLateTapMs = 600;
+/// For so long after the button has gone, a tap in its corner was meant for it: long enough to take in the
+/// colosseum's pause button, which comes into view under it about a second after a skip of a round's opening.
+constexpr double kLateTapMs = 1500;
 
 bool isShown = true;
 

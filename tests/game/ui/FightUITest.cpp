@@ -146,7 +146,7 @@ TEST_F(FightUITest, ATapMeantForTheSkipButtonThatJustWentPausesNothing) {
     Input::tap(middle(pause));
     advance(50);
     EXPECT_FALSE(Util::realIsPauseing()) << "the story ended as the player tapped its skip";
-    advance(700);
+    advance(1300);
     Input::tap(middle(pause));
     advance(50);
     EXPECT_TRUE(Util::realIsPauseing());
