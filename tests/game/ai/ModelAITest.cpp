@@ -43,6 +43,21 @@ public:
         return caster;
     }
 
+    /// A foe of the other side drawn from its own library, at x, standing in that clip with no table of its
+    /// own.
+    Ref<BasicPerson> libraryFoe(const std::string& library, double x, const std::string& idle) {
+        Value lib;
+        ZAssetManager::load(library, "person", Function([&](const Value& loaded) { lib = loaded; }));
+        EXPECT_TRUE(advanceUntil([&] { return lib.isPresent(); }));
+        const auto person = Util::newPerson(lib).as<BasicPerson>();
+        place(person, x);
+        person->setGroup("2");
+        person->setFightData(Value::record({{"ai", "无"}}));
+        advance(100);
+        person->gotoPlayLabel(idle);
+        return person;
+    }
+
     static Value table(std::string_view json);
     static double gap(const Ref<BasicPerson>& a, const Ref<BasicPerson>& b) {
         return ModelAI::getJuli(*a, *b);
@@ -69,15 +84,8 @@ TEST_F(ModelAITest, AMonsterClosesInAndStrikesByItsTable) {
 
 TEST_F(ModelAITest, AFlyerInReachOfItsPreyDivesAtIt) {
     const auto hero = fighter(300, "-1");
-    Value crowLibrary;
-    ZAssetManager::load("乌鸦", "person", Function([&](const Value& lib) { crowLibrary = lib; }));
-    ASSERT_TRUE(advanceUntil([&] { return crowLibrary.isPresent(); }));
-    const auto crow = Util::newPerson(crowLibrary).as<BasicPerson>();
-    place(crow, 420);
-    crow->setGroup("2");
-    crow->setFightData(Value::record({{"ai", "无"}}));
-    advance(100);
-    crow->gotoPlayLabel("飞待机");
+    const auto crow = libraryFoe("乌鸦", 420, "飞待机");
+    ASSERT_FALSE(HasFailure());
     // High enough that it need not sink, which its clip lets it do only by gliding.
     crow->setJumpY(-400);
     bool hasDived = false;
@@ -144,16 +152,9 @@ TEST_F(ModelAITest, ATeleporterCrossesAPitToItsTargetByTeleport) {
     allowErrors("在空中没有下落动作");
     world->areaBorders.push_back(
         Value::record({{"沟", Value::list({Value::record({{"hollow", true}, {"x", 530}, {"x2", 550}})})}}));
-    Value lampLibrary;
-    ZAssetManager::load("灯魇", "person", Function([&](const Value& lib) { lampLibrary = lib; }));
-    ASSERT_TRUE(advanceUntil([&] { return lampLibrary.isPresent(); }));
     const auto hero = fighter(450, "-1");
-    const auto lamp = Util::newPerson(lampLibrary).as<BasicPerson>();
-    place(lamp, 620);
-    lamp->setGroup("2");
-    lamp->setFightData(Value::record({{"ai", "无"}}));
-    advance(100);
-    lamp->gotoPlayLabel("待机");
+    const auto lamp = libraryFoe("灯魇", 620, "待机");
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(lamp->getIsExistLabel("瞬移开始"));
     lamp->getAi()->setAIObject(table(R"({"最小距离:60": [{}], "最大距离:220": [{}]})"));
     ASSERT_LT(gap(lamp, hero), 1.2 * 220 * Util::powerScale) << "near enough to walk, were there no pit";
