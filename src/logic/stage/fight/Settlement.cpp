@@ -185,6 +185,11 @@ void tellKept(const Value& gains) {
     if (coin > 0)
         toasts.push_back(
             fmt::format("<font color='#ffffff'>钱:</font><font color='#f0d687'>+{}</font>", coin));
+    // The kills' experience is paid as the coins are, and shown whole as the victory board shows it.
+    const double exp = isNumber(gains.opt("exp")) ? std::trunc(gains["exp"].toNumber()) : 0;
+    if (exp > 0)
+        toasts.push_back(
+            fmt::format("<font color='#ffffff'>经验:</font><font color='#0fff03'>+{}</font>", toInt(exp)));
     const auto role = RoleInfo::getInstance();
     for (const Value& item : lastFirst(gains.opt("propArr"))) {
         const std::string pid = item.opt("pid").str();
