@@ -11,6 +11,7 @@
 #include "game/ui/ZUI.h"
 #include "game/world/ZWorld.h"
 #include "kiv/UIRoleInfo3.h"
+#include "kiv/UIShowBag2.h"
 #include "kiv/UIUtil.h"
 #include "kiv/component/HpLayers.h"
 #include "kiv/component/UISoulInfo.h"
@@ -295,8 +296,12 @@ void UIRoleInfo::followScreens() {
     for (const auto& soul : souls_) soul->setVisible(!isOver);
     // A screen that holds only the top mode, as the summon handbook, takes the display: the panel, which the
     // end of the talk that opened it shows again on top, would lie on its corner, so it keeps out of sight
-    // until the screen has closed. The hero screen, in bag mode, has its frame go round the panel.
-    if (rootSP_) rootSP_->setVisible(!(hud && hud->isTopOnly()));
+    // until the screen has closed. So does the hero screen, which puts the panel on top of itself and shows
+    // the hero's health with his other figures: over its corner every new player took the panel for the
+    // town's HUD left lying on the screen.
+    const auto heroScreen = UIShowBag2::instance;
+    const bool isHeroScreen = heroScreen && !heroScreen->isDisposed() && heroScreen->isShowing();
+    if (rootSP_) rootSP_->setVisible(!(hud && hud->isTopOnly()) && !isHeroScreen);
 }
 
 void UIRoleInfo::removeSoulUI(const Ref<BasicPerson>& bp) {

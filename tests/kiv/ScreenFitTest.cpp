@@ -113,28 +113,34 @@ TEST_P(ScreenFitTest, TheCountersStayClearOfTheTitlesAndCloseButtonsOfTheScreens
     }
 }
 
-TEST_P(ScreenFitTest, TheHeroScreenDrawsNothingUnderTheHeroPanel) {
+TEST_P(ScreenFitTest, TheHeroScreenTakesTheHeroPanelsCornerUntilItCloses) {
     startPlugin();
     role->setValue(json::parse(R"({"job": 1, "gold": 12345, "diamond": 888})"));
     UIRoleInfo3::getInstance()->show();
     advance(2000);
+    const auto panel = UIRoleInfo::getInstance();
+    const Rect box = panel->getBounds(nullptr);
+    ASSERT_GT(box.width, 100);
+    const Rect whole = screen->stage()->area();
+    const Rect corner = box.intersection(whole);
+    const auto painted = [&] { return paint(Util::root(), toInt(whole.width), toInt(whole.height)); };
+    const auto town = painted()->cropped(corner);
+
+    // The screen shows the hero's figures itself: nothing of the panel is drawn over its corner.
     UIShowBag2::getInstance()->show();
     advance(2500);
-    // The hero panel stands over the screen: the screen's frame goes round it rather than under it.
-    const Rect panel = UIRoleInfo::getInstance()->getBounds(nullptr);
-    ASSERT_GT(panel.width, 100);
-    const Ref<DisplayObject> heroScreen = Util::findDisplayByName(Util::root(), "UIShowBag");
-    ASSERT_TRUE(heroScreen);
-    const Rect whole = screen->stage()->area();
-    const auto picture = paint(heroScreen, toInt(whole.width), toInt(whole.height));
-    const double inset = 4;
-    for (const double fx : {0.0, 0.5, 1.0}) {
-        for (const double fy : {0.0, 0.5, 1.0}) {
-            const int x = toInt(std::max(panel.left(), 0.0) + inset + fx * (panel.width - 2 * inset));
-            const int y = toInt(std::max(panel.top(), 0.0) + inset + fy * (panel.height - 2 * inset));
-            EXPECT_THAT(picture, hasPixel(x, y, 0)) << x << ", " << y;
-        }
-    }
+    const auto shown = painted()->cropped(corner);
+    const bool wasVisible = panel->visible();
+    panel->setVisible(false);
+    const auto without = painted()->cropped(corner);
+    panel->setVisible(wasVisible);
+    EXPECT_THAT(shown, looksLike(without, 2));
+    EXPECT_THAT(shown, testing::Not(looksLike(town, 2)));
+
+    // Closed, it leaves the panel as the town had it.
+    UIShowBag2::instance->closeFun();
+    advance(2500);
+    EXPECT_THAT(painted()->cropped(corner), looksLike(town, 2));
 }
 
 TEST_P(ScreenFitTest, TheHeroPanelShownAgainStaysOffTheSummonHandbook) {
