@@ -605,6 +605,9 @@ public:
     /// Reports trigger areas, and gives the push out of blocking ones. With a group of areas `co` it only
     /// updates the icons of those.
     double checkWorldBorder(const Value& co = {}, double srcX = -1);
+    /// The push out of a blocking area that runs on past a world border, for a body so deep in it that its
+    /// own push would go on past the border; no trigger is reported.
+    double pushOutPastBorder();
     bool checkIsInPass() const;
     void onAreaIn(const Value& border, bool isIn);
     /// The actors inside a trigger area: a copy of the list `inD` of its border record.
@@ -1119,6 +1122,8 @@ public:
     /// Those who stand on its floor boxes follow it.
     void checkMoveFloor(const Function& updateFloor = {}, bool isTurnDir = false);
     bool lsLockBorder() const;
+    /// Whether the checked world borders would refuse it a place at x.
+    bool isBeyondBorders(double x) const;
     void checkBorderWorld();
 
     /// From x to the edges of the idle box.

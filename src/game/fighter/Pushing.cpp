@@ -174,6 +174,11 @@ void BasicPerson::checkBorder(double srcX, bool /*isNowCheck*/, double /*backBl*
         if (!isLocked && isCheckWorldBorder && !isDispose()) {
             const double out = checkWorldBorder();
             if (out != 0) moveToX(x() + out, 0.2, Ref<BasicPerson>(this));
+        } else if (isLocked && !isDispose()) {
+            // Held at a border, it is not pushed; but one who stands there deep inside a wall that runs on
+            // past the border is put out of the wall, into the world.
+            const double out = pushOutPastBorder();
+            if (out != 0 && !isBeyondBorders(x() + out)) moveToX(x() + out, 0.2, Ref<BasicPerson>(this));
         }
     } catch (const std::exception& error) {
         Log::debug(std::string("isCheckBordering:") + error.what(), Log::ERROR);

@@ -144,6 +144,32 @@ TEST_F(PushingTest, ASceneWallPushesAFighterOutUnlessItStandsAtAWorldBorder) {
     }
 }
 
+TEST_F(PushingTest, AFighterDeepInAWallThatRunsOnPastTheBorderIsPutOutByTheFaceInTheWorld) {
+    for (const bool isAtBorder : {false, true}) {
+        SCOPED_TRACE(isAtBorder);
+        const auto hero = fighter("守夜人", 300, "-1");
+        advance(100);
+        hero->isCheckWorldBorder = true;
+        world->rightBorder = isAtBorder ? hero->x() + hero->halfX + 1 : 600;
+        // Its face lies a little left of the body's left edge, so that the body's middle has passed it; the
+        // far face lies beyond the border.
+        const double face = hero->getRejectArea()["x"].toNumber() - 5;
+        world->areaBorders = {Value::record(
+            {{"wall", Value::list({Value::record({{"x", face},
+                                                  {"x2", face + 1000},
+                                                  {"y", 0},
+                                                  {"y2", 1000},
+                                                  {"isPush", true},
+                                                  {"o", Value::record({{"id", "wall"}})}})})}})};
+
+        hero->checkBorder();
+        EXPECT_LT(hero->x(), 300);
+        EXPECT_NEAR(hero->getRejectArea()["x2"].toNumber(), face, 0.5);
+        hero->dispose();
+        world->persons.clear();
+    }
+}
+
 TEST_F(PushingTest, KnockedFlyingIntoABorderItDropsAndRebounds) {
     for (const auto& [name, isShaking] : {std::pair{"守夜人", false}, std::pair{"石卫", true}}) {
         SCOPED_TRACE(name);

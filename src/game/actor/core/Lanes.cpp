@@ -91,6 +91,10 @@ struct ZGameSprite::Lanes : ActorFacet {
     std::vector<HitArea> bodyBoxes() const;
     /// Reports the way into or out of one area, and gives its push.
     double meet(const HitArea& body, const Value& border) const;
+    /// Whether a border is a wall that pushes a body of this lane now.
+    bool isLiveWall(const Value& border) const;
+    /// The move that takes a body out of a wall that it overlaps.
+    double wayOut(const HitArea& body, const HitArea& wall) const;
 
     /// Takes a non-fighter to the depth scale of its new lane.
     Ref<Tween> jt;
@@ -249,6 +253,42 @@ double ZGameSprite::checkWorldBorder(const Value& co, double /*srcX*/) {
     return push;
 }
 
+double ZGameSprite::pushOutPastBorder() {
+    const auto scene = placedWorld();
+    if (!scene || !stage() || checkIsInPass()) return 0;
+
+    double push = 0;
+    for (const HitArea& body : lanes_->bodyBoxes()) {
+        for (const Value& border : liveBorders(*scene)) {
+            if (!lanes_->isLiveWall(border)) continue;
+
+            const auto wall = fromValue<HitArea>(border);
+            if (!ZHitCheck::checkIsHit(body, wall)) continue;
+            // A wall that would push it on against the border: one that it has only begun to enter holds it
+            // as the border does.
+            if (!isBeyondBorders(x() + ZHitCheck::crossX(body.x, body.x2, wall.x, wall.x2))) continue;
+            const double out = lanes_->wayOut(body, wall);
+            if (std::abs(out) > std::abs(push)) push = out;
+        }
+    }
+    return push;
+}
+
+bool ZGameSprite::Lanes::isLiveWall(const Value& border) const {
+    return border["isPush"] && !border["hollow"] && !border["disable"] && liesOnLane(border, actor.line_);
+}
+
+double ZGameSprite::Lanes::wayOut(const HitArea& body, const HitArea& wall) const {
+    const double push = ZHitCheck::crossX(body.x, body.x2, wall.x, wall.x2);
+    // A body whose middle has passed the face that it met is pushed on to the far face. Where the wall runs
+    // on past the border that keeps the actor in, as the rock at a cave's end does, that face lies out of
+    // reach: the body would stand pressed against the border inside the wall for good, out of every blow's
+    // reach and unable to walk out, so it goes out by the face that stands in the world.
+    if (!actor.isBeyondBorders(actor.x() + push)) return push;
+    const double back = push > 0 ? wall.x - body.x2 : wall.x2 - body.x;
+    return actor.isBeyondBorders(actor.x() + back) ? push : back;
+}
+
 double ZGameSprite::Lanes::meet(const HitArea& body, const Value& border) const {
     if (border["inD"].isAbsent()) border.set("inD", Value::list());
 
@@ -260,8 +300,7 @@ double ZGameSprite::Lanes::meet(const HitArea& body, const Value& border) const 
     }
 
     if (border["isAction"] && !wasInside) actor.onAreaIn(border, true);
-    return border["isPush"] && !actor.checkIsInPass() ? ZHitCheck::crossX(body.x, body.x2, area.x, area.x2)
-                                                      : 0;
+    return border["isPush"] && !actor.checkIsInPass() ? wayOut(body, area) : 0;
 }
 
 bool ZGameSprite::checkIsInPass() const {

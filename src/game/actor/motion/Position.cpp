@@ -83,6 +83,8 @@ struct ZGameSprite::Position : ActorFacet {
 
     /// x clamped by the checked world borders; nullopt when the clamp leaves it where it is.
     std::optional<double> clampToBorders(double x) const;
+    bool isBeyondRight(const ZWorld& scene, double x) const;
+    bool isBeyondLeft(const ZWorld& scene, double x) const;
     /// Whether a projectile without border checks has left the scene for good.
     bool isFarOutside(double x) const;
     void afterHeightChange(double before, double after);
@@ -132,18 +134,32 @@ bool ZGameSprite::moveToX(double x, double /*time*/, const Ref<ZGameSprite>& /*c
 
 std::optional<double> ZGameSprite::Position::clampToBorders(double x) const {
     const auto scene = actor.world();
-    const double right = scene->rightBorder;
-    const double left = scene->leftBorder;
     double border = kNaN;
-    if (!isNaN(right) && x + actor.halfX > right && scene->isCheckRightBorder && !actor.checkIsInPass()) {
-        border = right - actor.halfX;
-    } else if (!isNaN(left) && x - actor.halfX < left && scene->isCheckLeftBorder && !actor.checkIsInPass()) {
-        border = left + actor.halfX;
+    if (isBeyondRight(*scene, x)) {
+        border = scene->rightBorder - actor.halfX;
+    } else if (isBeyondLeft(*scene, x)) {
+        border = scene->leftBorder + actor.halfX;
     }
     if (isNaN(border)) return x;
     if (border == actor.x()) return std::nullopt;
     actor.dispatchEventWith(EVENT_BORDER_TOUCH);
     return border;
+}
+
+bool ZGameSprite::Position::isBeyondRight(const ZWorld& scene, double x) const {
+    const double right = scene.rightBorder;
+    return !isNaN(right) && x + actor.halfX > right && scene.isCheckRightBorder && !actor.checkIsInPass();
+}
+
+bool ZGameSprite::Position::isBeyondLeft(const ZWorld& scene, double x) const {
+    const double left = scene.leftBorder;
+    return !isNaN(left) && x - actor.halfX < left && scene.isCheckLeftBorder && !actor.checkIsInPass();
+}
+
+bool ZGameSprite::isBeyondBorders(double x) const {
+    const auto scene = world();
+    if (!scene || !isCheckWorldBorder) return false;
+    return position_->isBeyondRight(*scene, x) || position_->isBeyondLeft(*scene, x);
 }
 
 bool ZGameSprite::Position::isFarOutside(double x) const {
