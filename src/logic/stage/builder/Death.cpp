@@ -509,8 +509,13 @@ void ShowStageLogic::dieContinue(const MaybeText& warIDText) {
         switcher->setFightObj("user_hp", 1);
         heroEntry().set("hp", 1);
         ParseMosterLogic::saveFightInfo();
+        // A later wake takes its mission afresh, so that its story is told once for each wake, and a start of
+        // the game in the chapel after it has been heard out does not tell it again.
         const bool hadDeathStory = missions->getMissionType("死亡剧情") != MissionLogic::kNotTaken;
-        missions->addMission(hadDeathStory ? "死亡剧情2" : "死亡剧情");
+        if (hadDeathStory)
+            missions->addMission("死亡剧情2", true);
+        else
+            missions->addMission("死亡剧情");
         switcher->parse({}, std::string("教堂ico"), true, true);
     }
     Death& state = death();
