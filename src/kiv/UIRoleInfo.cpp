@@ -6,6 +6,8 @@
 
 #include "game/combat/PowerLogic.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/reward/ShowMoneyLogic.h"
+#include "game/reward/ShowPropLogic.h"
 #include "game/role/RoleInfo.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/ZUI.h"
@@ -134,16 +136,31 @@ void UIRoleInfo::build(const Value& libObj) {
     coin_ = ui_->optionalChild<ZTextField>("ui/钱/num_txt");
     if (coin_) {
         coin_->setBeforeText("X");
-        Value coins = 0;
-        guardQuietly([&] {
-            const Value gathered = Util::callPlugin("getFightInfo")["getObj"]["coin"];
-            if (gathered.isPresent()) coins = gathered;
-        });
-        coin_->setText(coins);
+        // The figure stands at once: counted up from what it showed before, it read less than the fight had
+        // gathered, and the loading screen of a war entered again held it there.
+        coin_->isAnimationNum = false;
+        coin_->setText(coinsLanded());
+        coin_->isAnimationNum = true;
     }
     if (money) money->setVisible(true);
     Util::removeFightTypeListener(bind(&UIRoleInfo::fightTypeHandle));
     Util::addFightTypeListener(bind(&UIRoleInfo::fightTypeHandle));
+}
+
+double UIRoleInfo::coinsLanded() {
+    double gathered = 0;
+    guardQuietly([&] {
+        const Value coins = Util::callPlugin("getFightInfo")["getObj"]["coin"];
+        if (coins.isPresent()) gathered = coins.toNumber();
+    });
+    if (std::isnan(gathered)) return 0;
+    // The fight counts a kill's coins as it falls, and the figure takes them as they land: a refresh that
+    // showed them all while some were still in the air or in a bag counted those twice, and the next
+    // refresh took them back off.
+    int onTheirWay = 0;
+    if (ShowMoneyLogic::instance) onTheirWay += ShowMoneyLogic::instance->coinsOnTheirWay();
+    if (ShowPropLogic::instance) onTheirWay += ShowPropLogic::instance->coinsInBags();
+    return std::max(0.0, gathered - onTheirWay);
 }
 
 void UIRoleInfo::bindFighter(const Ref<BasicPerson>& hero) {

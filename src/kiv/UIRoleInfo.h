@@ -46,6 +46,9 @@ public:
 private:
     void loadRet(const Value& libObj);
     void build(const Value& libObj);
+    /// The coins of the fight that have reached the money figure: those counted, less those still on their
+    /// way.
+    static double coinsLanded();
     void bindFighter(const Ref<BasicPerson>& hero);
     void hpHandle(const Event& event);
     void fallHandle(const Event& event);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/fighter/BasicPerson.h"
+#include "game/reward/ShowMoneyLogic.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/DisplayLoading.h"
 #include "game/ui/ZFightUI.h"
@@ -258,6 +259,64 @@ TEST_F(HeroPanelTest, CoinsCountOnlyWhileTheFightRuns) {
     Util::callPlugin("addMoneyTip", 5);
     advance(1000);
     EXPECT_EQ(findChild<ZTextField>(coins, "num_txt")->text(), "0");
+}
+
+TEST_F(HeroPanelTest, ARefreshCountsNoCoinTwiceThatIsStillOnItsWay) {
+    Util::uiType = "4";
+    startPlugin();
+    const auto world = makeWorld();
+    const auto hero = addFighter(world, "");
+    role->setUser(hero);
+    ZFightUI::getInstance()->show(hero);
+    advance(1200);
+    const auto figure = [] {
+        return findChild<ZTextField>(Util::findDisplayByName(UIRoleInfo::instance, "钱"), "num_txt")->text();
+    };
+    // The fight has counted 30 coins: 20 have landed, 10 of a fresh kill are still bouncing.
+    const Value record = json::parse(R"({"getObj": {"coin": 30}})");
+    Util::pluginObj.set("getFightInfo", Function([record] { return record; }));
+    Util::callPlugin("addMoneyTip", 20);
+    const auto foe = addFighter(world, "b_wolf");
+    ShowMoneyLogic::show(foe, 10, foe);
+    ASSERT_GT(ShowMoneyLogic::instance->coinCount(), 0);
+
+    // A hold lifted, as after a story, shows the fight HUD again, and the panel with it.
+    ZFightUI::instance->show(hero);
+    advance(50);
+    EXPECT_EQ(figure(), "20");
+    ASSERT_TRUE(advanceUntil([] { return ShowMoneyLogic::instance->coinCount() == 0; }, 10'000));
+    advance(1000);
+    EXPECT_EQ(figure(), "30");
+    ZFightUI::instance->show(hero);
+    advance(1000);
+    EXPECT_EQ(figure(), "30") << "the figure never falls while the fight runs";
+}
+
+TEST_F(HeroPanelTest, TheGatheredCoinsStandAtOnceAndOnlyAPickUpRolls) {
+    Util::uiType = "4";
+    startPlugin();
+    const auto world = makeWorld();
+    const auto hero = addFighter(world, "");
+    role->setUser(hero);
+    const Value record = json::parse(R"({"getObj": {"coin": 28}})");
+    Util::pluginObj.set("getFightInfo", Function([record] { return record; }));
+    ZFightUI::getInstance()->show(hero);
+    advance(1200);
+    const auto field = findChild<ZTextField>(Util::findDisplayByName(UIRoleInfo::instance, "钱"), "num_txt");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "28");
+    int steps = 0;
+    field->addEventListener(ZTextField::EVENT_UPDATE_NUM, [&steps] { ++steps; });
+
+    record["getObj"].set("coin", 40);
+    ZFightUI::instance->show(hero);
+    advance(1000);
+    EXPECT_EQ(field->text(), "40");
+    EXPECT_EQ(steps, 1) << "a figure that counts up from the one before shows smaller ones on its way";
+    Util::callPlugin("addMoneyTip", 10);
+    advance(1000);
+    EXPECT_EQ(field->text(), "50");
+    EXPECT_GT(steps, 2);
 }
 
 TEST_F(HeroPanelTest, StatusBarsShareTheWidthNewestLeftmost) {

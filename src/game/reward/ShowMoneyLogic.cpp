@@ -146,6 +146,12 @@ Value ShowMoneyLogic::pieces(int money, const Ref<ZGameSprite>& actor) const {
     return list;
 }
 
+int ShowMoneyLogic::coinsOnTheirWay() const {
+    int worth = 0;
+    for (const Coin& coin : coins_) worth += toInt(coin.piece.opt("num").toNumber());
+    return worth;
+}
+
 void ShowMoneyLogic::advanceTime(double) {
     const double now = Clock::now();
     for (int i = static_cast<int>(coins_.size()) - 1; i >= 0 && i < static_cast<int>(coins_.size()); --i) {

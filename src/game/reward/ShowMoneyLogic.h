@@ -43,6 +43,8 @@ public:
 
     /// The live coins.
     int coinCount() const { return static_cast<int>(coins_.size()); }
+    /// What the live coins are worth: the fight has counted it, the HUD's money figure not yet.
+    int coinsOnTheirWay() const;
 
 private:
     struct Coin {

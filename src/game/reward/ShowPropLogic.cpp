@@ -248,6 +248,14 @@ bool ShowPropLogic::pickByKey(const Ref<ZGameSprite>& actor) {
     return false;
 }
 
+int ShowPropLogic::coinsInBags() const {
+    int coins = 0;
+    for (const auto& prop : propCatch) {
+        if (prop->isBag() && !prop->isOpened() && !prop->isDisposed()) coins += prop->coin;
+    }
+    return coins;
+}
+
 void ShowPropLogic::dispose() {
     const std::vector<Ref<ZProp>> walk = std::exchange(propCatch, {});
     for (const auto& prop : walk) guardQuietly([&] { prop->dispose(); });

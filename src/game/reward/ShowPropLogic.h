@@ -34,6 +34,8 @@ public:
 
     /// The props not yet picked up by a check.
     std::vector<Ref<ZProp>> propCatch;
+    /// The coins of the bags that have not opened yet.
+    int coinsInBags() const;
 
 private:
     void route(const Ref<ZGameSprite>& zg, const Value& arr, int coin);
