@@ -28,5 +28,7 @@ void sceneCall(std::string_view name, const Value& argument = {});
 /// The crowd cheers, through the scene's script "欢呼"; a burst cheers again every 100 ms, `times` times.
 void cheer();
 void cheerBurst(int times);
+/// Adds `change` to the player's reputation and says so by a toast, since no screen on the way shows it.
+void changeReputation(int change);
 
 }  // namespace quorin::arena

@@ -237,7 +237,9 @@ TEST_F(ColosseumTest, ClosingTheTierScreenLetsOnlyTheTalkThatOpenedItGoOn) {
     EXPECT_THAT(heard, ::testing::ElementsAre(0, 1));
 }
 
-TEST_F(ColosseumTest, DyingInARoundCostsThreeTenthsOfItsReputationRoundedUp) {
+TEST_F(ColosseumTest, DyingInARoundCostsThreeTenthsOfItsReputationRoundedUpAndSaysSo) {
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&](const Value& tip) { tips.push_back(tip.str()); }));
     const auto hall = ColosseumHall::getInstance();
     for (const auto& [reputation, loss] : {std::pair{10, 3}, {7, 3}, {0, 0}}) {
         const int before = RoleInfo::getInstance()->reputation();
@@ -249,6 +251,25 @@ TEST_F(ColosseumTest, DyingInARoundCostsThreeTenthsOfItsReputationRoundedUp) {
     const int before = RoleInfo::getInstance()->reputation();
     hall->userDie();
     EXPECT_EQ(RoleInfo::getInstance()->reputation(), before);
+    EXPECT_THAT(tips,
+                ::testing::ElementsAre("<font color='#ffffff'>声望:</font><font color='#ff0000'>-3</font>",
+                                       "<font color='#ffffff'>声望:</font><font color='#ff0000'>-3</font>"));
+}
+
+TEST_F(ColosseumTest, AWonRoundAddsItsReputationAndSaysSo) {
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&](const Value& tip) { tips.push_back(tip.str()); }));
+    // The test's hero has no taunt to play as the round ends.
+    allowErrors("不存在的标签:挑衅");
+    const auto hall = ColosseumHall::getInstance();
+    hall->currJO = arena::tier(3);
+    for (const auto& [reputation, total] : {std::pair{10, 60}, {0, 60}}) {
+        hall->currFO = Value::record({{"group", "a"}, {"reputation", reputation}});
+        hall->restart();
+        EXPECT_EQ(RoleInfo::getInstance()->reputation(), total) << reputation;
+    }
+    EXPECT_THAT(tips,
+                ::testing::ElementsAre("<font color='#ffffff'>声望:</font><font color='#16f5f2'>+10</font>"));
 }
 
 TEST_F(ColosseumTest, TheLobbyNeverTakesTheFirstShuffledIdSoFourIdsGiveThreeBrawlers) {

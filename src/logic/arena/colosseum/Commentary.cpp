@@ -1,5 +1,7 @@
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "game/actor/ZGameSprite.h"
 #include "game/role/RoleInfo.h"
 #include "game/talk/Skip.h"
@@ -18,6 +20,7 @@
 #include "runtime/codec/Json.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
+#include "tooles/util/Forwarding.h"
 #include "tooles/util/State.h"
 #include "ui/ZMaskLoading.h"
 
@@ -39,6 +42,9 @@ constexpr double kCheerMs = 5000;
 constexpr double kBubbleWidth = 300;
 constexpr std::string_view kLeftGate = "左下门";
 constexpr std::string_view kUnnamed = "无名挑战者";
+/// The reputation's colour in reward toasts, and the red of a debt for a loss.
+constexpr std::string_view kGainColour = "16f5f2";
+constexpr std::string_view kLossColour = "ff0000";
 
 double ps(double units) {
     return units * Util::powerScale;
@@ -88,6 +94,13 @@ void sceneCall(std::string_view name, const Value& argument) {
 
 void cheer() {
     sceneCall("欢呼", kCheerMs);
+}
+
+void changeReputation(int change) {
+    if (change == 0) return;
+    RoleInfo::getInstance()->modifyReputation(change);
+    Util::showTip(fmt::format("<font color='#ffffff'>声望:</font><font color='#{}'>{:+}</font>",
+                              change > 0 ? kGainColour : kLossColour, change));
 }
 
 void cheerBurst(int times) {

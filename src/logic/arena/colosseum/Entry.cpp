@@ -113,7 +113,7 @@ void ColosseumHall::userDie() {
     if (!currFO.isRecord()) return;
     const double reputation = currFO.opt("reputation").toNumber();
     if (std::isnan(reputation) || reputation <= 0) return;
-    RoleInfo::getInstance()->modifyReputation(-toInt(std::ceil(reputation * kDeathReputationShare)));
+    arena::changeReputation(-toInt(std::ceil(reputation * kDeathReputationShare)));
 }
 
 void ColosseumHall::enterFight() {

@@ -379,7 +379,7 @@ void ColosseumHall::restart() {
     const double reputation = currFO.opt("reputation").toNumber();
     if (!std::isnan(reputation) && reputation != 0) {
         arena::cheer();
-        RoleInfo::getInstance()->modifyReputation(toInt(reputation));
+        arena::changeReputation(toInt(reputation));
     }
     ++roundNum;
     arena::setTag("arenaRoundNum", roundNum);
