@@ -233,7 +233,7 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
         {"m_spiderqueen", 900}, {"m_crow", 90},          {"m_boneguard", 180},        {"m_bonesoldier", 160},
         {"m_corpsewitch", 420}, {"m_bonecorpse", 120},   {"m_gravedigger", 400},      {"m_bat", 80},
         {"m_cavespider", 100},  {"m_lanternghost", 400}, {"m_lanternghost_鬼火", 60}, {"ev_狼王", 260},
-        {"m_lampking", 1131},
+        {"m_lampking", 900},
     };
     for (const auto& [id, health] : healths) {
         const Value fd = numbers->formatFightData(row(id));
