@@ -222,13 +222,26 @@ TEST_F(HandbookTest, ADeadSoulIsRevivedForGoldOnlyInTheReviveMode) {
     EXPECT_EQ(Handbook::instance, nullptr);
 }
 
-TEST_F(HandbookTest, SummoningPutsTheSoulInTheFightBagAndCloses) {
+TEST_F(HandbookTest, SummoningPutsTheSoulInTheFightBagClosesAndSaysSo) {
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&tips](const std::string& text) { tips.push_back(text); }));
+    const std::string name = role->getMosterData("b_2")["name"].str();
+    ASSERT_FALSE(name.empty());
+
     const auto book = open("b_2");
     bool closed = false;
     book->addEventListener(Util::EVENT_CLOSE, [&] { closed = true; });
     findChild(contentPage(book), "控制/装备_btn_弹动")->dispatchEventWith("EVENT_CLICK");
     EXPECT_EQ(role->getEquipItem()["5"]["soulId"], "b_2");
     EXPECT_TRUE(closed);
+    EXPECT_EQ(tips, std::vector<std::string>{name + "会随你出战了。"});
+    advance(2000);
+
+    tips.clear();
+    const auto again = open("b_2");
+    findChild(contentPage(again), "控制/卸下_btn_弹动")->dispatchEventWith("EVENT_CLICK");
+    EXPECT_TRUE(role->getEquipItem()["5"].isAbsent());
+    EXPECT_EQ(tips, std::vector<std::string>{name + "不再随你出战了。"});
 }
 
 TEST_F(HandbookTest, FeedingActsOnlyWithItemsThatTheBagHolds) {

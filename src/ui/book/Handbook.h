@@ -89,6 +89,8 @@ private:
     void takeOff();
     void revive();
     void storeFightBag(const Value& bag);
+    /// The name that the partner of that soul id goes by.
+    std::string soulName(const std::string& id) const;
 
     // Feeding items (HandbookItems.cpp).
     void openItems();

@@ -308,14 +308,24 @@ void Handbook::equip() {
     bag.set(kSoulSlot, slot);
     Util::saveSDK("装备召唤兽", Value::record({{"装备召唤兽", slot}}));
     storeFightBag(bag);
+    // The book closes on the choice, with nothing on the screen behind it to show it: the toast says it.
+    Util::showTip(soulName(soul_["id"].str()) + "会随你出战了。");
     close();
 }
 
 void Handbook::takeOff() {
     const Value bag = role().getEquipItem();
+    const Value slot = bag.opt(kSoulSlot);
     bag.remove(kSoulSlot);
     storeFightBag(bag);
+    if (slot.isRecord()) Util::showTip(soulName(slot.opt("soulId").str()) + "不再随你出战了。");
     close();
+}
+
+std::string Handbook::soulName(const std::string& id) const {
+    const Value monster = role().getMosterData(id);
+    const Value name = monster.opt("name");
+    return name.isPresent() ? name.str() : monster.opt("model").str();
 }
 
 void Handbook::revive() {
