@@ -221,8 +221,11 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
     const Value boss = numbers->formatFightData(row("m_lampking"));
     EXPECT_NEAR(number(boss, "armor"), 200 + numbers->getLVHJ(8) * 8 / 75.0, 1e-9);
     EXPECT_GT(number(boss, "maxAtk"), numbers->formatFightData(row("m_wolf"))["maxAtk"].toNumber());
-    // He guards the cave's first hall, so he hits no harder than the spider queen below him.
-    EXPECT_LT(number(boss, "maxAtk"), numbers->formatFightData(row("m_spiderqueen"))["maxAtk"].toNumber());
+    // He guards the cave's first hall, so he hits less hard than the spider queen and the corpse witch below
+    // him.
+    for (const Key below : {Key("m_spiderqueen"), Key("m_corpsewitch")})
+        EXPECT_LT(number(boss, "maxAtk"), numbers->formatFightData(row(below))["maxAtk"].toNumber())
+            << below.view();
 
     // Each foe of the stages meets the hero at full health, so that its bar starts full and empties with
     // its health, which stays what the stages were tuned on.
