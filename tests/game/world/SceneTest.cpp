@@ -143,16 +143,15 @@ TEST_F(SceneTest, ScrollsEachLayerAtItsOwnRateAndDriftsTheFog) {
     EXPECT_EQ(drift->x(), 0);
 }
 
-// The pillars stand between the lanes, over a fighter of the back lane: none stands at the far hall's east
-// end, where its fight is pressed against the rock, so that the lamp nightmare and his ghosts are not hidden
-// there.
-TEST_F(SceneTest, NoPillarStandsAtTheFarHallsEastEnd) {
+// The pillars stand between the lanes, over a fighter of the back lane: none stands in the far hall, whose
+// view the lamp nightmare's fight holds from 2080, so that he, his ghosts and the hero are not hidden there.
+TEST_F(SceneTest, NoPillarStandsInTheFarHall) {
     const auto pillars = layerNamed(world->mBgSp, "中景_石柱");
     ASSERT_TRUE(pillars);
     const auto picture = paint(pillars, 3400, 720);
-    // The hall's middle pillar shows.
-    EXPECT_THAT(picture, testing::Not(hasPixel(2485, 420, 0)));
-    for (int x = 2900; x < 3160; x += 10) EXPECT_THAT(picture, hasPixel(x, 420, 0)) << x;
+    // The pillar short of the pit shows.
+    EXPECT_THAT(picture, testing::Not(hasPixel(1845, 420, 0)));
+    for (int x = 2080; x < 3160; x += 10) EXPECT_THAT(picture, hasPixel(x, 420, 0)) << x;
 }
 
 TEST_F(SceneTest, ALedgeTakesAJumperWhereItIsShownAndLetsItDownAtItsEdge) {
