@@ -55,6 +55,16 @@ public:
         fighter->setWorld(world);
         return fighter;
     }
+    // The world of a fight stage, with the game's plugin running, as the fight HUD sees it.
+    Ref<ZWorld> makeFightWorld() {
+        Util::uiType = "4";
+        startPlugin();
+        return makeWorld();
+    }
+    // Lets the fight's record, as the plugin reports it, be this object.
+    static void reportFightRecord(const Value& record) {
+        Util::pluginObj.set("getFightInfo", Function([record] { return record; }));
+    }
 };
 
 TEST_F(HeroPanelTest, HealthAboveTheMaximumStacksInLayers) {
@@ -262,9 +272,7 @@ TEST_F(HeroPanelTest, CoinsCountOnlyWhileTheFightRuns) {
 }
 
 TEST_F(HeroPanelTest, ARefreshCountsNoCoinTwiceThatIsStillOnItsWay) {
-    Util::uiType = "4";
-    startPlugin();
-    const auto world = makeWorld();
+    const auto world = makeFightWorld();
     const auto hero = addFighter(world, "");
     role->setUser(hero);
     ZFightUI::getInstance()->show(hero);
@@ -273,8 +281,7 @@ TEST_F(HeroPanelTest, ARefreshCountsNoCoinTwiceThatIsStillOnItsWay) {
         return findChild<ZTextField>(Util::findDisplayByName(UIRoleInfo::instance, "钱"), "num_txt")->text();
     };
     // The fight has counted 30 coins: 20 have landed, 10 of a fresh kill are still bouncing.
-    const Value record = json::parse(R"({"getObj": {"coin": 30}})");
-    Util::pluginObj.set("getFightInfo", Function([record] { return record; }));
+    reportFightRecord(json::parse(R"({"getObj": {"coin": 30}})"));
     Util::callPlugin("addMoneyTip", 20);
     const auto foe = addFighter(world, "b_wolf");
     ShowMoneyLogic::show(foe, 10, foe);
@@ -293,13 +300,10 @@ TEST_F(HeroPanelTest, ARefreshCountsNoCoinTwiceThatIsStillOnItsWay) {
 }
 
 TEST_F(HeroPanelTest, TheGatheredCoinsStandAtOnceAndOnlyAPickUpRolls) {
-    Util::uiType = "4";
-    startPlugin();
-    const auto world = makeWorld();
-    const auto hero = addFighter(world, "");
+    const auto hero = addFighter(makeFightWorld(), "");
     role->setUser(hero);
     const Value record = json::parse(R"({"getObj": {"coin": 28}})");
-    Util::pluginObj.set("getFightInfo", Function([record] { return record; }));
+    reportFightRecord(record);
     ZFightUI::getInstance()->show(hero);
     advance(1200);
     const auto field = findChild<ZTextField>(Util::findDisplayByName(UIRoleInfo::instance, "钱"), "num_txt");
