@@ -207,24 +207,30 @@ TEST_F(ShopTest, APackRollsItsDropListsAndGrantsWhatItRolled) {
     opened("商城道具");
     const auto pack = row("灯油箱");
     ASSERT_TRUE(pack);
+    // The sample sells no pack, so the box's cell is made one: its id names the lantern ghost's drop list.
+    Value record = pack->record();
+    record.set("type", 2);
     pack->buyRetFun(pack->record(), 2);
     EXPECT_EQ(role->diamond(), 112 - 12);
+    EXPECT_EQ(role->getItemNum("灯油箱"), 0);
     EXPECT_GT(role->getItemNum("lampoil") + role->getItemNum("wardcharm") + role->getItemNum("potion"), 0);
     EXPECT_FALSE(tips.empty());
     EXPECT_TRUE(tips[0].starts_with("<font color='#")) << tips[0];
 }
 
-TEST_F(ShopTest, ALampOilBoxGivesTwoOfItsThreeThingsAsItsDescriptionSays) {
+TEST_F(ShopTest, ALampOilBoxIsBoughtAsABoxThatTheBagOpens) {
     role->modifyDiamond(100, false);
     opened("商城道具");
-    const auto pack = row("灯油箱");
-    ASSERT_TRUE(pack);
-    EXPECT_THAT(pack->record()["description"].str(), testing::HasSubstr("其中两样"));
-    pack->buyRetFun(pack->record(), 1);
-    const int kinds = (role->getItemNum("lampoil") > 0) + (role->getItemNum("wardcharm") > 0) +
-                      (role->getItemNum("potion") > 0);
-    EXPECT_EQ(kinds, 2);
-    EXPECT_EQ(tips.size(), 2u) << "each thing is told";
+    const auto box = row("灯油箱");
+    ASSERT_TRUE(box);
+    EXPECT_THAT(role->prop["灯油箱"]["description"].str(), testing::HasSubstr("其中两样"));
+    EXPECT_EQ(role->prop["灯油箱"]["script"].str(), "开宝箱:灯油箱");
+    box->buyRetFun(box->record(), 1);
+    EXPECT_EQ(role->diamond(), 112 - 6);
+    EXPECT_EQ(role->getItemNum("灯油箱"), 1);
+    EXPECT_EQ(role->getItemNum("lampoil") + role->getItemNum("wardcharm") + role->getItemNum("potion"), 0);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_THAT(tips[0], testing::HasSubstr("购买了1个灯油箱"));
 }
 
 TEST_F(ShopTest, TheRefreshCostGrowsWithTheDaysRefreshesAndHoldingItExactlyIsEnough) {
