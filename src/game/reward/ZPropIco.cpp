@@ -7,6 +7,7 @@
 #include "game/actor/ZGameSprite.h"
 #include "game/reward/FrameStep.h"
 #include "game/role/RoleInfo.h"
+#include "logic/stage/ParseMosterLogic.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "tooles/util/Forwarding.h"
@@ -155,6 +156,9 @@ void ZPropIco::showGainTip() const {
     }
     const std::string quality = row.opt("quality").toText();
     const std::string name = row.opt("name").str();
+    // A fight that is left or lost tells what it kept once the next stage shows, all but what was told here.
+    const Value pid = obj.opt("pid").isPresent() ? obj["pid"] : row.opt("id");
+    if (pid.isPresent()) ParseMosterLogic::noteToldPiece(pid.str());
     if (row.opt("eId").isPresent()) {
         const bool isWeapon = row.opt("position").equalsText(kWeaponPosition);
         return Util::showTip(gainTip(isWeapon ? "获得武器" : "获得防具", quality, name));

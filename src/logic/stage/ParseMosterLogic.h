@@ -123,6 +123,10 @@ public:
     static void saveItemUses();
     /// The experience that orbs added to the player's total during the run, saved or not; forgotten here.
     static double takeOrbExp();
+    /// One piece of a drop whose pick-up a toast has told, by item id.
+    static void noteToldPiece(std::string_view pid);
+    /// The pieces told since the record's gains were last paid, {pid: count}; forgotten here.
+    static Value takeToldPieces();
     Value getFightInfo() const;
     /// The `minfo` entry of "user", a soul id or a follower name.
     Value getFightInfoByID(std::string_view id) const;

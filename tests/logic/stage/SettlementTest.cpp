@@ -2,6 +2,7 @@
 #include "game/ai/ZAI.h"
 #include "game/reward/ExpSprite.h"
 #include "game/ui/ZFightUI.h"
+#include "logic/stage/ShowCurrScriptLogic.h"
 #include "tooles/util/Lifecycle.h"
 
 namespace quorin::test {
@@ -114,6 +115,28 @@ TEST_F(SettlementTest, ASettlementPaysTheTallyAndKeepsExperienceGainedOtherwise)
     EXPECT_EQ(role->gold(), 1030);
     EXPECT_EQ(ParseMosterLogic::fightInfo.size(), 0);
     EXPECT_EQ(Util::difficult, 1);
+}
+
+// A fight left or lost tells what it kept once the next stage shows, all but the pieces that were told as the
+// hero picked them up.
+TEST_F(SettlementTest, AFightLeftTellsTheItemsKeptThatNoPickUpTold) {
+    role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&](const Value& tip) { tips.push_back(tip.str()); }));
+    ParseMosterLogic::fightInfo = json::parse(R"({"fightTime": 100, "getObj": {"propArr": [
+        {"pid": "potion", "num": 3}, {"pid": "lampoil", "num": 2}, {"pid": "wardcharm", "num": 1}]}})");
+    ParseMosterLogic::noteToldPiece("potion");
+    ParseMosterLogic::noteToldPiece("lampoil");
+    ParseMosterLogic::noteToldPiece("lampoil");
+    fight->jiesuan(false);
+    EXPECT_EQ(role->getItemNum("potion"), 3);
+    EXPECT_EQ(role->getItemNum("lampoil"), 2);
+    EXPECT_EQ(role->getItemNum("wardcharm"), 1);
+    ShowCurrScriptLogic::getInstance()->dispatchEventWith(ShowCurrScriptLogic::EVENT_START);
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_THAT(tips[0], testing::HasSubstr("护灯符(1个)"));
+    EXPECT_THAT(tips[1], testing::HasSubstr("治疗药水(2个)"));
+    EXPECT_TRUE(ParseMosterLogic::takeToldPieces().size() == 0) << "paid, what was told is forgotten";
 }
 
 // A won fight's record is kept, and a login gives the hero back the total of his entry in it.

@@ -35,6 +35,9 @@ constexpr std::string_view kStoreKey = "fightInfo";
 constexpr int kEquipment = 2;
 /// The experience that orbs added to the player's total during the run, as far as the record was saved.
 constexpr Key kOrbExpKey = "orbExp";
+/// The pieces of the gains whose pick-up was told. Kept in the record, so that a round started over, which
+/// drops its unsaved gains, drops what was told of them too.
+constexpr Key kToldKey = "toldPieces";
 
 /// The wall-clock timer of the debounced save.
 Timer::Id saveTimer = 0;
@@ -197,6 +200,22 @@ double ParseMosterLogic::takeOrbExp() {
     const double saved = fightInfo.isRecord() ? fightInfo.opt(kOrbExpKey).numberOr(0) : 0;
     if (fightInfo.isRecord()) fightInfo.remove(kOrbExpKey);
     return saved + std::exchange(ExpSprite::fightStageExp, 0);
+}
+
+void ParseMosterLogic::noteToldPiece(std::string_view pid) {
+    if (pid.empty()) return;
+    if (!fightInfo.isRecord()) fightInfo = Value::record();
+    if (!fightInfo.opt(kToldKey).isRecord()) fightInfo.set(kToldKey, Value::record());
+    const Value told = fightInfo[kToldKey];
+    const std::string id(pid);
+    const Key key{id};
+    told.set(key, told.opt(key).intOr(0) + 1);
+}
+
+Value ParseMosterLogic::takeToldPieces() {
+    const Value told = fightInfo.isRecord() ? fightInfo.opt(kToldKey) : Value();
+    if (fightInfo.isRecord()) fightInfo.remove(kToldKey);
+    return told.isRecord() ? told : Value::record();
 }
 
 Value ParseMosterLogic::getFightInfo() const {

@@ -178,8 +178,9 @@ const Function& showKeptToasts() {
 }
 
 /// A settlement outside the victory screen, as a retreat's, pays what the fight gathered without a screen of
-/// its own, so the next stage's toasts say what the player keeps.
-void tellKept(const Value& gains) {
+/// its own, so the next stage's toasts say what the player keeps. A piece whose pick-up was told in the
+/// fight (`told`, by item id) is not told again.
+void tellKept(const Value& gains, const Value& told) {
     std::vector<std::string> toasts;
     const int coin = isNumber(gains.opt("coin")) ? toInt(gains["coin"].toNumber()) : 0;
     if (coin > 0)
@@ -196,7 +197,12 @@ void tellKept(const Value& gains) {
         const bool isEquipment = item.opt("type").toInt() == kEquipment;
         const Value row = isEquipment ? role->wuqi().opt(Key(pid)) : role->prop.opt(Key(pid));
         if (!row.isRecord()) continue;
-        const int num = isEquipment ? 1 : item.opt("num").toInt();
+        const int gained = isEquipment ? 1 : item.opt("num").toInt();
+        const Key key{pid};
+        const int seen = told.opt(key).intOr(0);
+        told.set(key, std::max(0, seen - gained));
+        const int num = gained - seen;
+        if (num <= 0) continue;
         toasts.push_back(fmt::format(
             "<font color='#ffffff'>{}</font><font color='#{}'>{}({}个)</font>",
             isEquipment ? "获得装备:" : "获得道具:", Util::getQualityColor(row.opt("quality").str()),
@@ -393,7 +399,8 @@ Value ParseMosterLogic::jiesuan(bool isFightFin, int type) {
             isCharged = true;
             answer = gains;
             payGains(gains);
-            if (!isFightFin) tellKept(gains);
+            const Value told = takeToldPieces();
+            if (!isFightFin) tellKept(gains, told);
             fightInfo.remove("getObj");
         }
         carryOver(type);
