@@ -211,6 +211,23 @@ TEST_F(PartnerGuideTest, TheItemGuideOfAPlayerWhoHoldsOnePotionGoesStraightToThe
     EXPECT_EQ(role->getSoul("b_2")["info"]["exp"].toNumber(), 100);
 }
 
+// A partner that fell in a fight shows no feeding on its page, only that it must be revived: the guide, asked
+// for again, lets go there rather than hold every other control for a button that is not there.
+TEST_F(PartnerGuideTest, TheItemGuideLetsGoAtTheFallenPartnersPage) {
+    role->addItem("经验小", 2);
+    role->getSoul("b_2").set("isDie", true);
+    const auto guide = started<UseZHSYD>();
+    tapTarget(guide, "背包_btn_弹动");
+    tapTarget(guide, "契约之书");
+    tapTarget(guide, "");  // the partner's icon
+    advance(20);
+    EXPECT_TRUE(guide->isDispose);
+    EXPECT_EQ(guide->maskQ, nullptr);
+    EXPECT_EQ(closes, 1) << "the talk that waits on the guide goes on";
+    EXPECT_EQ(role->getItemNum("经验小"), 2);
+    EXPECT_TRUE(Handbook::instance) << "the book is the player's to close";
+}
+
 TEST_F(PartnerGuideTest, ASceneChangeEndsTheContractBookGuidesWithoutClose) {
     role->addItem("经验小", 1);
     const auto guide = started<UseZHSYD>();
