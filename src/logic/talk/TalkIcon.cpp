@@ -101,12 +101,17 @@ Ref<DisplayObject> ShowTalkLogic::checkShowTalkIco(const Value& e, bool isAutoCh
         if (!talk_->stage() || isRemoveTalking_) {
             isRemoveTalking_ = false;
             world->getTopSp()->addChild(talk_);
-            world->addTouchDisplay(talk_, bind(&ShowTalkLogic::touchIcoHandle));
+            // A mark faded out for a hold kept its registration: it comes back with that one.
+            if (world->getTouchDisplay(talk_).isAbsent())
+                world->addTouchDisplay(talk_, bind(&ShowTalkLogic::touchIcoHandle));
             Tween::cancel(icoTween_);
             icoTween_ = Tween::to(talk_, kFadeSeconds, {{"alpha", 1}});
         }
     } else if (talk_ && !isRemoveTalking_) {
         hideIcon(true);
+    } else if (talk_) {
+        // Faded out for a hold, it kept its registration until now: with nobody to mark it takes no taps.
+        world->removeTouchDisplay(talk_);
     }
     return nearest;
 }
