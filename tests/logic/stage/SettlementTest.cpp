@@ -139,6 +139,29 @@ TEST_F(SettlementTest, AFightLeftTellsTheItemsKeptThatNoPickUpTold) {
     EXPECT_TRUE(ParseMosterLogic::takeToldPieces().size() == 0) << "paid, what was told is forgotten";
 }
 
+// What flies to the hero over a win's board was paid with the board; the next fight, entered from the same
+// ground and left, still tells the pieces of its own that never reached him.
+TEST_F(SettlementTest, APickUpToldAfterAWinsBoardTakesNothingOffTheNextFight) {
+    role->prop = ZAssetManager::getInstance()->readJson(Util::tablePath("daojubiao.jobj"));
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&](const Value& tip) { tips.push_back(tip.str()); }));
+    ParseMosterLogic::fightInfo = json::parse(R"({"getObj": {"propArr": [{"pid": "potion", "num": 2}]}})");
+    fight->jiesuan(true);
+    ParseMosterLogic::noteToldPiece("potion");
+    ParseMosterLogic::noteToldPiece("potion");
+    // Two pieces are told, one more than this fight dropped.
+    fight->addFightInfo("propArr", json::parse(R"([{"pid": "potion", "num": 1}])"));
+    ParseMosterLogic::noteToldPiece("potion");
+    ParseMosterLogic::noteToldPiece("potion");
+    fight->addFightInfo("propArr", json::parse(R"([{"pid": "potion", "num": 1}])"));
+    ParseMosterLogic::fightInfo.set("fightTime", 100);
+    fight->jiesuan(false);
+    EXPECT_EQ(role->getItemNum("potion"), 4);
+    ShowCurrScriptLogic::getInstance()->dispatchEventWith(ShowCurrScriptLogic::EVENT_START);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_THAT(tips[0], testing::HasSubstr("治疗药水(1个)"));
+}
+
 // A won fight's record is kept, and a login gives the hero back the total of his entry in it.
 TEST_F(SettlementTest, AWinLeavesTheHerosEntryWithTheTotalThatItPaid) {
     ParseMosterLogic::fightInfo = json::parse(R"({"totalUserExp": 0, "fightTime": 100,

@@ -203,13 +203,20 @@ double ParseMosterLogic::takeOrbExp() {
 }
 
 void ParseMosterLogic::noteToldPiece(std::string_view pid) {
-    if (pid.empty()) return;
-    if (!fightInfo.isRecord()) fightInfo = Value::record();
-    if (!fightInfo.opt(kToldKey).isRecord()) fightInfo.set(kToldKey, Value::record());
-    const Value told = fightInfo[kToldKey];
+    if (pid.empty() || !fightInfo.isRecord()) return;
+    // Only the gains still to be paid count: what flies in over a win's board was paid with the board, and
+    // noted, it would be taken off what the next fight entered from there keeps.
+    int unpaid = 0;
+    for (const Value& item : fightInfo.opt("getObj").opt("propArr").items()) {
+        if (!item.opt("pid").equalsText(pid)) continue;
+        unpaid += item.opt("type").toInt() == kEquipment ? 1 : item.opt("num").toInt();
+    }
     const std::string id(pid);
     const Key key{id};
-    told.set(key, told.opt(key).intOr(0) + 1);
+    const int seen = fightInfo.opt(kToldKey).opt(key).intOr(0);
+    if (seen >= unpaid) return;
+    if (!fightInfo.opt(kToldKey).isRecord()) fightInfo.set(kToldKey, Value::record());
+    fightInfo[kToldKey].set(key, seen + 1);
 }
 
 Value ParseMosterLogic::takeToldPieces() {
