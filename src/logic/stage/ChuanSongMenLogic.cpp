@@ -270,6 +270,11 @@ void ChuanSongMenLogic::placeUser(const MaybeText& parent) {
     if (saved.opt("x").isPresent() && !std::isnan(saved["x"].toNumber())) {
         hero->setX(saved["x"].toNumber() * Util::powerScale);
         if (saved.opt("line").isPresent()) hero->setLine(saved["line"].toInt());
+        // A revive on a pit's rim faces the hero away from the pit, once.
+        if (saved.opt("faceLeft").isPresent()) {
+            saved["faceLeft"].truthy() ? hero->turnLeft(true) : hero->turnRight(true);
+            saved.remove("faceLeft");
+        }
         world->cameraMoveToP(hero->x());
         isPlaced = true;
     }

@@ -200,16 +200,17 @@ Value heroEntry() {
     return entryOf(entryOf(ParseMosterLogic::fightInfo, "minfo"), "user");
 }
 
-/// The nearer rim of the pit that the hero is falling into, a step clear of it, in his own lane; null when he
-/// is not falling into one.
+/// The nearer rim of the pit that the hero is falling into, a step clear of it, in his own lane, and his
+/// facing there, away from the pit; null when he is not falling into one.
 Value rimBeside(const ZGameSprite& hero) {
     const Value pit = hero.currFallAO;
     const double left = pit.opt("x").numberOr(kNaN);
     const double right = pit.opt("x2").numberOr(kNaN);
     if (std::isnan(left) || std::isnan(right)) return nullptr;
     const double clearance = kRimClearance * Util::powerScale;
-    const double x = hero.x() - left <= right - hero.x() ? left - clearance : right + clearance;
-    return Value::record({{"x", x / Util::powerScale}, {"line", hero.line()}});
+    const bool isWestRim = hero.x() - left <= right - hero.x();
+    const double x = isWestRim ? left - clearance : right + clearance;
+    return Value::record({{"x", x / Util::powerScale}, {"line", hero.line()}, {"faceLeft", isWestRim}});
 }
 
 /// A hero whom a pit took is gone from the field, so he cannot rise where he lies: the same war is entered
@@ -221,6 +222,8 @@ void reenterBesidePit(const Value& rim) {
     if (rim.isRecord()) {
         hero.set("x", rim["x"]);
         hero.set("line", rim["line"]);
+        // Facing the pit, a player who struck on at once was carried back over the rim by his own combo.
+        hero.set("faceLeft", rim["faceLeft"]);
     }
     ParseMosterLogic::saveFightInfo();
     C::getInstance()->flush();
