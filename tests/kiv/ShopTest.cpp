@@ -208,9 +208,9 @@ TEST_F(ShopTest, APackRollsItsDropListsAndGrantsWhatItRolled) {
     const auto pack = row("灯油箱");
     ASSERT_TRUE(pack);
     // The sample sells no pack, so the box's cell is made one: its id names the lantern ghost's drop list.
-    Value record = pack->record();
+    const Value record = pack->record();
     record.set("type", 2);
-    pack->buyRetFun(pack->record(), 2);
+    pack->buyRetFun(record, 2);
     EXPECT_EQ(role->diamond(), 112 - 12);
     EXPECT_EQ(role->getItemNum("灯油箱"), 0);
     EXPECT_GT(role->getItemNum("lampoil") + role->getItemNum("wardcharm") + role->getItemNum("potion"), 0);
