@@ -17,6 +17,7 @@
 #include "logic/rules/Conditions.h"
 #include "logic/stage/ShowCurrScriptLogic.h"
 #include "logic/stage/ShowStageLogic.h"
+#include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Guard.h"
@@ -124,7 +125,10 @@ void UIRoleInfo3::build(const Value& libObj) {
         enter->setTouchable(false);
         enter->addEventListener("EVENT_CLICK", bind(&C::enterHandle));
     }
-    if (back) back->addEventListener("EVENT_CLICK", bind(&C::backHandle));
+    if (back) {
+        back->addEventListener("EVENT_CLICK", bind(&C::backHandle));
+        back->addEventListener(TouchEvent::TOUCH, bind(&C::backTouchHandle));
+    }
     if (const auto paiqian = ui_->optionalChild("ui/派遣_btn_弹动")) {
         paiqian->setVisible(false);
         if (const auto badge = findChild(paiqian, "新")) badge->setVisible(false);

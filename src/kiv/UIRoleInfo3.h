@@ -100,6 +100,7 @@ private:
     void fillEnter(const Value& row, bool isEnable);
     void enterHandle(const Event& event);
     void backHandle(const Event& event);
+    void backTouchHandle(const TouchEvent& event);
     /// The first row of a map icon; null when the table lacks it.
     static Value icoRow(const Value& key);
 

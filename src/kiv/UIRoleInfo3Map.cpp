@@ -12,6 +12,7 @@
 #include "logic/stage/ShowStageLogic.h"
 #include "logic/stage/map/MapIco.h"
 #include "movie/clip/ZClip.h"
+#include "platform/input/Touch.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Guard.h"
 #include "tooles/Log.h"
@@ -152,14 +153,19 @@ void UIRoleInfo3::checkArea() {
     Tween::cancel(enterT_);
     enter->setTouchable(inside);
     if (!inside) currInObj_ = nullptr;
-    if (back) back->setTouchable(!inside);
+    // The back button acts only while no place's card stands; fading out under one it still stands in the
+    // way of a tap, which would otherwise walk the hero off to the spot below it.
+    if (back) back->setTouchable(!inside || back->alpha() > 0);
     const Ref<DisplayObject> backButton = back;
     const Ref<DisplayObject> enterButton = enter;
     enterT_ = Tween::to(Value(enter), kEnterSeconds, {{"alpha", inside ? 1.0 : 0.0}},
-                        {.transition = "easeOut", .onUpdate = Function([backButton, enterButton] {
-                                                      if (backButton)
-                                                          backButton->setAlpha(1 - enterButton->alpha());
-                                                  })});
+                        {.transition = "easeOut",
+                         .onUpdate = Function([backButton, enterButton] {
+                             if (backButton) backButton->setAlpha(1 - enterButton->alpha());
+                         }),
+                         .onComplete = Function([backButton, inside] {
+                             if (backButton && inside) backButton->setTouchable(false);
+                         })});
 }
 
 void UIRoleInfo3::fillEnter(const Value& row, bool isEnable) {
@@ -188,7 +194,13 @@ void UIRoleInfo3::enterHandle(const Event&) {
 }
 
 void UIRoleInfo3::backHandle(const Event&) {
+    if (isIn_) return;
     ShowCurrScriptLogic::getInstance()->parse(std::string(kTown));
+}
+
+void UIRoleInfo3::backTouchHandle(const TouchEvent& event) {
+    // Even where a screen has let the buttons' touches through, a tap on the fading button is not the map's.
+    if (isIn_) event.stopPropagation();
 }
 
 }  // namespace quorin
