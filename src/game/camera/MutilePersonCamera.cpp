@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/actor/ZGameSprite.h"
+#include "game/ui/ZContralView.h"
 #include "game/world/ZWorld.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
@@ -20,6 +21,8 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr double kRampStart = 0.01;
 /// The main target keeps this many of its half widths from the view's edge.
 constexpr double kMainMargin = 5;
+/// And this many beyond the movement pad.
+constexpr double kPadMargin = 2;
 
 const auto kMembers = defineClass<C, Quad>("game.MutilePersonCamera")
                           .constant("EVENT_MOVE", C::EVENT_MOVE)
@@ -202,19 +205,31 @@ void MutilePersonCamera::frameGroup(double cameraY) {
     } else {
         isMiddle_ = false;
         // The main target's push comes last, and so wins.
-        const auto push = [&](const DisplayObject& d, double margin) {
+        const auto push = [&](const DisplayObject& d, double margin, double leftMargin) {
             const double x = d.x();
             if (x > cameraX && x + margin > viewRight) {
                 cameraX += x + margin - viewRight;
             } else if (x < cameraX) {
-                const double left = std::max(0.0, x - margin);
+                const double left = std::max(0.0, x - leftMargin);
                 if (viewLeft > left) cameraX -= viewLeft - left;
             }
             viewLeft = std::max(0.0, cameraX - halfView);
             viewRight = cameraX + halfView;
         };
-        if (nearest) push(*nearest, actorOf(nearest) ? halfXOf(*nearest) : std::floor(nearest->width() / 2));
-        push(*main, actorOf(main) ? kMainMargin * halfXOf(*main) : std::floor(main->width() / 2));
+        if (nearest) {
+            const double margin = actorOf(nearest) ? halfXOf(*nearest) : std::floor(nearest->width() / 2);
+            push(*nearest, margin, margin);
+        }
+        if (actorOf(main)) {
+            const double margin = kMainMargin * halfXOf(*main);
+            // The movement pad stands over the bottom left of the view, where the fighter would be hidden;
+            // what he draws reaches beyond his body.
+            const double padReach = zoom > 0 ? ZContralView::shownReachFromLeft() / zoom : 0;
+            push(*main, margin, std::max(margin, padReach + kPadMargin * halfXOf(*main)));
+        } else {
+            const double margin = std::floor(main->width() / 2);
+            push(*main, margin, margin);
+        }
     }
 
     x_ = cameraX;

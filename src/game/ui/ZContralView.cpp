@@ -133,6 +133,19 @@ void ZContralView::removeContralTypeModifyListener(const Function& fun) {
     typeListeners.remove(fun);
 }
 
+double ZContralView::shownReachFromLeft() {
+    const auto& pad = curr;
+    if (!pad || pad->isDisposed() || !pad->stage() || !pad->visible()) return 0;
+    // The pad's clip fills the stage; what it draws is the stick or the buttons.
+    Rect drawn;
+    for (int i = 0; i < pad->numChildren(); ++i) {
+        const Rect bounds = pad->getChildAt(i)->getBounds(nullptr);
+        drawn = drawn.isEmpty() ? bounds : drawn.united(bounds);
+    }
+    if (drawn.isEmpty() || drawn.center().x >= Util::stageW / 2) return 0;
+    return drawn.right();
+}
+
 // The base pad.
 
 std::string_view ZContralView::padClipName(std::string_view mcName) {

@@ -34,6 +34,9 @@ public:
     /// Called without arguments, the last added first, whenever `contralType` is written.
     static void addContralTypeModifyListener(const Function& fun);
     static void removeContralTypeModifyListener(const Function& fun);
+    /// How far from the stage's left edge the pad on show reaches, in stage pixels; 0 while none shows
+    /// there. A fight framed for several fighters keeps its main one clear of it.
+    static double shownReachFromLeft();
 
     void construct(const Value& libObj, std::string_view mcName = {}, double scale = 1,
                    bool delayInit = false, bool isReplay = false, bool blendMode = true);

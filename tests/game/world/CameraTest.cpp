@@ -5,6 +5,8 @@
 #include "WorldFixture.h"
 #include "game/camera/CameraLogic.h"
 #include "game/camera/MutilePersonCamera.h"
+#include "game/input/ZContral.h"
+#include "game/ui/ZContralView.h"
 #include "game/world/ZWorldContent.h"
 #include "platform/display/Quad.h"
 #include "tooles/ZSetTimeout.h"
@@ -104,6 +106,29 @@ TEST_F(CameraTest, ZoomsOutToKeepTwoFightersInView) {
     ASSERT_EQ(records.size(), 1);
     world->setAllFollowCameraDisplay(records);
     EXPECT_TRUE(world->getIsMainFollow(hero));
+}
+
+TEST_F(CameraTest, KeepsTheLeadingFighterOfAGroupClearOfTheMovementPad) {
+    const auto hero = followed(1000);
+    const auto foe = watchman(5000, 1, "2");
+    world->addFollowCameraDisplay(foe, 0.2, 0);
+    advance(3000);
+    const auto onStage = [&] { return hero->parent()->localToGlobal({hero->x(), hero->y()}).x; };
+    const double bare = onStage();
+
+    hero->contralStart(library("RoundControl", "other"), 1);
+    advance(3000);
+    const double reach = ZContralView::shownReachFromLeft();
+    EXPECT_GT(reach, 0.2 * kWidth) << "the stick stands at the bottom left";
+    EXPECT_LT(bare, reach) << "a few of his widths from the edge, he was under it";
+    EXPECT_GT(onStage() - 2 * hero->halfX * world->zwc->scaleX(), reach - 1);
+    EXPECT_GT(world->getCameraRight(), hero->x()) << "and still in view";
+
+    // Without the pad on show, the group's framing keeps its own margin.
+    hero->zc->setVisible(false);
+    advance(3000);
+    EXPECT_EQ(ZContralView::shownReachFromLeft(), 0);
+    EXPECT_NEAR(onStage(), bare, 1);
 }
 
 TEST_F(CameraTest, TakesTheZoomOfTheBoxThatTheHeroStandsIn) {
