@@ -10,6 +10,7 @@
 #include "game/role/RoleInfo.h"
 #include "game/text/ZTextField.h"
 #include "game/ui/Children.h"
+#include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
 #include "platform/tween/Tween.h"
 #include "runtime/ClassInfo.h"
@@ -39,6 +40,8 @@ constexpr double kSlideSeconds = 1;
 constexpr double kLowered = 150;
 constexpr double kBottomMargin = 30;
 constexpr double kFirstXShift = 150;
+/// The room left between the row's end and the fight's buttons beside it.
+constexpr double kButtonGap = 20;
 /// A bar takes this share of the stage, split among the bosses; without a hero, the larger one.
 constexpr double kShareWithHero = 0.5;
 constexpr double kShareAlone = 0.9;
@@ -76,6 +79,7 @@ void BossUIDisplay::construct() {
     natural_.hp = hp_->width();
     natural_.def = def_->width();
     natural_.gapToL = l_->x() - (cont_->x() + cont_->width());
+    natural_.lReach = l_->getBounds(Ref<DisplayObject>(this)).right() - l_->x();
     hp_->setColor(kHpTint);
     width_ = natural_.bar;
 }
@@ -91,6 +95,14 @@ void BossUIDisplay::setWidth(double width) {
     } catch (const std::exception& error) {
         Log::debug(fmt::format("BossUIDisplay1:{}", error.what()), Log::ERROR);
     }
+}
+
+double BossUIDisplay::soundWidth() const {
+    // The end piece keeps its size and its place beside the scaled gauge, while the background stretches.
+    const double stretch = natural_.bg - natural_.cont;
+    if (stretch <= 0) return natural_.bar;
+    const double share = (cont_->x() + natural_.gapToL + natural_.lReach - bg_->x()) / stretch;
+    return std::min(natural_.bar, share * natural_.bar);
 }
 
 void BossUIDisplay::setBp(const Ref<ZGameSprite>& fighter) {
@@ -281,6 +293,8 @@ void ZBossUI::layout() {
             entry->bar = make<BossUIDisplay>();
             if (std::isnan(maxWidth_)) {
                 maxWidth_ = entry->bar->naturalWidth() / 2;
+                barHeight_ = entry->bar->height();
+                soundWidth_ = entry->bar->soundWidth();
                 row = rowFor(entries_.size());
             }
             entry->bar->setBp(entry->bp);
@@ -314,10 +328,28 @@ ZBossUI::Row ZBossUI::rowFor(size_t count) const {
     // Until the first bar tells its size, the bars are only sized.
     if (std::isnan(maxWidth_)) return row;
     row.w = std::min(row.w, maxWidth_);
+    spread(row, n);
+    // The row, shifted left of the middle, would run under the fight's buttons that stand beside it at the
+    // bottom right; its bars narrow until it ends short of them, spaced as before.
+    const double bottom = Util::stageH - kBottomMargin * Util::powerScale;
+    const auto hud = ZFightUI::instance;
+    const double clear = (hud ? hud->buttonsLeftAcross(bottom - barHeight_, bottom) : Util::stageW) -
+                         kButtonGap * Util::powerScale;
+    const double end = row.x + n * row.w + (n - 1) * row.stepGap;
+    // The row ends at half the stage less the shift, and half its bars' widths further.
+    const double narrowed = 2 * (clear - Util::stageW / 2 + kFirstXShift * Util::powerScale) / n;
+    // No narrower than a bar holds its own parts.
+    if (end > clear && row.w > soundWidth_) {
+        row.w = std::max(narrowed, soundWidth_);
+        spread(row, n);
+    }
+    return row;
+}
+
+void ZBossUI::spread(Row& row, double n) {
     const double gap = (Util::stageW - row.w * n) / (n + 1);
     row.stepGap = toInt(gap) >> 1;
     row.x = gap - kFirstXShift * Util::powerScale;
-    return row;
 }
 
 void ZBossUI::slideIn(Entry& entry, const Row& row) {

@@ -29,6 +29,8 @@ public:
     const Ref<DisplayObject>& hpFill() const { return hp_; }
     const Ref<DisplayObject>& defFill() const { return def_; }
     double hpNaturalWidth() const { return natural_.hp; }
+    /// The narrowest width at which the end piece, which keeps its size, still stands inside the bar.
+    double soundWidth() const;
 
 private:
     void addedHandle(const Event& event);
@@ -46,6 +48,8 @@ private:
         double hp = 0;
         double def = 0;
         double gapToL = 0;
+        /// How far the end piece reaches right of its x.
+        double lReach = 0;
     } natural_;
     Ref<DisplayObject> bg_;
     Ref<Sprite> cont_;
@@ -99,6 +103,8 @@ private:
     void layout();
     void dropGoneBosses();
     Row rowFor(size_t count) const;
+    /// Spaces a row of `n` bars of its width along the stage.
+    static void spread(Row& row, double n);
     static void slideIn(Entry& entry, const Row& row);
     void uiTypeHandle();
     void bossGoneHandle(const Event& event);
@@ -110,6 +116,9 @@ private:
     bool isShow_ = false;
     std::vector<Entry> entries_;
     double maxWidth_ = kNaN;
+    /// Known with the first bar, as the largest width is.
+    double barHeight_ = kNaN;
+    double soundWidth_ = kNaN;
     Ref<Tween> tween_;
 };
 

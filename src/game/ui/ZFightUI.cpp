@@ -357,6 +357,20 @@ void ZFightUI::flushItems() {
     });
 }
 
+double ZFightUI::buttonsLeftAcross(double top, double bottom) const {
+    double left = Util::stageW;
+    if (!ui_ || !rootSP_->stage() || !rootSP_->touchable()) return left;
+    std::vector<Ref<DisplayObject>> buttons{jumpBtn, shanbi, gongji, tmpSkillBtn};
+    buttons.insert(buttons.end(), skillBtnV.begin(), skillBtnV.end());
+    for (const auto& button : buttons) {
+        if (!button || !button->visible() || !button->stage()) continue;
+        const Rect box = button->getBounds(nullptr);
+        if (box.bottom() <= top || box.top() >= bottom || box.center().x < Util::stageW / 2) continue;
+        left = std::min(left, box.left());
+    }
+    return left;
+}
+
 void ZFightUI::showItemButton(ItemButton& item, int count) {
     const auto& button = item.button;
     button->setVisible(true);

@@ -89,6 +89,9 @@ public:
     const Ref<Sprite>& rootSP() const { return rootSP_; }
     /// The item buttons in use, in order.
     std::vector<Ref<ZClip>> itemButtons() const;
+    /// The least stage x of the buttons on show in the right half that reach into the stage's band from
+    /// `top` to `bottom`; the stage's width when the HUD is not on show or none does.
+    double buttonsLeftAcross(double top, double bottom) const;
 
 protected:
     virtual void loadRet(const Value& libObj, const Value& cs);

@@ -13,7 +13,7 @@ namespace quorin::test {
 /// the heavy stone guard "石卫".
 class FighterTest : public ActorTest {
 public:
-    FighterTest() {
+    explicit FighterTest(double width = 1024, double height = 768) : ActorTest(width, height) {
         useSampleContent();
         world->hitCheck = make<GameHitCheck>(world);
         // Kept for the whole test: a library that nobody holds is let go, and the sounds played without

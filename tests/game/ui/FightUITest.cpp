@@ -39,7 +39,7 @@ using testing::Not;
 /// The fight HUD of a hero under the player's control, in a world.
 class FightUITest : public FighterTest {
 public:
-    FightUITest() {
+    explicit FightUITest(double width = 1024, double height = 768) : FighterTest(width, height) {
         allowErrors("不存在的标签:重拳");
         ZFightUI::ZFightUIClass = "com.velkor.quorin.ui.ZFightUI2";
         RoleInfo::getInstance()->setUser(hero);
@@ -403,6 +403,40 @@ TEST_F(FightUITest, ItemsCountPerFightAndCoolDownByFrames) {
     advanceFrames(1);
     EXPECT_FALSE(ZFightUI::cdTimeObj.has("potion")) << "on the 188th frame";
     EXPECT_FALSE(findChild(potion, "qs"));
+}
+
+/// The same on the desktop window, where the HUD's buttons reach further left of the boss bars' row.
+class DesktopFightUITest : public FightUITest {
+public:
+    DesktopFightUITest() : FightUITest(1091, 639) {}
+};
+
+TEST_F(DesktopFightUITest, TheBossBarsEndShortOfTheButtonsBesideThem) {
+    Util::setCurrUIType("5");
+    const auto hud = shownHud();
+    // A skill in the first slot, the leftmost of the buttons.
+    make<SkillIcoLogic>(hud->skillButtons()[0], hero, Value::record({{"id", "skill0"}, {"cd", 5000}}));
+    const auto stack = ZBossUI::getInstance();
+    stack->show(Value(fighter("小鬼", 600, "1")));
+    ASSERT_TRUE(advanceUntil([&] { return stack->bars().size() == 1; }));
+    advance(1200);
+    const double half = stack->bars()[0]->naturalWidth() / 2;
+    EXPECT_EQ(stack->bars()[0]->width(), half) << "one bar clears them as it is";
+
+    stack->show(Value(fighter("石卫", 700, "1")));
+    ASSERT_TRUE(advanceUntil([&] { return stack->bars().size() == 2; }));
+    advance(1200);
+    const auto bars = stack->bars();
+    const Rect last = bars[0]->getBounds(nullptr);
+    const double buttons = hud->buttonsLeftAcross(last.top(), last.bottom());
+    EXPECT_LT(buttons, Util::stageW) << "the skill buttons stand beside the bars";
+    EXPECT_LT(last.right(), buttons) << "the rightmost bar, of the boss shown first";
+    const double w = bars[0]->width();
+    EXPECT_LT(w, std::min(half, Util::stageW / 4)) << "narrower than the two would share";
+    EXPECT_GE(w, bars[0]->soundWidth());
+    const double gap = (Util::stageW - 2 * w) / 3;
+    EXPECT_NEAR(bars[1]->x(), gap - 150 * Util::powerScale, 1e-6) << "spaced as ever";
+    EXPECT_NEAR(bars[0]->x(), bars[1]->x() + w + std::floor(std::trunc(gap) / 2), 1e-6);
 }
 
 TEST_F(FightUITest, TheHudOverTheFight) {

@@ -87,7 +87,7 @@ ClipLibrary actorLibrary(const Value& clip, std::string_view fileName) {
         .clip("root", clip);
 }
 
-ActorTest::ActorTest() {
+ActorTest::ActorTest(double width, double height) : EngineTest(width, height) {
     world = ZWorld::instance = root->addNew<ZWorld>();
     for (auto* layer : {&world->floorSp, &world->shadowSp, &world->mosterSp2, &world->mosterSp})
         *layer = world->addNew<FloorSprite>();

@@ -60,7 +60,8 @@ public:
     static constexpr double kLine1 = 600;
     static constexpr double kLine2 = 500;
 
-    ActorTest();
+    /// On a screen of that size.
+    explicit ActorTest(double width = 1024, double height = 768);
 
     /// A plain actor, or a default fighter, of that clip, standing on the front lane.
     Ref<ZGameSprite> addActor(const Value& clip = ActorClip::standard(), double x = 300);
