@@ -235,7 +235,7 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
     } healths[] = {
         {"m_spiderqueen", 900}, {"m_crow", 90},          {"m_boneguard", 180},        {"m_bonesoldier", 160},
         {"m_corpsewitch", 420}, {"m_bonecorpse", 120},   {"m_gravedigger", 400},      {"m_bat", 80},
-        {"m_cavespider", 100},  {"m_lanternghost", 400}, {"m_lanternghost_鬼火", 60}, {"ev_狼王", 260},
+        {"m_cavespider", 100},  {"m_lanternghost", 300}, {"m_lanternghost_鬼火", 60}, {"ev_狼王", 260},
         {"m_lampking", 900},
     };
     for (const auto& [id, health] : healths) {
@@ -250,6 +250,24 @@ TEST_F(FightDataTest, TheSamplesMonsters) {
     } skeletons[] = {{"m_boneguard", 236}, {"m_bonesoldier", 236}, {"m_bonecorpse", 206.75}};
     for (const auto& [id, armour] : skeletons)
         EXPECT_NEAR(number(numbers->formatFightData(row(id)), "armor"), armour, 1) << id.view();
+}
+
+// The road brings a newcomer to the cave's far hall at the fifth level or so. Beside the lantern ghosts,
+// whose waves drain him first, the lamp nightmare's plain blows must leave him time: at a little over half
+// his level's blows a hero of the fifth level fell to some twenty-five of the hardest, and lost the hall
+// twice.
+TEST_F(FightDataTest, AHeroOfTheFifthLevelOutlastsSomeThirtyOfTheLampNightmaresHardestBlows) {
+    const Value hero = json::parse(R"({"roleId": 7, "job": 1})");
+    hero.set("totalExp", numbers->getLvExp(4));
+    role->setValue(hero);
+    role->setEquipList(Value::list());
+    ASSERT_EQ(role->level(), 5);
+    const Value fd = numbers->formatFightData(role->getFightData());
+    const Value boss =
+        numbers->formatFightData(table("guaiwuNPCbiao.jobj")["怪物表"]["m_lampking"][0].deepCopy());
+
+    const double hardest = number(boss, "maxAtk") - number(fd, "def");
+    EXPECT_GT(number(fd, "maxHP") / hardest, 30);
 }
 
 // These look wrong and stay: monster balance was tuned on them, and callers pass fresh copies.

@@ -66,7 +66,7 @@ public:
 
 TEST_F(LanternGhostTest, ItsFightDataFilesItsSkillsAndItsDrops) {
     // Its health is a share of its level's, which the fight's figures work out; this world has none of them.
-    EXPECT_DOUBLE_EQ(ghost->fightData()["numObj"]["hp"].toNumber(), 0.54745);
+    EXPECT_DOUBLE_EQ(ghost->fightData()["numObj"]["hp"].toNumber(), 0.41059);
     EXPECT_EQ(ghost->group(), "2");
     ASSERT_TRUE(ghost->propArr.isList());
     EXPECT_GE(ghost->propArr.size(), 1);
