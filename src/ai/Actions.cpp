@@ -4,6 +4,8 @@
 #include "ai/ModelAI.h"
 #include "game/ai/ZAI.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/talk/TalkBubble.h"
+#include "game/talk/TalkBubbleLogic.h"
 #include "game/ui/ZUI.h"
 #include "game/world/ZWorld.h"
 #include "logic/mission/MissionLogic.h"
@@ -16,6 +18,7 @@
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/util/Display.h"
+#include "tooles/util/Hooks.h"
 #include "tooles/util/Params.h"
 #include "tooles/util/Sounds.h"
 #include "tooles/util/Stage.h"
@@ -59,6 +62,23 @@ void forEachPair(std::string_view list, const auto& apply) {
         if (colon == std::string::npos) continue;
         apply(text::trim(item.substr(0, colon)), item.substr(colon + 1));
     }
+}
+
+/// Whether a fighter of `bp`'s side standing within a bubble's width of it shows that line already: two
+/// fighters of one table who come in together would say it at once, and the second bubble, a little aside
+/// from the first, garbles both.
+bool isSaidNearby(const BasicPerson& bp, std::string_view line) {
+    const auto& world = ZWorld::instance;
+    if (!world) return false;
+    const std::string words =
+        Util::formatTalkContent ? Util::formatTalkContent(line).str() : std::string(line);
+    for (const auto& other : world->persons) {
+        if (!other || other.get() == &bp || other->isDispose() || other->group() != bp.group()) continue;
+        if (!other->isTalkShowing() || !other->tbl->bubble() || other->tbl->bubble()->text() != words)
+            continue;
+        if (std::abs(other->x() - bp.x()) <= kBubbleWidth * Util::powerScale) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -239,7 +259,10 @@ bool ModelAI::applySceneItem(std::string_view item, const ItemValue& v) {
     } else if (item == "音效") {
         if (has) Util::playSound(pickOne(text));
     } else if (item == "说话") {
-        if (has) bp->talkBubble(pickOne(text), kBubbleWidth, {}, true, -bp->gameDirection(), kBubbleMs);
+        if (!has) return true;
+        const std::string line = pickOne(text);
+        if (!isSaidNearby(*bp, line))
+            bp->talkBubble(line, kBubbleWidth, {}, true, -bp->gameDirection(), kBubbleMs);
     } else if (item == "显示动画") {
         if (has) playMovie(text);
     } else if (item == "隐藏动画") {

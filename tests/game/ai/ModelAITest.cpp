@@ -343,6 +343,21 @@ TEST_F(ModelAITest, AnEscortRunsBackToItsCharge) {
     EXPECT_FALSE(escort->defaultContralRun());
 }
 
+TEST_F(ModelAITest, OfTwoWhoComeInTogetherOnlyOneShoutsTheirLine) {
+    fighter(1000, "-1");
+    const auto shouters = {fighter(1400, "2"), fighter(1410, "2"), fighter(500, "2")};
+    for (const auto& shouter : shouters) {
+        shouter->getAi()->setAIObject(table(R"({
+            "距离敌人:800;主动攻击": [{"action": "说话:灯，烧起来吧!", "num": 1}]})"));
+        shouter->getAi()->start();
+    }
+    advance(1500);
+    std::vector<bool> talking;
+    for (const auto& shouter : shouters) talking.push_back(shouter->isTalkShowing());
+    EXPECT_NE(talking[0], talking[1]) << "the two side by side";
+    EXPECT_TRUE(talking[2]) << "the one on the hero's other side says it too";
+}
+
 TEST_F(ModelAITest, RowConditions) {
     const auto hero = fighter(300, "-1");
     const auto self = fighter(500, "2");
