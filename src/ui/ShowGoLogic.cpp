@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/ui/ZContralView.h"
+#include "game/ui/ZFightUI.h"
 #include "game/world/ZWorld.h"
 #include "logic/rules/StageHooks.h"
 #include "movie/clip/ZClip.h"
@@ -173,10 +175,18 @@ void ShowGoLogic::cameraCheck() {
     if (!world) return;
     bool anyRight = false;
     bool anyLeft = false;
+    const Rect pad = ZContralView::shownDrawnBounds();
+    const auto& hud = ZFightUI::instance;
     for (const auto& marker : markers_) {
         if (!marker.mc) continue;
-        if (marker.mc->x() > world->getCameraRight()) anyRight = true;
-        if (marker.mc->x() < world->getCameraLeft()) anyLeft = true;
+        // A marker in view but under the movement pad, or under the fight's buttons, points the way as one
+        // beyond that edge does, by the arrow above them.
+        const Rect onStage = marker.mc->getBounds(nullptr);
+        const Point middle = onStage.center();
+        const bool isUnderButtons =
+            hud && middle.x >= hud->buttonsLeftAcross(onStage.top(), onStage.bottom());
+        if (marker.mc->x() > world->getCameraRight() || isUnderButtons) anyRight = true;
+        if (marker.mc->x() < world->getCameraLeft() || pad.contains(middle)) anyLeft = true;
     }
     if (anyRight) {
         showArrow(right_, true);

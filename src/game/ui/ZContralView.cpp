@@ -134,16 +134,21 @@ void ZContralView::removeContralTypeModifyListener(const Function& fun) {
 }
 
 double ZContralView::shownReachFromLeft() {
+    const Rect drawn = shownDrawnBounds();
+    if (drawn.isEmpty() || drawn.center().x >= Util::stageW / 2) return 0;
+    return drawn.right();
+}
+
+Rect ZContralView::shownDrawnBounds() {
     const auto& pad = curr;
-    if (!pad || pad->isDisposed() || !pad->stage() || !pad->visible()) return 0;
+    if (!pad || pad->isDisposed() || !pad->stage() || !pad->visible()) return {};
     // The pad's clip fills the stage; what it draws is the stick or the buttons.
     Rect drawn;
     for (int i = 0; i < pad->numChildren(); ++i) {
         const Rect bounds = pad->getChildAt(i)->getBounds(nullptr);
         drawn = drawn.isEmpty() ? bounds : drawn.united(bounds);
     }
-    if (drawn.isEmpty() || drawn.center().x >= Util::stageW / 2) return 0;
-    return drawn.right();
+    return drawn;
 }
 
 // The base pad.

@@ -37,6 +37,8 @@ public:
     /// How far from the stage's left edge the pad on show reaches, in stage pixels; 0 while none shows
     /// there. A fight framed for several fighters keeps its main one clear of it.
     static double shownReachFromLeft();
+    /// Where on the stage the pad on show draws; empty while none shows.
+    static Rect shownDrawnBounds();
 
     void construct(const Value& libObj, std::string_view mcName = {}, double scale = 1,
                    bool delayInit = false, bool isReplay = false, bool blendMode = true);

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "../fighter/FighterTest.h"
+#include "../world/WorldFixture.h"
+#include "game/input/ZContral.h"
+#include "game/ui/ZContralView.h"
+#include "game/ui/ZFightUI.h"
+#include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
 #include "tooles/util/State.h"
 #include "ui/ShowGoLogic.h"
@@ -60,6 +65,54 @@ TEST_F(ShowGoLogicTest, TheRightArrowStandsFurtherInOutsideFights) {
     };
     const double inFight = xOf("4");
     EXPECT_NEAR(xOf("1") + 200 * Util::powerScale, inFight, 1e-9);
+}
+
+/// The marks over a fight stage's exits, with the hero's movement pad on show.
+class ShowGoMarkTest : public WorldTest {
+public:
+    ShowGoMarkTest() {
+        makeWorld();
+        Util::uiType = "4";
+        hero = watchman(2000);
+        hero->contralStart(library("RoundControl", "other"), 1);
+        advance(2000);
+    }
+
+    /// A mark whose foot stands at that point of the stage.
+    void markAt(Point onStage) {
+        const Point p = world->getTopSp()->globalToLocal(onStage);
+        go->show(0, Value::record({{"x", p.x}, {"y", p.y}}),
+                 Value::record({{"x", p.x - 50}, {"y", p.y - 100}, {"w", 100}, {"h", 100}}));
+        EXPECT_TRUE(advanceUntil([&] { return go->markerCount() > 0; }));
+        advance(200);
+    }
+
+    Ref<BasicPerson> hero;
+    Ref<ShowGoLogic> go = ShowGoLogic::getInstance();
+};
+
+TEST_F(ShowGoMarkTest, AMarkUnderTheMovementPadBringsTheArrowAboveIt) {
+    const Rect pad = ZContralView::shownDrawnBounds();
+    ASSERT_FALSE(pad.isEmpty());
+    markAt({pad.center().x, pad.center().y + 30});
+    EXPECT_TRUE(go->isLeftShowing()) << "the way on lies under the stick";
+
+    go->hiddenAll();
+    markAt({pad.right() + 200, pad.center().y + 30});
+    EXPECT_FALSE(go->isLeftShowing()) << "a mark in the open needs no arrow";
+    EXPECT_FALSE(go->isRightShowing());
+
+    // Under the fight's sword button, the arrow on the right.
+    ZFightUI::ZFightUIClass = "com.velkor.quorin.ui.ZFightUI2";
+    const auto hud = ZFightUI::getInstance();
+    hud->show(hero);
+    ASSERT_TRUE(advanceUntil([&] { return hud->ui() != nullptr; }));
+    advance(600);
+    const Rect sword = hud->ui()->child("攻击_btn_弹动")->getBounds(nullptr);
+    go->hiddenAll();
+    markAt({sword.center().x, sword.center().y + 30});
+    EXPECT_TRUE(go->isRightShowing());
+    EXPECT_FALSE(go->isLeftShowing());
 }
 
 }  // namespace
