@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "runtime/Value.h"
+#include "tooles/util/Forwarding.h"
 
 /// The arena table "jingjichang.jobj" and the arena's progress tags, which the colosseum, its entry screen
 /// and its counter read alike.
@@ -29,6 +30,6 @@ void sceneCall(std::string_view name, const Value& argument = {});
 void cheer();
 void cheerBurst(int times);
 /// Adds `change` to the player's reputation and says so by a toast, since no screen on the way shows it.
-void changeReputation(int change);
+void changeReputation(int change, double tipMs = Util::kTipMs);
 
 }  // namespace quorin::arena

@@ -96,11 +96,12 @@ void cheer() {
     sceneCall("欢呼", kCheerMs);
 }
 
-void changeReputation(int change) {
+void changeReputation(int change, double tipMs) {
     if (change == 0) return;
     RoleInfo::getInstance()->modifyReputation(change);
     Util::showTip(fmt::format("<font color='#ffffff'>声望:</font><font color='#{}'>{:+}</font>",
-                              change > 0 ? kGainColour : kLossColour, change));
+                              change > 0 ? kGainColour : kLossColour, change),
+                  tipMs);
 }
 
 void cheerBurst(int times) {

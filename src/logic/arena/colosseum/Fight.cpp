@@ -58,6 +58,11 @@ constexpr double kClosingKeyRestMs = 1000;
 constexpr double kCameraSpeed = 0.1;
 constexpr double kClearWaitMs = 3000;
 constexpr double kClearRetryMs = 1000;
+/// The host comments on a won round this long after it ends.
+constexpr double kRoundEndCommentMs = 1000;
+/// The toast of the round's reputation rests this short a while, so that it has risen and gone as his bubble
+/// comes in: it lay over the words that say where the round's pay waits.
+constexpr double kRoundEndTipMs = 300;
 constexpr std::string_view kDefaultZnum = "smaxAtk:8;sminAtk:4;smaxDef:2;sminDef:1;maxDefNum:30";
 
 double ps(double units) {
@@ -379,11 +384,11 @@ void ColosseumHall::restart() {
     const double reputation = currFO.opt("reputation").toNumber();
     if (!std::isnan(reputation) && reputation != 0) {
         arena::cheer();
-        arena::changeReputation(toInt(reputation));
+        arena::changeReputation(toInt(reputation), kRoundEndTipMs);
     }
     ++roundNum;
     arena::setTag("arenaRoundNum", roundNum);
-    ZSetTimeout::setTimeout(bind(&ColosseumHall::talkNext), 1000);
+    ZSetTimeout::setTimeout(bind(&ColosseumHall::talkNext), kRoundEndCommentMs);
 }
 
 void ColosseumHall::fightComplete() {
