@@ -5,6 +5,7 @@
 #include "game/actor/ZGameUtil.h"
 #include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
+#include "game/role/RoleInfo.h"
 #include "support/engine/Actors.h"
 #include "support/engine/Assets.h"
 #include "support/engine/SampleContent.h"
@@ -274,6 +275,37 @@ TEST_F(PlacementTest, RootMotionIsSpreadOverTheTicksAndNotCountedTwice) {
     EXPECT_EQ(actor->x(), before + 14);
     // A frame of type 1 is not followed by a glide.
     EXPECT_TRUE(actor->tweenObj.isAbsent());
+}
+
+// A blow's step stops short of a pit's rim for the player's hero, as a border stops him; whoever else steps,
+// or the hero with a move key held, in the air or already over the pit, goes where the step takes him.
+TEST_F(PlacementTest, TheHerosOwnRootMotionStopsShortOfAPitsRim) {
+    const Value pit = Value::record({{"x", 340}, {"x2", 380}, {"y", 0}, {"y2", 1000}, {"hollow", true}});
+    world->areaBorders.push_back(Value::record({{"沟", Value::list({pit})}}));
+    const auto hero = idle();
+    RoleInfo::getInstance()->setUser(hero);
+    const auto step = [](const Ref<ZGameSprite>& actor, double from, double by) {
+        actor->setX(from);
+        actor->moveHandle(Value::record({{"x", by}, {"y", 0}, {"moveType", 1}}));
+        return actor->x();
+    };
+
+    EXPECT_EQ(step(hero, 300, 100), 339);
+    hero->turnLeft(true);
+    EXPECT_EQ(step(hero, 420, 100), 381);
+    EXPECT_EQ(step(hero, 360, 100), 260) << "over the pit already";
+    // The test clip has no fall label, which the engine says as it stands him in the air.
+    allowErrors("在空中没有下落动作");
+    hero->setJumpY(-50);
+    EXPECT_EQ(step(hero, 420, 100), 320) << "in the air";
+    hero->setJumpY(0);
+    hero->turnRight(true);
+    hero->keyX = 1;
+    EXPECT_EQ(step(hero, 300, 100), 400) << "walking";
+    hero->keyX = 0;
+
+    const auto foe = idle();
+    EXPECT_EQ(step(foe, 300, 100), 400);
 }
 
 TEST_F(PlacementTest, AFrameImpulseLiftsTheActorAndLandsIt) {

@@ -4,6 +4,8 @@
 #include "game/ai/ZAI.h"
 #include "game/combat/ZMoveLogic.h"
 #include "game/fighter/BasicPerson.h"
+#include "game/role/RoleInfo.h"
+#include "game/world/CheckFloorY.h"
 #include "game/world/FireEffectLogic.h"
 #include "game/world/JumpLineLogic.h"
 #include "game/world/ZWorld.h"
@@ -76,6 +78,25 @@ double takeStep(const Value& tween, Key total, Key key, double share) {
         tween.set(key, remaining - step);
     }
     return step;
+}
+
+/// Where the hero's own root motion from `fromX` toward `toX` ends on the ground while no move key is held:
+/// short of the near rim of a pit on his lane, as the world's border stops it. A blow's step carries him up
+/// to the edge and no further; walking and running, which hold a move key, and jumps still take him over
+/// it. Striking on at a foe who had turned him round, a player whose revive had just stood him on the rim
+/// was carried back into the pit by his own combo.
+double heroStepShortOfPits(const ZGameSprite& a, double fromX, double toX) {
+    const auto role = RoleInfo::instance;
+    if (!role || role->user().get() != &a || a.jumpY() != 0 || a.keyX != 0) return toX;
+    const auto scene = a.placedWorld();
+    if (!scene) return toX;
+    const int lane = a.line();
+    if (CheckFloorY::pitBetween(*scene, lane, fromX, fromX).isRecord()) return toX;
+    const Value pit = CheckFloorY::pitBetween(*scene, lane, fromX, toX);
+    if (!pit.isRecord()) return toX;
+    constexpr double kShortOfRim = 1;
+    return toX > fromX ? std::min(toX, pit["x"].toNumber() - kShortOfRim)
+                       : std::max(toX, pit["x2"].toNumber() + kShortOfRim);
 }
 
 const auto kMembers = defineClass<C, ZGameClip>(C::kQualifiedName)
@@ -163,7 +184,7 @@ void ZGameSprite::FrameStep::interpolate(double time) {
         const double share = time * a.rTimeScale() / tween.opt("time").numberOr(kNaN);
         if (std::isfinite(share)) {
             const double dx = takeStep(tween, "x", "mx", share);
-            if (dx != 0) a.moveToX(a.x() + dx * a.gameDirection() * a.mcDir);
+            if (dx != 0) a.moveToX(heroStepShortOfPits(a, a.x(), a.x() + dx * a.gameDirection() * a.mcDir));
             if (a.isDispose()) return;
             const double dy = takeStep(tween, "y", "my", share);
             if (dy != 0) a.setJumpY(a.jumpY() + dy);
@@ -196,7 +217,7 @@ void ZGameSprite::moveHandle(const Value& move) {
     }
     if (isDispose()) return;
     tweenObj = nullptr;
-    if (!isNaN(targetX)) moveToX(targetX);
+    if (!isNaN(targetX)) moveToX(heroStepShortOfPits(*this, x(), targetX));
     if (isDispose()) return;
     if (isDebugArea) flushDebugArea();
 
