@@ -392,6 +392,12 @@ void mosterClear(C& m) {
     m.showGo();
 }
 
+/// A stretch of the world, across.
+struct Span {
+    double left = 0;
+    double right = 0;
+};
+
 bool isEdgeExit(const Value& portal) {
     const std::string areaid = portal.opt("areaid").str();
     return areaid == ChuanSongMenLogic::kRightExit || areaid == ChuanSongMenLogic::kLeftExit;
@@ -423,6 +429,20 @@ bool activatePortal(const Value& portal) {
         }
     });
     return hasPointed;
+}
+
+/// Whether every area of a portal that leads through an area, not an edge, stands in one of those spans of
+/// the world, across.
+bool liesWithin(const Value& portal, const std::vector<Span>& spans) {
+    if (spans.empty() || isEdgeExit(portal)) return false;
+    const Value areas = portal.opt("obj");
+    if (!areas.isList() || areas.size() == 0) return false;
+    for (const Value& area : areas.items()) {
+        const double x = area.opt("x").toNumber() + std::floor(area.opt("w").toNumber() / 2);
+        if (std::ranges::none_of(spans, [x](const Span& span) { return x >= span.left && x <= span.right; }))
+            return false;
+    }
+    return true;
 }
 
 /// A settled fight whose only exits lead back where the hero came from would leave him on empty ground with
@@ -747,14 +767,16 @@ void ParseMosterLogic::showGo() {
     if (!world || world->isDispose || _hold || isExecingCamera || !isClearMoster) return;
 
     int pending = 0;
+    std::vector<Span> pendingSpans;
     if (checkCamera.isRecord()) {
         for (const std::string& label : checkCamera.peek<Record>()->keys()) {
             const Value area = world->getCameraObj(label);
             if (area.isAbsent()) continue;
             ++pending;
-            if (world->storyLockCamera()) continue;
             const double left = area.opt("x").toNumber() * world->bgScale() + world->positionBgX;
             const double right = left + area.opt("w").toNumber() * world->bgScale();
+            pendingSpans.push_back({left, right});
+            if (world->storyLockCamera()) continue;
             const Ref<ZGameSprite> hero = ShowStageLogic::getInstance()->user;
             const bool isLeftOfIt = hero && hero->x() < right;
             ShowGoLogic::getInstance()->show(isLeftOfIt ? 1 : -1);
@@ -781,6 +803,9 @@ void ParseMosterLogic::showGo() {
     bool isLeadingOut = false;
     bool hasPointed = false;
     for (const Value& portal : lastFirst(list)) {
+        // A way out inside a section still to be fought opens with that section's win: marked now, it would
+        // show the way until the section's wave, which closes it again, came on as the hero walked up to it.
+        if (liesWithin(portal, pendingSpans)) continue;
         if (activatePortal(portal)) hasPointed = true;
         if (leadsOutOfGroup(*this, portal)) isLeadingOut = true;
     }
