@@ -7,6 +7,7 @@
 #include "game/ui/ZUI.h"
 #include "platform/display/Image.h"
 #include "platform/display/NativeStage.h"
+#include "platform/input/Input.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/time/Clock.h"
 #include "platform/time/EventLoop.h"
@@ -44,11 +45,13 @@ constexpr double kShowDelayMs = 100;
 constexpr double kKeepOnTopMs = 10;
 /// A key must go down this long after a request came up to answer it: the panel flies in for most of it, and
 /// a press meant for the fight or the screen behind, struck on as the question comes, must not agree to a
-/// price nobody read. A tap on a button answers at once.
+/// price nobody read. A tap on a button answers at once, unless the request holds back taps as keys.
 constexpr double kKeyStandMs = 1000;
 /// And the same key must have lain still this long while the request stood: a player who keeps striking the
 /// attack key through a fight's end, at whatever pace, is still fighting and has not read what came up.
 constexpr double kKeyRestMs = 1000;
+/// The field of a request whose taps are held back as keys are.
+constexpr Key kHoldsBackTaps = "holdsBackTaps";
 
 const auto kClass = defineClass<ZAlert, Sprite>("ui.ZAlert")
                         .constant("NONE", ZAlert::NONE)
@@ -227,10 +230,10 @@ void ZAlert::buildPanel() {
     uiSp_->setX(halved(Util::stageW - ui_->contentW()));
     ui_->setTouchable(true);
 
-    okBt_ = bindButton("ok_btn_弹动", bind(&ZAlert::clickOK));
-    cokBt_ = bindButton("ok_c_btn_弹动", bind(&ZAlert::clickOK));
-    cancelBt_ = bindButton("cancle_btn_弹动", bind(&ZAlert::clickCancel));
-    closeBt_ = bindButton("close_btn_弹动", bind(&ZAlert::clickCancel));
+    okBt_ = bindButton("ok_btn_弹动", bind(&ZAlert::tapOK));
+    cokBt_ = bindButton("ok_c_btn_弹动", bind(&ZAlert::tapOK));
+    cancelBt_ = bindButton("cancle_btn_弹动", bind(&ZAlert::tapCancel));
+    closeBt_ = bindButton("close_btn_弹动", bind(&ZAlert::tapCancel));
     ui_->addEventListener(ZUI::EVENT_RESIZE, bind(&ZAlert::resizeHandle));
 }
 
@@ -369,6 +372,28 @@ bool ZAlert::isKeyFresh(const KeyEvent& event) {
     const bool rested = stir(event);
     // Not yet drawn, the request has not stood at all.
     return rested && !isNaN(shownAt_) && event.time - shownAt_ >= kKeyStandMs;
+}
+
+void ZAlert::holdBackTaps(const Value& request) {
+    request.set(kHoldsBackTaps, true);
+}
+
+void ZAlert::tapOK() {
+    if (isTapFresh()) clickOK();
+}
+
+void ZAlert::tapCancel() {
+    if (isTapFresh()) clickCancel();
+}
+
+// A button answers as its tap comes up; the tap went down at the pointer's last press, and any press before
+// that, on this panel or on the fight behind it, was the pointer stirring.
+bool ZAlert::isTapFresh() const {
+    if (!currObj_.opt(kHoldsBackTaps).truthy()) return true;
+    const double pressedAt = Input::lastTouchBeganAt();
+    const double before = Input::touchBeganBeforeAt();
+    const bool rested = isNaN(before) || pressedAt - before >= kKeyRestMs;
+    return rested && !isNaN(shownAt_) && pressedAt - shownAt_ >= kKeyStandMs;
 }
 
 void ZAlert::answer(int flag) {

@@ -50,6 +50,10 @@ public:
     static bool isOpen(const Value& request);
     /// The displayed request, or null.
     static Value getCurrObj();
+    /// Holds back taps on a request that the game puts by itself, as the offer after a fall, in the way it
+    /// holds back keys: a tap answers it only once it has stood a second and the pointer has lain still as
+    /// long, since a player who keeps tapping the fight behind it has not read what came up.
+    static void holdBackTaps(const Value& request);
     /// Puts a passing notice back on top of the root, unless an alert is displayed: its question goes first.
     static void raiseBelow(const Ref<DisplayObject>& notice);
 
@@ -94,6 +98,9 @@ private:
     /// Whether a key that answers may answer the displayed request: only once the request has stood a moment,
     /// and the key has lain still for as long, neither pressed nor let go.
     bool isKeyFresh(const KeyEvent& event);
+    void tapOK();
+    void tapCancel();
+    bool isTapFresh() const;
     /// Notes that the key went down or came up, and gives whether it had lain still long enough before.
     bool stir(const KeyEvent& event);
     void keepOnTop();

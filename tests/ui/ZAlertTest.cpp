@@ -148,6 +148,37 @@ TEST_F(ZAlertTest, AKeyStruckOnThroughTheQuestionAnswersOnlyOnceItHasRestedASeco
     EXPECT_THAT(heard, ElementsAre("revive:2"));
 }
 
+TEST_F(ZAlertTest, ARequestThatHoldsBackTapsAnswersATapOnlyOnceItHasStoodAndThePointerHasRested) {
+    providePanel();
+    // A hold in the fight is broken by tapping fast anywhere; the hero falls, and the offer comes up under
+    // the taps, some of which land on its buttons.
+    for (const std::string_view button : {"ok_btn_弹动", "cancle_btn_弹动"}) {
+        heard.clear();
+        Input::tap({5, 5});
+        ZAlert::holdBackTaps(ask("revive"));
+        for (int i = 0; i < 20; ++i) {
+            advance(200);
+            Input::tap(i % 2 ? Point{5, 5} : middleOf(part(button)));
+        }
+        EXPECT_THAT(heard, IsEmpty()) << button;
+        // The player stops, reads, and taps once.
+        advance(1000);
+        Input::tap(middleOf(part(button)));
+        EXPECT_THAT(heard, testing::SizeIs(1)) << button;
+        advance(1200);
+    }
+    // Tapped before it has stood a second, with the pointer long still, it answers nothing either.
+    heard.clear();
+    advance(2000);
+    ZAlert::holdBackTaps(ask("revive"));
+    advance(600);
+    Input::tap(middleOf(part("ok_btn_弹动")));
+    EXPECT_THAT(heard, IsEmpty());
+    advance(1100);
+    Input::tap(middleOf(part("ok_btn_弹动")));
+    EXPECT_THAT(heard, ElementsAre("revive:2"));
+}
+
 TEST_F(ZAlertTest, KeysStruckOnThroughALongTurnAndHeardTogetherAfterItStillCountAsStruckOn) {
     providePanel();
     ask("warm");

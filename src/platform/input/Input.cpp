@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "platform/display/NativeStage.h"
 #include "platform/display/Screen.h"
@@ -27,6 +28,8 @@ struct Held {
     TouchTracker onNativeStage;
     TouchTracker onScreen;
     std::set<int> keys;
+    double touchBeganAt = kNaN;
+    double touchBeganBefore = kNaN;
 };
 
 Held& held() {
@@ -76,12 +79,21 @@ void Input::touchBegin(Point at, int finger) {
     held().onNativeStage.cancel(finger);
     held().onScreen.cancel(finger);
 
+    held().touchBeganBefore = std::exchange(held().touchBeganAt, Clock::now());
     native().pointer_ = at;
     const auto above = native().hitTest(at);
     const auto below = screenTarget(at, above);
     native().setFocus(nearest(above, [](const DisplayObject& display) { return display.takesText(); }));
     if (above) held().onNativeStage.begin(finger, at, above);
     if (below) held().onScreen.begin(finger, toScreen(at), below);
+}
+
+double Input::lastTouchBeganAt() {
+    return held().touchBeganAt;
+}
+
+double Input::touchBeganBeforeAt() {
+    return held().touchBeganBefore;
 }
 
 void Input::touchMove(Point at, int finger) {

@@ -24,6 +24,10 @@ public:
     static void tap(Point at);
     /// The mouse moves with no button down.
     static void hover(Point at);
+    /// When a finger or the mouse last went down, and the time before that, on the game's clock; NaN for
+    /// none yet.
+    static double lastTouchBeganAt();
+    static double touchBeganBeforeAt();
     /// Positive away from the player.
     static void wheel(int notches);
 

@@ -291,7 +291,8 @@ const Function& answerFun() {
 /// The question of a revive stops the fight's clock, which the answer starts again for a fight that goes on.
 void askRevive(const std::string& question, const Value& asked) {
     death().wasClockRunning = std::exchange(ZFightUI::isStartTime, false);
-    ZAlert::show(question, ZAlert::OK | ZAlert::CANCEL, answerFun(), asked);
+    // It comes by itself as a fight ends, under taps that may still be striking the fight or breaking a hold.
+    ZAlert::holdBackTaps(ZAlert::show(question, ZAlert::OK | ZAlert::CANCEL, answerFun(), asked));
 }
 
 /// After the hero's fall: a paid revive, while offers and money last.
