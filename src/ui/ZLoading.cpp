@@ -24,7 +24,6 @@ namespace quorin {
 namespace {
 
 constexpr double kGateMs = 500;
-constexpr double kFadeSeconds = 0.5;
 constexpr double kGlideSeconds = 0.5;
 constexpr double kFallbackFontSize = 50;
 

@@ -16,6 +16,8 @@ class ZTextField;
 class ZLoading : public Sprite {
 public:
     static constexpr std::string_view kLibraryName = "Loading.zmc";
+    /// How long the overlay takes to fade away after `hiddenDispose`.
+    static constexpr double kFadeSeconds = 0.5;
 
     static Ref<ZLoading> instance;
     static Ref<ZLoading> getInstance();

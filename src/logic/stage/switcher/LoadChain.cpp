@@ -180,8 +180,12 @@ void ShowCurrScriptLogic::preloadFin() {
     restoreStageStatus();
     ZSetTimeout::setTimeout(
         [this, self = Ref<C>(this)] {
+            // The stage starts once the loading screen has faded away, not while it still covers the view: a
+            // fight begun under it ran its clock and let its foes strike before the player could see them.
+            const bool isVeiled = ZLoading::instance && ZLoading::instance->isShowing;
             ZLoading::hiddenDispose();
-            effectFin();
+            if (!isVeiled) return effectFin();
+            ZSetTimeout::setTimeout([this, self] { effectFin(); }, ZLoading::kFadeSeconds * 1000);
         },
         kEntryDelayMs);
 }
