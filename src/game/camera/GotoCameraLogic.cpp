@@ -22,6 +22,19 @@ const auto kMembers = defineClass<C>("game.GotoCameraLogic")
                           .field("time", &C::time)
                           .field("isGotoBorder", &C::isGotoBorder);
 
+/// The share of the screen's width that the fight's buttons take at its right edge.
+constexpr double kButtonsShare = 0.2;
+
+/// Where the view may reach on the right while a range is held. A range that ends short of the world's end
+/// lets it go on past that end by the fight's buttons' share of the screen, so that a fighter stopped at the
+/// end stands left of them and not under them; the fighters are still held by the range.
+double heldViewRight(const ZWorld& world, double right) {
+    const double end = world.contentWidth();
+    if (!(right < end)) return right;
+    const double scale = world.cameraScaleNum() > 0 ? world.cameraScaleNum() : 1;
+    return std::min(end, right + kButtonsShare * Util::stageW / scale);
+}
+
 }  // namespace
 
 void GotoCameraLogic::construct(const Ref<ZWorld>& world) {
@@ -85,7 +98,9 @@ bool GotoCameraLogic::checkArrived() {
         const std::vector<Ref<ZGameSprite>> actors = world->worldSprites;
         for (const auto& actor : actors) actor->checkBorderWorld();
     }
-    if (world->cl) world->cl->updateMaxRightLeft(checkLeftBorder, checkRightBorder - checkLeftBorder);
+    if (world->cl)
+        world->cl->updateMaxRightLeft(checkLeftBorder,
+                                      heldViewRight(*world, checkRightBorder) - checkLeftBorder);
     listen(false);
     if (const Function fin = std::exchange(finFun, nullptr))
         guardQuietly([&] { fin(std::exchange(cs, nullptr)); });

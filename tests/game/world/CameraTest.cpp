@@ -77,6 +77,24 @@ TEST_F(CameraTest, LocksOnASectionAndComesBack) {
     EXPECT_EQ(arrivals, 11);
 }
 
+// A held section whose end is not the world's lets the view reach on past it by the fight buttons' share of
+// the screen, so that a hero held at that end stands left of the buttons; the world's own end bounds it.
+TEST_F(CameraTest, ReachesPastTheEndOfAHeldSectionShortOfTheWorldsEnd) {
+    const auto hero = followed(3700);
+    world->gotoCamera("2", nullptr, 1);
+    hero->setX(3800 - hero->halfX);
+    world->flushCamera();
+    settleCamera();
+    EXPECT_EQ(world->rightBorder, 3800) << "the hero is held at the section's end";
+    EXPECT_GT(world->getCameraRight() - hero->x(), 0.19 * Util::stageW);
+
+    world->cameraUnlock(nullptr, nullptr, 0.05);
+    hero->setX(6400 - hero->halfX);
+    world->flushCamera();
+    settleCamera();
+    EXPECT_THAT(world->getCameraRight(), DoubleNear(6400, 1e-6)) << "not past the world's end";
+}
+
 TEST_F(CameraTest, WaitsUntilTheViewComesInsideANarrowBox) {
     world->cameraMoveToP(4050, 400);
     settleCamera();
