@@ -108,6 +108,7 @@ private:
     // The icon (TalkIcon.cpp).
     void touchIcoHandle();
     void hideIcon(bool isUnregister);
+    void iconFadedHandle();
 
     /// The stage's NPC records by id.
     Value initShowNPC_;
@@ -120,6 +121,8 @@ private:
     Ref<IcoZClip> talk_;
     Ref<Tween> icoTween_;
     bool isRemoveTalking_ = false;
+    /// The icon fades because its townsperson is no longer ahead: it takes taps until it has faded.
+    bool isLettingGo_ = false;
     bool cancelCheckTalk_ = false;
     double parentCheckTime_ = kNaN;
     double maxShowTalkIcoNum_ = 0;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "game/actor/ZGameSprite.h"
 #include "game/ui/IcoZClip.h"
@@ -100,6 +101,7 @@ Ref<DisplayObject> ShowTalkLogic::checkShowTalkIco(const Value& e, bool isAutoCh
         talk_->obj = Value(nearest);
         if (!talk_->stage() || isRemoveTalking_) {
             isRemoveTalking_ = false;
+            isLettingGo_ = false;
             world->getTopSp()->addChild(talk_);
             // A mark faded out for a hold kept its registration: it comes back with that one.
             if (world->getTouchDisplay(talk_).isAbsent())
@@ -109,25 +111,33 @@ Ref<DisplayObject> ShowTalkLogic::checkShowTalkIco(const Value& e, bool isAutoCh
         }
     } else if (talk_ && !isRemoveTalking_) {
         hideIcon(true);
-    } else if (talk_) {
+    } else if (talk_ && !isLettingGo_) {
         // Faded out for a hold, it kept its registration until now: with nobody to mark it takes no taps.
         world->removeTouchDisplay(talk_);
     }
     return nearest;
 }
 
+// A mark that goes because the hero has passed its townsperson still takes its tap while it can be seen, and
+// lets go of it once it has faded; one that fades for a hold keeps its registration.
 void ShowTalkLogic::hideIcon(bool isUnregister) {
     if (!talk_) return;
-    if (isUnregister) {
-        if (const auto world = ZWorld::instance) world->removeTouchDisplay(talk_);
-    }
     isRemoveTalking_ = true;
+    isLettingGo_ = isUnregister;
     Tween::cancel(icoTween_);
-    icoTween_ = Tween::to(talk_, kFadeSeconds, {{"alpha", 0}});
+    TweenOptions options;
+    if (isUnregister) options.onComplete = bind(&ShowTalkLogic::iconFadedHandle);
+    icoTween_ = Tween::to(talk_, kFadeSeconds, {{"alpha", 0}}, options);
+}
+
+void ShowTalkLogic::iconFadedHandle() {
+    icoTween_ = nullptr;
+    if (!talk_ || !std::exchange(isLettingGo_, false)) return;
+    if (const auto world = ZWorld::instance) world->removeTouchDisplay(talk_);
 }
 
 void ShowTalkLogic::touchIcoHandle() {
-    if (!talk_ || isRemoveTalking_) return;
+    if (!talk_ || cancelCheckTalk_ || talk_->alpha() <= 0) return;
     startTalk(talk_->obj.as<DisplayObject>());
 }
 
