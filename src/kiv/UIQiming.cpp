@@ -7,6 +7,7 @@
 #include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
 #include "platform/font/TextInput.h"
+#include "platform/input/Input.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
 #include "runtime/ClassInfo.h"
@@ -40,6 +41,10 @@ constexpr Key kStaticReadOnly = "禁止输入";
 /// on the button, would take the offered name unseen.
 constexpr double kComeInMs = 600;
 constexpr double kSettleMs = 400;
+/// Nor may the pointer have gone down anywhere else in this time before the tap's own press: a player who taps
+/// the story on at a fast pace goes on tapping as the dialog comes, and his taps land on the button after it has
+/// stood as well as before. A press on the dice is the player's own choice in the dialog and counts as still.
+constexpr double kRestMs = 1000;
 /// A drawn name that holds a banned word is drawn again this much later.
 constexpr double kRedrawMs = 1;
 /// The table may hold so many banned names that drawing goes on for ever; it stops here.
@@ -150,6 +155,7 @@ void UIQiming::firstName() {
 }
 
 void UIQiming::randomClick() {
+    dicePressedAt_ = Input::lastTouchBeganAt();
     if (nameAry_.empty()) return;
     Timer::clear(std::exchange(drawTimer_, 0));
     drawName(0);
@@ -190,8 +196,15 @@ MaybeText UIQiming::checkName(std::string_view typed) {
     return std::nullopt;
 }
 
+bool UIQiming::isTapRested() const {
+    const double pressedAt = Input::lastTouchBeganAt();
+    const double before = Input::touchBeganBeforeAt();
+    return isNaN(pressedAt) || isNaN(before) || before == dicePressedAt_ ||
+           pressedAt - before >= kRestMs;
+}
+
 void UIQiming::confirmClick() {
-    if (isDispose() || !txt_ || Clock::now() < readyAt_) return;
+    if (isDispose() || !txt_ || Clock::now() < readyAt_ || !isTapRested()) return;
     const std::string typed = txt_->text();
     if (typed.empty()) return Util::showTip("名字不能为空");
     const auto role = RoleInfo::getInstance();

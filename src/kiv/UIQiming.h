@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kiv/kit/Screen.h"
+#include "runtime/Number.h"
 
 namespace quorin {
 
@@ -46,6 +47,8 @@ private:
     void drawName(int attempt);
     void nameRet(const Value& reply);
     void callNext();
+    /// Whether the pointer lay still for a while before the press of the tap now coming up.
+    bool isTapRested() const;
 
     Function next_;
     Value argas_;
@@ -57,6 +60,8 @@ private:
     bool hasCalledNext_ = false;
     /// On `Clock`: before then the confirm button takes no tap.
     double readyAt_ = 0;
+    /// On `Clock`: when the press that drew a name on the dice went down.
+    double dicePressedAt_ = kNaN;
 };
 
 }  // namespace quorin
