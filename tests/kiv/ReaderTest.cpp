@@ -65,7 +65,9 @@ TEST_F(ReaderTest, ALetterIsItsOwnTextLaidOutIntoIndentedPages) {
 }
 
 // The keeper's letter, which the item in the bag names by its Chinese title: its text lies in the item
-// table's book sheet, which is installed under the title's pinyin.
+// table's book sheet, which is installed under the title's pinyin. It sends the hero to the smith for the
+// cheap enhancement, which raises a piece's level and with it his figures, by the word of the smith's own
+// answer: a word such as sharpening led a newcomer to refining, which takes most of his gold for a few points.
 TEST_F(ReaderTest, ALetterNamedInTheBookTableShowsItsText) {
     const auto reader = opened("守灯人的信");
     ASSERT_TRUE(reader->ui());
@@ -74,6 +76,10 @@ TEST_F(ReaderTest, ALetterNamedInTheBookTableShowsItsText) {
     ASSERT_GT(pages.size(), 0);
     EXPECT_THAT(pages[0].str(), ::testing::HasSubstr("无明之城的灯还亮着"));
     EXPECT_THAT(pages[pages.size() - 1].str(), ::testing::HasSubstr("守灯人"));
+    std::string text;
+    for (const Value& page : pages.items()) text += page.str();
+    EXPECT_THAT(text, ::testing::HasSubstr("教你强化"));
+    EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("磨")));
     keep("reader-keepers-letter");
 }
 
