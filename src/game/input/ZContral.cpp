@@ -1,7 +1,9 @@
 #include "game/input/ZContral.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -11,6 +13,7 @@
 #include "game/world/ZWorld.h"
 #include "platform/display/NativeStage.h"
 #include "platform/display/Quad.h"
+#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/KeyEvent.h"
 #include "platform/input/Touch.h"
@@ -159,6 +162,7 @@ void ZContral::construct(const Ref<ZGameSprite>& fighter, const Value& lib, cons
     }
     NativeStage::instance()->addEventListener(KeyEvent::KEY_DOWN, bind(&ZContral::keyHandle));
     NativeStage::instance()->addEventListener(KeyEvent::KEY_UP, bind(&ZContral::keyHandle));
+    Util::addPauseModifyListener(bind(&ZContral::takeHeldBackKeys));
     touchQuad_->addEventListener(TouchEvent::TOUCH, bind(&ZContral::touchHandle));
     isListening_ = true;
 
@@ -172,6 +176,7 @@ void ZContral::dispose() {
     if (isListening_) {
         NativeStage::instance()->removeEventListener(KeyEvent::KEY_DOWN, bind(&ZContral::keyHandle));
         NativeStage::instance()->removeEventListener(KeyEvent::KEY_UP, bind(&ZContral::keyHandle));
+        Util::removePauseModifyListener(bind(&ZContral::takeHeldBackKeys));
         isListening_ = false;
     }
     if (instance == this) instance = nullptr;
@@ -201,6 +206,7 @@ void ZContral::stop(bool noUpKey) {
         }
     }
     keyTypeObj = Value::record();
+    heldBack_.clear();
 }
 
 void ZContral::holdKeys(const Ref<Object>& owner, bool isHeld) {
@@ -209,6 +215,7 @@ void ZContral::holdKeys(const Ref<Object>& owner, bool isHeld) {
     std::erase(keyHolders_, Weak<Object>(owner));
     if (isHeld && !owner->isDisposed()) keyHolders_.emplace_back(owner);
     if (!wasHeld && areKeysHeld() && instance) instance->releaseKeys();
+    if (wasHeld && instance) instance->takeHeldBackKeys();
 }
 
 bool ZContral::areKeysHeld() {
@@ -227,13 +234,28 @@ void ZContral::releaseKeys() {
     for (const auto& key : held) keyDown(key, false);
 }
 
+void ZContral::takeHeldBackKeys() {
+    if (heldBack_.empty() || isContralStop_ || !bp_ || areKeysHeld()) return;
+    for (const int keyCode : std::exchange(heldBack_, {})) {
+        if (!Input::isKeyHeld(keyCode)) continue;
+        keyDown(keyCode == getKeyCode("left") ? "left" : "right", true);
+    }
+}
+
 void ZContral::keyHandle(const KeyEvent& event) {
     if (Util::isInVandrelkit)
         Log::debug(fmt::format("keyCode:{} type:{}", event.keyCode, event.type.str()), Log::TIP);
     if (isContralStop_ || !bp_) return;
+    if (!event.isDown()) std::erase(heldBack_, event.keyCode);
     // A window over the world, or a frozen world, keeps the presses from the fighter; releases still pass,
-    // so that nothing stays held when it goes.
-    if (event.isDown() && areKeysHeld()) return;
+    // so that nothing stays held when it goes. A walk key pressed meanwhile waits for the keyboard to come
+    // back, so that a player who holds it on through the flourish of a level gained, or a window, walks on.
+    if (event.isDown() && areKeysHeld()) {
+        const bool isWalkKey = event.keyCode == getKeyCode("left") || event.keyCode == getKeyCode("right");
+        if (isWalkKey && std::ranges::find(heldBack_, event.keyCode) == heldBack_.end())
+            heldBack_.push_back(event.keyCode);
+        return;
+    }
 
     for (auto entry = std::rbegin(kVirtualKeys); entry != std::rend(kVirtualKeys); ++entry) {
         if (entry->second != event.keyCode) continue;

@@ -7,14 +7,18 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/storage/LocalStore.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/Stage.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 /// The player's hero in a world, with a record of the keys that reach its handlers.
 class ContralTest : public FighterTest {
@@ -124,6 +128,34 @@ TEST_F(ContralTest, TheHeroTurnsToAKeyHeldAgainstHisFacingAndWalksThatWay) {
     EXPECT_EQ(hero->gameDirection(), -1);
     EXPECT_LT(hero->x(), start - 50) << "he walks on once turned, rather than turning again";
     key('A', false);
+}
+
+// A walk key that goes down while the keyboard is held back, by a frozen world or a window, and is still held
+// when it comes back walks the hero then; a press let go meanwhile, or of any other key, is gone.
+TEST_F(ContralTest, AWalkKeyHeldThroughAFreezeOrAWindowWalksTheHeroAfterIt) {
+    hero->contralStart();
+    for (const bool isWindow : {false, true}) {
+        SCOPED_TRACE(isWindow ? "a window" : "a frozen world");
+        const auto window = make<Sprite>();
+        const auto holdBack = [&](bool isHeld) {
+            isWindow ? ZContral::holdKeys(window, isHeld) : Util::pauseAll(isHeld);
+        };
+        keys.clear();
+        holdBack(true);
+        key('A', true);
+        key('A', false);
+        key('D', true);
+        key('J', true);
+        advance(300);
+        holdBack(false);
+        EXPECT_THAT(keys, AllOf(Contains("key_right+"), Not(Contains("key_left+")), Not(Contains("key_a+"))));
+        const double start = hero->x();
+        advance(1000);
+        EXPECT_GT(hero->x(), start + 50) << "he walks on";
+        key('J', false);
+        key('D', false);
+        ASSERT_TRUE(plays(hero, "待机"));
+    }
 }
 
 TEST_F(ContralTest, LockPicksTheLastListedFoeAndLetsGoAgain) {
