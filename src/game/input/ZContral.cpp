@@ -57,6 +57,9 @@ constexpr std::pair<std::string_view, int> kVirtualKeys[] = {
     {"x", 'N'},     {"y", 'M'},    {"z", KeyCode::COMMA},
     {"u", 'U'},     {"i", 'I'},    {"o", 'O'}};
 
+/// The keys whose press, held back from the fighter, still counts once he has the keyboard again.
+constexpr std::string_view kDirectionKeys[] = {"left", "right", "down", "up"};
+
 using KeyHandler = void (*)(BasicPerson&, bool);
 
 /// The fighter's handler of each virtual key that reaches it by name.
@@ -236,10 +239,12 @@ void ZContral::releaseKeys() {
 
 void ZContral::takeHeldBackKeys() {
     if (heldBack_.empty() || isContralStop_ || !bp_ || areKeysHeld()) return;
-    for (const int keyCode : std::exchange(heldBack_, {})) {
-        if (!Input::isKeyHeld(keyCode)) continue;
-        keyDown(keyCode == getKeyCode("left") ? "left" : "right", true);
+    for (const std::string_view key : kDirectionKeys) {
+        const int keyCode = getKeyCode(key);
+        if (std::ranges::find(heldBack_, keyCode) != heldBack_.end() && Input::isKeyHeld(keyCode))
+            keyDown(std::string(key), true);
     }
+    heldBack_.clear();
 }
 
 void ZContral::keyHandle(const KeyEvent& event) {
@@ -248,11 +253,13 @@ void ZContral::keyHandle(const KeyEvent& event) {
     if (isContralStop_ || !bp_) return;
     if (!event.isDown()) std::erase(heldBack_, event.keyCode);
     // A window over the world, or a frozen world, keeps the presses from the fighter; releases still pass,
-    // so that nothing stays held when it goes. A walk key pressed meanwhile waits for the keyboard to come
-    // back, so that a player who holds it on through the flourish of a level gained, or a window, walks on.
+    // so that nothing stays held when it goes. A direction key pressed meanwhile waits for the keyboard to
+    // come back, so that a player who holds it on through the flourish of a level gained, or a window, walks,
+    // jumps or changes lane after it.
     if (event.isDown() && areKeysHeld()) {
-        const bool isWalkKey = event.keyCode == getKeyCode("left") || event.keyCode == getKeyCode("right");
-        if (isWalkKey && std::ranges::find(heldBack_, event.keyCode) == heldBack_.end())
+        const bool isDirection = std::ranges::any_of(
+            kDirectionKeys, [&](std::string_view key) { return getKeyCode(key) == event.keyCode; });
+        if (isDirection && std::ranges::find(heldBack_, event.keyCode) == heldBack_.end())
             heldBack_.push_back(event.keyCode);
         return;
     }

@@ -39,8 +39,8 @@ public:
     /// Sends one virtual key to a fighter, past every filter; false when the fighter did not take it.
     static bool contral(const std::string& key, const Ref<BasicPerson>& bp, bool isKeyDown);
     /// A window over the world takes the keyboard from the fighter while it is open: presses go nowhere, and
-    /// the keys held when the first window opened are let go. A disposed owner holds nothing. A walk key
-    /// that went down meanwhile and is still held when the keyboard comes back walks the fighter then.
+    /// the keys held when the first window opened are let go. A disposed owner holds nothing. A direction
+    /// key that went down meanwhile and is still held when the keyboard comes back is pressed then.
     static void holdKeys(const Ref<Object>& owner, bool isHeld);
     /// Whether a window holds the keyboard, or the world is frozen.
     static bool areKeysHeld();
@@ -90,7 +90,7 @@ public:
 private:
     void keyHandle(const KeyEvent& event);
     void releaseKeys();
-    /// Presses the walk keys held back while the keyboard was kept from the fighter and held still.
+    /// Presses the direction keys held back while the keyboard was kept from the fighter and held still.
     void takeHeldBackKeys();
     void lockTarget();
     void touchHandle(const TouchEvent& event);
@@ -107,7 +107,7 @@ private:
     int type_ = 1;
     bool isContralStop_ = true;
     bool isListening_ = false;
-    /// The codes of the walk keys that went down while the keyboard was kept from the fighter.
+    /// The codes of the direction keys that went down while the keyboard was kept from the fighter.
     std::vector<int> heldBack_;
 
     // The touch that the layer follows.

@@ -158,6 +158,17 @@ TEST_F(ContralTest, AWalkKeyHeldThroughAFreezeOrAWindowWalksTheHeroAfterIt) {
     }
 }
 
+TEST_F(ContralTest, ALaneKeyHeldThroughAFreezeChangesLaneAfterIt) {
+    hero->contralStart();
+    ASSERT_EQ(hero->line(), 1);
+    Util::pauseAll(true);
+    key('S', true);
+    advance(300);
+    Util::pauseAll(false);
+    EXPECT_TRUE(advanceUntil([&] { return hero->line() == 2; }, 2000));
+    key('S', false);
+}
+
 TEST_F(ContralTest, LockPicksTheLastListedFoeAndLetsGoAgain) {
     fighter("小鬼", 500, "1");
     const auto guard = fighter("石卫", 700, "1");
