@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <set>
+
 #include "FighterTest.h"
 #include "game/combat/PowerLogic.h"
 #include "tooles/util/State.h"
@@ -150,6 +153,36 @@ TEST_F(ComboTest, TheSameLeftKeyIsBackOrForwardByTheFacing) {
     advance(60);
     press("a");
     EXPECT_EQ(hero->getCurrLabel(), "突刺") << "facing left, left is forward";
+}
+
+
+// Each blow of the combo ends its stroke with the blade on the side that its box strikes: at the last frame
+// of a live box the blade's tip stands ahead of the back of the body, so that a player sees his cut go where
+// it lands. A rising cut drawn past his head and down his back read as a blow the other way.
+TEST_F(ComboTest, EachBlowOfTheComboEndsItsStrokeWithTheBladeInFront) {
+    constexpr double kBodyBack = -30;
+    std::map<std::string, double> lastTipX;
+    std::set<std::string> tapped;
+    tapKey("a");
+    for (int step = 0; step < 200 && hero->getCurrLabel() != "待机"; ++step) {
+        const std::string label = hero->getCurrLabel();
+        const Value boxes = hero->getCurrArea();
+        bool isStriking = false;
+        if (boxes.isList()) {
+            for (const Value& box : boxes.items()) isStriking = isStriking || box.opt("onHit").isPresent();
+        }
+        if (isStriking) lastTipX[label] = hero->getCurrPositionByName("坐标点_剑尖")["x"].toNumber();
+        // One tap early in each of the first two blows, which the next blow waits for.
+        if ((label == "攻击" || label == "攻击2") && !tapped.contains(label)) {
+            tapped.insert(label);
+            tapKey("a");
+        }
+        advance(16);
+    }
+    for (const std::string label : {"攻击", "攻击2", "攻击3"}) {
+        ASSERT_TRUE(lastTipX.contains(label)) << label;
+        EXPECT_GT(lastTipX[label], kBodyBack) << label;
+    }
 }
 
 }  // namespace
