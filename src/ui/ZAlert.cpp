@@ -307,6 +307,7 @@ void ZAlert::flyTo(double y, const Function& onComplete) {
 void ZAlert::listenToKeys() {
     shownAt_ = kNaN;
     stirredAt_.clear();
+    anyKeyStirredAt_ = kNaN;
     const auto stage = NativeStage::instance();
     stage->addEventListener(KeyEvent::KEY_DOWN, bind(&ZAlert::keyHandle));
     stage->addEventListener(KeyEvent::KEY_UP, bind(&ZAlert::keyUpHandle));
@@ -340,18 +341,30 @@ void ZAlert::stopListeningToKeys() {
 }
 
 void ZAlert::keyHandle(const KeyEvent& event) {
+    const bool othersRested = haveAllKeysRested(event);
     if (event.keyCode == KeyCode::ENTER || event.keyCode == ZContral::getKeyCode("a")) {
-        if (isKeyFresh(event)) clickOK();
+        if (isKeyFresh(event) && othersRested) clickOK();
     } else if (event.keyCode == KeyCode::BACK) {
         event.stopImmediatePropagation();
         event.preventDefault();
-        if (isKeyFresh(event)) clickCancel();
+        if (isKeyFresh(event) && othersRested) clickCancel();
     }
 }
 
 void ZAlert::keyUpHandle(const KeyEvent& event) {
     // A key held since before the request came up has lain still only from here on.
+    haveAllKeysRested(event);
     stir(event);
+}
+
+// Taken on the safe side as a key's own stirring is.
+bool ZAlert::haveAllKeysRested(const KeyEvent& event) {
+    const double lastKey = std::exchange(anyKeyStirredAt_, Clock::now());
+    if (!currObj_.opt(kHoldsBackTaps).truthy()) return true;
+    const double lastTouch = Input::lastTouchBeganAt();
+    const bool keysRested = isNaN(lastKey) || event.time - lastKey >= kKeyRestMs;
+    const bool pointerRested = isNaN(lastTouch) || event.time - lastTouch >= kKeyRestMs;
+    return keysRested && pointerRested;
 }
 
 // A key's moments are taken on the safe side: it went down or came up as early as its event's time, and it
@@ -393,7 +406,8 @@ bool ZAlert::isTapFresh() const {
     const double pressedAt = Input::lastTouchBeganAt();
     const double before = Input::touchBeganBeforeAt();
     const bool rested = isNaN(before) || pressedAt - before >= kKeyRestMs;
-    return rested && !isNaN(shownAt_) && pressedAt - shownAt_ >= kKeyStandMs;
+    const bool keysRested = isNaN(anyKeyStirredAt_) || pressedAt - anyKeyStirredAt_ >= kKeyRestMs;
+    return rested && keysRested && !isNaN(shownAt_) && pressedAt - shownAt_ >= kKeyStandMs;
 }
 
 void ZAlert::answer(int flag) {

@@ -52,7 +52,9 @@ public:
     static Value getCurrObj();
     /// Holds back taps on a request that the game puts by itself, as the offer after a fall, in the way it
     /// holds back keys: a tap answers it only once it has stood a second and the pointer has lain still as
-    /// long, since a player who keeps tapping the fight behind it has not read what came up.
+    /// long, since a player who keeps tapping the fight behind it has not read what came up. And on it
+    /// neither a key nor a tap answers unless every key and the pointer have lain still for a second before
+    /// it: a player who mashes keys and taps together is still fighting, whichever of them rests.
     static void holdBackTaps(const Value& request);
     /// Puts a passing notice back on top of the root, unless an alert is displayed: its question goes first.
     static void raiseBelow(const Ref<DisplayObject>& notice);
@@ -101,6 +103,9 @@ private:
     void tapOK();
     void tapCancel();
     bool isTapFresh() const;
+    /// Notes that some key went down or came up, and gives whether, on a request that holds back taps, every
+    /// key and the pointer had lain still for long enough before; on any other request, true.
+    bool haveAllKeysRested(const KeyEvent& event);
     /// Notes that the key went down or came up, and gives whether it had lain still long enough before.
     bool stir(const KeyEvent& event);
     void keepOnTop();
@@ -136,6 +141,8 @@ private:
     std::vector<int> loadTimeouts_;
     /// When each key last went down or came up while the displayed request stood.
     std::vector<std::pair<int, double>> stirredAt_;
+    /// When any key last went down or came up while the displayed request stood; NaN for none.
+    double anyKeyStirredAt_ = kNaN;
     /// When the displayed request came up on screen; NaN until then.
     double shownAt_ = kNaN;
     /// Waits for the frame that first draws the displayed request, then for the turn after it.

@@ -179,6 +179,55 @@ TEST_F(ZAlertTest, ARequestThatHoldsBackTapsAnswersATapOnlyOnceItHasStoodAndTheP
     EXPECT_THAT(heard, ElementsAre("revive:2"));
 }
 
+TEST_F(ZAlertTest, ARequestThatHoldsBackTapsTakesNoAnswerWhileAnyKeyOrThePointerStirs) {
+    providePanel();
+    // The offer stands unseen for a while; then the player clicks fast on the box between its buttons, walks a
+    // step and strikes the attack key on. The attack key itself had lain still the whole time.
+    const auto mash = [&] {
+        advance(3000);
+        for (int i = 0; i < 10; ++i) {
+            Input::tap(middleOf(part("cont_txt")));
+            advance(80);
+        }
+        Input::keyDown('D');
+        advance(120);
+        Input::keyUp('D');
+        for (int i = 0; i < 8; ++i) {
+            advance(220);
+            Input::pressKey('J');
+        }
+    };
+    ZAlert::holdBackTaps(ask("revive"));
+    mash();
+    EXPECT_THAT(heard, IsEmpty());
+    // Everything lies still for a second, and one press answers.
+    advance(1000);
+    Input::pressKey('J');
+    Input::pressKey('J');
+    EXPECT_THAT(heard, ElementsAre("revive:2"));
+
+    // A key struck just before a tap holds the tap back as well, and a tap a key.
+    heard.clear();
+    ZAlert::holdBackTaps(ask("revive"));
+    advance(2000);
+    Input::pressKey('D');
+    advance(500);
+    Input::tap(middleOf(part("cancle_btn_弹动")));
+    advance(500);
+    Input::pressKey(KeyCode::BACK);
+    EXPECT_THAT(heard, IsEmpty());
+    advance(1000);
+    Input::tap(middleOf(part("cancle_btn_弹动")));
+    EXPECT_THAT(heard, ElementsAre("revive:4"));
+
+    // An ordinary question is answered by the first press of a key that has lain still.
+    heard.clear();
+    advance(1200);
+    ask("sell");
+    mash();
+    EXPECT_THAT(heard, ElementsAre("sell:2"));
+}
+
 TEST_F(ZAlertTest, KeysStruckOnThroughALongTurnAndHeardTogetherAfterItStillCountAsStruckOn) {
     providePanel();
     ask("warm");
