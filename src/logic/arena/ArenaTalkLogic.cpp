@@ -45,7 +45,7 @@ constexpr int kContractPage = 2;
 constexpr int kPay = 1;
 constexpr double kGoldSoundVolume = 5;
 constexpr std::string_view kNoSoulToTame =
-    "您还没有可以收服的魂哦~在召唤台召唤到伙伴的魂石，再来契约竞技场挑战吧~";
+    "您还没有可以收服的魂哦~契约之书里列着的伙伴，在召唤台召唤到它的魂石，就能来契约竞技场收服它了~";
 
 Ref<SaveLogic> store() {
     return SaveLogic::getInstance();
