@@ -278,11 +278,13 @@ TEST_F(PlacementTest, RootMotionIsSpreadOverTheTicksAndNotCountedTwice) {
 }
 
 // A blow's step stops short of a pit's rim for the player's hero, as a border stops him; whoever else steps,
-// or the hero with a move key held, in the air or already over the pit, goes where the step takes him.
+// or the hero with a move key held, in the air or already over the pit, goes where the step takes him, but
+// a step along the ground that would reach past the pit in one go ends in it.
 TEST_F(PlacementTest, TheHerosOwnRootMotionStopsShortOfAPitsRim) {
     const Value pit = Value::record({{"x", 340}, {"x2", 380}, {"y", 0}, {"y2", 1000}, {"hollow", true}});
     world->areaBorders.push_back(Value::record({{"沟", Value::list({pit})}}));
-    const auto hero = idle();
+    const auto hero = addFighter();
+    hero->gotoPlayLabel("待机");
     RoleInfo::getInstance()->setUser(hero);
     const auto step = [](const Ref<ZGameSprite>& actor, double from, double by) {
         actor->setX(from);
@@ -301,11 +303,19 @@ TEST_F(PlacementTest, TheHerosOwnRootMotionStopsShortOfAPitsRim) {
     hero->setJumpY(0);
     hero->turnRight(true);
     hero->keyX = 1;
-    EXPECT_EQ(step(hero, 300, 100), 400) << "walking";
+    EXPECT_EQ(step(hero, 300, 30), 330) << "walking up to the rim";
+    EXPECT_EQ(step(hero, 300, 40), 340) << "walking onto the rim";
+    EXPECT_EQ(step(hero, 300, 100), 360) << "walking over it in one step";
+    EXPECT_EQ(step(hero, 300, 80), 360) << "walking onto the far rim";
     hero->keyX = 0;
 
-    const auto foe = idle();
-    EXPECT_EQ(step(foe, 300, 100), 400);
+    const auto foe = addFighter();
+    foe->gotoPlayLabel("待机");
+    EXPECT_EQ(step(foe, 300, 100), 360) << "a foe's step";
+    EXPECT_EQ(step(foe, 300, 50), 350) << "a foe's step into it";
+    EXPECT_EQ(step(foe, 500, 100), 600) << "no pit on the way";
+    hero->setJumpY(-50);
+    EXPECT_EQ(step(hero, 300, 100), 400) << "over it in the air";
 }
 
 TEST_F(PlacementTest, AFrameImpulseLiftsTheActorAndLandsIt) {

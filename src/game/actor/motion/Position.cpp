@@ -87,6 +87,8 @@ struct ZGameSprite::Position : ActorFacet {
     bool isBeyondLeft(const ZWorld& scene, double x) const;
     /// Whether a projectile without border checks has left the scene for good.
     bool isFarOutside(double x) const;
+    /// x, or the middle of a pit that a fighter's step along the ground would carry him over in one go.
+    double stopInPitsOnTheWay(double x) const;
     void afterHeightChange(double before, double after);
     bool fallIntoPit();
     void landProjectile();
@@ -124,12 +126,32 @@ bool ZGameSprite::moveToX(double x, double /*time*/, const Ref<ZGameSprite>& /*c
         dispose();
         return false;
     }
+    x = position_->stopInPitsOnTheWay(x);
 
     setX(x);
     if (isDispose()) return true;
     if (topLight) topLight->setX(x);
     updateMoveX();
     return true;
+}
+
+// The floor check looks only at where a step ends, so a long frame's walk or run, which moves a fighter
+// further than a pit is wide, took him from one rim to the other without a fall: in the cave a player who
+// walked on from the rim in short steps found himself past the pit. A step on the ground that reaches over
+// a pit ends in it instead; in the air, on a floor or starting over the pit, the step goes where it goes.
+double ZGameSprite::Position::stopInPitsOnTheWay(double x) const {
+    if (!actor.isFighter() || !actor.isCheckFloorY || actor.jumpY() != 0 || actor.currFloor.isPresent()) return x;
+    const auto scene = actor.world();
+    if (!scene) return x;
+    const double from = actor.x();
+    const int lane = actor.line();
+    if (CheckFloorY::pitBetween(*scene, lane, from, from).isRecord()) return x;
+    const Value pit = CheckFloorY::pitBetween(*scene, lane, from, x);
+    if (!pit.isRecord()) return x;
+    const double left = pit["x"].toNumber();
+    const double right = pit["x2"].toNumber();
+    if (x > left && x < right) return x;
+    return (left + right) / 2;
 }
 
 std::optional<double> ZGameSprite::Position::clampToBorders(double x) const {
