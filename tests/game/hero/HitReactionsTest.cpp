@@ -18,6 +18,7 @@
 #include "support/engine/Actors.h"
 #include "support/engine/Assets.h"
 #include "tooles/ZSetTimeout.h"
+#include "tooles/util/Pause.h"
 #include "tooles/util/State.h"
 
 namespace quorin::test {
@@ -402,6 +403,24 @@ TEST_F(HitReactionsTest, ABirdComesInAboveTheCameraOnEitherLane) {
         bird->dispose();
     }
     EXPECT_EQ(lanes, (std::set<int>{1, 2}));
+}
+
+// A fighter joins its lane's layer with the depth pass, on the game clock; the frozen show of a level gained
+// holds that clock, and a bird that came in meanwhile was set down on the ground at the first move of its
+// lane, where it stood for the rest of its turn.
+TEST_F(HitReactionsTest, ABirdThatComesInWhileTheWorldIsFrozenStaysAloft) {
+    ActorClip clip = reacting();
+    clip.label("飞待机", 6).label("飞下降", 6).property("downNum", 100);
+    Util::pauseAll(true);
+    const auto bird = make<Bird>(Value(actorLibrary(clip, "bird")));
+    bird->fightInit();
+    const double height = bird->jumpY();
+    bird->setY(bird->y() + 10);
+    advanceFrames(3);
+    EXPECT_NE(bird->stage(), nullptr);
+    EXPECT_EQ(bird->getCurrLabel(), "飞待机");
+    EXPECT_EQ(bird->jumpY(), height);
+    Util::pauseAll(false);
 }
 
 TEST_F(HitReactionsTest, AFlyingFighterGlidesInsteadOfSinkingTooLow) {
