@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/actor/ZGameSprite.h"
@@ -87,7 +88,8 @@ struct ZGameSprite::Position : ActorFacet {
     bool isBeyondLeft(const ZWorld& scene, double x) const;
     /// Whether a projectile without border checks has left the scene for good.
     bool isFarOutside(double x) const;
-    /// x, or the middle of a pit that a fighter's step along the ground would carry him over in one go.
+    /// x, or the middle of a pit that a fighter's step along the ground would carry him over in one go, or
+    /// within the sides of the pit that he is sinking into.
     double stopInPitsOnTheWay(double x) const;
     void afterHeightChange(double before, double after);
     bool fallIntoPit();
@@ -135,12 +137,21 @@ bool ZGameSprite::moveToX(double x, double /*time*/, const Ref<ZGameSprite>& /*c
     return true;
 }
 
-// The floor check looks only at where a step ends, so a long frame's walk or run, which moves a fighter
-// further than a pit is wide, took him from one rim to the other without a fall: in the cave a player who
-// walked on from the rim in short steps found himself past the pit. A step on the ground that reaches over
-// a pit ends in it instead; in the air, on a floor or starting over the pit, the step goes where it goes.
+// The floor check looks only at where a step ends, so a step on the ground longer than a pit is wide went
+// over it unharmed, and a step out of a pit's side while its fall had only begun stood the fighter on the
+// lane again beyond it: in the cave a player who walked on from the rim in short steps came out on the far
+// side. A step on the ground that reaches over a pit ends in it, and one taken while sinking into a pit
+// stays within its sides; in the air, on a floor or starting over the pit on the ground, a step goes where
+// it goes.
 double ZGameSprite::Position::stopInPitsOnTheWay(double x) const {
-    if (!actor.isFighter() || !actor.isCheckFloorY || actor.jumpY() != 0 || actor.currFloor.isPresent()) return x;
+    if (!actor.isFighter() || !actor.isCheckFloorY || actor.jumpY() < 0 || actor.currFloor.isPresent()) return x;
+    if (actor.jumpY() > 0) {
+        const double left = actor.currFallAO.opt("x").numberOr(kNaN);
+        const double right = actor.currFallAO.opt("x2").numberOr(kNaN);
+        if (!(left < right)) return x;
+        const double inside = std::min(1.0, (right - left) / 4);
+        return std::clamp(x, left + inside, right - inside);
+    }
     const auto scene = actor.world();
     if (!scene) return x;
     const double from = actor.x();
