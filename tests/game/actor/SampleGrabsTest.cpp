@@ -214,3 +214,34 @@ TEST_F(SampleGrabsTest, AnyoneMayGoInTheMiddleOfAThrowABurnABindingOrASwarm) {
 
 }  // namespace
 }  // namespace quorin::test
+namespace quorin::test {
+namespace {
+
+// A throw over a pit puts the thrown foe back on the thrower's box beyond it: he is placed there, not
+// stepping, so the pit neither takes him on the way nor shoves the thrower back.
+TEST_F(SampleGrabsTest, AThrowOverAPitPlacesTheFoeBeyondIt) {
+    const auto throwAt = [&](double x) {
+        const auto hero = fighter("守夜人", x, "-1");
+        const auto foe = fighter("守夜人", x + 80, "2");
+        foe->turnLeft(true);
+        EXPECT_TRUE(hero->pastEnable(foe));
+        hero->gotoPlayLabel("抓投");
+        bool grabbed = false;
+        for (int i = 0; i < 200 && !foe->isDispose(); ++i) {
+            advance(16);
+            grabbed = grabbed || foe->p_zgs() == hero;
+        }
+        EXPECT_TRUE(grabbed);
+        EXPECT_FALSE(foe->isDispose());
+        return std::pair(hero->x() - x, foe->x() - x);
+    };
+    const auto onFlatGround = throwAt(1320);
+    const Value pit = Value::record({{"x", 330}, {"x2", 370}, {"y", 0}, {"y2", 1000}, {"hollow", true}});
+    world->areaBorders.push_back(Value::record({{"沟", Value::list({pit})}}));
+    const auto overThePit = throwAt(320);
+    EXPECT_NEAR(overThePit.first, onFlatGround.first, 0.01) << "the thrower's own step, and no shove";
+    EXPECT_GT(overThePit.second, 370 - 320) << "put back on the box beyond the pit";
+}
+
+}  // namespace
+}  // namespace quorin::test

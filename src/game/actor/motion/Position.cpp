@@ -141,10 +141,13 @@ bool ZGameSprite::moveToX(double x, double /*time*/, const Ref<ZGameSprite>& /*c
 // over it unharmed, and a step out of a pit's side while its fall had only begun stood the fighter on the
 // lane again beyond it: in the cave a player who walked on from the rim in short steps came out on the far
 // side. A step on the ground that reaches over a pit ends in it, and one taken while sinking into a pit
-// stays within its sides; in the air, on a floor or starting over the pit on the ground, a step goes where
-// it goes.
+// stays within its sides; in the air, on a floor, held or starting over the pit on the ground, a step goes
+// where it goes.
 double ZGameSprite::Position::stopInPitsOnTheWay(double x) const {
-    if (!actor.isFighter() || !actor.isCheckFloorY || actor.jumpY() < 0 || actor.currFloor.isPresent()) return x;
+    // One who is held is placed where his holder puts him; he does not step.
+    if (!actor.isFighter() || actor.p_zgs() || !actor.isCheckFloorY || actor.jumpY() < 0 ||
+        actor.currFloor.isPresent())
+        return x;
     if (actor.jumpY() > 0) {
         const double left = actor.currFallAO.opt("x").numberOr(kNaN);
         const double right = actor.currFallAO.opt("x2").numberOr(kNaN);
