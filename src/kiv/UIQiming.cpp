@@ -41,9 +41,10 @@ constexpr Key kStaticReadOnly = "禁止输入";
 /// on the button, would take the offered name unseen.
 constexpr double kComeInMs = 600;
 constexpr double kSettleMs = 400;
-/// Nor may the pointer have gone down anywhere else in this time before the tap's own press: a player who taps
-/// the story on at a fast pace goes on tapping as the dialog comes, and his taps land on the button after it has
-/// stood as well as before. A press on the dice is the player's own choice in the dialog and counts as still.
+/// Nor may the pointer have gone down anywhere else in this time before the tap's own press: a player who
+/// taps the story on at a fast pace goes on tapping as the dialog comes, and his taps land on the button
+/// after it has stood as well as before. A press on the dice is the player's own choice in the dialog and
+/// counts as still.
 constexpr double kRestMs = 1000;
 /// A drawn name that holds a banned word is drawn again this much later.
 constexpr double kRedrawMs = 1;
@@ -199,8 +200,7 @@ MaybeText UIQiming::checkName(std::string_view typed) {
 bool UIQiming::isTapRested() const {
     const double pressedAt = Input::lastTouchBeganAt();
     const double before = Input::touchBeganBeforeAt();
-    return isNaN(pressedAt) || isNaN(before) || before == dicePressedAt_ ||
-           pressedAt - before >= kRestMs;
+    return isNaN(pressedAt) || isNaN(before) || before == dicePressedAt_ || pressedAt - before >= kRestMs;
 }
 
 void UIQiming::confirmClick() {

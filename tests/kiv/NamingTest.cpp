@@ -74,14 +74,15 @@ TEST_F(NamingTest, ATapBeforeTheDialogHasComeInAndStoodTakesNoName) {
 }
 
 // Taps struck on through the story at a steady pace go on landing on the button once the dialog has stood:
-// none of them takes the name. The first tap after the pointer has lain still a second does, and so does a tap
-// straight after a draw on the dice.
+// none of them takes the name. The first tap after the pointer has lain still a second does, and so does a
+// tap straight after a draw on the dice.
 TEST_F(NamingTest, TapsStruckOnThroughTheStoryTakeNoNameUntilThePointerHasRested) {
     for (const double pace : {250.0, 600.0, 900.0}) {
         nexts.clear();
         role->setValue(json::parse(R"({"roleId": 7, "job": 1, "roleName": "z_empty_7"})"));
         const auto dialog = UIQiming::getInstance();
-        dialog->show(Function([this](const Value& word) { nexts.push_back(word.str()); }), Value::list({"go"}));
+        dialog->show(Function([this](const Value& word) { nexts.push_back(word.str()); }),
+                     Value::list({"go"}));
         for (double at = 0; at < 3000; at += pace) {
             Input::tap(at == 0 ? Point{5, 5} : boxOf("chengli_btn_弹动").center());
             advance(pace);

@@ -67,7 +67,8 @@ TEST_F(ReaderTest, ALetterIsItsOwnTextLaidOutIntoIndentedPages) {
 // The keeper's letter, which the item in the bag names by its Chinese title: its text lies in the item
 // table's book sheet, which is installed under the title's pinyin. It sends the hero to the smith for the
 // cheap enhancement, which raises a piece's level and with it his figures, by the word of the smith's own
-// answer: a word such as sharpening led a newcomer to refining, which takes most of his gold for a few points.
+// answer: a word such as sharpening led a newcomer to refining, which takes most of his gold for a few
+// points.
 TEST_F(ReaderTest, ALetterNamedInTheBookTableShowsItsText) {
     const auto reader = opened("守灯人的信");
     ASSERT_TRUE(reader->ui());

@@ -181,8 +181,8 @@ TEST_F(ZAlertTest, ARequestThatHoldsBackTapsAnswersATapOnlyOnceItHasStoodAndTheP
 
 TEST_F(ZAlertTest, ARequestThatHoldsBackTapsTakesNoAnswerWhileAnyKeyOrThePointerStirs) {
     providePanel();
-    // The offer stands unseen for a while; then the player clicks fast on the box between its buttons, walks a
-    // step and strikes the attack key on. The attack key itself had lain still the whole time.
+    // The offer stands unseen for a while; then the player clicks fast on the box between its buttons, walks
+    // a step and strikes the attack key on. The attack key itself had lain still the whole time.
     const auto mash = [&] {
         advance(3000);
         for (int i = 0; i < 10; ++i) {

@@ -155,7 +155,6 @@ TEST_F(ComboTest, TheSameLeftKeyIsBackOrForwardByTheFacing) {
     EXPECT_EQ(hero->getCurrLabel(), "突刺") << "facing left, left is forward";
 }
 
-
 // Each blow of the combo ends its stroke with the blade on the side that its box strikes: at the last frame
 // of a live box the blade's tip stands ahead of the back of the body, so that a player sees his cut go where
 // it lands. A rising cut drawn past his head and down his back read as a blow the other way.
