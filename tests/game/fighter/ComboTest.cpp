@@ -55,6 +55,27 @@ TEST_F(ComboTest, AnEarlyTapWaitsForTheComboWindowOfTheBlowBeforeIt) {
     EXPECT_TRUE(plays(hero, "待机"));
 }
 
+// A tap late in the second blow, when it was taken in the first blow's window, waits for the second blow to
+// end and then follows on at once: as the blow ended it was queued again, so that the hero stood idle for
+// more than a second before the third blow came out by itself.
+TEST_F(ComboTest, ATapInTheSecondBlowsWindowFollowsOnAsThatBlowEnds) {
+    tapKey("a");
+    ASSERT_TRUE(advanceUntil([&] { return hero->isExecsoType == 1; }, 600));
+    tapKey("a");
+    ASSERT_EQ(hero->getCurrLabel(), "攻击2");
+    ASSERT_TRUE(advanceUntil([&] { return hero->isExecsoType == 1; }, 600));
+    advance(100);
+    tapKey("a");
+    ASSERT_EQ(hero->getCurrLabel(), "攻击2");
+    std::set<std::string> between;
+    for (int ms = 0; ms < 1500 && hero->getCurrLabel() != "攻击3"; ms += 10) {
+        between.insert(hero->getCurrLabel());
+        advance(10);
+    }
+    EXPECT_EQ(hero->getCurrLabel(), "攻击3");
+    EXPECT_EQ(between, (std::set<std::string>{"攻击2"}));
+}
+
 TEST_F(ComboTest, ATapAfterTheComboIsOverStartsAgainFromTheFirstBlow) {
     tapKey("a");
     ASSERT_TRUE(plays(hero, "待机", 2000));

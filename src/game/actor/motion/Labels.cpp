@@ -465,9 +465,12 @@ bool ZGameSprite::frameComplete(std::string label) {
     if (delaySo.isPresent() && !isUnderAttack()) {
         const Value delay = delaySo.opt("delay");
         if (delay == label || delay == "max") {
-            // A copy: starting the skill clears the queue, which would empty the skill being started.
+            // A copy: starting the skill clears the queue, which would empty the skill being started. It
+            // starts without asking for its delay again: the label it waited for is still the current one as
+            // it ends, so the delay would hold once more and queue it anew, to come out only once the fighter
+            // had stood idle for a while.
             const Value queued = delaySo;
-            execSoFun(queued);
+            execSoFun(queued, false);
             return true;
         }
     }
