@@ -318,26 +318,6 @@ TEST_F(PlacementTest, TheHerosOwnRootMotionStopsShortOfAPitsRim) {
     EXPECT_EQ(step(hero, 300, 100), 400) << "over it in the air";
 }
 
-// Once a fighter has begun to sink into a pit, a step does not take him out through its side and onto the
-// lane beyond it. (The test world has no depth, so the fall never ends here.)
-TEST_F(PlacementTest, AFighterSinkingIntoAPitStaysInIt) {
-    const Value pit = Value::record({{"x", 340}, {"x2", 380}, {"y", 0}, {"y2", 1000}, {"hollow", true}});
-    world->areaBorders.push_back(Value::record({{"沟", Value::list({pit})}}));
-    allowErrors("在空中没有下落动作");
-    const auto hero = addFighter();
-    hero->gotoPlayLabel("待机");
-    hero->keyX = 1;
-    hero->moveToX(345);
-    ASSERT_TRUE(advanceUntil([&] { return hero->isDispose() || hero->jumpY() > 5; }, 2000));
-    ASSERT_FALSE(hero->isDispose());
-    hero->moveToX(400);
-    EXPECT_GT(hero->x(), 340);
-    EXPECT_LT(hero->x(), 380);
-    const double sunk = hero->jumpY();
-    advance(300);
-    EXPECT_GT(hero->jumpY(), sunk) << "still falling, not stood on the lane beyond";
-}
-
 TEST_F(PlacementTest, AFrameImpulseLiftsTheActorAndLandsIt) {
     ActorClip clip = ActorClip::standard();
     clip.label("跳", 20, {{"noStopPower", true}})

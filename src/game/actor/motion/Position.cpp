@@ -88,8 +88,7 @@ struct ZGameSprite::Position : ActorFacet {
     bool isBeyondLeft(const ZWorld& scene, double x) const;
     /// Whether a projectile without border checks has left the scene for good.
     bool isFarOutside(double x) const;
-    /// x, or the middle of a pit that a fighter's step along the ground would carry him over in one go, or
-    /// within the sides of the pit that he is sinking into.
+    /// x, or the middle of a pit that a fighter's step along the ground would carry him over in one go.
     double stopInPitsOnTheWay(double x) const;
     void afterHeightChange(double before, double after);
     bool fallIntoPit();
@@ -138,23 +137,14 @@ bool ZGameSprite::moveToX(double x, double /*time*/, const Ref<ZGameSprite>& /*c
 }
 
 // The floor check looks only at where a step ends, so a step on the ground longer than a pit is wide went
-// over it unharmed, and a step out of a pit's side while its fall had only begun stood the fighter on the
-// lane again beyond it: in the cave a player who walked on from the rim in short steps came out on the far
-// side. A step on the ground that reaches over a pit ends in it, and one taken while sinking into a pit
-// stays within its sides; in the air, on a floor, held or starting over the pit on the ground, a step goes
-// where it goes.
+// over it unharmed. Such a step ends in the pit; in the air, on a floor, held or starting over the pit, a
+// step goes where it goes. A fighter whose fall into a pit has only begun may still step out of its side:
+// a jump that comes down just short of the far rim gets over that way.
 double ZGameSprite::Position::stopInPitsOnTheWay(double x) const {
     // One who is held is placed where his holder puts him; he does not step.
-    if (!actor.isFighter() || actor.p_zgs() || !actor.isCheckFloorY || actor.jumpY() < 0 ||
+    if (!actor.isFighter() || actor.p_zgs() || !actor.isCheckFloorY || actor.jumpY() != 0 ||
         actor.currFloor.isPresent())
         return x;
-    if (actor.jumpY() > 0) {
-        const double left = actor.currFallAO.opt("x").numberOr(kNaN);
-        const double right = actor.currFallAO.opt("x2").numberOr(kNaN);
-        if (!(left < right)) return x;
-        const double inside = std::min(1.0, (right - left) / 4);
-        return std::clamp(x, left + inside, right - inside);
-    }
     const auto scene = actor.world();
     if (!scene) return x;
     const double from = actor.x();
