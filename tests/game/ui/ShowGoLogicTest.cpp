@@ -7,6 +7,7 @@
 #include "game/ui/ZFightUI.h"
 #include "game/ui/ZUI.h"
 #include "movie/clip/ZClip.h"
+#include "tooles/util/Display.h"
 #include "tooles/util/State.h"
 #include "ui/ShowGoLogic.h"
 
@@ -90,6 +91,34 @@ public:
     Ref<BasicPerson> hero;
     Ref<ShowGoLogic> go = ShowGoLogic::getInstance();
 };
+
+TEST_F(ShowGoMarkTest, AMarkInTheOpenBlinksButIsNeverGoneForLong) {
+    markAt({600, 400});
+    const auto mark = Util::findDisplayByName(world->getTopSp(), "IN");
+    ASSERT_TRUE(mark);
+    // Over three of its cycles the mark rests, unseen, for at most the second of its rest, and stands whole
+    // again after each.
+    double longestGone = 0;
+    double gone = 0;
+    double whole = 0;
+    int rests = 0;
+    constexpr double kStep = 50;
+    for (double t = 0; t < 12'000; t += kStep) {
+        advance(kStep);
+        if (mark->alpha() < 0.5) {
+            if (gone == 0) ++rests;
+            gone += kStep;
+            longestGone = std::max(longestGone, gone);
+        } else {
+            gone = 0;
+            if (mark->alpha() == 1) whole += kStep;
+        }
+    }
+    EXPECT_TRUE(mark->stage());
+    EXPECT_GE(rests, 2);
+    EXPECT_LE(longestGone, 1000);
+    EXPECT_GE(whole, 12'000 * 0.7) << "it stands whole most of the time";
+}
 
 TEST_F(ShowGoMarkTest, AMarkUnderTheMovementPadBringsTheArrowAboveIt) {
     const Rect pad = ZContralView::shownDrawnBounds();
