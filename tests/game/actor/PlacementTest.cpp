@@ -318,6 +318,68 @@ TEST_F(PlacementTest, TheHerosOwnRootMotionStopsShortOfAPitsRim) {
     EXPECT_EQ(step(hero, 300, 100), 400) << "over it in the air";
 }
 
+// A fighter who has begun to sink into a pit steps out of it only on the side that his fall began near:
+// one who walked in at the near rim does not walk on out of the far side, while a jump that came down just
+// short of the far rim gets over. (The test world has no depth, so a fall never ends here.)
+TEST_F(PlacementTest, AFighterSinkingIntoAPitStepsOutOnlyNearWhereHisFallBegan) {
+    const Value narrow = Value::record({{"x", 340}, {"x2", 380}, {"y", 0}, {"y2", 1000}, {"hollow", true}});
+    const Value wide = Value::record({{"x", 500}, {"x2", 600}, {"y", 0}, {"y2", 1000}, {"hollow", true}});
+    world->areaBorders.push_back(Value::record({{"沟", Value::list({narrow, wide})}}));
+    allowErrors("在空中没有下落动作");
+    struct Case {
+        const char* what;
+        double from;
+        bool isJump;
+        double to;
+        bool isOut;
+    };
+    // The fighter is 60 wide; the narrow pit is 40 wide, the wide one 100.
+    const Case cases[] = {
+        {"walked in at the near rim, on over the far one", 342, false, 400, false},
+        {"walked in at the near rim, back out over it", 342, false, 320, true},
+        {"walked in from the far side, on over the near rim", 378, false, 320, false},
+        {"walked into the wide pit, on over its far rim", 505, false, 620, false},
+        {"came down just short of the far rim", 375, true, 400, true},
+        {"came down in the near half, his body over the far rim", 355, true, 400, true},
+        {"came down further from the far rim than his half-width", 345, true, 400, false},
+        {"came down in the wide pit's far half", 560, true, 620, true},
+        {"came down in the wide pit's near half", 540, true, 620, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hero = addFighter();
+        hero->gotoPlayLabel("待机");
+        ASSERT_EQ(hero->halfX, 30);
+        const bool isRightward = c.to > c.from;
+        hero->keyX = isRightward ? 1 : -1;
+        if (c.isJump) {
+            hero->setX(c.from);
+            hero->setJumpY(-30);
+        } else {
+            hero->setX(c.from + (isRightward ? -12 : 12));
+            hero->moveToX(c.from);
+        }
+        ASSERT_TRUE(advanceUntil([&] { return hero->isDispose() || hero->jumpY() > 5; }, 2000));
+        ASSERT_FALSE(hero->isDispose());
+        ASSERT_NEAR(hero->x(), c.from, 1);
+        const double sunk = hero->jumpY();
+        hero->moveToX(c.to);
+        if (c.isOut) {
+            EXPECT_EQ(hero->x(), c.to);
+            advance(300);
+            EXPECT_FALSE(hero->isDispose());
+            EXPECT_EQ(hero->jumpY(), 0) << "stood on the lane beside the pit";
+        } else {
+            const Value pit = c.from < 400 ? narrow : wide;
+            EXPECT_GT(hero->x(), pit["x"].toNumber());
+            EXPECT_LT(hero->x(), pit["x2"].toNumber());
+            advance(300);
+            EXPECT_GT(hero->jumpY(), sunk) << "still falling, not stood on the lane beyond";
+        }
+        hero->dispose();
+    }
+}
+
 TEST_F(PlacementTest, AFrameImpulseLiftsTheActorAndLandsIt) {
     ActorClip clip = ActorClip::standard();
     clip.label("跳", 20, {{"noStopPower", true}})

@@ -88,8 +88,12 @@ struct ZGameSprite::Position : ActorFacet {
     bool isBeyondLeft(const ZWorld& scene, double x) const;
     /// Whether a projectile without border checks has left the scene for good.
     bool isFarOutside(double x) const;
-    /// x, or the middle of a pit that a fighter's step along the ground would carry him over in one go.
+    /// x, or the middle of a pit that a fighter's step along the ground would carry him over in one go; for
+    /// one who sinks into a pit, what keepInPit makes of it.
     double stopInPitsOnTheWay(double x) const;
+    /// x, or x held within the sides of the pit that the fighter sinks into when his fall began out of reach
+    /// of the side he steps out of.
+    double keepInPit(double x) const;
     void afterHeightChange(double before, double after);
     bool fallIntoPit();
     void landProjectile();
@@ -100,6 +104,8 @@ struct ZGameSprite::Position : ActorFacet {
     mutable double backWidth = kNaN;
     mutable double frontWidth = kNaN;
     mutable double widthScale = kNaN;
+    /// Where the fighter was when he began to sink below his lane; NaN while he does not sink.
+    double sinkFromX = kNaN;
 };
 
 // Moving sideways.
@@ -138,13 +144,13 @@ bool ZGameSprite::moveToX(double x, double /*time*/, const Ref<ZGameSprite>& /*c
 
 // The floor check looks only at where a step ends, so a step on the ground longer than a pit is wide went
 // over it unharmed. Such a step ends in the pit; in the air, on a floor, held or starting over the pit, a
-// step goes where it goes. A fighter whose fall into a pit has only begun may still step out of its side:
-// a jump that comes down just short of the far rim gets over that way.
+// step goes where it goes.
 double ZGameSprite::Position::stopInPitsOnTheWay(double x) const {
     // One who is held is placed where his holder puts him; he does not step.
-    if (!actor.isFighter() || actor.p_zgs() || !actor.isCheckFloorY || actor.jumpY() != 0 ||
+    if (!actor.isFighter() || actor.p_zgs() || !actor.isCheckFloorY || actor.jumpY() < 0 ||
         actor.currFloor.isPresent())
         return x;
+    if (actor.jumpY() > 0) return keepInPit(x);
     const auto scene = actor.world();
     if (!scene) return x;
     const double from = actor.x();
@@ -156,6 +162,24 @@ double ZGameSprite::Position::stopInPitsOnTheWay(double x) const {
     const double right = pit["x2"].toNumber();
     if (x > left && x < right) return x;
     return (left + right) / 2;
+}
+
+// The fall is looked for anew at each x, and a step out of a pit's side while the fall has only begun
+// stands the fighter on the lane again. A jump that comes down just short of the far rim gets over that
+// way, as it always has: his body reaches the rim. But one who walked in at the near rim could walk on
+// while he sank and come out on the far side unharmed. So a fighter may step out of the side that his fall
+// began near, within his own half-width of its rim or in its half of the pit, and is kept within the pit
+// on the other.
+double ZGameSprite::Position::keepInPit(double x) const {
+    const double left = actor.currFallAO.opt("x").numberOr(kNaN);
+    const double right = actor.currFallAO.opt("x2").numberOr(kNaN);
+    if (!(left < right) || isNaN(sinkFromX) || (x > left && x < right)) return x;
+    const double half = (right - left) / 2;
+    const double reach = std::max(half, isNaN(actor.halfX) ? 0.0 : actor.halfX);
+    const double rim = x <= left ? left : right;
+    if (std::abs(sinkFromX - rim) <= reach) return x;
+    const double inside = std::min(1.0, half / 2);
+    return std::clamp(x, left + inside, right - inside);
 }
 
 std::optional<double> ZGameSprite::Position::clampToBorders(double x) const {
@@ -270,6 +294,11 @@ void ZGameSprite::placeHeight(double height) {
 }
 
 void ZGameSprite::Position::afterHeightChange(double before, double after) {
+    if (after <= 0) {
+        sinkFromX = kNaN;
+    } else if (before <= 0) {
+        sinkFromX = actor.x();
+    }
     if (!actor.flySkillCheckArr.empty()) actor.checkShowSkillIco();
     actor.updateMoveY();
     actor.checkAld(actor.checkHitPointTime);
