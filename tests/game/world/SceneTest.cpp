@@ -249,15 +249,25 @@ TEST_F(SceneTest, TheLiftCarriesItsRiderUpAndDropsItWhenItsBoardWrapsAround) {
     const auto rider = watchman(1480);
     rider->setJumpY(-560);
     ASSERT_TRUE(rider->currFloor.isRecord());
-    const Value board = rider->currFloor;
     ASSERT_TRUE(advanceUntil([&] { return rider->jumpY() == 0; }, 5000));
+    const Value board = rider->currFloor;
+    ASSERT_TRUE(board.isRecord());
     const double boarded = rider->y();
     EXPECT_THAT(boarded, DoubleNear(board["y"].toNumber(), 1e-9));
     advanceFrames(30);
     EXPECT_THAT(rider->y(), DoubleNear(boarded - 30, 3)) << "carried up a pixel a frame";
     EXPECT_EQ(rider->jumpY(), 0);
 
-    ASSERT_TRUE(advanceUntil([&] { return !rider->currFloor.same(board); }, 20'000));
+    // The fight's view is the scene's design height from its top: the whole rider stays in it to the top of
+    // the ride, where the board leaves him.
+    double highest = rider->getBounds(world->zwc).y;
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            highest = std::min(highest, rider->getBounds(world->zwc).y);
+            return !rider->currFloor.same(board);
+        },
+        20'000));
+    EXPECT_GE(highest, 0) << "his head stays below the top of the view";
     EXPECT_TRUE(board["parr"].size() == 0) << "it dropped through the board that jumped away";
 
     // It lands on the board below and rides again; the picture shows it whole on its way up.
