@@ -19,6 +19,7 @@ namespace {
 /// A partner can be healed up to this many times its maximum.
 constexpr double kPartnerOverheal = 3;
 constexpr std::string_view kEatingLabel = "吃药";
+constexpr std::string_view kFullHealthTip = "生命值已经达到上限，不能再继续增加了";
 
 Value effectsOf(const Value& row) {
     return RoleInfo::getSkillContent(row.opt("skillID").str());
@@ -86,7 +87,7 @@ struct ItemUse {
         const Value data = hero ? Value() : formatted(role.getFightData());
         const bool isFull =
             hero ? hero->hp >= hero->maxHP : data["hp"].toNumber() >= data["maxHP"].toNumber();
-        if (isFull) return refuse("生命值已经达到上限，不能再继续增加了");
+        if (isFull) return refuse(kFullHealthTip);
         if (hero) return apply();
         if (!consume()) return false;
 
@@ -147,6 +148,13 @@ bool RoleInfo::useItem(std::string_view id, const Value& who, int useNum) {
     }
     if (!who && use.isRunning(effects)) return refuse("该道具当前正在生效中，不能重复使用");
     return use.apply();
+}
+
+bool RoleInfo::refuseHealAtFullHealth(std::string_view id) {
+    const auto hero = user_;
+    if (!hero || hero->hp < hero->maxHP || healingShare(effectsOf(prop.opt(id))) == 0) return false;
+    Util::showTip(kFullHealthTip);
+    return true;
 }
 
 void RoleInfo::useItemLogic(std::string_view itemID) {

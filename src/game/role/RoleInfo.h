@@ -210,6 +210,9 @@ public:
     bool isEquipItem(std::string_view itemId) const;
 
     bool useItem(std::string_view id, const Value& who = {}, int useNum = 1);
+    /// Whether the item heals the hero's actor, who has his full health already: then it says so, as
+    /// `useItem` does, and the item is not to be used.
+    bool refuseHealAtFullHealth(std::string_view id);
     /// Starts the item's effects on the hero's actor, without consuming it.
     void useItemLogic(std::string_view itemID);
     /// Buys a meal and eats it on the spot: `kDone` or `kRefused`.

@@ -137,6 +137,8 @@ void ZFightUI2::useItem(const Value& o) {
     if (const auto hero = role->user(); hero && (hero->isDie || hero->isXuanyuning)) return;
     const Value fight = ParseMosterLogic::fightInfo;
     if (!fight.isRecord()) return;
+    // A draught that heals would be gone for nothing at full health.
+    if (role->refuseHealAtFullHealth(id)) return;
 
     if (!fight.opt("useItem").isRecord()) fight.set("useItem", Value::record());
     const Value uses = fight["useItem"];

@@ -18,7 +18,9 @@
 #include "movie/display/ZQuadSection.h"
 #include "platform/display/Quad.h"
 #include "platform/input/Input.h"
+#include "runtime/codec/Json.h"
 #include "support/Pixels.h"
+#include "support/engine/Assets.h"
 #include "tooles/ZSetTimeout.h"
 #include "tooles/assets/ZAssetManager.h"
 #include "tooles/store/SaveLogic.h"
@@ -282,6 +284,33 @@ TEST_F(FightUITest, AStunnedHeroUsesNoItem) {
     hud->useItem(Value::record({{"itemId", "potion"}}));
     EXPECT_EQ(ParseMosterLogic::fightInfo["useItem"]["potion"]["num"], 1);
     EXPECT_EQ(ZFightUI::cdTimeObj["potion"]["mcd"], 3000) << "an item row without its own cool-down";
+}
+
+TEST_F(FightUITest, AHealingDraughtIsRefusedAtFullHealthAndDrunkOnceHealthIsLost) {
+    const auto role = RoleInfo::getInstance();
+    role->prop = json::parse(R"({"potion": {"id": "potion", "skillID": "heal30"},
+                                 "tonic": {"id": "tonic", "skillID": "might"}})");
+    provideTable("jinengbiao", json::parse(R"({"技能功能": {"heal30": [{"var": "hp", "val": "30%", "num": 1}],
+                                                  "might": [{"var": "atk", "val": "30%", "numTime": 20000}]}})"));
+    role->setItem(json::parse(R"([{"itemId": "potion", "num": 3}, {"itemId": "tonic", "num": 1}])"));
+    std::vector<std::string> tips;
+    Util::pluginObj.set("uiTip", Function([&](const std::string& tip) { tips.push_back(tip); }));
+    ParseMosterLogic::fightInfo = Value::record();
+    const auto hud = shownHud();
+    hero->maxHP = hero->hp = 1000;
+
+    hud->useItem(Value::record({{"itemId", "potion"}}));
+    EXPECT_FALSE(ParseMosterLogic::fightInfo.opt("useItem").opt("potion").isPresent());
+    EXPECT_FALSE(ZFightUI::cdTimeObj.isRecord() && ZFightUI::cdTimeObj.has("potion"));
+    EXPECT_THAT(tips, ElementsAre("生命值已经达到上限，不能再继续增加了"));
+    hud->useItem(Value::record({{"itemId", "tonic"}}));
+    EXPECT_EQ(ParseMosterLogic::fightInfo["useItem"]["tonic"]["num"], 1) << "it does more than heal";
+
+    hero->modifyHP(-500);
+    hud->useItem(Value::record({{"itemId", "potion"}}));
+    EXPECT_EQ(ParseMosterLogic::fightInfo["useItem"]["potion"]["num"], 1);
+    EXPECT_EQ(hero->hp, 800);
+    EXPECT_EQ(tips.size(), 1u);
 }
 
 TEST_F(FightUITest, AnItemUsedIsStoredAtOnceAndTheUnsavedGainsAreNot) {
