@@ -261,9 +261,11 @@ TEST_F(SceneTest, TheLiftCarriesItsRiderUpAndDropsItWhenItsBoardWrapsAround) {
     // The fight's view is the scene's design height from its top: the whole rider stays in it to the top of
     // the ride, where the board leaves him.
     double highest = rider->getBounds(world->zwc).y;
+    double top = rider->y();
     ASSERT_TRUE(advanceUntil(
         [&] {
             highest = std::min(highest, rider->getBounds(world->zwc).y);
+            if (rider->currFloor.same(board)) top = rider->y();
             return !rider->currFloor.same(board);
         },
         20'000));
@@ -279,6 +281,12 @@ TEST_F(SceneTest, TheLiftCarriesItsRiderUpAndDropsItWhenItsBoardWrapsAround) {
         },
         20'000));
     savePng(screenshot(), "cave_lift");
+
+    // At the top of the climb its board goes round behind the stone at the head of the shaft, out of sight.
+    ASSERT_TRUE(advanceUntil([&] { return rider->currFloor.isRecord() && rider->y() < top + 1; }, 20'000));
+    const Point boardEnd = world->floorSp->localToGlobal({1392, rider->y() + 12});
+    EXPECT_THAT(screenshot(),
+                hasPixel(static_cast<int>(boardEnd.x), static_cast<int>(boardEnd.y), 0xFF6D6878, 6));
 }
 
 TEST_F(SceneTest, ALoopFilesItsCopiesAreasWhenItsPieceIsShownUnlessItWasLetGoFirst) {
