@@ -104,7 +104,7 @@ TEST_F(CastLogicTest, TheFiguresStandUnderACaptionThatSaysTheyAreTheWornPiecesTo
     };
     const auto caption = Util::findDisplayByName(Util::root(), "合计说明").as<ZTextField>();
     ASSERT_TRUE(caption);
-    EXPECT_EQ(caption->text(), "已穿装备的精炼属性合计");
+    EXPECT_EQ(caption->text(), "已穿装备自身属性之和，精炼可提升，非英雄属性");
     EXPECT_LE(box("合计说明").bottom(), box("atk_txt").top());
     EXPECT_FALSE(box("def_txt").intersects(box("armor_txt")));
     EXPECT_FALSE(box("armor_txt").intersects(box("btdef_txt")));
