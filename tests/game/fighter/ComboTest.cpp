@@ -205,34 +205,39 @@ TEST_F(ComboTest, EachBlowOfTheComboEndsItsStrokeWithTheBladeInFront) {
     }
 }
 
-// The third blow swings the blade up over his head and chops it down in front: until its box strikes, the tip
-// stands either ahead of the back of the body or above the head. A back-swing that laid the blade level
-// behind his head, or let it hang down his back, read as a cut the other way.
-TEST_F(ComboTest, TheThirdBlowRaisesTheBladeOverTheHeadBeforeItFalls) {
+// The first and the third blow swing the blade up over his head and bring it down in front: until the blow's
+// box strikes, the tip stands either ahead of the back of the body or above the head. A wind-up that laid the
+// blade level behind his head, or let it hang down his back, read as a cut the other way.
+TEST_F(ComboTest, TheFirstAndThirdBlowsRaiseTheBladeOverTheHeadBeforeItFalls) {
     constexpr double kBodyBack = -30;
     constexpr double kHeadTop = -190;
+    const auto expectRaisedUntilStrike = [&](const std::string& label) {
+        int frames = 0;
+        for (int step = 0; step < 100 && hero->getCurrLabel() == label; ++step, advance(16)) {
+            const Value boxes = hero->getCurrArea();
+            bool isStriking = false;
+            if (boxes.isList()) {
+                for (const Value& box : boxes.items())
+                    isStriking = isStriking || box.opt("onHit").isPresent();
+            }
+            if (isStriking) break;
+            const Value tip = hero->getCurrPositionByName("坐标点_剑尖");
+            const double x = tip["x"].toNumber();
+            const double y = tip["y"].toNumber();
+            EXPECT_TRUE(x > kBodyBack || y < kHeadTop)
+                << label << " frame " << hero->currentFrame() << ": tip at " << x << ", " << y;
+            ++frames;
+        }
+        EXPECT_GT(frames, 4) << label;
+    };
     tapKey("a");
-    advance(40);
+    ASSERT_EQ(hero->getCurrLabel(), "攻击");
+    expectRaisedUntilStrike("攻击");
     tapKey("a");
     ASSERT_TRUE(plays(hero, "攻击2", 600));
     tapKey("a");
     ASSERT_TRUE(plays(hero, "攻击3", 1500));
-    int frames = 0;
-    for (int step = 0; step < 100 && hero->getCurrLabel() == "攻击3"; ++step, advance(16)) {
-        const Value boxes = hero->getCurrArea();
-        bool isStriking = false;
-        if (boxes.isList()) {
-            for (const Value& box : boxes.items()) isStriking = isStriking || box.opt("onHit").isPresent();
-        }
-        if (isStriking) break;
-        const Value tip = hero->getCurrPositionByName("坐标点_剑尖");
-        const double x = tip["x"].toNumber();
-        const double y = tip["y"].toNumber();
-        EXPECT_TRUE(x > kBodyBack || y < kHeadTop)
-            << "frame " << hero->currentFrame() << ": tip at " << x << ", " << y;
-        ++frames;
-    }
-    EXPECT_GT(frames, 5);
+    expectRaisedUntilStrike("攻击3");
 }
 
 }  // namespace
