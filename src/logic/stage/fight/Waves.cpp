@@ -45,6 +45,8 @@ namespace {
 using C = ParseMosterLogic;
 
 constexpr std::string_view kOpening = "开场";
+/// The labels of a foe that lies dead until it is raised.
+constexpr std::string_view kCorpseLabel = "尸体";
 constexpr Key kEncounterKey = "fightMosterGroup";
 constexpr std::string_view kRandomBoss = "随机boss:";
 constexpr std::string_view kFollowerPrefix = "fid:";
@@ -504,6 +506,23 @@ Value monsterRow(std::string_view monsterId) {
     return RoleInfo::getInstance()->getMosterData(monsterId);
 }
 
+/// The foes still in the fight that lie as corpses waiting to be raised, when no foe is left standing beside
+/// them: with nobody left to raise them they would hold the fight open for ever, so they fall as beaten.
+std::vector<Ref<ZGameSprite>> orphanedCorpses() {
+    std::vector<Ref<ZGameSprite>> corpses;
+    const Ref<ZWorld> world = ZWorld::instance;
+    if (!world) return corpses;
+    for (const auto& person : world->persons) {
+        if (!person || !person->isActive || person->isDie || person->isDispose()) continue;
+        if (person->group() == ZGameSprite::kPlayerGroup || person->fightData().isAbsent()) continue;
+        const Ref<ZAI> ai = person->getAi();
+        if (!ai || ai->noAI) continue;
+        if (!person->getCurrLabel().starts_with(kCorpseLabel)) return {};
+        corpses.push_back(person);
+    }
+    return corpses;
+}
+
 void showCurrMosters() {
     C& m = logic();
     if (GameUtil::checkIsHold()) {
@@ -518,6 +537,10 @@ void showCurrMosters() {
         }
     }
     const bool isRunning = m.currMoserArr.isList() && m.currMoserArr.size() > 0;
+    if (!isRunning && (!m.addMosterCatch.isList() || m.addMosterCatch.size() == 0)) {
+        // Each one's fall brings the count here again, and the last one's clears the section.
+        for (const auto& corpse : orphanedCorpses()) corpse->modifyHP(-corpse->hp);
+    }
     if (!isRunning && m.mosterNum() == 0) {
         mosterClear(m);
         return;
