@@ -490,6 +490,15 @@ Value followerRow(std::string_view id) {
     return rows.isList() && rows.size() > 0 ? rows[0] : Value(nullptr);
 }
 
+/// Whether a person of the world counts as a foe of the fight still to be beaten: alive and active, not of
+/// the hero's side, with fight figures and an AI that runs.
+bool countsAsFoe(const Ref<ZGameSprite>& person) {
+    if (!person || !person->isActive || person->isDie || person->isDispose()) return false;
+    if (person->group() == ZGameSprite::kPlayerGroup || person->fightData().isAbsent()) return false;
+    const Ref<ZAI> ai = person->getAi();
+    return ai && !ai->noAI;
+}
+
 }  // namespace
 
 namespace fight {
@@ -513,10 +522,7 @@ std::vector<Ref<ZGameSprite>> orphanedCorpses() {
     const Ref<ZWorld> world = ZWorld::instance;
     if (!world) return corpses;
     for (const auto& person : world->persons) {
-        if (!person || !person->isActive || person->isDie || person->isDispose()) continue;
-        if (person->group() == ZGameSprite::kPlayerGroup || person->fightData().isAbsent()) continue;
-        const Ref<ZAI> ai = person->getAi();
-        if (!ai || ai->noAI) continue;
+        if (!countsAsFoe(person)) continue;
         if (!person->getCurrLabel().starts_with(kCorpseLabel)) return {};
         corpses.push_back(person);
     }
@@ -758,10 +764,7 @@ int ParseMosterLogic::mosterNum() const {
     const Ref<ZWorld> world = ZWorld::instance;
     if (!world) return count;
     for (const auto& person : world->persons) {
-        if (!person || !person->isActive || person->isDie || person->isDispose()) continue;
-        if (person->group() == ZGameSprite::kPlayerGroup || person->fightData().isAbsent()) continue;
-        const Ref<ZAI> ai = person->getAi();
-        if (!ai || ai->noAI) continue;
+        if (!countsAsFoe(person)) continue;
         ++count;
     }
     return count;
