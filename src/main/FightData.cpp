@@ -318,6 +318,8 @@ void ZHitNumLogic::FightFormat::restoreHealth() {
     } else if (hp < 0) {
         fd.set("hp", 1);
     }
+    // A level-up fills the hero's health but never takes what a meal gave him above the full.
+    if (fd["levelup"].isPresent() && fd["srcHP"].toNumber() > fd["hp"].toNumber()) fd.set("hp", fd["srcHP"]);
 }
 
 Value ZHitNumLogic::formatFightData(const Value& fightData, int difficult) {
@@ -384,10 +386,12 @@ void ZHitNumLogic::modifyRoleHP(double bl) {
     RoleInfo& role = *RoleInfo::getInstance();
     const Value record = role.getFightData();
     if (const Ref<ZGameSprite> user = role.user()) {
-        // Formatted with `levelup`, the actor's copy is not restored from the stage, and so stands at full.
+        // Formatted with `levelup`, the actor's copy is not restored from the stage, and so stands at full,
+        // or at the health he had when that lay above it. An empty stored health restores as full.
         record.set("levelup", true);
+        record.set("srcHP", user->hp);
         user->setFightData(record);
-        fightObj.set("user_hp", "");
+        fightObj.set("user_hp", user->hp > user->maxHP ? Value(user->hp) : Value(""));
         return switcher->saveCurrGameStageInfo();
     }
 

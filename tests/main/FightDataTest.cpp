@@ -338,5 +338,24 @@ TEST_F(FightDataTest, HealingThePlayerBetweenFights) {
     EXPECT_DOUBLE_EQ(hero->maxHP, 2800 * 1.1 * 1.5);
 }
 
+TEST_F(FightDataTest, HealingNeverTakesWhatAMealGaveAboveTheFull) {
+    const Ref<ShowCurrScriptLogic> stage = ShowCurrScriptLogic::getInstance();
+    stage->currGameStageInfo = Value::record({{"fightObj", Value::record({{"user_hp", 6000}})}});
+    const double full = 2800 * 1.1 * 1.5;
+
+    // Away from the scene the stored health stands above the full, and stays.
+    numbers->modifyRoleHP(1);
+    EXPECT_EQ(stage->currGameStageInfo["fightObj"]["user_hp"], 6000);
+
+    // In the scene the hero keeps it, and so does the stored health, which would otherwise restore as full.
+    const auto hero = addActor();
+    role->setUser(hero);
+    hero->hp = 6000;
+    numbers->modifyRoleHP(1);
+    EXPECT_DOUBLE_EQ(hero->maxHP, full);
+    EXPECT_EQ(hero->hp, 6000);
+    EXPECT_EQ(stage->currGameStageInfo["fightObj"]["user_hp"], 6000);
+}
+
 }  // namespace
 }  // namespace quorin::test

@@ -58,8 +58,10 @@ void ExpSprite::userLevelUPLogic() {
 
     const Value fightData = RoleInfo::getInstance()->getFightData();
     if (fightData.isRecord()) {
-        // The formatting then leaves out the fight state that the stage has saved.
+        // The formatting then leaves out the fight state that the stage has saved, and keeps the health
+        // he had only where it stood above his new maximum.
         fightData.set("levelup", true);
+        fightData.set("srcHP", user->hp);
         user->setFightData(fightData);
     }
     if (const Function hook = Util::plugin(kLevelUpHook)) guardQuietly([&] { hook(); });
