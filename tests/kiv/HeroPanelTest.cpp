@@ -105,6 +105,21 @@ TEST_F(HeroPanelTest, AChangeDuringTheEaseGoesOnFromWhatIsShown) {
     EXPECT_EQ(b.image->width(), 80);
 }
 
+// A level-up raises the maximum under a health that stays above it: the layers follow the new maximum.
+TEST_F(HeroPanelTest, ANewMaximumUnderTheSameHealthRedrawsTheLayers) {
+    const Bar b = bar();
+    b.layers->change(150, 100);
+    ASSERT_EQ(b.image->width(), 50);
+    b.layers->change(150, 125);
+    advance(16);
+    EXPECT_EQ(b.image->width(), 20);
+    EXPECT_EQ("X" + b.counter->text(), "X2");
+    b.layers->change(150, 150);
+    advance(16);
+    EXPECT_EQ(b.image->width(), 100);
+    EXPECT_FALSE(b.counter->visible());
+}
+
 TEST_F(HeroPanelTest, ThePanelStandsInTheCornerAndItsPartnersJoinOnTheRight) {
     Util::uiType = "1";
     const auto world = makeWorld();

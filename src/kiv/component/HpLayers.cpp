@@ -59,7 +59,15 @@ void HpLayers::change(double hp, double maxHP) {
         maxHP_ = maxHP;
         return draw(hp);
     }
-    if (hp == thp_) return;
+    if (hp == thp_) {
+        // The same health under another maximum, as after a level-up that leaves a fed hero above his new
+        // maximum, shows its layers anew; a running ease goes on against the new maximum.
+        if (maxHP != maxHP_) {
+            maxHP_ = maxHP;
+            draw(hp_);
+        }
+        return;
+    }
 
     const double from = thp_;
     draw(from);
