@@ -120,6 +120,18 @@ TEST_F(HeroPanelTest, ANewMaximumUnderTheSameHealthRedrawsTheLayers) {
     EXPECT_FALSE(b.counter->visible());
 }
 
+TEST_F(HeroPanelTest, TheLayerBelowStaysUnderTheBarThroughAnEase) {
+    const Bar b = bar();
+    b.layers->change(150, 100);
+    b.layers->change(170, 100);
+    for (int frame = 0; frame < 70; ++frame) {
+        advance(16);
+        const auto under = b.group->getChildAt(0).as<ZImage>();
+        ASSERT_TRUE(under && under != b.image) << "frame " << frame;
+        ASSERT_EQ(b.group->getChildIndex(b.image), 1) << "frame " << frame;
+    }
+}
+
 TEST_F(HeroPanelTest, ThePanelStandsInTheCornerAndItsPartnersJoinOnTheRight) {
     Util::uiType = "1";
     const auto world = makeWorld();

@@ -103,6 +103,8 @@ void HpLayers::draw(double hp) {
             under_->setWidth(fullW_);
         }
         if (under_) {
+            // Taken out first, so that a layer already below the bar is not moved over it.
+            if (under_->parent() == parent) parent->removeChild(under_);
             parent->addChildAt(under_, parent->getChildIndex(bar_));
             under_->setColor(getHPColor(layers.count - 1));
         }
