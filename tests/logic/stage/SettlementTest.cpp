@@ -173,6 +173,35 @@ TEST_F(SettlementTest, AWinLeavesTheHerosEntryWithTheTotalThatItPaid) {
     EXPECT_EQ(ParseMosterLogic::fightInfo["minfo"]["user"]["totalExp"], 40) << "as it was saved";
 }
 
+// The soul's own mark of a fall is not saved: a game started again inside the run learns of it from the
+// record.
+TEST_F(SettlementTest, APartnerWhoFellStaysFallenInTheSavedRecordUntilTheRunIsSettled) {
+    enter(war("灰谷林"));
+    library("狼人", "person");
+    role->addSoul("b_wolf");
+    const auto wolf = role->addZhaohuan("b_wolf");
+    ASSERT_TRUE(wolf);
+    fight->updateCurrStatus();
+    ASSERT_TRUE(fight->getFightInfoByID("b_wolf").opt("hp").isPresent()) << "standing, under his soul";
+
+    wolf->modifyHP(-wolf->hp - 1);
+    ASSERT_TRUE(advanceUntil([&] { return wolf->isDie; }, 3000));
+    advance(800);
+    // A section cleared after the fall, and a save.
+    fight->saveCurrStatus();
+    ParseMosterLogic::saveFightInfo(0);
+    ParseMosterLogic::resetFightInfo();
+    const Value entry = fight->getFightInfoByID("b_wolf");
+    EXPECT_TRUE(entry.opt("isDie").truthy());
+    EXPECT_TRUE(entry.opt("hp").isAbsent());
+    EXPECT_EQ(ParseMosterLogic::fightInfo["minfo"].size(), 2) << "the hero's and one for the partner";
+
+    const Value soul = role->getSoul("b_wolf");
+    soul.remove("isDie");
+    EXPECT_TRUE(ShowStageLogic::getInstance()->checkSoulDie(soul))
+        << "the next stage of the run leaves him out";
+}
+
 TEST_F(SettlementTest, ARunResumedAfterARestartPaysTheOrbsExperienceOnce) {
     ParseMosterLogic::fightInfo =
         json::parse(R"({"totalUserExp": 0, "fightTime": 100, "getObj": {"exp": 40}})");

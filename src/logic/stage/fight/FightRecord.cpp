@@ -48,6 +48,13 @@ Value minfo() {
     return C::fightInfo["minfo"];
 }
 
+/// The key of a fighter of the player's side in the record: a partner's soul id, else its name, as a
+/// follower's. The stage builder and the login look a partner up by its soul alone, alive or fallen.
+std::string sideKey(const ZGameSprite& p) {
+    const auto* person = dynamic_cast<const BasicPerson*>(&p);
+    return person && !person->soulId.empty() ? person->soulId : p.name;
+}
+
 /// Writes one fighter of the player's side into the record; at a stage switch without its place.
 Value setMInfo(const Ref<ZGameSprite>& p, Key key, bool isTurnStage) {
     const Value entries = minfo();
@@ -250,8 +257,7 @@ bool ParseMosterLogic::updateCurrStatus(bool isTurnStage) {
     for (auto it = persons.rbegin(); it != persons.rend(); ++it) {
         const Ref<BasicPerson> p = *it;
         if (!p || p == hero || p->isDie || p->group() != hero->group() || p->fightData().isAbsent()) continue;
-        const std::string key = p->soulId.empty() ? p->name : p->soulId;
-        const Value entry = setMInfo(p, Key(key), isTurnStage);
+        const Value entry = setMInfo(p, Key(sideKey(*p)), isTurnStage);
         if (p->soulId.empty()) {
             entry.set("id", p->fightData().opt("id"));
             continue;
@@ -275,7 +281,10 @@ void ParseMosterLogic::saveCurrStatus(bool isTurnStage) {
 }
 
 bool ParseMosterLogic::setDieInfo(const Ref<ZGameSprite>& zg) {
-    if (zg) setMInfo(zg, Key(zg->name), true);
+    if (!zg) return true;
+    // A fighter with neither a soul nor a name is looked up by nobody.
+    const std::string key = sideKey(*zg);
+    if (!key.empty()) setMInfo(zg, Key(key), true);
     return true;
 }
 

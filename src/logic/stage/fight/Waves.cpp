@@ -613,7 +613,7 @@ const Function& dieFun() {
         if (isOwnSide) {
             const bool isRising =
                 p->clipProperty("dieNum").isPresent() && p->clipProperty("dieNum").toNumber() > 0;
-            if (!isRising && p->fightData().isPresent() && !p->name.empty()) m.setDieInfo(p);
+            if (!isRising && p->fightData().isPresent()) m.setDieInfo(p);
         } else if (p->fightData().opt("id").isPresent()) {
             MissionLogic::getInstance()->addKillMoster(p->fightData()["id"].str());
         }
