@@ -202,6 +202,33 @@ TEST_F(SettlementTest, APartnerWhoFellStaysFallenInTheSavedRecordUntilTheRunIsSe
         << "the next stage of the run leaves him out";
 }
 
+// A won fight of a run hands a standing partner's health on to his soul and leaves a fallen one's soul
+// none, while his fall stays in the record for the rest of the run.
+TEST_F(SettlementTest, AWinCarriesAStandingPartnersHealthToHisSoulAndAFallenOnesNone) {
+    enter(war("灰谷林"));
+    library("狼人", "person");
+    role->addSoul("b_wolf");
+    const auto wolf = role->addZhaohuan("b_wolf");
+    ASSERT_TRUE(wolf);
+    const Value soul = role->getSoul("b_wolf");
+    const auto win = [&] {
+        ParseMosterLogic::fightInfo.set("getObj", json::parse(R"({"coin": 1})"));
+        fight->jiesuan(true);
+    };
+
+    wolf->modifyHP(-10);
+    const double hurt = wolf->hp;
+    ASSERT_LT(hurt, wolf->maxHP);
+    win();
+    EXPECT_EQ(soul.opt("hp"), hurt);
+
+    wolf->modifyHP(-wolf->hp - 1);
+    ASSERT_TRUE(advanceUntil([&] { return wolf->isDie; }, 3000));
+    win();
+    EXPECT_TRUE(soul.opt("hp").isAbsent());
+    EXPECT_TRUE(fight->getFightInfoByID("b_wolf").opt("isDie").truthy()) << "the run goes on without him";
+}
+
 TEST_F(SettlementTest, ARunResumedAfterARestartPaysTheOrbsExperienceOnce) {
     ParseMosterLogic::fightInfo =
         json::parse(R"({"totalUserExp": 0, "fightTime": 100, "getObj": {"exp": 40}})");
