@@ -1,5 +1,6 @@
 #include "game/ui/ZFightUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -344,15 +345,20 @@ void ZFightUI::flushItems() {
             }
             ItemButton item{button, slot, nullptr, nullptr};
             for (const auto& old : kept) {
-                if (old.button == button) {
-                    item.dl = old.dl;
-                    item.qs = old.qs;
-                    if (!old.slot.same(slot) && item.dl)
-                        Util::disposeDisplay(std::exchange(item.dl, nullptr));
-                }
+                if (old.button != button) continue;
+                item.qs = old.qs;
+                if (old.slot.same(slot)) item.dl = old.dl;
             }
             showItemIco_.push_back(item);
             showItemButton(showItemIco_.back(), count);
+        }
+        // A button that is hidden now, or that shows another item, lets go of the old picture, which would
+        // otherwise lie over the next item that the button shows.
+        for (const auto& old : kept) {
+            if (!old.dl) continue;
+            const bool isCarried =
+                std::ranges::any_of(showItemIco_, [&](const ItemButton& item) { return item.dl == old.dl; });
+            if (!isCarried) Util::disposeDisplay(old.dl);
         }
     });
 }

@@ -434,6 +434,39 @@ TEST_F(FightUITest, ItemsCountPerFightAndCoolDownByFrames) {
     EXPECT_FALSE(findChild(potion, "qs"));
 }
 
+TEST_F(FightUITest, AButtonThatTakesAnotherItemShowsOnlyThatItemsPicture) {
+    const auto role = RoleInfo::getInstance();
+    role->prop = Value::record({{"potion", Value::record({{"id", "potion"}, {"model", "药水"}})},
+                                {"elixir", Value::record({{"id", "elixir"}, {"model", "药水"}})}});
+    role->setItem(Value::list({Value::record({{"itemId", "potion"}, {"num", 7}}),
+                               Value::record({{"itemId", "elixir"}, {"num", 1}})}));
+    const Value bag = Value::record(
+        {{"1", Value::record({{"itemId", "potion"}})}, {"2", Value::record({{"itemId", "elixir"}})}});
+    Util::pluginObj.set("getFightObj", Function([bag](const Value&) { return bag; }));
+    // The fight's three potions are drunk, so the first button shows the elixir.
+    ParseMosterLogic::fightInfo = json::parse(R"({"useItem": {"potion": {"num": 3}}})");
+    const auto hud = shownHud();
+    const auto first = hud->ui()->child<ZClip>("道具1_btn_弹动");
+    ASSERT_EQ(hud->itemButtons().size(), 1u);
+    const auto elixirIcon = findChild(first, "dl");
+    ASSERT_TRUE(elixirIcon);
+
+    // The elixir drunk too, nothing is left to show; the fight then settled, the potions come back.
+    ParseMosterLogic::fightInfo = json::parse(R"({"useItem": {"potion": {"num": 3}, "elixir": {"num": 1}}})");
+    hud->flushItems();
+    EXPECT_TRUE(hud->itemButtons().empty());
+    role->setItem(Value::list({Value::record({{"itemId", "potion"}, {"num", 4}})}));
+    ParseMosterLogic::fightInfo = Value::record();
+    hud->flushItems();
+
+    ASSERT_EQ(hud->itemButtons().size(), 1u);
+    EXPECT_EQ(textOf(first, "num_txt"), "X3");
+    int icons = 0;
+    for (int i = 0; i < first->numChildren(); ++i) icons += first->getChildAt(i)->name == "dl" ? 1 : 0;
+    EXPECT_EQ(icons, 1) << "the elixir's picture left under the potion's count";
+    EXPECT_NE(findChild(first, "dl"), elixirIcon);
+}
+
 /// The same on the desktop window, where the HUD's buttons reach further left of the boss bars' row.
 class DesktopFightUITest : public FightUITest {
 public:
