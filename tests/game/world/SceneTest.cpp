@@ -47,8 +47,8 @@ TEST_F(SceneTest, FilesEachLayerIntoItsGroupAndTheAreasIntoTheWorld) {
     EXPECT_LT(world->zwc->getChildIndex(world->mosterSp2), world->zwc->getChildIndex(world->mBgSp));
     EXPECT_LT(world->zwc->getChildIndex(world->mBgSp), world->zwc->getChildIndex(world->mosterSp));
 
-    for (const auto* id : {"地面_界1_石台", "沟", "排挤_岩壁", "禁止跳界_窄道", "事件_机关", "传送门_出口",
-                           "传送门_洞口", "通道_石缝", "地面_界1_升降"}) {
+    for (const auto* id : {"地面_界1_石台", "沟", "排挤_岩壁", "禁止跳界_窄道_界2", "事件_机关",
+                           "传送门_出口", "传送门_洞口", "通道_石缝", "地面_界1_升降"}) {
         EXPECT_TRUE(world->getAreaBorderArrById(id).isList()) << id;
     }
     const Value ledge = world->getAreaBorderObjectById("地面_界1_石台");
