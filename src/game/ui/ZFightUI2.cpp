@@ -145,7 +145,6 @@ void ZFightUI2::useItem(const Value& o) {
     if (!uses.opt(Key(id)).isRecord()) uses.set(Key(id), Value::record({{"num", 0}}));
     const Value entry = uses[Key(id)];
     entry.set("num", entry["num"].toNumber() + 1);
-    ParseMosterLogic::saveItemUses();
 
     const Value cd = role->prop.opt(Key(id)).opt("cd");
     const double length =
@@ -153,7 +152,10 @@ void ZFightUI2::useItem(const Value& o) {
     if (!cdTimeObj.isRecord()) cdTimeObj = Value::record();
     cdTimeObj.set(Key(id), Value::record({{"cd", length}, {"mcd", length}}));
     flushItems();
+    const auto hero = role->user();
+    const double before = hero ? hero->hp : 0;
     role->useItemLogic(id);
+    ParseMosterLogic::saveItemUses(hero ? hero->hp - before : 0);
 }
 
 Value ZFightUI2::getUseItemObj(const Value& id) {

@@ -119,8 +119,9 @@ public:
     void saveAfterClear();
     /// Takes the stored record back, dropping unsaved changes.
     static void resetFightInfo();
-    /// Writes the items used so far into the stored record at once, and nothing else of the record.
-    static void saveItemUses();
+    /// Writes the items used so far into the stored record at once, with what the last of them healed
+    /// added to the hero's stored health, and nothing else of the record.
+    static void saveItemUses(double healed = 0);
     /// The experience that orbs added to the player's total during the run, saved or not; forgotten here.
     static double takeOrbExp();
     /// One piece of a drop whose pick-up a toast has told, by item id.

@@ -330,6 +330,34 @@ TEST_F(FightUITest, AnItemUsedIsStoredAtOnceAndTheUnsavedGainsAreNot) {
     EXPECT_EQ(stored["getObj"]["coin"], 5);
 }
 
+TEST_F(FightUITest, WhatAPotionHealedIsStoredWithItOnTheHealthThatTheSectionStartsOverFrom) {
+    const auto role = RoleInfo::getInstance();
+    role->prop = json::parse(R"({"potion": {"id": "potion", "skillID": "heal30"}})");
+    provideTable("jinengbiao",
+                 json::parse(R"({"技能功能": {"heal30": [{"var": "hp", "val": "30%", "num": 1}]}})"));
+    role->setItem(json::parse(R"([{"itemId": "potion", "num": 3}])"));
+    // Stored as the section began; he has taken blows since.
+    const auto store = SaveLogic::getInstance();
+    store->saveToSql("fightInfo", json::parse(R"({"minfo": {"user": {"hp": 500}}})"));
+    ParseMosterLogic::fightInfo = json::parse(R"({"minfo": {"user": {"hp": 500}}})");
+    const auto hud = shownHud();
+    hero->maxHP = 1000;
+    hero->hp = 400;
+
+    // Closed after each drink, the game comes back at the section's start with each potion gone and what it
+    // healed kept, never above the full.
+    hud->useItem(Value::record({{"itemId", "potion"}}));
+    ASSERT_EQ(hero->hp, 700);
+    EXPECT_EQ(store->readFromSql("fightInfo")["minfo"]["user"]["hp"], 800);
+    ZFightUI::cdTimeObj = Value::record();
+    hero->modifyHP(-400);
+    hud->useItem(Value::record({{"itemId", "potion"}}));
+    ASSERT_EQ(hero->hp, 600);
+    const Value stored = store->readFromSql("fightInfo");
+    EXPECT_EQ(stored["minfo"]["user"]["hp"], 1000);
+    EXPECT_EQ(stored["useItem"]["potion"]["num"], 2);
+}
+
 TEST_F(FightUITest, TheDefaultSkillsFillTheirSlotsOnlyWhileSkillButtonsAreOn) {
     RoleInfo::getInstance()->setValue(
         Value::record({{"skill", Value::record({{"cut", Value::record({{"order", 1}})},

@@ -138,6 +138,31 @@ bool addSoul(const Value& gains, const Value& val) {
     return true;
 }
 
+/// Adds what a potion healed to the hero's health in the stored record.
+void addStoredHeal(const Value& record, double healed) {
+    const auto hero = RoleInfo::getInstance()->user();
+    if (!hero || hero->isDie) return;
+    // The section starts over from the stored health, so what the potion healed goes onto that, the way
+    // the potion itself stays drunk; the blows taken since stay undone with the section.
+    if (!record.opt("minfo").isRecord()) record.set("minfo", Value::record());
+    const Value entries = record["minfo"];
+    Value base = entries.opt("user").opt("hp");
+    if (!entries.opt("user").isRecord()) {
+        // Nothing stored for the hero: he comes back with the health that the stage carried in, where
+        // none means his full.
+        const auto switcher = ShowCurrScriptLogic::getInstance();
+        base = switcher->getFightObj("user_hp");
+        if (!(base.toNumber() > 0)) return;
+        entries.set("user", Value::record());
+        const Value power = switcher->getFightObj("user_power");
+        if (power.isNumber()) entries["user"].set("powerBL", power);
+    }
+    if (!base.isNumber()) return;
+    const double before = base.toNumber();
+    // A hero fed above his full keeps what he had; a heal itself stops at the full.
+    entries["user"].set("hp", std::max(before, std::min(hero->maxHP, before + healed)));
+}
+
 }  // namespace
 
 namespace fight {
@@ -190,7 +215,7 @@ void ParseMosterLogic::resetFightInfo() {
     if (used.isRecord()) fightInfo.set("useItem", used);
 }
 
-void ParseMosterLogic::saveItemUses() {
+void ParseMosterLogic::saveItemUses(double healed) {
     const Value uses = fightInfo.isRecord() ? fightInfo.opt("useItem") : Value();
     if (!uses.isRecord()) return;
     // A potion drunk is gone even if the game is closed before the fight is next saved. The rest of the
@@ -200,6 +225,7 @@ void ParseMosterLogic::saveItemUses() {
     const Value stored = store->readFromSql(kStoreKey);
     const Value record = stored.isRecord() ? stored : Value::record();
     record.set("useItem", uses);
+    if (healed > 0) addStoredHeal(record, healed);
     store->saveToSql(kStoreKey, record);
 }
 
