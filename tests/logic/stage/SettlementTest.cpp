@@ -36,6 +36,14 @@ public:
         return imp->fightData();
     }
 
+    /// The heath wolf's soul called into a fight of the forest as the hero's partner.
+    Ref<ZGameSprite> fieldWolf() {
+        enter(war("灰谷林"));
+        library("狼人", "person");
+        role->addSoul("b_wolf");
+        return role->addZhaohuan("b_wolf");
+    }
+
     Value imps;
     Value monster;
 };
@@ -176,10 +184,7 @@ TEST_F(SettlementTest, AWinLeavesTheHerosEntryWithTheTotalThatItPaid) {
 // The soul's own mark of a fall is not saved: a game started again inside the run learns of it from the
 // record.
 TEST_F(SettlementTest, APartnerWhoFellStaysFallenInTheSavedRecordUntilTheRunIsSettled) {
-    enter(war("灰谷林"));
-    library("狼人", "person");
-    role->addSoul("b_wolf");
-    const auto wolf = role->addZhaohuan("b_wolf");
+    const auto wolf = fieldWolf();
     ASSERT_TRUE(wolf);
     fight->updateCurrStatus();
     ASSERT_TRUE(fight->getFightInfoByID("b_wolf").opt("hp").isPresent()) << "standing, under his soul";
@@ -205,10 +210,7 @@ TEST_F(SettlementTest, APartnerWhoFellStaysFallenInTheSavedRecordUntilTheRunIsSe
 // A won fight of a run hands a standing partner's health on to his soul and leaves a fallen one's soul
 // none, while his fall stays in the record for the rest of the run.
 TEST_F(SettlementTest, AWinCarriesAStandingPartnersHealthToHisSoulAndAFallenOnesNone) {
-    enter(war("灰谷林"));
-    library("狼人", "person");
-    role->addSoul("b_wolf");
-    const auto wolf = role->addZhaohuan("b_wolf");
+    const auto wolf = fieldWolf();
     ASSERT_TRUE(wolf);
     const Value soul = role->getSoul("b_wolf");
     const auto win = [&] {
