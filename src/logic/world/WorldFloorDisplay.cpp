@@ -45,7 +45,7 @@ void WorldFloorDisplay::dispose() {
         world_->removeEventListener(ZWorld::EVENT_CAMERA_MOVE,
                                     Function(this, &WorldFloorDisplay::cameraMoveHandle));
     }
-    if (const auto mark = std::exchange(followTipD, nullptr)) mark->dispose();
+    dropMark();
     if (const auto bubble = std::exchange(tbl, nullptr)) bubble->dispose();
     world_ = nullptr;
     d = nullptr;
@@ -109,7 +109,7 @@ double WorldFloorDisplay::height() const {
 
 void WorldFloorDisplay::setMissionObj(const Value& record) {
     missionObj_ = record;
-    if (const auto mark = std::exchange(followTipD, nullptr)) mark->dispose();
+    dropMark();
     const auto zw = ZWorld::instance;
     if (!record.isRecord() || record.opt("name").str().empty() || !zw || !zw->mosterSp) return;
 
@@ -119,6 +119,19 @@ void WorldFloorDisplay::setMissionObj(const Value& record) {
     followTipD->setPosition(x(), y() - height());
     followTipD->play();
     zw->mosterSp->addChild(followTipD);
+    // The mark stands over the figure's head, above its bounds: a tap on it is a tap on the display.
+    zw->addTouchDisplay(followTipD, Function(this, &WorldFloorDisplay::tipTouched));
+}
+
+void WorldFloorDisplay::dropMark() {
+    const auto mark = std::exchange(followTipD, nullptr);
+    if (!mark) return;
+    if (const auto zw = ZWorld::instance) zw->removeTouchDisplay(mark);
+    mark->dispose();
+}
+
+void WorldFloorDisplay::tipTouched() {
+    if (const auto zw = ZWorld::instance; zw && d) zw->touchDisplayFun(d);
 }
 
 void WorldFloorDisplay::talkBubble(std::string_view cont, double maxW, const MaybeText& name, bool isKeep,

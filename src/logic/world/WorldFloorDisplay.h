@@ -51,6 +51,8 @@ private:
 
     const Cache& measured() const;
     void cameraMoveHandle(const Event& event);
+    void dropMark();
+    void tipTouched();
 
     mutable Cache cache_;
     /// Where `d` stood when the cache was filled; NaN after a camera move.

@@ -100,13 +100,21 @@ TEST_F(BuilderTest, TheTownPlacesItsNpcsFromTheTableAndFindsThemByName) {
 
 // The colosseum's old champion is drawn by the hall's scene and is no actor: his mission's mark stands where
 // the display stands on the floor, hides while the game is held and goes with the mission.
-TEST_F(BuilderTest, AnNpcThatTheSceneDrawsCarriesItsMissionMarkUntilTheMissionEnds) {
-    // His mission is given to whoever enters, as the session's start prepares it.
-    bool isReady = false;
-    MissionLogic::getInstance()->initAutoStartMission([&] { isReady = true; });
-    ASSERT_TRUE(advanceUntil([&] { return isReady; }));
-    ASSERT_TRUE(enter(std::string("竞技场ico")));
-    const auto veteran = stage()->getNPCByName("老兵").as<DisplayObject>();
+class LobbyTest : public BuilderTest {
+public:
+    /// The colosseum's lobby, entered with the old champion's mission given, as the session's start gives it
+    /// to whoever enters; then the champion.
+    Ref<DisplayObject> enterTheLobby() {
+        bool isReady = false;
+        MissionLogic::getInstance()->initAutoStartMission([&] { isReady = true; });
+        EXPECT_TRUE(advanceUntil([&] { return isReady; }));
+        EXPECT_TRUE(enter(std::string("竞技场ico")));
+        return stage()->getNPCByName("老兵").as<DisplayObject>();
+    }
+};
+
+TEST_F(LobbyTest, AnNpcThatTheSceneDrawsCarriesItsMissionMarkUntilTheMissionEnds) {
+    const auto veteran = enterTheLobby();
     ASSERT_TRUE(veteran);
     EXPECT_FALSE(veteran.as<ZGameSprite>());
     EXPECT_EQ(DisplayToWorldFloor::missionObj(veteran).opt("id"), "老兵的忠告");
@@ -129,6 +137,26 @@ TEST_F(BuilderTest, AnNpcThatTheSceneDrawsCarriesItsMissionMarkUntilTheMissionEn
     EXPECT_TRUE(DisplayToWorldFloor::missionObj(veteran).isAbsent());
     EXPECT_FALSE(DisplayToWorldFloor::followTipD(veteran));
     EXPECT_TRUE(mark->isDisposed());
+    EXPECT_TRUE(ZWorld::instance->getTouchDisplay(mark).isNull()) << "a mark that went takes no taps";
+}
+
+// The mark stands over his head, where the figure itself ends: a tap on its top starts his talk, as a tap on
+// him does, and does not walk the hero.
+TEST_F(LobbyTest, ATapOnTheMarkOverAnNpcThatTheSceneDrawsStartsHisTalk) {
+    const auto veteran = enterTheLobby();
+    ASSERT_TRUE(veteran);
+    const auto mark = DisplayToWorldFloor::followTipD(veteran);
+    ASSERT_TRUE(mark);
+    const Rect box = mark->getBounds(nullptr);
+    const Point top{box.x + box.width / 2, box.y + 3};
+    ASSERT_LT(top.y, veteran->getBounds(nullptr).y) << "the tap falls above the figure";
+
+    const auto world = ZWorld::instance;
+    const auto talks = ShowTalkLogic::getInstance();
+    ASSERT_FALSE(talks->isTalking);
+    EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(top), top, 0, true));
+    EXPECT_TRUE(talks->isTalking);
+    EXPECT_EQ(talks->srcTalkD, veteran);
 }
 
 TEST_F(BuilderTest, AFollowerOfAnotherModelTakesThePlaceOfThePersonOfItsName) {
