@@ -98,6 +98,24 @@ TEST_F(BuilderTest, TheTownPlacesItsNpcsFromTheTableAndFindsThemByName) {
     EXPECT_TRUE(stage()->getNPCObject("看门人").isRecord());
 }
 
+// A player taps a townsperson wherever he sees him: on the top of the head, a hood or a hat included.
+TEST_F(BuilderTest, ATapOnTheTopOfATownspersonStartsHisTalk) {
+    ASSERT_TRUE(enter(std::string("无明之城")));
+    advance(500);
+    const auto world = ZWorld::instance;
+    const auto talks = ShowTalkLogic::getInstance();
+    for (const auto& [id, record] : stage()->initShowNPC.entries()) {
+        const auto npc = record.opt("d").as<ZGameSprite>();
+        if (!npc) continue;
+        SCOPED_TRACE(npc->name);
+        const Rect drawn = npc->getBounds(nullptr);
+        const Point top{world->mosterSp->localToGlobal({npc->x(), 0}).x, drawn.y + 4};
+        EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(top), top, 0, true));
+        EXPECT_EQ(talks->srcTalkD, npc);
+        talks->talkFin(true);
+    }
+}
+
 // The colosseum's old champion is drawn by the hall's scene and is no actor: his mission's mark stands where
 // the display stands on the floor, hides while the game is held and goes with the mission.
 class LobbyTest : public BuilderTest {
