@@ -100,19 +100,24 @@ TEST_F(BuilderTest, TheTownPlacesItsNpcsFromTheTableAndFindsThemByName) {
 
 // A player taps a townsperson wherever he sees him: on the top of the head, a hood or a hat included.
 TEST_F(BuilderTest, ATapOnTheTopOfATownspersonStartsHisTalk) {
-    ASSERT_TRUE(enter(std::string("无明之城")));
-    advance(500);
-    const auto world = ZWorld::instance;
-    const auto talks = ShowTalkLogic::getInstance();
-    for (const auto& [id, record] : stage()->initShowNPC.entries()) {
-        const auto npc = record.opt("d").as<ZGameSprite>();
-        if (!npc) continue;
-        SCOPED_TRACE(npc->name);
-        const Rect drawn = npc->getBounds(nullptr);
-        const Point top{world->mosterSp->localToGlobal({npc->x(), 0}).x, drawn.y + 4};
-        EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(top), top, 0, true));
-        EXPECT_EQ(talks->srcTalkD, npc);
-        talks->talkFin(true);
+    for (const std::string scene : {"无明之城", "竞技场ico"}) {
+        ASSERT_TRUE(enter(scene));
+        advance(500);
+        const auto world = ZWorld::instance;
+        const auto talks = ShowTalkLogic::getInstance();
+        int tapped = 0;
+        for (const auto& [id, record] : stage()->initShowNPC.entries()) {
+            const auto npc = record.opt("d").as<ZGameSprite>();
+            if (!npc) continue;
+            SCOPED_TRACE(npc->name);
+            ++tapped;
+            const Rect drawn = npc->getBounds(nullptr);
+            const Point top{world->mosterSp->localToGlobal({npc->x(), 0}).x, drawn.y + 4};
+            EXPECT_TRUE(world->setTouchPoint(world->mosterSp->globalToLocal(top), top, 0, true));
+            EXPECT_EQ(talks->srcTalkD, npc);
+            talks->talkFin(true);
+        }
+        EXPECT_GT(tapped, 0) << scene;
     }
 }
 
