@@ -214,7 +214,10 @@ void UIShowBag2::close() {
 }
 
 void UIShowBag2::leave() {
+    // The layout's touchability tells a leaving screen; its dim layer goes untouchable with it, so that a
+    // tap on the street while both fade out is the street's.
     ui()->setTouchable(false);
+    setTouchable(false);
     if (mask()) Tween::to(Value(mask()), kLeaveSeconds, {{"alpha", 0}});
     playTween(Tween::to(Value(ui()), kLeaveSeconds, {{"y", -kLift * Util::powerScale}, {"alpha", 0}},
                         {.onComplete = bind(&UIShowBag2::dispose)}));

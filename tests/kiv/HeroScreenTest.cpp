@@ -124,7 +124,7 @@ TEST_F(HeroScreenTest, APartnerGetsItsBasePiecesAndCanBeSentIntoFights) {
     EXPECT_EQ(screen->who()["id"].str(), "b_keeper");
 }
 
-TEST_F(HeroScreenTest, ClosingStopsShowingAtOnceAndSaysCloseOnceTheMapHudHasLeftItsBagMode) {
+TEST_F(HeroScreenTest, ClosingStopsShowingAndTakingTouchesAtOnceAndSaysCloseOnceTheMapHudHasLeftItsBagMode) {
     const auto hud = UIRoleInfo3::getInstance();
     hud->show();
     ASSERT_TRUE(advanceUntil([&] { return hud->parent() != nullptr; }));
@@ -134,6 +134,11 @@ TEST_F(HeroScreenTest, ClosingStopsShowingAtOnceAndSaysCloseOnceTheMapHudHasLeft
     screen->addEventListener(Util::EVENT_CLOSE, [&] { hudOverAtClose = hud->isOverScreens(); });
     screen->closeFun();
     EXPECT_FALSE(screen->isShowing()) << "the item popup opened now acts as outside the hero screen";
+    // A tap on the street while the screen and its dim fade out reaches the street.
+    for (const Point at : {Point{Util::stageW / 2, Util::stageH * 0.6}, Point{5, Util::stageH - 5}}) {
+        for (auto hit = Util::root()->stage()->hitTest(at); hit; hit = hit->parent())
+            EXPECT_NE(hit.get(), screen.get()) << "a screen on its way out takes no touches";
+    }
     ASSERT_TRUE(hudOverAtClose.has_value());
     EXPECT_FALSE(*hudOverAtClose) << "a listener of close finds the map HUD out of bag mode";
     advance(600);
