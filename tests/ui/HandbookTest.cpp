@@ -222,6 +222,23 @@ TEST_F(HandbookTest, ADeadSoulIsRevivedForGoldOnlyInTheReviveMode) {
     EXPECT_EQ(Handbook::instance, nullptr);
 }
 
+// While open, the book's dim takes the taps meant for the scene behind it; from its close on, while it fades
+// out, a tap on the scene is the scene's. Opened again at once, the new book dims and holds the taps again.
+TEST_F(HandbookTest, ClosingLetsTapsThroughAtOnceAndABookOpenedAgainHoldsThem) {
+    const auto stage = root->stage();
+    const Point corner{5, Util::stageH - 5};
+    const auto book = open();
+    ASSERT_NE(stage->hitTest(corner), stage) << "an open book takes a tap beside it";
+
+    book->close();
+    EXPECT_EQ(stage->hitTest(corner), stage) << "a book on its way out takes no taps";
+
+    open();
+    const auto again = Handbook::instance;
+    EXPECT_NE(again, book) << "the closing book went and a new one opened";
+    EXPECT_NE(stage->hitTest(corner), stage) << "the book opened again takes a tap beside it";
+}
+
 TEST_F(HandbookTest, SummoningPutsTheSoulInTheFightBagClosesAndSaysSo) {
     std::vector<std::string> tips;
     Util::pluginObj.set("uiTip", Function([&tips](const std::string& text) { tips.push_back(text); }));

@@ -92,6 +92,7 @@ void Handbook::show(const MaybeText& id, int type) {
         mask_ = make<Quad>(Util::stageW, Util::stageH, 0x000000);
         mask_->setAlpha(0);
     }
+    mask_->setTouchable(true);
     Util::root()->addChild(mask_);
     Tween::cancel(maskTween_);
     maskTween_ = Tween::to(Value(mask_), kMaskSeconds, {{"alpha", kMaskAlpha}});
@@ -145,7 +146,11 @@ void Handbook::close() {
     if (isClosing_ || isDispose_) return;
     isClosing_ = true;
     Tween::cancel(maskTween_);
-    if (mask_) maskTween_ = Tween::to(Value(mask_), kCloseSeconds, {{"alpha", 0}});
+    if (mask_) {
+        // The dim fades out over the scene, which takes the taps from now on.
+        mask_->setTouchable(false);
+        maskTween_ = Tween::to(Value(mask_), kCloseSeconds, {{"alpha", 0}});
+    }
     if (ui) {
         ui->setTouchable(false);
         Tween::cancel(uiTween_);
