@@ -50,6 +50,17 @@ TEST_F(SkillBookTest, AnUnlearntSkillAsksItsPointsAndLearningItAsksToSlotIt) {
     EXPECT_FALSE(SkillBook::instance);
 }
 
+// The book's dim takes the taps meant for the town while the book is open, and none from its close on, while
+// it fades out.
+TEST_F(SkillBookTest, ClosingLetsTapsThroughToTheTownAtOnce) {
+    const auto stage = Util::root()->stage();
+    const Point corner{5, Util::stageH - 5};
+    const auto book = opened();
+    ASSERT_NE(stage->hitTest(corner), stage) << "an open book takes a tap beside it";
+    book->close();
+    EXPECT_EQ(stage->hitTest(corner), stage) << "a book on its way out takes no taps";
+}
+
 TEST_F(SkillBookTest, TooFewPointsChangeNothing) {
     role->setLevel(1);
     std::vector<std::string> tips;

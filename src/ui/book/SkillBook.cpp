@@ -277,6 +277,7 @@ Value SkillBook::show() {
         dim_ = make<Quad>(Util::stageW, Util::stageH, 0x000000);
         dim_->setAlpha(0);
     }
+    dim_->setTouchable(true);
     Util::root()->addChild(dim_);
     const Ref<SkillBook> self = this;
     ZAssetManager::load(std::string(kLibrary), "ui",
@@ -520,6 +521,8 @@ void SkillBook::close() {
     if (std::exchange(holdsPause_, false)) Util::pauseAll(false, Value(this));
     callHud("hiddenBagLogic", Value(this));
     if (dim_) {
+        // The dim fades out over the town, which takes the taps from now on.
+        dim_->setTouchable(false);
         Tween::cancel(dimTween_);
         dimTween_ = Tween::to(Value(dim_), kLeaveSeconds, {{"alpha", 0}});
     }
