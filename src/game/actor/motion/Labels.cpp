@@ -189,7 +189,10 @@ Value ZGameSprite::gotoPlayLabel(std::string label, std::optional<bool> isPlayTo
 
     setTurnEnable(record.opt("turnEnable").truthy());
     g_asn = record.opt("asn").numberOr(kNaN);
-    eLabel = actArr.empty() ? record.opt("e_label").str() : "";
+    // Queued actions take over from a label's own end, but a hurt fighter plays none of them: a hit reaction
+    // keeps its way back, or a second blow landing on a skill pressed after the first left the fighter
+    // standing in the reaction for good.
+    eLabel = actArr.empty() || checkIsUnderAttack(label) ? record.opt("e_label").str() : "";
     beLabel = record.opt("be_label").str();
     record.opt("cx").truthy() ? ghostStart(record) : ghostStop();
     if (label == defaultWait) measureWaitArea();
