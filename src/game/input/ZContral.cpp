@@ -94,8 +94,9 @@ constexpr std::string_view kLaneCutInLabels[] = {"起跑", "跑", "跑停", "速
 constexpr double kSwipeWindowMs = 150;
 constexpr double kSwipeGapMs = 50;
 constexpr double kSwipeLength = 200;
-/// A type-2 touch shorter than this that never walked taps the world.
-constexpr double kTapMs = 100;
+/// A type-2 touch that never walked taps the world unless it was held longer than this. A mouse button often
+/// stays down for more than a tenth of a second, and a slow frame makes a press seem longer still.
+constexpr double kTapMs = 500;
 
 bool hasUpDownIdle(const BasicPerson& bp) {
     return bp.getIsExistLabel("飞待机") || bp.getIsExistLabel("蹲待机");

@@ -260,6 +260,37 @@ TEST_F(ContralTest, TypeTwoWalksByDraggingAndReleasesBothSides) {
     EXPECT_THAT(keys, ElementsAre("key_left-", "key_right-"));
 }
 
+// A click of the mouse often stays down for more than a tenth of a second, and a slow frame stretches it
+// further: a press that never walked is a tap on what lies under it unless it is held for long.
+TEST_F(ContralTest, TypeTwoTapsWhatLiesUnderAPressThatNeverWalked) {
+    hero->contralStart({}, 2);
+    const auto townsman = fighter("守夜人", 600);
+    int taps = 0;
+    world->addTouchDisplay(townsman, Function([&] {
+                               ++taps;
+                               return true;
+                           }));
+    const Rect body = townsman->getBounds(nullptr);
+    const Point on{body.x + body.width / 2, body.y + body.height / 2};
+    const Point off{on.x - 210 * Util::powerScale, on.y};
+    struct Press {
+        double heldMs;
+        bool walks;
+        int taps;
+    };
+    for (const Press press : {Press{40, false, 1}, Press{180, false, 1}, Press{450, false, 1},
+                              Press{40, true, 0}, Press{900, false, 0}}) {
+        taps = 0;
+        Input::touchBegin(press.walks ? off : on);
+        advance(20);
+        if (press.walks) Input::touchMove(on);
+        advance(press.heldMs - 20);
+        Input::touchEnd(on);
+        advance(20);
+        EXPECT_EQ(taps, press.taps) << "held " << press.heldMs << " ms" << (press.walks ? ", walking" : "");
+    }
+}
+
 TEST_F(ContralTest, TheStickPressesTheSameKeysAsTheKeyboard) {
     hero->contralStart(padLibrary());
     const auto pad = hero->zc->contralView().as<RoundControl>();
