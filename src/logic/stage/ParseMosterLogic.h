@@ -117,6 +117,10 @@ public:
     /// Saves the status again while the record stands at the end of a cleared section, for what the
     /// section's orbs brought the player after that save.
     void saveAfterClear();
+    /// Keeps the gains as they stand when a section begins, for the saves made before it is cleared.
+    void holdSectionStart();
+    /// Forgets them: the section was cleared, or the gains were paid or the record built afresh.
+    static void dropSectionStart();
     /// Takes the stored record back, dropping unsaved changes.
     static void resetFightInfo();
     /// Writes the items used so far into the stored record at once, with what the last of them healed

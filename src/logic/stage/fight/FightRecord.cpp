@@ -42,6 +42,33 @@ constexpr Key kToldKey = "toldPieces";
 /// The wall-clock timer of the debounced save.
 Timer::Id saveTimer = 0;
 
+/// The gains, and what was told of them, as they stood when the section being fought began. A relaunch
+/// fights a section that was not cleared again from its start, and its foes drop their coins and items
+/// again, so a save made inside it keeps these in place of what its fallen foes have added since.
+struct SectionStart {
+    bool isHeld = false;
+    Value gains;
+    Value told;
+};
+
+SectionStart& sectionStart() {
+    static SectionStart start;
+    return start;
+}
+
+/// What a save writes: the record, with the gains of its section's start while a section is being fought.
+Value recordToStore() {
+    const SectionStart& start = sectionStart();
+    if (!start.isHeld || !C::fightInfo.isRecord()) return C::fightInfo;
+    const Value stored = C::fightInfo.shallowCopy();
+    const auto keep = [&](Key key, const Value& value) {
+        value.isPresent() ? stored.set(key, Util::clone(value)) : (void)stored.remove(key);
+    };
+    keep("getObj", start.gains);
+    keep(kToldKey, start.told);
+    return stored;
+}
+
 Value minfo() {
     if (!C::fightInfo.isRecord()) C::fightInfo = Value::record();
     if (!C::fightInfo.opt("minfo").isRecord()) C::fightInfo.set("minfo", Value::record());
@@ -193,8 +220,19 @@ void ParseMosterLogic::saveFightInfo(double delay) {
         fightInfo.set(kOrbExpKey,
                       fightInfo.opt(kOrbExpKey).numberOr(0) + std::exchange(ExpSprite::fightStageExp, 0));
     }
-    SaveLogic::getInstance()->saveToSql(kStoreKey, fightInfo);
+    SaveLogic::getInstance()->saveToSql(kStoreKey, recordToStore());
     ShowCurrScriptLogic::getInstance()->saveCurrGameStageInfo();
+}
+
+void ParseMosterLogic::holdSectionStart() {
+    SectionStart& start = sectionStart();
+    if (start.isHeld) return;
+    const Value record = fightInfo.isRecord() ? fightInfo : Value();
+    start = {true, Util::clone(record.opt("getObj")), Util::clone(record.opt(kToldKey))};
+}
+
+void ParseMosterLogic::dropSectionStart() {
+    sectionStart() = {};
 }
 
 void ParseMosterLogic::flushFightInfo() {

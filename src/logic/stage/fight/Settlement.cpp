@@ -249,6 +249,7 @@ void saveWithRole() {
 /// The run is over: its record goes, and what orbs added stays in the player's total.
 void emptyRecord() {
     if (C::fightInfo.isRecord()) C::fightInfo.peek<Record>()->clear();
+    C::dropSectionStart();
     ExpSprite::fightStageExp = 0;
     Util::difficult = 1;
     ZFightUI::cdTimeObj = nullptr;
@@ -402,6 +403,7 @@ Value ParseMosterLogic::jiesuan(bool isFightFin, int type) {
             const Value told = takeToldPieces();
             if (!isFightFin) tellKept(gains, told);
             fightInfo.remove("getObj");
+            dropSectionStart();
         }
         carryOver(type);
 

@@ -374,6 +374,8 @@ void mosterClear(C& m) {
         m.currCameraLabel = {};
         m.isExecingCamera = false;
     }
+    // The section is won: what its foes dropped is kept from here on, whatever comes next.
+    C::dropSectionStart();
     const Value war = m.warID ? C::fightInfo.opt(Key(*m.warID)) : Value();
     const Value rows = war.opt("mosterArr");
     if (m.startIDArr.isList() && rows.isList()) {
@@ -683,6 +685,7 @@ void ParseMosterLogic::init() {
     // A second build of the same stage keeps what its sections have counted and handed out.
     if (checkCamera.isPresent()) return;
 
+    dropSectionStart();
     totalMosterNum = 0;
     currMosterNum = 0;
     const Value war = warID ? fightInfo.opt(Key(*warID)) : Value();
@@ -749,7 +752,10 @@ void ParseMosterLogic::startMosterByID(std::string_view id) {
     if (!checkCamera.isRecord() || !checkCamera.has(label)) return;
     const Value rows = checkCamera[label];
     checkCamera.remove(label);
-    if (!startIDArr.isList()) startIDArr = Value::list();
+    if (!startIDArr.isList()) {
+        holdSectionStart();
+        startIDArr = Value::list();
+    }
     startIDArr.push(Value(id));
     rows.peek<List>()->sort([](const Value& a, const Value& b) {
         return numberOr(a.opt("group"), 0) > numberOr(b.opt("group"), 0);
